@@ -1,0 +1,190 @@
+#include "engine/assets/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Store
+{
+    std::string root = "assets";
+    std::map<std::string, std::string> overlay;
+    std::map<std::string, std::shared_ptr<Template>> templates;
+    std::unordered_map<std::type_index, Resources::Loader> loaders;
+};
+Store& S()
+{
+    static Store s;
+    return s;
+}
+const std::vector<std::string>& TextExtensions()
+{
+    static const std::vector<std::string> ext{".txt", ".xml", ".json", ".csv", ".bytes", ".properties"};
+    return ext;
+}
+std::string Folder(const std::string& folder)
+{
+    std::string f = folder;
+    while (!f.empty() && f.back() == '/')
+        f.pop_back();
+    return f;
+}
+} // namespace
+
+void Resources::SetRoot(const std::string& folder) { S().root = folder; }
+const std::string& Resources::root() { return S().root; }
+
+std::string Resources::StripExtension(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    auto dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 >= path.size())
+        return path;
+    return path.substr(0, dot);
+}
+
+std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions)
+{
+    if (path.find("..") != std::string::npos)
+        return std::nullopt;
+    std::string bare = StripExtension(path);
+    for (auto& ext : extensions) {
+        fs::path p = fs::path(S().root) / (bare + ext);
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec))
+            return p.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path)
+{
+    std::string bare = StripExtension(path);
+    auto it = S().overlay.find(bare);
+    if (it != S().overlay.end())
+        return it->second;
+    auto file = FindFile(bare, TextExtensions());
+    if (!file)
+        return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    return buf.str();
+}
+
+std::vector<std::string> Resources::List(const std::string& folder)
+{
+    std::set<std::string> out;
+    std::string f = Folder(folder);
+    fs::path dir = fs::path(S().root) / f;
+    std::error_code ec;
+    if (f.find("..") == std::string::npos && fs::is_directory(dir, ec)) {
+        for (auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.is_regular_file())
+                out.insert((f.empty() ? "" : f + "/") + entry.path().stem().string());
+    }
+    for (auto& [p, text] : S().overlay) {
+        auto slash = p.find_last_of('/');
+        std::string parent = slash == std::string::npos ? "" : p.substr(0, slash);
+        if (parent == f)
+            out.insert(p);
+    }
+    return {out.begin(), out.end()};
+}
+
+void Resources::SetOverlayText(const std::string& path, const std::string& text)
+{
+    S().overlay[StripExtension(path)] = text;
+}
+void Resources::RemoveOverlayText(const std::string& path) { S().overlay.erase(StripExtension(path)); }
+void Resources::ClearOverlay() { S().overlay.clear(); }
+
+void Resources::RegisterTemplate(const std::string& path, Template::Builder builder)
+{
+    auto slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    S().templates[path] = std::make_shared<Template>(name, std::move(builder));
+}
+
+std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path)
+{
+    auto it = S().templates.find(path);
+    if (it == S().templates.end())
+        it = S().templates.find(StripExtension(path));
+    return it == S().templates.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<Template>> Resources::LoadAllTemplates(const std::string& folder)
+{
+    std::vector<std::shared_ptr<Template>> out;
+    std::string f = Folder(folder);
+    for (auto& [p, t] : S().templates) {
+        auto slash = p.find_last_of('/');
+        std::string parent = slash == std::string::npos ? "" : p.substr(0, slash);
+        if (parent == f)
+            out.push_back(t);
+    }
+    return out;
+}
+
+void Resources::ClearTemplates() { S().templates.clear(); }
+
+bool Resources::FolderExists(const std::string& folder)
+{
+    std::string f = Folder(folder);
+    std::error_code ec;
+    if (fs::is_directory(fs::path(S().root) / f, ec))
+        return true;
+    std::string prefix = f + "/";
+    for (auto& [p, t] : S().overlay)
+        if (p.rfind(prefix, 0) == 0)
+            return true;
+    for (auto& [p, t] : S().templates)
+        if (p.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+void Resources::RegisterLoader(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
+
+std::shared_ptr<void> Resources::LoadTyped(std::type_index type, const std::string& path)
+{
+    if (type == std::type_index(typeid(TextAsset))) {
+        auto text = LoadText(path);
+        if (!text)
+            return nullptr;
+        auto slash = path.find_last_of('/');
+        return std::make_shared<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1), *text);
+    }
+    if (type == std::type_index(typeid(Template)))
+        return LoadTemplate(path);
+    auto it = S().loaders.find(type);
+    if (it == S().loaders.end())
+        return nullptr;
+    return it->second(path);
+}
+
+std::vector<std::string> Resources::ListAll(std::type_index type, const std::string& folder)
+{
+    if (type == std::type_index(typeid(Template))) {
+        std::vector<std::string> out;
+        std::string f = Folder(folder);
+        for (auto& [p, t] : S().templates) {
+            auto slash = p.find_last_of('/');
+            if ((slash == std::string::npos ? "" : p.substr(0, slash)) == f)
+                out.push_back(p);
+        }
+        return out;
+    }
+    return List(folder);
+}
+
+} // namespace Engine

@@ -1,0 +1,438 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
+#include "engine/routines/RoutineScheduler.h"
+
+namespace Engine {
+
+World& World::Get()
+{
+    static World world;
+    return world;
+}
+
+Scene* World::ActiveSceneOrDefault()
+{
+    if (buildingScene)
+        return buildingScene;
+    if (!activeScene) {
+        auto scene = std::make_unique<Scene>();
+        scene->name_ = "Untitled";
+        scene->handle_ = nextSceneHandle++;
+        scene->loaded_ = true;
+        activeScene = scene.get();
+        scenes.push_back(std::move(scene));
+    }
+    return activeScene;
+}
+
+Scene* World::DontDestroyScene()
+{
+    if (!dontDestroyScene) {
+        dontDestroyScene = std::make_unique<Scene>();
+        dontDestroyScene->name_ = "DontDestroyOnLoad";
+        dontDestroyScene->handle_ = nextSceneHandle++;
+        dontDestroyScene->loaded_ = true;
+    }
+    return dontDestroyScene.get();
+}
+
+SceneObject* World::CreateObject(const std::string& name, SceneObject* parent)
+{
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject());
+    SceneObject* o = owned.get();
+    objects_.emplace(o, std::move(owned));
+    o->SetName(name);
+    auto transform = std::make_unique<Transform>();
+    transform->owner_ = o;
+    o->transform_ = transform.get();
+    transform->awoken_ = true;
+    o->components_.push_back(std::move(transform));
+    if (parent) {
+        o->scene_ = parent->scene_;
+        o->transform_->parent_ = parent->transform_;
+        parent->transform_->children_.push_back(o->transform_);
+        o->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        o->scene_ = ActiveSceneOrDefault();
+        o->scene_->roots_.push_back(o);
+        o->activeInHierarchy_ = true;
+    }
+    return o;
+}
+
+void World::Attach(SceneObject* owner, std::unique_ptr<Component> component)
+{
+    Component* c = component.get();
+    c->owner_ = owner;
+    owner->components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        behaviourIndex_[b] = behaviours_.size();
+        behaviours_.push_back(b);
+    }
+    if (building())
+        pendingAwake_.emplace_back(c);
+    else if (owner->activeInHierarchy_)
+        AwakeComponent(c);
+}
+
+void World::ReplaceTransform(SceneObject* owner, std::unique_ptr<Component> transform)
+{
+    auto* next = static_cast<Transform*>(transform.get());
+    Transform* old = owner->transform_;
+    next->owner_ = owner;
+    next->awoken_ = true;
+    next->localPosition_ = old->localPosition_;
+    next->localRotation_ = old->localRotation_;
+    next->localScale_ = old->localScale_;
+    next->parent_ = old->parent_;
+    next->children_ = old->children_;
+    for (Transform* child : next->children_)
+        child->parent_ = next;
+    if (next->parent_)
+        std::replace(next->parent_->children_.begin(), next->parent_->children_.end(), old, next);
+    owner->transform_ = next;
+    old->MarkDead();
+    owner->components_[0] = std::move(transform);
+}
+
+void World::AwakeComponent(Component* c)
+{
+    if (c->awoken_ || !c->IsAlive())
+        return;
+    c->awoken_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        Ref<Behaviour> ref(b);
+        b->Awake();
+        if (ref)
+            RefreshEnabled(b);
+    }
+}
+
+void World::RefreshEnabled(Behaviour* b)
+{
+    bool should = b->awoken_ && b->enabled_ && b->IsAlive() && b->owner_->activeInHierarchy_;
+    if (should && !b->enabledState_) {
+        b->enabledState_ = true;
+        b->OnEnable();
+    } else if (!should && b->enabledState_) {
+        b->enabledState_ = false;
+        b->OnDisable();
+    }
+}
+
+void World::RefreshActive(SceneObject* o)
+{
+    Transform* parent = o->transform_->parent_;
+    bool now = o->activeSelf_ && (!parent || parent->owner_->activeInHierarchy_);
+    if (now == o->activeInHierarchy_)
+        return;
+    o->activeInHierarchy_ = now;
+    auto snapshot = RefsOf(o->components_, 1);
+    for (auto& s : snapshot) {
+        if (!s)
+            continue;
+        Component* c = s.get();
+        if (now && !c->awoken_ && !building())
+            AwakeComponent(c);
+        else if (auto* b = dynamic_cast<Behaviour*>(c))
+            RefreshEnabled(b);
+    }
+    std::vector<Ref<SceneObject>> children;
+    for (Transform* t : o->transform_->children_)
+        children.emplace_back(t->owner_);
+    for (auto& child : children)
+        if (child)
+            RefreshActive(child.get());
+    if (!now)
+        RoutineScheduler::Get().StopForInactive();
+}
+
+void World::EndBuild()
+{
+    if (--buildDepth_ > 0)
+        return;
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (c && c->owner_->activeInHierarchy_)
+            AwakeComponent(c);
+    }
+}
+
+void World::SetScene(SceneObject* o, Scene* scene)
+{
+    o->scene_ = scene;
+    for (Transform* t : o->transform_->children_)
+        SetScene(t->owner_, scene);
+}
+
+void World::RemoveFromParentOrRoots(SceneObject* o)
+{
+    Transform* t = o->transform_;
+    if (t->parent_) {
+        auto& siblings = t->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), t), siblings.end());
+        t->parent_ = nullptr;
+    } else if (o->scene_) {
+        auto& roots = o->scene_->roots_;
+        roots.erase(std::remove(roots.begin(), roots.end(), o), roots.end());
+    }
+}
+
+void World::UnregisterBehaviour(Behaviour* b)
+{
+    auto it = behaviourIndex_.find(b);
+    if (it == behaviourIndex_.end())
+        return;
+    behaviours_[it->second] = nullptr;
+    behaviourIndex_.erase(it);
+    needsCompact_ = true;
+}
+
+void World::ReleaseObject(SceneObject* o)
+{
+    objects_.erase(o);
+}
+
+void World::Compact()
+{
+    if (!needsCompact_)
+        return;
+    needsCompact_ = false;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < behaviours_.size(); ++r) {
+        if (Behaviour* b = behaviours_[r]) {
+            behaviours_[w] = b;
+            behaviourIndex_[b] = w;
+            ++w;
+        }
+    }
+    behaviours_.resize(w);
+}
+
+void World::ForEachObject(const std::function<bool(SceneObject*)>& fn, bool includeInactive)
+{
+    std::function<bool(SceneObject*)> visit = [&](SceneObject* o) {
+        if (!includeInactive && !o->activeInHierarchy_)
+            return true;
+        if (!fn(o))
+            return false;
+        for (Transform* t : o->transform_->children_)
+            if (!visit(t->owner_))
+                return false;
+        return true;
+    };
+    std::vector<Scene*> all;
+    for (auto& s : scenes)
+        all.push_back(s.get());
+    if (dontDestroyScene)
+        all.push_back(dontDestroyScene.get());
+    for (Scene* s : all) {
+        auto roots = s->roots_;
+        for (SceneObject* root : roots)
+            if (!visit(root))
+                return;
+    }
+}
+
+void World::RunFixedUpdate()
+{
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->enabledState_)
+            continue;
+        if (!b->started_) {
+            b->started_ = true;
+            Ref<Behaviour> ref(b);
+            b->Start();
+            if (!ref || !b->enabledState_)
+                continue;
+        }
+        b->FixedUpdate();
+    }
+    Compact();
+}
+
+void World::RunUpdate()
+{
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->enabledState_ || b->started_)
+            continue;
+        b->started_ = true;
+        b->Start();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enabledState_ && b->started_)
+            b->Update();
+    }
+    Compact();
+}
+
+void World::RunLateUpdate()
+{
+    std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enabledState_ && b->started_)
+            b->LateUpdate();
+    }
+    Compact();
+}
+
+void World::DeliverToBehaviours(const std::function<void(Behaviour*)>& fn)
+{
+    std::vector<Ref<Behaviour>> all(behaviours_.begin(), behaviours_.end());
+    for (auto& b : all)
+        if (b && b->awoken_)
+            fn(b.get());
+}
+
+void World::QueueDestroy(Object* object, float delay)
+{
+    if (delay > 0) {
+        timedDestroy_.emplace_back(Time::time() + delay, Ref<Object>(object));
+        return;
+    }
+    if (object->destroyPending_)
+        return;
+    object->destroyPending_ = true;
+    pendingDestroy_.emplace_back(object);
+}
+
+void World::RunDestroys()
+{
+    float now = Time::time();
+    for (auto it = timedDestroy_.begin(); it != timedDestroy_.end();) {
+        if (it->first <= now) {
+            if (Object* o = it->second.get())
+                QueueDestroy(o, 0);
+            it = timedDestroy_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& ref : batch)
+            if (Object* o = ref.get())
+                o->DestroyNow();
+    }
+    Compact();
+}
+
+void World::QueueFinished(std::shared_ptr<AsyncOperation> op)
+{
+    finishedOps_.push_back(std::move(op));
+}
+
+void World::RunAsyncCompletions()
+{
+    auto work = std::move(asyncWork_);
+    asyncWork_.clear();
+    for (auto& fn : work)
+        fn();
+    auto ops = std::move(finishedOps_);
+    finishedOps_.clear();
+    for (auto& op : ops)
+        op->CompleteNow();
+}
+
+Scene* World::BuildScene(const std::string& name, LoadSceneMode mode)
+{
+    auto it = sceneBuilders.find(name);
+    if (it == sceneBuilders.end()) {
+        Debug::LogError("Scene '" + name +
+                        "' couldn't be loaded because it has not been added to the build settings");
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        std::vector<Scene*> old;
+        for (auto& s : scenes)
+            old.push_back(s.get());
+        for (Scene* s : old)
+            UnloadSceneNow(s);
+    }
+    auto owned = std::make_unique<Scene>();
+    Scene* scene = owned.get();
+    scene->name_ = name;
+    scene->handle_ = nextSceneHandle++;
+    scenes.push_back(std::move(owned));
+    Scene* previousBuilding = buildingScene;
+    buildingScene = scene;
+    BeginBuild();
+    auto builder = it->second;
+    builder(*scene);
+    buildingScene = previousBuilding;
+    scene->loaded_ = true;
+    if (mode == LoadSceneMode::Single || !activeScene)
+        activeScene = scene;
+    EndBuild();
+    sceneLoaded.Invoke(scene, mode);
+    return scene;
+}
+
+void World::UnloadSceneNow(Scene* scene)
+{
+    auto roots = scene->roots_;
+    for (SceneObject* root : roots) {
+        Ref<SceneObject> ref(root);
+        if (ref)
+            root->DestroyNow();
+    }
+    scene->loaded_ = false;
+    sceneUnloaded.Invoke(scene);
+    if (activeScene == scene)
+        activeScene = nullptr;
+    auto it = std::find_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == scene; });
+    std::unique_ptr<Scene> keep;
+    if (it != scenes.end()) {
+        keep = std::move(*it);
+        scenes.erase(it);
+    }
+    if (!activeScene && !scenes.empty())
+        activeScene = scenes.front().get();
+}
+
+void World::Reset()
+{
+    std::vector<Scene*> all;
+    for (auto& s : scenes)
+        all.push_back(s.get());
+    for (Scene* s : all)
+        UnloadSceneNow(s);
+    if (dontDestroyScene) {
+        auto roots = dontDestroyScene->roots_;
+        for (SceneObject* root : roots) {
+            Ref<SceneObject> ref(root);
+            if (ref)
+                root->DestroyNow();
+        }
+        dontDestroyScene.reset();
+    }
+    objects_.clear();
+    behaviours_.clear();
+    behaviourIndex_.clear();
+    pendingAwake_.clear();
+    pendingDestroy_.clear();
+    timedDestroy_.clear();
+    finishedOps_.clear();
+    asyncWork_.clear();
+    activeScene = nullptr;
+    buildingScene = nullptr;
+    buildDepth_ = 0;
+    needsCompact_ = false;
+}
+
+} // namespace Engine

@@ -1,0 +1,174 @@
+#include "engine/prefs/PlayerPrefs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <sys/stat.h>
+#include <variant>
+
+#include "engine/core/Application.h"
+#include "engine/log/Debug.h"
+
+namespace Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+using PrefValue = std::variant<std::string, int, float>;
+
+struct Store
+{
+    std::string loadedFrom;
+    bool loaded = false;
+    std::map<std::string, PrefValue> values;
+};
+
+Store& S()
+{
+    static Store s;
+    return s;
+}
+
+fs::path FilePath()
+{
+    return fs::path(Application::persistentDataPath()) / "prefs.json";
+}
+
+void ReadFile(Store& s)
+{
+    s.values.clear();
+    fs::path path = FilePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        auto doc = nlohmann::json::parse(buf.str());
+        if (!doc.is_object())
+            throw std::runtime_error("not an object");
+        for (auto& [key, entry] : doc.items()) {
+            if (!entry.is_object() || !entry.contains("t") || !entry.contains("v"))
+                continue;
+            std::string t = entry["t"].is_string() ? entry["t"].get<std::string>() : "";
+            const auto& v = entry["v"];
+            if (t == "s" && v.is_string())
+                s.values[key] = v.get<std::string>();
+            else if (t == "i" && v.is_number_integer())
+                s.values[key] = v.get<int>();
+            else if (t == "f" && v.is_number())
+                s.values[key] = v.get<float>();
+        }
+    } catch (const std::exception& e) {
+        // Keep the unreadable file aside so nothing is lost, and start empty.
+        fs::path aside = path;
+        aside += ".corrupt";
+        fs::rename(path, aside, ec);
+        s.values.clear();
+        Debug::LogWarning("PlayerPrefs: the preferences file is unreadable and was set aside (" +
+                          std::string(e.what()) + ")");
+    }
+}
+
+Store& Loaded()
+{
+    Store& s = S();
+    std::string where = FilePath().string();
+    if (!s.loaded || s.loadedFrom != where) {
+        ReadFile(s);
+        s.loaded = true;
+        s.loadedFrom = where;
+    }
+    return s;
+}
+} // namespace
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)
+{
+    auto& v = Loaded().values;
+    auto it = v.find(key);
+    if (it == v.end())
+        return defaultValue;
+    if (auto* s = std::get_if<std::string>(&it->second))
+        return *s;
+    return defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Loaded().values[key] = value; }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
+{
+    auto& v = Loaded().values;
+    auto it = v.find(key);
+    if (it == v.end())
+        return defaultValue;
+    if (auto* i = std::get_if<int>(&it->second))
+        return *i;
+    return defaultValue;
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Loaded().values[key] = value; }
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
+{
+    auto& v = Loaded().values;
+    auto it = v.find(key);
+    if (it == v.end())
+        return defaultValue;
+    if (auto* f = std::get_if<float>(&it->second))
+        return *f;
+    return defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+void PlayerPrefs::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
+void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
+
+void PlayerPrefs::Save()
+{
+    Store& s = Loaded();
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : s.values) {
+        if (auto* str = std::get_if<std::string>(&value))
+            doc[key] = {{"t", "s"}, {"v", *str}};
+        else if (auto* i = std::get_if<int>(&value))
+            doc[key] = {{"t", "i"}, {"v", *i}};
+        else
+            doc[key] = {{"t", "f"}, {"v", std::get<float>(value)}};
+    }
+    fs::path path = FilePath();
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
+            return;
+        }
+        ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
+        out << doc.dump();
+        out.flush();
+        if (!out) {
+            Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
+            return;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec)
+        Debug::LogError("PlayerPrefs: cannot replace " + path.string() + ": " + ec.message());
+}
+
+void PlayerPrefs::Reload()
+{
+    S().loaded = false;
+    Loaded();
+}
+
+} // namespace Engine

@@ -1,0 +1,78 @@
+#include "tests/support/HeadlessTest.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+namespace Engine::Testing {
+
+namespace fs = std::filesystem;
+
+std::string HeadlessTest::SourceDir()
+{
+    const char* dir = std::getenv("GAME_SOURCE_DIR");
+    return dir ? dir : fs::current_path().string();
+}
+
+void HeadlessTest::SetUp()
+{
+    Application::ResetWorld();
+    char pattern[] = "/tmp/game-test-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    dataPath_ = made ? made : "/tmp";
+    Application::SetPersistentDataPath(dataPath_);
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    PlayerPrefs::Reload();
+    log_ = std::make_shared<CapturingLogHandler>();
+    Debug::unityLogger().filterLogType = LogType::Log;
+    Debug::unityLogger().logEnabled = true;
+    Debug::unityLogger().SetLogHandler(log_);
+    Resources::SetRoot((fs::path(SourceDir()) / "assets").string());
+    Resources::ClearOverlay();
+    Time::SetRealtimeSource(nullptr);
+}
+
+void HeadlessTest::TearDown()
+{
+    Application::ResetWorld();
+    Resources::ClearOverlay();
+    Time::SetRealtimeSource(nullptr);
+    Debug::unityLogger().SetLogHandler(nullptr);
+    std::error_code ec;
+    if (dataPath_.rfind("/tmp/game-test-", 0) == 0)
+        fs::remove_all(dataPath_, ec);
+    if (HasFailure())
+        std::cerr << "Captured log:\n" << Dump(*log_);
+}
+
+void HeadlessTest::Step(int frames, float dt)
+{
+    for (int i = 0; i < frames; ++i)
+        Application::Tick(dt);
+}
+
+void HeadlessTest::StepSeconds(float seconds, float dt)
+{
+    float start = Time::unscaledTime();
+    while (Time::unscaledTime() - start < seconds - 1e-6f)
+        Application::Tick(dt);
+}
+
+void HeadlessTest::SetResourceText(const std::string& path, const std::string& text)
+{
+    Resources::SetOverlayText(path, text);
+}
+
+std::string Dump(const CapturingLogHandler& log)
+{
+    std::string out;
+    for (auto& l : log.Lines())
+        out += std::string(LogTypeName(l.type)) + ": " + l.message + "\n";
+    return out;
+}
+
+} // namespace Engine::Testing
