@@ -164,8 +164,10 @@ std::shared_ptr<void> Resources::LoadTyped(std::type_index type, const std::stri
         auto slash = path.find_last_of('/');
         return std::make_shared<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1), *text);
     }
-    if (type == std::type_index(typeid(Template)))
-        return LoadTemplate(path);
+    if (type == std::type_index(typeid(Template))) {
+        auto it = S().templates.find(path);
+        return it == S().templates.end() ? nullptr : it->second;
+    }
     auto it = S().loaders.find(type);
     if (it == S().loaders.end())
         return nullptr;

@@ -73,6 +73,19 @@ public:
                 out.push_back(std::static_pointer_cast<T>(a));
         return out;
     }
+    // The same by run-time type.
+    static std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path)
+    {
+        return LoadTyped(type, StripExtension(path));
+    }
+    static std::vector<std::shared_ptr<void>> LoadAllErased(std::type_index type, const std::string& folder)
+    {
+        std::vector<std::shared_ptr<void>> out;
+        for (auto& p : ListAll(type, StripExtension(folder)))
+            if (auto a = LoadTyped(type, p))
+                out.push_back(a);
+        return out;
+    }
     // True when the folder exists as a resource folder (files, overlay entries or templates).
     static bool FolderExists(const std::string& folder);
     static void UnloadUnusedAssets() {}
