@@ -1,0 +1,34 @@
+#include "engine/net/WebTransport.h"
+
+#include "engine/net/CurlTransport.h"
+
+namespace Engine {
+
+namespace {
+std::shared_ptr<WebTransport>& Installed()
+{
+    static std::shared_ptr<WebTransport> transport;
+    return transport;
+}
+std::shared_ptr<WebTransport>& Default()
+{
+    static std::shared_ptr<WebTransport> transport;
+    return transport;
+}
+} // namespace
+
+std::shared_ptr<WebTransport> WebTransport::Current()
+{
+    if (Installed())
+        return Installed();
+    if (!Default())
+        Default() = std::make_shared<CurlTransport>();
+    return Default();
+}
+
+void WebTransport::SetCurrent(std::shared_ptr<WebTransport> transport)
+{
+    Installed() = std::move(transport);
+}
+
+} // namespace Engine
