@@ -1,0 +1,156 @@
+#include "foundation/xml/XmlReader.h"
+
+#include "engine/core/Format.h"
+
+namespace Corvane::Xml {
+
+namespace {
+
+// Unicode white space in UTF-8: ASCII blanks, U+0085, U+00A0, U+1680, U+2000..U+200A,
+// U+2028, U+2029, U+202F, U+205F and U+3000.
+bool IsWhiteSpaceOnly(std::string_view s)
+{
+    std::size_t i = 0;
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    while (i < s.size()) {
+        unsigned char c = byte(i);
+        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
+            ++i;
+        } else if (c == 0xC2 && i + 1 < s.size() && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0)) {
+            i += 2;
+        } else if (c == 0xE1 && i + 2 < s.size() && byte(i + 1) == 0x9A && byte(i + 2) == 0x80) {
+            i += 3;
+        } else if (c == 0xE2 && i + 2 < s.size() && byte(i + 1) == 0x80 &&
+                   ((byte(i + 2) >= 0x80 && byte(i + 2) <= 0x8A) || byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9 ||
+                    byte(i + 2) == 0xAF)) {
+            i += 3;
+        } else if (c == 0xE2 && i + 2 < s.size() && byte(i + 1) == 0x81 && byte(i + 2) == 0x9F) {
+            i += 3;
+        } else if (c == 0xE3 && i + 2 < s.size() && byte(i + 1) == 0x80 && byte(i + 2) == 0x80) {
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+XmlReader::XmlReader(std::string_view text) : tokenizer(text) {}
+
+void XmlReader::Fail(const std::string& reason) const
+{
+    throw XmlParseException(tokenizer.LastTokenLine(), tokenizer.LastTokenCol(), reason);
+}
+
+bool XmlReader::GetNext()
+{
+    if (hasError)
+        return false;
+    if (wasEmptyElement) {
+        wasEmptyElement = false;
+        entityType = XmlEntityType::EndElement;
+        return true;
+    }
+    if (!tokenizer.LastToken())
+        tokenizer.GetNext();
+    for (;;) {
+        const XmlToken& token = Token();
+        switch (token.Type) {
+        case XmlTokenType::OpenTag:
+            entityType = XmlEntityType::Element;
+            ParseElement();
+            return true;
+        case XmlTokenType::OpenCloseTag:
+            entityType = XmlEntityType::EndElement;
+            ParseEndElement();
+            return true;
+        case XmlTokenType::Text:
+            if (IsWhiteSpaceOnly(*token.Value)) {
+                tokenizer.GetNext();
+                continue;
+            }
+            entityType = XmlEntityType::Text;
+            ParseText();
+            return true;
+        case XmlTokenType::EOF_:
+            entityType = XmlEntityType::EOF_;
+            return false;
+        default:
+            hasError = true;
+            Fail(Engine::Format("Bad simbol {0}", XmlTokenTypeName(token.Type)));
+        }
+    }
+}
+
+void XmlReader::ExtractName(const std::string& fullName)
+{
+    std::size_t colon = fullName.rfind(':');
+    if (colon == std::string::npos) {
+        name = fullName;
+        nameSpace.clear();
+    } else {
+        name = fullName.substr(colon + 1);
+        nameSpace = fullName.substr(0, colon);
+    }
+}
+
+void XmlReader::ParseElement()
+{
+    attributes.Clear();
+    if (Token().Type != XmlTokenType::OpenTag)
+        Fail("'<' was expected");
+    if (tokenizer.GetNext().Type != XmlTokenType::Identifier)
+        Fail("element identifier was expected");
+    ExtractName(*Token().Value);
+    tokenizer.GetNext();
+    for (;;) {
+        XmlTokenType type = Token().Type;
+        if (type == XmlTokenType::CloseTag || type == XmlTokenType::CloseEntity) {
+            wasEmptyElement = type == XmlTokenType::CloseEntity;
+            tokenizer.GetNext();
+            return;
+        }
+        if (type != XmlTokenType::Identifier)
+            Fail("'>' or '/>' was expected");
+        ParseAttribute();
+    }
+}
+
+void XmlReader::ParseAttribute()
+{
+    if (Token().Type != XmlTokenType::Identifier)
+        Fail("An attribute indetifier was expected");
+    std::string key = *Token().Value;
+    if (tokenizer.GetNext().Type != XmlTokenType::Assign)
+        Fail("operator '=' was expected");
+    if (tokenizer.GetNext().Type != XmlTokenType::String)
+        Fail("a string value was expected");
+    if (attributes.ContainsKey(key))
+        Fail(Engine::Format("attribute with name '{0}' already exists", key));
+    attributes.Add(std::move(key), *Token().Value);
+    tokenizer.GetNext();
+}
+
+void XmlReader::ParseEndElement()
+{
+    if (Token().Type != XmlTokenType::OpenCloseTag)
+        Fail("'</' was expected");
+    if (tokenizer.GetNext().Type != XmlTokenType::Identifier)
+        Fail("element identifier was expected");
+    ExtractName(*Token().Value);
+    if (tokenizer.GetNext().Type != XmlTokenType::CloseTag)
+        Fail("'>' was expected");
+    tokenizer.GetNext();
+}
+
+void XmlReader::ParseText()
+{
+    if (Token().Type != XmlTokenType::Text)
+        Fail("TEXT was expected");
+    text = *Token().Value;
+    tokenizer.GetNext();
+}
+
+} // namespace Corvane::Xml

@@ -1,0 +1,88 @@
+#pragma once
+// Pulls entities (element start, element end, text, end of input) from XML text.
+// Knows elements, double-quoted attributes, text, comments and processing instructions only;
+// no references, escapes, CDATA or DOCTYPE. Failures throw XmlParseException.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "foundation/xml/XmlParseException.h"
+#include "foundation/xml/XmlTokenizer.h"
+
+namespace Corvane::Xml {
+
+enum class XmlEntityType
+{
+    Element = 0,
+    EndElement = 1,
+    Text = 2,
+    EOF_ = 3,
+};
+
+// Attributes of one start tag, in document order, keyed by their full name as written.
+class XmlAttributeMap
+{
+public:
+    using Entry = std::pair<std::string, std::string>;
+
+    const std::string* Find(std::string_view name) const
+    {
+        for (const Entry& e : entries)
+            if (e.first == name)
+                return &e.second;
+        return nullptr;
+    }
+    bool ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
+    int Count() const { return static_cast<int>(entries.size()); }
+    void Add(std::string name, std::string value) { entries.emplace_back(std::move(name), std::move(value)); }
+    void Clear() { entries.clear(); }
+    auto begin() const { return entries.begin(); }
+    auto end() const { return entries.end(); }
+
+private:
+    std::vector<Entry> entries;
+};
+
+class XmlReader
+{
+public:
+    explicit XmlReader(std::string_view text);
+
+    // Moves to the next entity: true on Element, EndElement or Text; false at the end of input
+    // (EntityType becomes EOF_) and after a symbol error.
+    bool GetNext();
+
+    XmlEntityType EntityType() const { return entityType; }
+    // Local name of the current element or end tag (after the last ':').
+    const std::string& Name() const { return name; }
+    // The prefix before the last ':', empty when there is none; nothing is resolved.
+    const std::string& Namespace() const { return nameSpace; }
+    // Attributes of the last element start.
+    const XmlAttributeMap& Attributes() const { return attributes; }
+    // The last text entity, untrimmed.
+    const std::string& Text() const { return text; }
+    bool HasError() const { return hasError; }
+    int LineNumber() const { return tokenizer.LastTokenLine(); }
+    int ColNumber() const { return tokenizer.LastTokenCol(); }
+
+private:
+    void ParseElement();
+    void ParseEndElement();
+    void ParseAttribute();
+    void ParseText();
+    void ExtractName(const std::string& fullName);
+    [[noreturn]] void Fail(const std::string& reason) const;
+    const XmlToken& Token() const { return *tokenizer.LastToken(); }
+
+    XmlTokenizer tokenizer;
+    XmlEntityType entityType = XmlEntityType::EOF_;
+    std::string name;
+    std::string nameSpace;
+    XmlAttributeMap attributes;
+    std::string text;
+    bool hasError = false;
+    bool wasEmptyElement = false;
+};
+
+} // namespace Corvane::Xml

@@ -1,0 +1,86 @@
+#pragma once
+// Splits XML text into tokens and tracks line and column for messages.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Corvane::Xml {
+
+enum class XmlTokenType : int
+{
+    OpenTag = 0,      // "<"
+    OpenCloseTag = 1, // "</"
+    CloseTag = 2,     // ">"
+    CloseEntity = 3,  // "/>"
+    OpenComment = 4,  // "<!--" or "<?"
+    CloseComment = 5, // "-->" or "?>"
+    String = 6,       // a double-quoted value
+    Identifier = 7,   // a name
+    Assign = 8,       // "="
+    Text = 9,         // character data
+    EOF_ = 10,        // end of input
+    Error = 11,       // anything not recognised
+};
+
+// The kind's name as shown in messages ("Identifier", "EOF", ...).
+const char* XmlTokenTypeName(XmlTokenType type);
+
+struct XmlToken
+{
+    XmlTokenType Type = XmlTokenType::Error;
+    // The characters of an Identifier or Text, the content of a String; absent otherwise.
+    std::optional<std::string> Value;
+};
+
+class XmlTokenizer
+{
+public:
+    static constexpr char LineEnding = 10;
+    static constexpr char Return = 13;
+    static constexpr char Tab = 9;
+    static constexpr char Space = 32;
+    static constexpr char EOF_ = 0;
+    static constexpr char Quote = 34;
+    static constexpr int TabSize = 4;
+
+    explicit XmlTokenizer(std::string_view text);
+
+    // Reads the next token; it stays readable as LastToken() until the next call.
+    const XmlToken& GetNext();
+
+    // The last token read; null before the first read.
+    const XmlToken* LastToken() const { return hasToken ? &lastToken : nullptr; }
+    int LastTokenLine() const { return lastTokenLine; }
+    int LastTokenCol() const { return lastTokenCol; }
+    int LineNumber() const { return lineNumber; }
+    int ColNumber() const { return colNumber; }
+
+private:
+    char At(std::size_t offset = 0) const { return buffer[cursor + offset]; }
+    void Advance();
+    void RecordPosition();
+    void GetText();
+    void SkipDummyChars();
+    bool IsEOF() const { return At() == EOF_; }
+    static bool IsAlpha(char c);
+    void GetIdentifier();
+    bool IsString() const { return At() == Quote; }
+    void GetString();
+    XmlTokenType GetOperator();
+    void SkipComment();
+    void SetToken(XmlTokenType type);
+    void SetToken(XmlTokenType type, std::size_t start, std::size_t end);
+
+    // The text, one NUL end mark, and a guard so that look-ahead never leaves the buffer.
+    std::string buffer;
+    std::size_t cursor = 0;
+    int lineNumber = 1;
+    int colNumber = 1;
+    int lastTokenLine = 1;
+    int lastTokenCol = 1;
+    XmlToken lastToken;
+    bool hasToken = false;
+    bool wasCloseTag = false;
+};
+
+} // namespace Corvane::Xml
