@@ -1,0 +1,68 @@
+#include "player/model/Island.h"
+
+#include <algorithm>
+
+#include "player/facades/PlayerFacade.h"
+#include "player/facades/TriggersFacade.h"
+#include "player/model/WorldReading.h"
+#include "player/settings/GameSettings.h"
+
+namespace Game::PlayerData {
+
+Island::Island(PlayerMap* world, int number, const Json* data) : World(world), Number(number)
+{
+    Id = JsonReader::String(data, "id");
+    const Json* state = JsonReader::Child(data, "state");
+    State = WorldReading::ReadState(data, IslandStateNames, "island");
+    RequiredLevel = JsonReader::Int(state, "requiredLevel");
+    RequiredStagesIds = WorldReading::ReadRequiredStages(state);
+    if (const Json* stages = JsonReader::Array(data, "stages")) {
+        Stages.reserve(stages->size());
+        int j = 0;
+        for (const Json& stage : *stages)
+            Stages.push_back(CreateStage(&stage, j++));
+    }
+}
+
+std::shared_ptr<Stage> Island::CreateStage(const Json* data, int position)
+{
+    auto stage = std::make_shared<PlayerData::Stage>(this, position + 1, spotCount, data);
+    spotCount += static_cast<int>(stage->Spots.size());
+    return stage;
+}
+
+bool Island::IsLocked() const
+{
+    if (Settings::GameSettings::DebugIgnoreLocks() || State != IslandState::Deactivated)
+        return false;
+    return !HasRequiredLevel() || !HasRequiredStages();
+}
+
+bool Island::IsCompleted() const
+{
+    return std::all_of(Stages.begin(), Stages.end(),
+                       [](const auto& stage) { return stage->State == StageState::Completed; });
+}
+
+bool Island::HasRequiredLevel() const
+{
+    return Facades::PlayerFacade().GetUserLevel() >= RequiredLevel;
+}
+
+bool Island::HasRequiredStages() const
+{
+    Facades::PlayerFacade facade;
+    return std::all_of(RequiredStagesIds.begin(), RequiredStagesIds.end(), [&](const std::string& id) {
+        auto stage = facade.GetMapStage(id);
+        return stage != nullptr && stage->State == StageState::Completed;
+    });
+}
+
+void Island::Activate()
+{
+    State = IslandState::Activated;
+    islandActivated.Invoke(this, ActivateIslandEventArgs(this));
+    Facades::TriggersFacade().CheckTriggers();
+}
+
+} // namespace Game::PlayerData

@@ -1,0 +1,68 @@
+#include "player/model/Stage.h"
+
+#include <algorithm>
+
+#include "player/facades/PlayerFacade.h"
+#include "player/facades/TriggersFacade.h"
+#include "player/model/WorldReading.h"
+#include "player/settings/GameSettings.h"
+
+namespace Game::PlayerData {
+
+Stage::Stage(PlayerData::Island* owner, int number, int spotsBefore, const Json* data) : Island(owner), Number(number)
+{
+    Id = JsonReader::String(data, "id");
+    DisplayName = JsonReader::String(data, "displayName");
+    BlueprintId = JsonReader::String(data, "blueprintId");
+    BlueprintVersion = JsonReader::Int(data, "blueprintVersion");
+    const Json* state = JsonReader::Child(data, "state");
+    State = WorldReading::ReadState(data, StageStateNames, "stage");
+    ActivationCost = JsonReader::Int(state, "activationCost");
+    RequiredLevel = JsonReader::Int(state, "requiredLevel");
+    RequiredStagesIds = WorldReading::ReadRequiredStages(state);
+    if (JsonReader::Has(data, "fixedRows"))
+        startingY = JsonReader::Int(data, "fixedRows");
+    if (const Json* spots = JsonReader::Array(data, "spots")) {
+        Spots.reserve(spots->size());
+        int k = 0;
+        for (const Json& spot : *spots)
+            Spots.push_back(std::make_shared<Spot>(this, spotsBefore + ++k, &spot));
+    }
+}
+
+bool Stage::IsLocked() const
+{
+    if (Settings::GameSettings::DebugIgnoreLocks() || State != StageState::Deactivated)
+        return false;
+    return !HasRequiredLevel() || !HasRequiredStages();
+}
+
+bool Stage::HasRequiredLevel() const
+{
+    return Facades::PlayerFacade().GetUserLevel() >= RequiredLevel;
+}
+
+bool Stage::HasRequiredStages() const
+{
+    Facades::PlayerFacade facade;
+    return std::all_of(RequiredStagesIds.begin(), RequiredStagesIds.end(), [&](const std::string& id) {
+        auto stage = facade.GetMapStage(id);
+        return stage != nullptr && stage->State == StageState::Completed;
+    });
+}
+
+void Stage::Activate()
+{
+    State = StageState::Activated;
+    stageActivated.Invoke(this, ActivateStageEventArgs(this));
+    Facades::TriggersFacade().CheckTriggers();
+}
+
+void Stage::Complete()
+{
+    AnimateCompleted = true;
+    State = StageState::Completed;
+    stageCompleted.Invoke(this, CompleteStageEventArgs(this));
+}
+
+} // namespace Game::PlayerData

@@ -1,0 +1,154 @@
+#include "player/settings/GameSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Format.h"
+#include "player/model/JsonReader.h"
+#include "player/settings/LocalProperties.h"
+
+namespace Game::Settings {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool ParseInt(const std::string& text, int& out)
+{
+    auto v = PlayerData::JsonReader::ParseInteger(text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return false;
+    out = static_cast<int>(*v);
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& out)
+{
+    std::string_view t = Trim(text);
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    float v = 0;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+GameSettings::Binding TextBinding(std::string_view property, std::string_view key,
+                                  void (*setter)(std::optional<std::string>))
+{
+    return {property, {key, std::nullopt}, "System.String", [setter](const std::string& text) {
+                setter(text);
+                return true;
+            }};
+}
+
+GameSettings::Binding IntBinding(std::string_view property, std::string_view key, std::string_view def,
+                                 void (*setter)(int))
+{
+    return {property, {key, def}, "System.Int32", [setter](const std::string& text) {
+                int v = 0;
+                if (!ParseInt(text, v))
+                    return false;
+                setter(v);
+                return true;
+            }};
+}
+
+} // namespace
+
+GameSettings::Values& GameSettings::values()
+{
+    static Values v;
+    return v;
+}
+
+const std::vector<GameSettings::Binding>& GameSettings::Bindings()
+{
+    static const std::vector<Binding> bindings{
+        TextBinding("Identifier", "game.identifier", &GameSettings::Identifier),
+        TextBinding("ProxyName", "proxy.name", &GameSettings::ProxyName),
+        TextBinding("ProxyUrl", "proxy.url", &GameSettings::ProxyUrl),
+        TextBinding("ApiUrl", "api.url", &GameSettings::ApiUrl),
+        IntBinding("HttpTimeout", "http.timeout", "10000", &GameSettings::HttpTimeout),
+        IntBinding("PrescheduleTime", "notification.preschedule.time", "6", &GameSettings::PrescheduleTime),
+        IntBinding("MinResumeTime", "min.resume.time", "30", &GameSettings::MinResumeTime),
+        Binding{"FilterLogType",
+                {"logging.filter", "Log"},
+                "UnityEngine.LogType",
+                [](const std::string& text) {
+                    auto v = PlayerData::ParseEnumName(LogTypeNames, text, false);
+                    if (!v)
+                        return false;
+                    FilterLogType(*v);
+                    return true;
+                }},
+        Binding{"SocialLoginTimeOut",
+                {"social.login.timeout", "40"},
+                "System.Single",
+                [](const std::string& text) {
+                    float v = 0;
+                    if (!ParseFloat(text, v))
+                        return false;
+                    SocialLoginTimeOut(v);
+                    return true;
+                }},
+    };
+    return bindings;
+}
+
+std::vector<std::string> GameSettings::ApplySettings(const std::map<std::string, std::string>& table)
+{
+    std::vector<std::string> errors;
+    for (const Binding& binding : Bindings()) {
+        std::optional<std::string> text;
+        auto it = table.find(std::string(binding.Attribute.Key));
+        if (it != table.end())
+            text = it->second;
+        else if (binding.Attribute.DefaultValue)
+            text = std::string(*binding.Attribute.DefaultValue);
+        if (!text || text->empty())
+            continue;
+        if (!binding.Set(*text)) {
+            std::string line = Engine::Format("Error converting value {0} to {1}: {2}", *text, binding.TypeName,
+                                              "the text does not convert");
+            Engine::Debug::LogError(line);
+            errors.push_back(std::move(line));
+        }
+    }
+    return errors;
+}
+
+void GameSettings::Reset()
+{
+    values() = Values{};
+}
+
+std::string GameSettings::TargetUrl()
+{
+    const auto& proxyName = ProxyName();
+    if (!proxyName || proxyName->empty())
+        return ApiUrl().value_or(std::string());
+    return Engine::Format(ProxyUrl().value_or(std::string()), *proxyName);
+}
+
+Settings::Profile GameSettings::Profile()
+{
+    return LocalProperties::GetEnum("profile", ProfileNames, true).value_or(Settings::Profile::Prod);
+}
+
+bool GameSettings::DebugIgnoreLocks()
+{
+    return LocalProperties::GetBool("ignoreLocks").value_or(false);
+}
+
+} // namespace Game::Settings
