@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Format.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/HeadlessTest.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class StorageTest : public Testing::HeadlessTest
+{
+};
+
+TEST_F(StorageTest, PrefsSurviveARestartAndTheFileIsPrivate)
+{
+    PlayerPrefs::SetString("PLAYER_USERID", "u-1");
+    PlayerPrefs::SetInt("count", 7);
+    PlayerPrefs::SetFloat("volume", 0.25f);
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload(); // as a new process
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_USERID"), "u-1");
+    EXPECT_EQ(PlayerPrefs::GetInt("count"), 7);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetInt("PLAYER_USERID", -1), -1); // another type reads as the default
+    EXPECT_TRUE(PlayerPrefs::HasKey("count"));
+    PlayerPrefs::DeleteKey("count");
+    EXPECT_FALSE(PlayerPrefs::HasKey("count"));
+
+    struct stat st{};
+    ASSERT_EQ(::stat((fs::path(dataPath()) / "prefs.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST_F(StorageTest, UnsavedPrefsAreGoneAfterARestart)
+{
+    PlayerPrefs::SetString("a", "b");
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+}
+
+TEST_F(StorageTest, ACorruptPrefsFileIsLoggedSetAsideAndReadAsEmpty)
+{
+    {
+        std::ofstream out(fs::path(dataPath()) / "prefs.json");
+        out << "{\"PLAYER_USERID\": {\"t\": \"s\", \"v\": \"u-";
+    }
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("PLAYER_USERID"));
+    EXPECT_TRUE(log().Contains(LogType::Warning, "unreadable"));
+    EXPECT_TRUE(fs::exists(fs::path(dataPath()) / "prefs.json.corrupt"));
+    PlayerPrefs::SetInt("x", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+}
+
+TEST_F(StorageTest, ResourcePathsWithAndWithoutExtensionsFindTheSameText)
+{
+    fs::path root = fs::path(dataPath()) / "res";
+    fs::create_directories(root / "Data");
+    std::ofstream(root / "Data" / "settings.txt") << "a=1";
+    std::ofstream(root / "Data" / "my.config.xml") << "<x/>";
+    Resources::SetRoot(root.string());
+    struct Row
+    {
+        std::string path;
+        std::optional<std::string> text;
+    };
+    for (const Row& row : {Row{"Data/settings", "a=1"}, Row{"Data/settings.txt", "a=1"}, Row{"Data/settings.png", "a=1"},
+                           Row{"Data/my.config", {}}, Row{"Data/my.config.xml", "<x/>"}, Row{"Data/missing", {}},
+                           Row{"../etc/passwd", {}}})
+        EXPECT_EQ(Resources::LoadText(row.path), row.text) << row.path;
+    SetResourceText("Data/settings", "overlay");
+    EXPECT_EQ(Resources::LoadText("Data/settings.txt"), "overlay");
+    EXPECT_EQ(Resources::StripExtension("a.b/c"), "a.b/c");
+    EXPECT_EQ(Resources::StripExtension("a/c."), "a/c.");
+}
+
+TEST(FormatTest, CompositeFormats)
+{
+    EXPECT_EQ(Format("{0:D2}:{1:D2}:{2:D2}", 26, 5, 3), "26:05:03");
+    EXPECT_EQ(Format("{0:D2}:{1:D2}", 0, -1), "00:-01");
+    EXPECT_EQ(Format("{0:D4}/{1:D2}/{2:D2}", 2017, 3, 9), "2017/03/09");
+    EXPECT_EQ(Format("Running {0}", "task"), "Running task");
+    EXPECT_EQ(Format("{1} {0} {{x}} {5}", 1, "b"), "b 1 {x} {5}");
+    EXPECT_EQ(Format("{0:F2}", 1.005), "1.00");
+    EXPECT_EQ(Format("{0}", 0.5f), "0.5");
+}
+
+} // namespace
