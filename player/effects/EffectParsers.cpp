@@ -1,0 +1,106 @@
+#include "player/effects/EffectParsers.h"
+
+#include "engine/log/Debug.h"
+#include "player/effects/AddCapsule.h"
+#include "player/effects/AddCoins.h"
+#include "player/effects/AddGems.h"
+#include "player/effects/AddModel.h"
+#include "player/effects/RemoveCoins.h"
+#include "player/effects/RemoveGems.h"
+#include "player/effects/SetLevel.h"
+
+namespace Game::Api::Effects {
+
+using PlayerData::Json;
+using PlayerData::JsonReader;
+
+namespace {
+
+const Json* Quantity(const Json* properties)
+{
+    return JsonReader::Child(properties, "quantity");
+}
+
+} // namespace
+
+namespace Factories {
+
+std::shared_ptr<IEffect> AddCoinsParser::Parse(const Json* properties) const
+{
+    const Json* quantity = Quantity(properties);
+    return quantity ? std::make_shared<AddCoins>(JsonReader::AsInt(quantity)) : nullptr;
+}
+
+std::shared_ptr<IEffect> RemoveCoinsParser::Parse(const Json* properties) const
+{
+    const Json* quantity = Quantity(properties);
+    return quantity ? std::make_shared<RemoveCoins>(JsonReader::AsInt(quantity)) : nullptr;
+}
+
+} // namespace Factories
+
+namespace Parsers {
+
+std::shared_ptr<IEffect> AddGemsParser::Parse(const Json* properties) const
+{
+    const Json* quantity = Quantity(properties);
+    return quantity ? std::make_shared<AddGems>(JsonReader::AsInt(quantity)) : nullptr;
+}
+
+std::shared_ptr<IEffect> RemoveGemsParser::Parse(const Json* properties) const
+{
+    const Json* quantity = Quantity(properties);
+    return quantity ? std::make_shared<RemoveGems>(JsonReader::AsInt(quantity)) : nullptr;
+}
+
+std::shared_ptr<IEffect> SetLevelParser::Parse(const Json* properties) const
+{
+    const Json* level = JsonReader::Child(properties, "level");
+    const Json* experience = JsonReader::Child(level, "experience");
+    const Json* value = JsonReader::Child(level, "value");
+    const Json* current = JsonReader::Child(experience, "current");
+    const Json* max = JsonReader::Child(experience, "max");
+    if (!value || !current || !max)
+        return nullptr;
+    return std::make_shared<SetLevel>(JsonReader::AsInt(value), JsonReader::AsInt(current), JsonReader::AsInt(max));
+}
+
+std::shared_ptr<IEffect> AddCapsuleParser::Parse(const Json* properties) const
+{
+    const Json* capsule = JsonReader::Child(properties, "capsule");
+    if (capsule == nullptr)
+        return nullptr;
+    auto slotId = Facades::PlayerFacade().GetCapsuleEmptySlotId();
+    const std::string id = JsonReader::String(capsule, "id");
+    if (!slotId) {
+        Engine::Debug::LogWarningFormat("No empty capsule slot for capsule {0}, skipped", id);
+        return nullptr;
+    }
+    try {
+        return std::make_shared<AddCapsule>(std::make_shared<PlayerData::CapsuleSlot>(*slotId, capsule));
+    } catch (const PlayerData::DataFormatException& e) {
+        Engine::Debug::LogErrorFormat("Capsule {0} skipped: {1}", id, e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<IEffect> AddModelParser::Parse(const Json* properties) const
+{
+    if (properties == nullptr)
+        return nullptr;
+    const Json* model = JsonReader::Child(properties, "model");
+    const std::string rarityName = JsonReader::String(model, "rarity");
+    auto rarity = PlayerData::ParseEnumName(Data::Player::Inventory::ModelRarityNames, rarityName, true);
+    if (!rarity) {
+        Engine::Debug::LogErrorFormat("Model {0} skipped: unknown rarity '{1}'", JsonReader::String(model, "id"),
+                                      rarityName);
+        return nullptr;
+    }
+    return std::make_shared<AddModel>(std::make_shared<PlayerData::InventoryItem>(
+        JsonReader::String(model, "id"), JsonReader::String(model, "displayName"),
+        JsonReader::String(model, "blueprintId"), JsonReader::Int(model, "blueprintVersion"), *rarity, 1));
+}
+
+} // namespace Parsers
+
+} // namespace Game::Api::Effects
