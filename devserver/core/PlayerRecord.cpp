@@ -1,0 +1,205 @@
+#include "devserver/core/PlayerRecord.h"
+
+#include <algorithm>
+
+namespace Devserver {
+
+using nlohmann::json;
+
+namespace {
+
+template <typename T> T Get(const json& node, const char* key, T fallback)
+{
+    if (!node.is_object() || !node.contains(key))
+        return fallback;
+    try {
+        return node.at(key).get<T>();
+    } catch (const json::exception&) {
+        return fallback;
+    }
+}
+
+} // namespace
+
+PlayerRecord PlayerRecord::New(const Content& content, int64_t now)
+{
+    PlayerRecord player;
+    player.coins = content.economy.startCoins;
+    player.gems = content.economy.startGems;
+    player.level = 1;
+    player.stats.creationDate = now;
+    player.lastClientTime = now;
+    return player;
+}
+
+json PlayerRecord::ToJson() const
+{
+    json node;
+    json p = json::object();
+    if (profile.name) {
+        p["name"] = *profile.name;
+        p["age"] = profile.age;
+        p["gender"] = profile.gender;
+        p["avatar"] = profile.avatar;
+    }
+    node["profile"] = p;
+    node["coins"] = coins;
+    node["gems"] = gems;
+    node["level"] = level;
+    node["xp"] = xp;
+    json list = json::array();
+    for (const CapsuleRecord& c : capsules)
+        list.push_back({{"id", c.id}, {"kind", c.kind}, {"active", c.active}, {"startedTime", c.startedTime}});
+    node["capsules"] = list;
+    node["capsuleSeq"] = capsuleSeq;
+    node["islands"] = islands;
+    node["stages"] = stages;
+    json spotNode = json::object();
+    for (const auto& [id, spot] : spots)
+        spotNode[id] = {{"activated", spot.activated}, {"model", spot.model}};
+    node["spots"] = spotNode;
+    node["inventory"] = inventory;
+    node["challenge"] = {
+        {"blueprintId", challenge.blueprintId}, {"firstTime", challenge.firstTime}, {"rules", challenge.rules}};
+    node["played"] = played;
+    node["stats"] = {{"creationDate", stats.creationDate},
+                     {"profitablePurchasesCount", stats.profitablePurchasesCount},
+                     {"purchasesCount", stats.purchasesCount},
+                     {"playedRandomCount", stats.playedRandomCount},
+                     {"soldModelsCount", stats.soldModelsCount},
+                     {"cumulativeLoginDays", stats.cumulativeLoginDays}};
+    node["lastLoginDay"] = lastLoginDay;
+    node["preferences"] = preferences;
+    node["lastClientTime"] = lastClientTime;
+    return node;
+}
+
+PlayerRecord PlayerRecord::FromJson(const json& node)
+{
+    PlayerRecord player;
+    const json profile = Get<json>(node, "profile", json::object());
+    if (profile.is_object() && profile.contains("name") && profile["name"].is_string()) {
+        player.profile.name = profile["name"].get<std::string>();
+        player.profile.age = Get<int64_t>(profile, "age", 0);
+        player.profile.gender = Get<std::string>(profile, "gender", "M");
+        player.profile.avatar = Get<std::string>(profile, "avatar", "AVATAR_A");
+    }
+    player.coins = Get<int64_t>(node, "coins", 0);
+    player.gems = Get<int64_t>(node, "gems", 0);
+    player.level = Get<int>(node, "level", 1);
+    player.xp = Get<int64_t>(node, "xp", 0);
+    for (const json& c : Get<json>(node, "capsules", json::array()))
+        player.capsules.push_back({Get<std::string>(c, "id", ""), Get<std::string>(c, "kind", ""),
+                                   Get<bool>(c, "active", false), Get<int64_t>(c, "startedTime", 0)});
+    player.capsuleSeq = Get<int64_t>(node, "capsuleSeq", 0);
+    player.islands = Get<std::map<std::string, std::string>>(node, "islands", {});
+    player.stages = Get<std::map<std::string, std::string>>(node, "stages", {});
+    const json spots = Get<json>(node, "spots", json::object());
+    for (const auto& [id, spot] : spots.items())
+        player.spots[id] = {Get<bool>(spot, "activated", false), Get<std::string>(spot, "model", "")};
+    player.inventory = Get<std::map<std::string, int64_t>>(node, "inventory", {});
+    const json challenge = Get<json>(node, "challenge", json::object());
+    player.challenge.blueprintId = Get<std::string>(challenge, "blueprintId", "");
+    player.challenge.firstTime = Get<bool>(challenge, "firstTime", false);
+    player.challenge.rules = Get<json>(challenge, "rules", json::array());
+    player.played = Get<std::set<std::string>>(node, "played", {});
+    const json stats = Get<json>(node, "stats", json::object());
+    player.stats.creationDate = Get<int64_t>(stats, "creationDate", 0);
+    player.stats.profitablePurchasesCount = Get<int64_t>(stats, "profitablePurchasesCount", 0);
+    player.stats.purchasesCount = Get<int64_t>(stats, "purchasesCount", 0);
+    player.stats.playedRandomCount = Get<int64_t>(stats, "playedRandomCount", 0);
+    player.stats.soldModelsCount = Get<int64_t>(stats, "soldModelsCount", 0);
+    player.stats.cumulativeLoginDays = Get<int64_t>(stats, "cumulativeLoginDays", 0);
+    player.lastLoginDay = Get<int64_t>(node, "lastLoginDay", -1);
+    player.preferences = Get<std::map<std::string, std::string>>(node, "preferences", {});
+    player.lastClientTime = Get<int64_t>(node, "lastClientTime", 0);
+    return player;
+}
+
+std::string PlayerRecord::IslandState(const IslandDef& island) const
+{
+    auto it = islands.find(island.id);
+    return it == islands.end() ? island.startState : it->second;
+}
+
+std::string PlayerRecord::StageState(const StageDef& stage) const
+{
+    auto it = stages.find(stage.id);
+    return it == stages.end() ? stage.startState : it->second;
+}
+
+SpotRecord PlayerRecord::Spot(const std::string& spotId) const
+{
+    auto it = spots.find(spotId);
+    return it == spots.end() ? SpotRecord{} : it->second;
+}
+
+bool PlayerRecord::IsStageCompleted(const std::string& stageId, const Content& content) const
+{
+    const StageDef* stage = content.FindStage(stageId);
+    return stage && StageState(*stage) == "Completed";
+}
+
+bool PlayerRecord::IsIslandLocked(const IslandDef& island, const Content& content) const
+{
+    if (IslandState(island) != "Deactivated")
+        return false;
+    if (level < island.requiredLevel)
+        return true;
+    return std::any_of(island.requiredStages.begin(), island.requiredStages.end(),
+                       [&](const std::string& id) { return !IsStageCompleted(id, content); });
+}
+
+bool PlayerRecord::IsStageLocked(const StageDef& stage, const Content& content) const
+{
+    if (StageState(stage) != "Deactivated")
+        return false;
+    if (level < stage.requiredLevel)
+        return true;
+    return std::any_of(stage.requiredStages.begin(), stage.requiredStages.end(),
+                       [&](const std::string& id) { return !IsStageCompleted(id, content); });
+}
+
+bool PlayerRecord::IsSpotLocked(const StageDef& stage) const
+{
+    return StageState(stage) == "Deactivated";
+}
+
+int64_t PlayerRecord::LevelMax(const Content& content) const
+{
+    size_t index = (size_t)std::clamp<int>(level, 1, (int)content.levelMax.size()) - 1;
+    return content.levelMax[index];
+}
+
+bool PlayerRecord::AddXp(int64_t amount, const Content& content)
+{
+    if (amount <= 0)
+        return false;
+    xp += amount;
+    int top = (int)content.levelMax.size();
+    while (level < top && xp >= LevelMax(content)) {
+        xp -= LevelMax(content);
+        ++level;
+    }
+    // The last level has nowhere to go: experience stops just short of its end.
+    if (level >= top)
+        xp = std::min(xp, LevelMax(content) - 1);
+    return true;
+}
+
+const CapsuleRecord* PlayerRecord::FindCapsule(const std::string& id) const
+{
+    for (const CapsuleRecord& capsule : capsules)
+        if (capsule.id == id)
+            return &capsule;
+    return nullptr;
+}
+
+void PlayerRecord::RemoveCapsule(const std::string& id)
+{
+    capsules.erase(std::remove_if(capsules.begin(), capsules.end(),
+                                  [&](const CapsuleRecord& capsule) { return capsule.id == id; }),
+                   capsules.end());
+}
+
+} // namespace Devserver

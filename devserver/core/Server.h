@@ -1,0 +1,137 @@
+#pragma once
+// The game server's core: one request in, one response out, over a SQLite store.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devserver/core/Content.h"
+#include "devserver/core/PlayerRecord.h"
+#include "devserver/core/Request.h"
+#include "devserver/core/Response.h"
+#include "devserver/core/Store.h"
+
+namespace Devserver {
+
+struct ServerOptions
+{
+    // A database file, or ":memory:".
+    std::string databasePath = ":memory:";
+    // The content folder; empty means the one in the source tree.
+    std::string contentFolder;
+    // Cheats, test receipts and sign-in tokens, and the test controls.
+    bool testMode = false;
+    // Seed for coin rolls and challenge picks; 0 picks one at random.
+    uint64_t seed = 0;
+    // One line per request (method, path without query, status); none when empty.
+    std::function<void(const std::string&)> log;
+};
+
+// A refusal: status, a stable error code and a message for people.
+struct ApiError
+{
+    int status;
+    std::string code;
+    std::string message;
+};
+
+class Server
+{
+public:
+    // Largest accepted request body.
+    static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+    // How far a client clock may run ahead of the server's.
+    static constexpr int64_t kClockSkewMs = 5000;
+
+    // Loads the content and opens the store; throws ContentError or StoreError.
+    explicit Server(ServerOptions options);
+    ~Server();
+
+    // Thread-safe; requests are handled one at a time.
+    Response Handle(const Request& request, int64_t nowMs);
+
+    bool TestMode() const { return options_.testMode; }
+    const Content& GetContent() const { return content_; }
+
+    // Test controls: each throws std::logic_error unless the server runs in test mode.
+    void SetClockOffset(int64_t offsetMs);
+    void AdvanceClock(int64_t ms);
+    int64_t ClockOffset() const;
+    void FailNext(int count, int status);
+    void SetRequiredVersion(const std::string& version);
+    void SetSuggestedVersion(const std::string& version);
+
+    // The content folder of the source tree.
+    static std::string DefaultContentFolder();
+
+    // Compares dotted version texts by their numbers ("1.10" > "1.9"); <0, 0 or >0.
+    static int CompareVersions(const std::string& a, const std::string& b);
+    // "5.5", "5,5", "-3": hours; anything else gives 0.
+    static double ParseZone(const std::string& text);
+
+    struct Context;
+
+private:
+    void RequireTestMode() const;
+    Response Dispatch(Context& context);
+    Response HandleUser(Context& context);
+    Response HandleTestControl(Context& context);
+    nlohmann::json RunUserRoute(Context& context);
+
+    nlohmann::json SignUpGuest(Context& context);
+    nlohmann::json SignUpSocial(Context& context);
+    nlohmann::json LinkSocial(Context& context);
+    nlohmann::json GetState(Context& context);
+    nlohmann::json CreateProfile(Context& context);
+    nlohmann::json RegisterDevice(Context& context);
+    nlohmann::json SetPreference(Context& context);
+    nlohmann::json ActivateIsland(Context& context);
+    nlohmann::json ActivateStage(Context& context);
+    nlohmann::json ActivateSpot(Context& context);
+    nlohmann::json CompleteStage(Context& context);
+    nlohmann::json ActivateCapsule(Context& context);
+    nlohmann::json AccelerateCapsule(Context& context);
+    nlohmann::json CollectCapsule(Context& context);
+    nlohmann::json SellModel(Context& context);
+    nlohmann::json PlaceModel(Context& context);
+    nlohmann::json GetChallenge(Context& context);
+    nlohmann::json CompleteChallenge(Context& context);
+    nlohmann::json ExtendChallengeTime(Context& context);
+    nlohmann::json CheatAddFunds(Context& context);
+    nlohmann::json CheatChallenge(Context& context);
+    nlohmann::json ShopList(Context& context);
+    nlohmann::json ShopProduct(Context& context);
+    nlohmann::json ShopClaim(Context& context);
+
+    nlohmann::json StateDocument(const PlayerRecord& player) const;
+    nlohmann::json ChallengeDocument(const AssignedChallenge& challenge) const;
+    nlohmann::json CapsuleDocument(const CapsuleRecord& capsule) const;
+    nlohmann::json ProductDocument(const ProductDef& product) const;
+    nlohmann::json LevelEffect(const PlayerRecord& player) const;
+    void AssignChallenge(PlayerRecord& player, const ChallengeDef* pick);
+    // Adds a capsule of the kind when a slot is free; the NEW_CAPSULE effect, if any.
+    std::optional<nlohmann::json> GrantCapsule(PlayerRecord& player, const std::string& kind);
+    int64_t RollCoins(int64_t min, int64_t max);
+    int64_t AcceptedClientTime(const Context& context) const;
+    std::string Credentials(const std::string& userId);
+    std::string CreateUser(Context& context);
+    void Log(const std::string& line) const;
+
+    ServerOptions options_;
+    Content content_;
+    std::unique_ptr<Store> store_;
+    mutable std::mutex mutex_;
+    std::mt19937_64 random_;
+    int64_t clockOffset_ = 0;
+    int failCount_ = 0;
+    int failStatus_ = 503;
+    std::string requiredVersion_;
+    std::string suggestedVersion_;
+};
+
+} // namespace Devserver

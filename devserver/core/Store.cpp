@@ -1,0 +1,241 @@
+#include "devserver/core/Store.h"
+
+#include <sqlite3.h>
+
+namespace Devserver {
+
+namespace {
+
+// Replies kept per user for spotting repeated requests.
+constexpr int kRepliesKept = 500;
+
+class Statement
+{
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) { sqlite3_reset(stmt_); }
+    ~Statement()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Statement& Bind(const std::string& text)
+    {
+        sqlite3_bind_text(stmt_, ++index_, text.data(), (int)text.size(), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int64_t value)
+    {
+        sqlite3_bind_int64(stmt_, ++index_, value);
+        return *this;
+    }
+    // True while there is a row.
+    bool Step()
+    {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw StoreError(std::string("database error: ") + sqlite3_errmsg(db_));
+    }
+    std::string Text(int column)
+    {
+        auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return data ? std::string(data, (size_t)sqlite3_column_bytes(stmt_, column)) : std::string();
+    }
+    int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    int index_ = 0;
+};
+
+} // namespace
+
+Store::Store(const std::string& path)
+{
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw StoreError("cannot open the database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        if (path != ":memory:") {
+            Exec("PRAGMA journal_mode=WAL");
+            Exec("PRAGMA synchronous=NORMAL");
+        }
+        Exec("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, created INTEGER NOT NULL, network TEXT, "
+             "social_id TEXT, state TEXT NOT NULL)");
+        Exec("CREATE UNIQUE INDEX IF NOT EXISTS users_social ON users(network, social_id) WHERE network IS NOT NULL");
+        Exec("CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, user_id TEXT NOT NULL)");
+        Exec("CREATE TABLE IF NOT EXISTS replies (user_id TEXT NOT NULL, request_id TEXT NOT NULL, method TEXT NOT "
+             "NULL, path TEXT NOT NULL, status INTEGER NOT NULL, body TEXT NOT NULL, PRIMARY KEY(user_id, "
+             "request_id))");
+        Exec("CREATE TABLE IF NOT EXISTS claims (market TEXT NOT NULL, transaction_id TEXT NOT NULL, user_id TEXT NOT "
+             "NULL, time INTEGER NOT NULL, PRIMARY KEY(market, transaction_id))");
+        Exec("CREATE TABLE IF NOT EXISTS devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, "
+             "notification_token TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(user_id, device_id))");
+    } catch (...) {
+        for (auto& [sql, stmt] : statements_)
+            sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+Store::~Store()
+{
+    for (auto& [sql, stmt] : statements_)
+        sqlite3_finalize(stmt);
+    sqlite3_close(db_);
+}
+
+void Store::Throw(const std::string& what)
+{
+    throw StoreError(what + ": " + sqlite3_errmsg(db_));
+}
+
+void Store::Exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw StoreError(std::string("database error: ") + message);
+    }
+}
+
+sqlite3_stmt* Store::Prepare(const char* sql)
+{
+    auto it = statements_.find(sql);
+    if (it != statements_.end())
+        return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        Throw("database error");
+    statements_[sql] = stmt;
+    return stmt;
+}
+
+void Store::Begin() { Exec("BEGIN IMMEDIATE"); }
+void Store::Commit() { Exec("COMMIT"); }
+void Store::Rollback() { Exec("ROLLBACK"); }
+
+void Store::CreateUser(const std::string& userId, int64_t created, const std::string& state)
+{
+    Statement s(db_, Prepare("INSERT INTO users(id, created, state) VALUES(?, ?, ?)"));
+    s.Bind(userId).Bind(created).Bind(state).Step();
+}
+
+bool Store::UserExists(const std::string& userId)
+{
+    Statement s(db_, Prepare("SELECT 1 FROM users WHERE id = ?"));
+    return s.Bind(userId).Step();
+}
+
+std::optional<std::string> Store::UserForToken(const std::string& tokenDigest)
+{
+    Statement s(db_, Prepare("SELECT user_id FROM tokens WHERE digest = ?"));
+    if (!s.Bind(tokenDigest).Step())
+        return std::nullopt;
+    return s.Text(0);
+}
+
+void Store::AddToken(const std::string& tokenDigest, const std::string& userId)
+{
+    Statement s(db_, Prepare("INSERT INTO tokens(digest, user_id) VALUES(?, ?)"));
+    s.Bind(tokenDigest).Bind(userId).Step();
+}
+
+std::optional<std::string> Store::UserForSocial(const std::string& network, const std::string& socialId)
+{
+    Statement s(db_, Prepare("SELECT id FROM users WHERE network = ? AND social_id = ?"));
+    if (!s.Bind(network).Bind(socialId).Step())
+        return std::nullopt;
+    return s.Text(0);
+}
+
+void Store::SetSocial(const std::string& userId, const std::string& network, const std::string& socialId)
+{
+    Statement s(db_, Prepare("UPDATE users SET network = ?, social_id = ? WHERE id = ?"));
+    s.Bind(network).Bind(socialId).Bind(userId).Step();
+}
+
+std::optional<std::string> Store::LoadState(const std::string& userId)
+{
+    Statement s(db_, Prepare("SELECT state FROM users WHERE id = ?"));
+    if (!s.Bind(userId).Step())
+        return std::nullopt;
+    return s.Text(0);
+}
+
+void Store::SaveState(const std::string& userId, const std::string& state)
+{
+    Statement s(db_, Prepare("UPDATE users SET state = ? WHERE id = ?"));
+    s.Bind(state).Bind(userId).Step();
+}
+
+std::optional<StoredReply> Store::FindReply(const std::string& userId, const std::string& requestId)
+{
+    Statement s(db_, Prepare("SELECT method, path, status, body FROM replies WHERE user_id = ? AND request_id = ?"));
+    if (!s.Bind(userId).Bind(requestId).Step())
+        return std::nullopt;
+    return StoredReply{s.Text(0), s.Text(1), (int)s.Int(2), s.Text(3)};
+}
+
+void Store::SaveReply(const std::string& userId, const std::string& requestId, const StoredReply& reply)
+{
+    {
+        Statement s(db_, Prepare("INSERT OR REPLACE INTO replies(user_id, request_id, method, path, status, body) "
+                                 "VALUES(?, ?, ?, ?, ?, ?)"));
+        s.Bind(userId).Bind(requestId).Bind(reply.method).Bind(reply.path).Bind((int64_t)reply.status).Bind(reply.body);
+        s.Step();
+    }
+    Statement prune(db_, Prepare("DELETE FROM replies WHERE user_id = ?1 AND rowid < (SELECT MIN(rowid) FROM (SELECT "
+                                 "rowid FROM replies WHERE user_id = ?1 ORDER BY rowid DESC LIMIT ?2))"));
+    prune.Bind(userId).Bind((int64_t)kRepliesKept).Step();
+}
+
+std::optional<std::string> Store::ClaimOwner(const std::string& market, const std::string& transactionId)
+{
+    Statement s(db_, Prepare("SELECT user_id FROM claims WHERE market = ? AND transaction_id = ?"));
+    if (!s.Bind(market).Bind(transactionId).Step())
+        return std::nullopt;
+    return s.Text(0);
+}
+
+void Store::SaveClaim(const std::string& market, const std::string& transactionId, const std::string& userId,
+                      int64_t time)
+{
+    Statement s(db_, Prepare("INSERT INTO claims(market, transaction_id, user_id, time) VALUES(?, ?, ?, ?)"));
+    s.Bind(market).Bind(transactionId).Bind(userId).Bind(time).Step();
+}
+
+void Store::SaveDevice(const std::string& userId, const std::string& deviceId, const std::string& notificationToken,
+                       int64_t time)
+{
+    Statement s(db_, Prepare("INSERT OR REPLACE INTO devices(user_id, device_id, notification_token, time) "
+                             "VALUES(?, ?, ?, ?)"));
+    s.Bind(userId).Bind(deviceId).Bind(notificationToken).Bind(time).Step();
+}
+
+std::optional<std::string> Store::DeviceToken(const std::string& userId, const std::string& deviceId)
+{
+    Statement s(db_, Prepare("SELECT notification_token FROM devices WHERE user_id = ? AND device_id = ?"));
+    if (!s.Bind(userId).Bind(deviceId).Step())
+        return std::nullopt;
+    return s.Text(0);
+}
+
+int64_t Store::CountUsers()
+{
+    Statement s(db_, Prepare("SELECT COUNT(*) FROM users"));
+    s.Step();
+    return s.Int(0);
+}
+
+} // namespace Devserver
