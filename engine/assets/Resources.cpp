@@ -55,7 +55,7 @@ std::optional<std::string> Resources::FindFile(const std::string& path, const st
 {
     if (path.find("..") != std::string::npos)
         return std::nullopt;
-    std::string bare = StripExtension(path);
+    const std::string& bare = path;
     for (auto& ext : extensions) {
         fs::path p = fs::path(S().root) / (bare + ext);
         std::error_code ec;

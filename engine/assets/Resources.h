@@ -35,7 +35,7 @@ public:
 
     // The text of a text resource (.txt, .xml, .json, .csv, .bytes), overlay first.
     static std::optional<std::string> LoadText(const std::string& path);
-    // The file on disk for a resource path with one of the extensions (".png"), if any.
+    // The file on disk for an extensionless resource path with one of the extensions (".png"), if any.
     static std::optional<std::string> FindFile(const std::string& path, const std::vector<std::string>& extensions);
     // Resource paths (without extension) of the files directly in a folder, sorted.
     static std::vector<std::string> List(const std::string& folder);
