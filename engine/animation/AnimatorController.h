@@ -1,0 +1,88 @@
+#pragma once
+// The data an animator plays: states with length, loop and events, parameters, and transitions.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimationEvent.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+enum class AnimatorControllerParameterType
+{
+    Float,
+    Int,
+    Bool,
+    Trigger,
+};
+
+struct AnimatorControllerParameter
+{
+    std::string name;
+    AnimatorControllerParameterType type = AnimatorControllerParameterType::Bool;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+enum class AnimatorConditionMode
+{
+    If,      // bool or trigger set
+    IfNot,   // bool not set
+    Greater, // number above the threshold
+    Less,
+    Equals,
+    NotEqual,
+};
+
+struct AnimatorCondition
+{
+    std::string parameter;
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0;
+};
+
+struct AnimatorStateTransition
+{
+    std::string from; // empty: from any state
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    // Also waits until the source has run to exitTime (a share of its length).
+    bool hasExitTime = false;
+    float exitTime = 1.0f;
+    // The blend, as a share of the source state's length; 0 switches at once.
+    float duration = 0.0f;
+    bool canTransitionToSelf = false;
+};
+
+struct AnimatorStateData
+{
+    std::string name;
+    float length = 1.0f; // seconds
+    bool loop = false;
+    float speed = 1.0f;
+    std::vector<AnimationEvent> events;
+};
+
+class AnimatorController : public Object
+{
+public:
+    std::string defaultState;
+    std::vector<AnimatorStateData> states;
+    std::vector<AnimatorControllerParameter> parameters;
+    std::vector<AnimatorStateTransition> transitions;
+
+    const AnimatorStateData* FindState(const std::string& name) const;
+    const AnimatorControllerParameter* FindParameter(const std::string& name) const;
+
+    // From JSON text: "defaultState", "states" [{name, length, loop, speed, events [{time, function,
+    // string, float, int}]}], "parameters" [{name, type, default}], "transitions" [{from, to, conditions
+    // [{parameter, mode, threshold}], hasExitTime, exitTime, duration}]. Throws std::runtime_error
+    // naming what is wrong.
+    static std::shared_ptr<AnimatorController> Parse(const std::string& name, const std::string& text);
+    // Registers the loader (text resources read with Parse) with Resources; later calls do nothing.
+    static void RegisterLoader();
+};
+
+} // namespace Engine

@@ -1,0 +1,139 @@
+#include "engine/render/Material.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/assets/Resources.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+
+namespace Engine {
+
+Material::Material(std::shared_ptr<Shader> shader)
+{
+    SetShader(shader ? std::move(shader) : Shader::Find("Standard"));
+}
+
+Material::Material(const Material& source)
+    : Object(), shader_(source.shader_), colors_(source.colors_), floats_(source.floats_), textures_(source.textures_),
+      renderQueue_(source.renderQueue_)
+{
+    SetName(source.name());
+}
+
+void Material::SetShader(std::shared_ptr<Shader> shader)
+{
+    if (!shader)
+        return;
+    shader_ = std::move(shader);
+    for (auto& [k, v] : shader_->colors)
+        colors_.try_emplace(k, v);
+    for (auto& [k, v] : shader_->floats)
+        floats_.try_emplace(k, v);
+    for (auto& [k, v] : shader_->textures)
+        textures_.try_emplace(k, nullptr);
+}
+
+bool Material::HasProperty(const std::string& name) const
+{
+    return colors_.count(name) || floats_.count(name) || textures_.count(name);
+}
+
+Color Material::GetColor(const std::string& name) const
+{
+    auto it = colors_.find(name);
+    return it == colors_.end() ? Color::clear() : it->second;
+}
+
+void Material::SetColor(const std::string& name, const Color& color)
+{
+    colors_[name] = color;
+}
+
+float Material::GetFloat(const std::string& name) const
+{
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(const std::string& name, float value)
+{
+    floats_[name] = value;
+}
+
+std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const
+{
+    auto it = textures_.find(name);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture)
+{
+    textures_[name] = std::move(texture);
+}
+
+namespace {
+Color ReadColor(const nlohmann::json& j, const std::string& key)
+{
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        throw std::runtime_error("colour \"" + key + "\" must be a list of 3 or 4 numbers");
+    float c[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number())
+            throw std::runtime_error("colour \"" + key + "\" must be a list of 3 or 4 numbers");
+        c[i] = j[i].get<float>();
+    }
+    return {c[0], c[1], c[2], c[3]};
+}
+} // namespace
+
+std::shared_ptr<Material> Material::Parse(const std::string& name, const std::string& text)
+{
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object())
+        throw std::runtime_error("material " + name + " is not a JSON object");
+    std::shared_ptr<Shader> shader = Shader::Find("Standard");
+    if (doc.contains("shader")) {
+        if (!doc["shader"].is_string())
+            throw std::runtime_error("material " + name + ": \"shader\" must be a text");
+        shader = Shader::Find(doc["shader"].get<std::string>());
+        if (!shader)
+            throw std::runtime_error("material " + name + ": unknown shader \"" + doc["shader"].get<std::string>() +
+                                     "\"");
+    }
+    auto m = std::make_shared<Material>(shader);
+    m->SetName(name);
+    try {
+        if (doc.contains("colors")) {
+            if (!doc["colors"].is_object())
+                throw std::runtime_error("\"colors\" must be an object");
+            for (auto& [k, v] : doc["colors"].items())
+                m->SetColor(k, ReadColor(v, k));
+        }
+        if (doc.contains("floats")) {
+            if (!doc["floats"].is_object())
+                throw std::runtime_error("\"floats\" must be an object");
+            for (auto& [k, v] : doc["floats"].items()) {
+                if (!v.is_number())
+                    throw std::runtime_error("float \"" + k + "\" must be a number");
+                m->SetFloat(k, v.get<float>());
+            }
+        }
+        if (doc.contains("textures")) {
+            if (!doc["textures"].is_object())
+                throw std::runtime_error("\"textures\" must be an object");
+            for (auto& [k, v] : doc["textures"].items()) {
+                if (!v.is_string())
+                    throw std::runtime_error("texture \"" + k + "\" must be a resource path");
+                m->SetTexture(k, Resources::Load<Texture2D>(v.get<std::string>()));
+            }
+        }
+        if (doc.contains("renderQueue") && doc["renderQueue"].is_number_integer())
+            m->SetRenderQueue(doc["renderQueue"].get<int>());
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("material " + name + ": " + e.what());
+    }
+    return m;
+}
+
+} // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+// Engine-internal: the live renderers and cameras, and the render step of the frame.
+#include <vector>
+
+namespace Engine {
+
+class Renderer;
+class Camera;
+
+class RenderSystem
+{
+public:
+    static RenderSystem& Get();
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    // Renders every active camera, in depth order.
+    void RenderFrame();
+    int framesRendered() const { return framesRendered_; }
+
+private:
+    RenderSystem();
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_; // creation order
+    int framesRendered_ = 0;
+};
+
+} // namespace Engine

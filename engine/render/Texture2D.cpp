@@ -1,0 +1,202 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <png.h>
+#include <stdexcept>
+
+#include "engine/input/Screen.h"
+#include "engine/log/Debug.h"
+#include "engine/render/RenderTexture.h"
+
+namespace Engine {
+
+namespace {
+void CheckSize(int width, int height)
+{
+    if (width < 1 || height < 1 || width > Texture2D::MaxSize || height > Texture2D::MaxSize)
+        throw std::invalid_argument("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " is outside 1.." + std::to_string(Texture2D::MaxSize));
+}
+} // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : width_(width), height_(height), format_(format), mipChain_(mipChain)
+{
+    CheckSize(width, height);
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{0, 0, 0, 0});
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const
+{
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+}
+
+Color Texture2D::GetPixel(int x, int y) const
+{
+    return GetPixel32(x, y).ToColor();
+}
+
+void Texture2D::SetPixel32(int x, int y, const Color32& color)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color)
+{
+    SetPixel32(x, y, Color32::FromColor(color));
+}
+
+std::vector<Color> Texture2D::GetPixels() const
+{
+    std::vector<Color> out;
+    out.reserve(pixels_.size());
+    for (auto& p : pixels_)
+        out.push_back(p.ToColor());
+    return out;
+}
+
+bool Texture2D::SetPixels(const std::vector<Color>& pixels)
+{
+    if (pixels.size() != pixels_.size()) {
+        Debug::LogError("Texture2D.SetPixels: " + std::to_string(pixels.size()) + " pixels given for a " +
+                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [](const Color& c) { return Color32::FromColor(c); });
+    return true;
+}
+
+bool Texture2D::SetPixels32(const std::vector<Color32>& pixels)
+{
+    if (pixels.size() != pixels_.size()) {
+        Debug::LogError("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a " +
+                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    pixels_ = pixels;
+    return true;
+}
+
+bool Texture2D::Reinitialize(int width, int height)
+{
+    if (width < 1 || height < 1 || width > MaxSize || height > MaxSize)
+        return false;
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{0, 0, 0, 0});
+    return true;
+}
+
+void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
+{
+    auto target = RenderTexture::active();
+    std::vector<Color32> screen;
+    const std::vector<Color32>* from;
+    int sw, sh;
+    if (target) {
+        from = &target->pixels();
+        sw = target->width();
+        sh = target->height();
+    } else {
+        // Headless: the screen is black.
+        sw = std::max(1, Screen::width());
+        sh = std::max(1, Screen::height());
+        screen.assign(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh), Color32{0, 0, 0, 255});
+        from = &screen;
+    }
+    int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+    int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+    for (int y = 0; y < h; ++y) {
+        int ry = sy + y, dy = destY + y;
+        if (ry < 0 || ry >= sh || dy < 0 || dy >= height_)
+            continue;
+        for (int x = 0; x < w; ++x) {
+            int rx = sx + x, dx = destX + x;
+            if (rx < 0 || rx >= sw || dx < 0 || dx >= width_)
+                continue;
+            pixels_[static_cast<std::size_t>(dy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(dx)] =
+                (*from)[static_cast<std::size_t>(ry) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(rx)];
+        }
+    }
+}
+
+void Texture2D::Apply(bool, bool)
+{
+    ++applyCount_;
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGBA;
+    // Negative stride: the bottom row comes first in memory.
+    const png_int_32 stride = -static_cast<png_int_32>(width_ * 4);
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), stride, nullptr)) {
+        Debug::LogError(std::string("EncodeToPNG failed: ") + image.message);
+        return {};
+    }
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr)) {
+        Debug::LogError(std::string("EncodeToPNG failed: ") + image.message);
+        return {};
+    }
+    out.resize(size);
+    return out;
+}
+
+bool Texture2D::LoadImage(const std::vector<std::uint8_t>& data)
+{
+    if (data.empty())
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+        return false;
+    if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(MaxSize) ||
+        image.height > static_cast<png_uint_32>(MaxSize)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<Color32> pixels(static_cast<std::size_t>(image.width) * image.height);
+    const png_int_32 stride = -static_cast<png_int_32>(image.width * 4);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width_ = static_cast<int>(image.width);
+    height_ = static_cast<int>(image.height);
+    pixels_ = std::move(pixels);
+    return true;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Debug::LogError("Cannot open texture file " + file);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = std::make_shared<Texture2D>(1, 1);
+    if (!texture->LoadImage(bytes)) {
+        Debug::LogError("Texture file " + file + " is not a readable PNG");
+        return nullptr;
+    }
+    return texture;
+}
+
+} // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+// A picture of RGBA8 pixels kept in memory; row 0 is the bottom row.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+enum class TextureFormat
+{
+    RGBA32,
+    ARGB32,
+    RGB24,
+};
+
+class Texture2D : public Texture
+{
+public:
+    static constexpr int MaxSize = 16384;
+
+    // Throws std::invalid_argument for a size outside 1..MaxSize.
+    Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
+
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+    TextureFormat format() const { return format_; }
+    bool mipChain() const { return mipChain_; }
+
+    // Coordinates outside the picture read the nearest edge pixel.
+    Color GetPixel(int x, int y) const;
+    Color32 GetPixel32(int x, int y) const;
+    // Coordinates outside the picture are ignored.
+    void SetPixel(int x, int y, const Color& color);
+    void SetPixel32(int x, int y, const Color32& color);
+    std::vector<Color> GetPixels() const;
+    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    // The list must hold width x height pixels, bottom row first; otherwise it is refused with an error.
+    bool SetPixels(const std::vector<Color>& pixels);
+    bool SetPixels32(const std::vector<Color32>& pixels);
+    // Resizes, clearing the pixels to transparent black.
+    bool Reinitialize(int width, int height);
+
+    // Copies the rectangle of the active render texture (the screen when none is active) to (destX, destY).
+    void ReadPixels(const Rect& source, int destX, int destY);
+    // Hands the pixels to the graphics device (counted; headless keeps them here).
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    int applyCount() const { return applyCount_; }
+
+    // PNG file bytes of the picture (8-bit RGBA).
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    // Replaces size and pixels with a decoded PNG; false (and the texture unchanged) when the bytes are no PNG.
+    bool LoadImage(const std::vector<std::uint8_t>& data);
+    // Reads a PNG file into a new texture; none (with a logged error) when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& file);
+
+private:
+    int width_;
+    int height_;
+    TextureFormat format_;
+    bool mipChain_;
+    int applyCount_ = 0;
+    std::vector<Color32> pixels_;
+};
+
+} // namespace Engine
