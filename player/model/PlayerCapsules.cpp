@@ -30,7 +30,6 @@ std::set<std::string> ReadCounted()
 void WriteCounted(const std::set<std::string>& ids)
 {
     Engine::PlayerPrefs::SetString(PlayerCapsules::CountedKey, Json(ids).dump());
-    Engine::PlayerPrefs::Save();
 }
 
 } // namespace
@@ -93,7 +92,6 @@ void PlayerCapsules::UnseenCapsules(int value)
     unseenCapsules = value;
     UnseenCapsulesChanged.Invoke();
     Engine::PlayerPrefs::SetInt(UnseenKey, value);
-    Engine::PlayerPrefs::Save();
 }
 
 std::optional<int> PlayerCapsules::GetEmptySlotId() const

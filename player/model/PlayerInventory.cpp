@@ -26,7 +26,6 @@ void PlayerInventory::UnseenItems(int value)
     unseenItems = value;
     UnseenInventoryChanged.Invoke();
     Engine::PlayerPrefs::SetInt(UnseenKey, value);
-    Engine::PlayerPrefs::Save();
 }
 
 void PlayerInventory::AddItem(const ItemPtr& item)

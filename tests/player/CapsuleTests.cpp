@@ -170,7 +170,8 @@ TEST_F(CapsuleTest, ReadyCapsuleIsNotCountedAgainOnRebuild)
     EXPECT_EQ(holder->UnseenCapsules(), 1);
     FillCapsules(capsules);
     EXPECT_EQ(holder->UnseenCapsules(), 1);
-    // As in a new process with the stored counters.
+    // As in a new process with the counters saved when the last one quit.
+    PlayerPrefs::Save();
     PlayerPrefs::Reload();
     Player::DestroyInstance();
     EXPECT_EQ(FillCapsules(capsules)->UnseenCapsules(), 1);
