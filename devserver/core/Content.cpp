@@ -191,7 +191,9 @@ void Content::CheckBlueprint(const json& doc, const std::string& where)
         if (!colour.is_string())
             Fail(where, "palette entries must be strings");
         std::string text = colour.get<std::string>();
-        std::string digits = text.rfind('#', 0) == 0 ? text.substr(1) : text.rfind("0x", 0) == 0 ? text.substr(2) : text;
+        std::string digits = text.rfind('#', 0) == 0    ? text.substr(1)
+                             : text.rfind("0x", 0) == 0 ? text.substr(2)
+                                                        : text;
         bool hex = (digits.size() == 6 || digits.size() == 8) &&
                    std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit((unsigned char)c); });
         if (!hex)

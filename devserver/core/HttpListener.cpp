@@ -28,7 +28,10 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
     Impl* impl = impl_.get();
     // One byte over the core's limit, so that the core gives the refusal for bodies just too large.
     impl->http.set_payload_max_length(Server::kMaxBodyBytes + 1);
-    impl->http.set_pre_routing_handler([impl](const httplib::Request& in, httplib::Response& out) {
+    impl->http.set_keep_alive_max_count(1000);
+    // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
+    impl->http.set_tcp_nodelay(true);
+    auto handler = [impl](const httplib::Request& in, httplib::Response& out) {
         Headers headers;
         for (const auto& [name, value] : in.headers)
             headers.emplace(name, value);
@@ -40,8 +43,15 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
             if (name != "Content-Type")
                 out.set_header(name, value);
         out.set_content(response.body, contentType.empty() ? "application/json" : contentType);
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    };
+    // Every path goes to the core, which does its own routing; httplib reads the body first.
+    const std::string any = ".*";
+    impl->http.Get(any, handler);
+    impl->http.Post(any, handler);
+    impl->http.Put(any, handler);
+    impl->http.Patch(any, handler);
+    impl->http.Delete(any, handler);
+    impl->http.Options(any, handler);
     // Errors httplib answers by itself (such as a body far over the limit) still get a JSON body.
     impl->http.set_error_handler([impl](const httplib::Request&, httplib::Response& out) {
         if (out.body.empty())

@@ -62,12 +62,10 @@ json PlayerRecord::ToJson() const
     node["challenge"] = {
         {"blueprintId", challenge.blueprintId}, {"firstTime", challenge.firstTime}, {"rules", challenge.rules}};
     node["played"] = played;
-    node["stats"] = {{"creationDate", stats.creationDate},
-                     {"profitablePurchasesCount", stats.profitablePurchasesCount},
-                     {"purchasesCount", stats.purchasesCount},
-                     {"playedRandomCount", stats.playedRandomCount},
-                     {"soldModelsCount", stats.soldModelsCount},
-                     {"cumulativeLoginDays", stats.cumulativeLoginDays}};
+    node["stats"] = {
+        {"creationDate", stats.creationDate},       {"profitablePurchasesCount", stats.profitablePurchasesCount},
+        {"purchasesCount", stats.purchasesCount},   {"playedRandomCount", stats.playedRandomCount},
+        {"soldModelsCount", stats.soldModelsCount}, {"cumulativeLoginDays", stats.cumulativeLoginDays}};
     node["lastLoginDay"] = lastLoginDay;
     node["preferences"] = preferences;
     node["lastClientTime"] = lastClientTime;
@@ -88,15 +86,17 @@ PlayerRecord PlayerRecord::FromJson(const json& node)
     player.gems = Get<int64_t>(node, "gems", 0);
     player.level = Get<int>(node, "level", 1);
     player.xp = Get<int64_t>(node, "xp", 0);
-    for (const json& c : Get<json>(node, "capsules", json::array()))
+    const json capsules = Get<json>(node, "capsules", json::array());
+    for (const json& c : capsules.is_array() ? capsules : json::array())
         player.capsules.push_back({Get<std::string>(c, "id", ""), Get<std::string>(c, "kind", ""),
                                    Get<bool>(c, "active", false), Get<int64_t>(c, "startedTime", 0)});
     player.capsuleSeq = Get<int64_t>(node, "capsuleSeq", 0);
     player.islands = Get<std::map<std::string, std::string>>(node, "islands", {});
     player.stages = Get<std::map<std::string, std::string>>(node, "stages", {});
     const json spots = Get<json>(node, "spots", json::object());
-    for (const auto& [id, spot] : spots.items())
-        player.spots[id] = {Get<bool>(spot, "activated", false), Get<std::string>(spot, "model", "")};
+    if (spots.is_object())
+        for (const auto& [id, spot] : spots.items())
+            player.spots[id] = {Get<bool>(spot, "activated", false), Get<std::string>(spot, "model", "")};
     player.inventory = Get<std::map<std::string, int64_t>>(node, "inventory", {});
     const json challenge = Get<json>(node, "challenge", json::object());
     player.challenge.blueprintId = Get<std::string>(challenge, "blueprintId", "");

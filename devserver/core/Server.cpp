@@ -152,8 +152,8 @@ std::vector<std::string> SplitPath(const std::string& path)
         return segments;
     while (true) {
         size_t end = path.find('/', start);
-        auto decoded = PercentDecode(path.substr(start, end == std::string::npos ? std::string::npos : end - start),
-                                     false);
+        auto decoded =
+            PercentDecode(path.substr(start, end == std::string::npos ? std::string::npos : end - start), false);
         if (!decoded)
             Refuse(400, "malformed_path", "The path holds a broken escape");
         segments.push_back(*decoded);
@@ -288,8 +288,7 @@ double Server::ParseZone(const std::string& text)
     std::replace(normal.begin(), normal.end(), ',', '.');
     double hours = 0;
     auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), hours);
-    if (ec != std::errc() || end != normal.data() + normal.size() || !std::isfinite(hours) || hours < -14 ||
-        hours > 14)
+    if (ec != std::errc() || end != normal.data() + normal.size() || !std::isfinite(hours) || hours < -14 || hours > 14)
         return 0;
     return hours;
 }
@@ -721,8 +720,8 @@ json Server::GetState(Context& context)
 json Server::CapsuleDocument(const CapsuleRecord& capsule) const
 {
     const CapsuleKind& kind = content_.capsules.at(capsule.kind);
-    json state = capsule.active ? json{{"id", "ACTIVE"}, {"startedTime", capsule.startedTime}}
-                                : json{{"id", "DEACTIVATED"}};
+    json state =
+        capsule.active ? json{{"id", "ACTIVE"}, {"startedTime", capsule.startedTime}} : json{{"id", "DEACTIVATED"}};
     return json{{"id", capsule.id},
                 {"rarity", kind.rarity},
                 {"activationTime", kind.activationTime},
@@ -820,9 +819,8 @@ json Server::StateDocument(const PlayerRecord& player) const
     return json{
         {"profile", profile},
         {"vault",
-         {{"funds",
-           json::array({{{"currency", "COIN"}, {"quantity", player.coins}},
-                        {{"currency", "GEM"}, {"quantity", player.gems}}})}}},
+         {{"funds", json::array({{{"currency", "COIN"}, {"quantity", player.coins}},
+                                 {{"currency", "GEM"}, {"quantity", player.gems}}})}}},
         {"capsuleHolder", {{"size", content_.economy.capsuleSlots}, {"capsules", capsules}}},
         {"world", {{"islands", islands}}},
         {"inventory", {{"models", models}, {"sellPrices", content_.economy.sellPrices}}},
@@ -977,8 +975,8 @@ json Server::AccelerateCapsule(Context& context)
         Refuse(404, "unknown_capsule", "No such capsule");
     const CapsuleKind& kind = content_.capsules.at(capsule->kind);
     int64_t at = AcceptedClientTime(context);
-    int64_t left = capsule->active ? std::max<int64_t>(0, capsule->startedTime + kind.activationTime - at)
-                                   : kind.activationTime;
+    int64_t left =
+        capsule->active ? std::max<int64_t>(0, capsule->startedTime + kind.activationTime - at) : kind.activationTime;
     if (left <= 0)
         Refuse(409, "invalid_capsule_state", "The capsule is already open; collect it");
     int64_t cost = kind.gemsFactor * ((left + kind.timeUnit - 1) / kind.timeUnit);

@@ -121,9 +121,18 @@ sqlite3_stmt* Store::Prepare(const char* sql)
     return stmt;
 }
 
-void Store::Begin() { Exec("BEGIN IMMEDIATE"); }
-void Store::Commit() { Exec("COMMIT"); }
-void Store::Rollback() { Exec("ROLLBACK"); }
+void Store::Begin()
+{
+    Exec("BEGIN IMMEDIATE");
+}
+void Store::Commit()
+{
+    Exec("COMMIT");
+}
+void Store::Rollback()
+{
+    Exec("ROLLBACK");
+}
 
 void Store::CreateUser(const std::string& userId, int64_t created, const std::string& state)
 {
