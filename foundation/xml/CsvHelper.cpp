@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/xml/InvariantNumber.h"
+#include "foundation/xml/ReflectionHelper.h"
 
 namespace Corvane::Xml::Utils {
 
@@ -61,6 +62,12 @@ std::vector<float> CsvHelper::GetFloats(std::optional<std::string_view> csv)
 std::vector<double> CsvHelper::GetDoubles(std::optional<std::string_view> csv)
 {
     return Split<double>(csv, [](std::string_view p) { return InvariantNumber::ParseDouble(p); });
+}
+
+std::vector<const Engine::Reflect::TypeInfo*> CsvHelper::GetTypes(std::optional<std::string_view> csv)
+{
+    return Split<const Engine::Reflect::TypeInfo*>(
+        csv, [](std::string_view p) { return ReflectionHelper::GetCustomType(p); });
 }
 
 std::set<int> CsvHelper::GetIntegersSet(std::optional<std::string_view> csv)

@@ -11,6 +11,10 @@
 
 #include "foundation/collections/RangeSet.h"
 
+namespace Engine::Reflect {
+class TypeInfo;
+}
+
 namespace Corvane::Xml::Utils {
 
 class CsvHelper
@@ -46,6 +50,8 @@ public:
     static std::vector<int> GetIntegers(std::optional<std::string_view> csv);
     static std::vector<float> GetFloats(std::optional<std::string_view> csv);
     static std::vector<double> GetDoubles(std::optional<std::string_view> csv);
+    // Types by name (ReflectionHelper::GetCustomType); an unknown name gives a null entry.
+    static std::vector<const Engine::Reflect::TypeInfo*> GetTypes(std::optional<std::string_view> csv);
     static std::set<int> GetIntegersSet(std::optional<std::string_view> csv);
     static std::set<std::string> GetStringsSet(std::optional<std::string_view> csv);
     static std::set<std::string> GetLowerStringsSet(std::optional<std::string_view> csv);

@@ -1,0 +1,95 @@
+#include "foundation/xml/ReflectionUtils.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/log/Debug.h"
+#include "foundation/xml/CsvHelper.h"
+#include "foundation/xml/ReflectionHelper.h"
+#include "foundation/xml/StandardConversion.h"
+
+namespace Game::Utils {
+
+using Corvane::Xml::Utils::CsvHelper;
+using Corvane::Xml::Utils::ReflectionHelper;
+using Corvane::Xml::Utils::StandardConversion;
+using Engine::Reflect::Registry;
+using Engine::Reflect::TypeInfo;
+using Engine::Reflect::TypeKind;
+using Engine::Reflect::Value;
+
+const TypeInfo* ReflectionUtils::GetCustomType(std::string_view typeName)
+{
+    const auto& shorts = ReflectionHelper::ShortNames();
+    if (std::find(shorts.begin(), shorts.end(), typeName) != shorts.end())
+        return nullptr;
+    return Registry::Instance().Find(typeName);
+}
+
+Value ReflectionUtils::GetDefaultValue(const TypeInfo* type)
+{
+    return type ? type->DefaultValue() : Value();
+}
+
+Value ReflectionUtils::ConvertToType(const TypeInfo* type, const Value& value)
+{
+    if (!type)
+        return value;
+    if (value.IsAbsent())
+        return GetDefaultValue(type);
+    if (const TypeInfo* own = value.Type(); own && own->IsA(*type))
+        return value;
+    if (type->IsEnum() && value.IsString()) {
+        const std::string& text = *value.GetIf<std::string>();
+        auto v = StandardConversion::ParseEnum(*type, text);
+        if (!v)
+            throw std::invalid_argument("Requested value '" + text + "' was not found in " + type->FullName() + ".");
+        return Value(Engine::Reflect::EnumValue{type, *v});
+    }
+    if (type->IsString())
+        return Value(value.IsString() ? *value.GetIf<std::string>() : value.ToString());
+    if (auto converted = StandardConversion::Convert(value, *type))
+        return *converted;
+    if (type->IsPrimitive()) {
+        if (value.IsString())
+            return GetDefaultValue(type);
+        return ConvertToType(type, Value(value.ToString()));
+    }
+    if (type->Kind() != TypeKind::Type && !type->IsList() && !type->IsDictionary())
+        return GetDefaultValue(type);
+    try {
+        if (type->Kind() == TypeKind::Type) {
+            std::string name = value.IsString() ? *value.GetIf<std::string>() : value.ToString();
+            if (const TypeInfo* t = GetCustomType(name))
+                return Value(t);
+            return GetDefaultValue(type);
+        }
+        if (type->IsList()) {
+            Value out = Value::NewList(type);
+            if (const auto* in = value.AsList()) {
+                for (const Value& item : in->items)
+                    out.AsList()->Add(ConvertToType(type->ItemType(), item));
+            } else if (value.IsString()) {
+                for (const std::string& piece : CsvHelper::GetStrings(*value.GetIf<std::string>()))
+                    out.AsList()->Add(ConvertToType(type->ItemType(), Value(piece)));
+            } else {
+                return GetDefaultValue(type);
+            }
+            return out;
+        }
+        const auto* in = value.AsDictionary();
+        if (!in)
+            return GetDefaultValue(type);
+        Value out = Value::NewDictionary(type);
+        for (const auto& [k, v] : in->entries)
+            out.AsDictionary()->Set(ConvertToType(type->KeyType(), k), ConvertToType(type->ValueType(), v));
+        return out;
+    } catch (const std::exception& e) {
+        Engine::Debug::LogErrorFormat("Error converting value {0} to {1}: {2}", value.ToString(), type->FullName(),
+                                      e.what());
+    }
+    return GetDefaultValue(type);
+}
+
+} // namespace Game::Utils

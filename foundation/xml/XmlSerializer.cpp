@@ -1,0 +1,303 @@
+#include "foundation/xml/XmlSerializer.h"
+
+#include "engine/core/Format.h"
+#include "engine/reflect/ReflectError.h"
+#include "foundation/xml/ReflectionHelper.h"
+#include "foundation/xml/StandardConversion.h"
+#include "foundation/xml/XmlAttribute.h"
+
+namespace Corvane::Xml {
+
+using namespace Attributes;
+using Engine::Reflect::Annotation;
+using Engine::Reflect::MemberFilter;
+using Engine::Reflect::MemberInfo;
+using Engine::Reflect::TypeInfo;
+using Engine::Reflect::Value;
+using Utils::ReflectionHelper;
+using Utils::StandardConversion;
+
+namespace {
+
+template <typename A> const A* As(const Annotation* a)
+{
+    return dynamic_cast<const A*>(a);
+}
+
+template <typename A> const A* FirstOf(const std::vector<const Annotation*>& declarations)
+{
+    for (const Annotation* a : declarations)
+        if (const A* x = As<A>(a))
+            return x;
+    return nullptr;
+}
+
+// Text and primitive members and items take the element's text; objects do not.
+bool TakesText(const TypeInfo* type)
+{
+    if (!type)
+        return false;
+    if (type->IsNullable())
+        type = type->UnderlyingType();
+    return type && (type->IsString() || type->IsPrimitive() || type->IsEnum());
+}
+
+} // namespace
+
+XmlSerializer::XmlSerializer(const TypeInfo& rootType) : rootType(&rootType) {}
+
+Value XmlSerializer::Deserialize(XmlReader& xmlReader)
+{
+    reader = &xmlReader;
+    CreateRoot();
+    Parse(xmlReader, root);
+    return root;
+}
+
+void XmlSerializer::CreateRoot()
+{
+    root = rootType->Create();
+}
+
+void XmlSerializer::Parse(XmlReader& xmlReader, Value& current)
+{
+    reader = &xmlReader;
+    reader->GetNext();
+    const TypeInfo* type = current.IsNull() ? rootType : current.Type();
+    std::string name = reader->Name();
+    ParseElement(current, name, type, 0);
+}
+
+void XmlSerializer::ParseElement(Value& element, const std::string& elementName, const TypeInfo* elementType, int depth)
+{
+    if (reader->EntityType() != XmlEntityType::Element)
+        throw XmlSerializeException("an entity element was espected.");
+    if (depth > MaxDepth)
+        throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
+    bool isObject = !TakesText(elementType) && !element.IsNull();
+    const TypeInfo* objectType = isObject ? element.Type() : nullptr;
+    if (objectType) {
+        InjectAttributes(element, *objectType);
+        InstantiateNotNullableProperties(element, *objectType);
+    }
+    for (;;) {
+        reader->GetNext();
+        switch (reader->EntityType()) {
+        case XmlEntityType::EndElement:
+            if (reader->Name() == elementName)
+                return;
+            break;
+        case XmlEntityType::Element: {
+            std::string childName = reader->Name();
+            InjectElement(element, objectType, elementName, childName, depth + 1);
+            break;
+        }
+        case XmlEntityType::Text:
+            // The last text wins; a number or a Boolean item reads its value from it.
+            if (elementType && elementType->IsString())
+                element = Value(reader->Text());
+            else if (TakesText(elementType))
+                element = ChangeType(&reader->Text(), *elementType);
+            break;
+        case XmlEntityType::EOF_:
+            throw XmlSerializeException(Engine::Format("reach EOF before ending element '{0}' at line ({1}:{2})",
+                                                       elementName, reader->LineNumber(), reader->ColNumber()));
+        }
+    }
+}
+
+void XmlSerializer::InjectAttributes(const Value& element, const TypeInfo& type)
+{
+    auto& mapped = GetSkippedAttributes(type);
+    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
+        if (md.declarations.empty())
+            continue;
+        const auto* decl = As<XmlAttributeAttribute>(md.declarations.front());
+        if (!decl)
+            continue;
+        mapped.insert(decl->AttributeName);
+        InjectAttribute(element, *md.member, *decl, reader->Attributes().Find(decl->AttributeName));
+    }
+    InjectAnyAttributes(element, type, mapped);
+}
+
+void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
+                                    const XmlAttributeAttribute& declaration, const std::string* value)
+{
+    if (!value)
+        return;
+    const TypeInfo* conversion = declaration.Type ? declaration.Type : member.DeclaredType();
+    member.SetValue(element, conversion ? ChangeType(value, *conversion) : Value(*value));
+}
+
+void XmlSerializer::InjectAnyAttributes(const Value& element, const TypeInfo& type,
+                                        const std::unordered_set<std::string>& mapped)
+{
+    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
+        if (!FirstOf<XmlAnyAttributeAttribute>(md.declarations))
+            continue;
+        Value list = Value::NewList(md.member->DeclaredType());
+        for (const auto& [name, text] : reader->Attributes())
+            if (!mapped.count(name))
+                list.AsList()->Add(Value::From(XmlAttribute(name, text)));
+        md.member->SetValue(element, list);
+    }
+}
+
+void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypeInfo& type)
+{
+    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
+        for (const Annotation* a : md.declarations) {
+            const auto* collection = As<XmlCollectionAttribute>(a);
+            if (collection && !collection->IsNullable) {
+                CreateListProperty(element, *md.member);
+                break;
+            }
+        }
+    }
+}
+
+void XmlSerializer::CreateListProperty(const Value& element, const MemberInfo& member)
+{
+    const TypeInfo* declared = member.DeclaredType();
+    if (!declared || !declared->IsList() || !member.CanRead())
+        return;
+    if (member.GetValue(element).IsNull())
+        member.SetValue(element, declared->Create());
+}
+
+std::optional<XmlSerializer::ChildMatch>
+XmlSerializer::FindChildProperty(const TypeInfo& type, const std::string& childName, const std::string& parentName)
+{
+    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
+        const auto* array = FirstOf<XmlArrayAttribute>(md.declarations);
+        for (const Annotation* a : md.declarations) {
+            const auto* decl = As<XmlBaseAttribute>(a);
+            if (!decl || As<XmlRootAttribute>(a) || decl->ElementName != childName)
+                continue;
+            if (!array)
+                return ChildMatch{md.member, decl->Type, false};
+            if (decl == array)
+                return ChildMatch{md.member, decl->Type, true};
+            if (array->ElementName == parentName)
+                return ChildMatch{md.member, decl->Type, array->ElementName == childName};
+        }
+    }
+    return std::nullopt;
+}
+
+void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, const std::string& parentName,
+                                  const std::string& childName, int depth)
+{
+    std::optional<ChildMatch> match = parentType ? FindChildProperty(*parentType, childName, parentName) : std::nullopt;
+    if (!match) {
+        SkipElement(childName);
+        return;
+    }
+    const MemberInfo& member = *match->member;
+    const TypeInfo* listItem = CreateProperty(parent, member);
+    const TypeInfo* declared = member.DeclaredType();
+    if (declared && declared->IsList()) {
+        if (match->wrapper) {
+            ParseElement(parent, childName, parentType, depth);
+            return;
+        }
+        const TypeInfo* itemType = match->itemType ? match->itemType : listItem;
+        Value item;
+        if (itemType && itemType->IsString())
+            item = Value(std::string());
+        else if (itemType && (itemType->IsPrimitive() || itemType->IsNullable()))
+            item = ReflectionHelper::GetDefaultValue(itemType);
+        else if (itemType)
+            item = itemType->Create();
+        ParseElement(item, childName, itemType, depth);
+        member.AddItem(parent, item);
+        return;
+    }
+    if (match->wrapper) {
+        ParseElement(parent, childName, parentType, depth);
+        return;
+    }
+    Value held = member.CanRead() ? member.GetValue(parent) : Value();
+    ParseElement(held, childName, declared, depth);
+    // Objects are filled in place; text, numbers and value types are written back.
+    if (TakesText(declared) || (declared && declared->IsValueType()))
+        member.SetValue(parent, held);
+}
+
+void XmlSerializer::SkipElement(const std::string& childName)
+{
+    int open = 1;
+    while (open > 0) {
+        if (!reader->GetNext())
+            return;
+        if (reader->Name() != childName)
+            continue;
+        if (reader->EntityType() == XmlEntityType::Element)
+            ++open;
+        else if (reader->EntityType() == XmlEntityType::EndElement)
+            --open;
+    }
+}
+
+const TypeInfo* XmlSerializer::CreateProperty(const Value& parent, const MemberInfo& member)
+{
+    const TypeInfo* declared = member.DeclaredType();
+    if (declared && member.CanRead() && member.GetValue(parent).IsNull())
+        member.SetValue(parent, declared->Create());
+    return declared && declared->IsList() ? declared->ItemType() : nullptr;
+}
+
+std::vector<const MemberInfo*> XmlSerializer::GetPropertiesAndMembers(const TypeInfo& type)
+{
+    auto members = type.AllMembers(MemberFilter::Public | MemberFilter::Instance | MemberFilter::Fields);
+    auto properties = type.AllMembers(MemberFilter::Public | MemberFilter::Instance | MemberFilter::Properties);
+    members.insert(members.end(), properties.begin(), properties.end());
+    return members;
+}
+
+const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAttributes(const TypeInfo& type)
+{
+    auto it = MemberAttributes.find(&type);
+    if (it != MemberAttributes.end())
+        return it->second;
+    std::vector<MemberDeclarations> list;
+    for (const MemberInfo* m : GetPropertiesAndMembers(type)) {
+        MemberDeclarations md{m, {}};
+        for (const auto& a : m->Annotations().All())
+            md.declarations.push_back(a.get());
+        list.push_back(std::move(md));
+    }
+    return MemberAttributes.emplace(&type, std::move(list)).first->second;
+}
+
+std::unordered_set<std::string>& XmlSerializer::GetSkippedAttributes(const TypeInfo& type)
+{
+    return skippedAtt[&type];
+}
+
+Value XmlSerializer::ChangeType(const std::string* value, const TypeInfo& conversion)
+{
+    const TypeInfo* target = &conversion;
+    if (target->IsNullable()) {
+        if (!value)
+            return Value();
+        target = target->UnderlyingType();
+    }
+    if (!value)
+        return Value();
+    if (target->IsString())
+        return Value(*value);
+    if (target->IsEnum()) {
+        auto v = StandardConversion::ParseEnum(*target, *value);
+        if (!v)
+            throw Engine::Reflect::FormatError("Requested value '" + *value + "' was not found in " +
+                                               target->FullName() + ".");
+        return Value(Engine::Reflect::EnumValue{target, *v});
+    }
+    if (auto converted = StandardConversion::Convert(Value(*value), *target))
+        return *converted;
+    return ReflectionHelper::ConvertToType(target, Value(*value));
+}
+
+} // namespace Corvane::Xml

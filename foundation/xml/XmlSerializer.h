@@ -1,0 +1,78 @@
+#pragma once
+// Fills a tree of registered data objects from an XmlReader, as the mapping declarations
+// (XmlMappingAttributes.h) on their members say. Reads only.
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/reflect/Registry.h"
+#include "foundation/xml/XmlMappingAttributes.h"
+#include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlSerializeException.h"
+
+namespace Corvane::Xml {
+
+class XmlSerializer
+{
+public:
+    // Elements nested deeper than this inside mapped objects fail instead of exhausting the stack.
+    static constexpr int MaxDepth = 256;
+
+    explicit XmlSerializer(const Engine::Reflect::TypeInfo& rootType);
+
+    // Creates the root object and fills it from the reader's first element. Throws
+    // XmlSerializeException, the reader's XmlParseException, and the registry's creation and
+    // conversion errors; nothing is partly returned.
+    Engine::Reflect::Value Deserialize(XmlReader& reader);
+    // Advances the reader once and fills current from the element found there.
+    void Parse(XmlReader& reader, Engine::Reflect::Value& current);
+    void CreateRoot();
+    // Converts one attribute text and writes it to the member; nothing for an absent value.
+    void InjectAttribute(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member,
+                         const Attributes::XmlAttributeAttribute& declaration, const std::string* value);
+
+    const Engine::Reflect::Value& Root() const { return root; }
+
+private:
+    struct MemberDeclarations
+    {
+        const Engine::Reflect::MemberInfo* member;
+        std::vector<const Engine::Reflect::Annotation*> declarations;
+    };
+    struct ChildMatch
+    {
+        const Engine::Reflect::MemberInfo* member;
+        const Engine::Reflect::TypeInfo* itemType;
+        bool wrapper;
+    };
+
+    void ParseElement(Engine::Reflect::Value& element, const std::string& elementName,
+                      const Engine::Reflect::TypeInfo* elementType, int depth);
+    void InjectAttributes(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type);
+    void InjectAnyAttributes(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type,
+                             const std::unordered_set<std::string>& mapped);
+    void InstantiateNotNullableProperties(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type);
+    void InjectElement(Engine::Reflect::Value& parent, const Engine::Reflect::TypeInfo* parentType,
+                       const std::string& parentName, const std::string& childName, int depth);
+    std::optional<ChildMatch> FindChildProperty(const Engine::Reflect::TypeInfo& type, const std::string& childName,
+                                                const std::string& parentName);
+    void SkipElement(const std::string& childName);
+    const Engine::Reflect::TypeInfo* CreateProperty(const Engine::Reflect::Value& parent,
+                                                    const Engine::Reflect::MemberInfo& member);
+    void CreateListProperty(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member);
+    const std::vector<MemberDeclarations>& GetCustomAttributes(const Engine::Reflect::TypeInfo& type);
+    std::unordered_set<std::string>& GetSkippedAttributes(const Engine::Reflect::TypeInfo& type);
+    static std::vector<const Engine::Reflect::MemberInfo*>
+    GetPropertiesAndMembers(const Engine::Reflect::TypeInfo& type);
+    static Engine::Reflect::Value ChangeType(const std::string* value, const Engine::Reflect::TypeInfo& conversion);
+
+    const Engine::Reflect::TypeInfo* rootType;
+    Engine::Reflect::Value root;
+    XmlReader* reader = nullptr;
+    std::unordered_map<const Engine::Reflect::TypeInfo*, std::vector<MemberDeclarations>> MemberAttributes;
+    std::unordered_map<const Engine::Reflect::TypeInfo*, std::unordered_set<std::string>> skippedAtt;
+};
+
+} // namespace Corvane::Xml
