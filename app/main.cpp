@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "devserver/core/EmbeddedServer.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,21 @@ int main(int argc, char** argv)
     });
     Engine::Application::SetTargetFrameRate(options.fps);
 
-    Engine::Debug::Log("Game started (headless), data folder " + data);
+    // The embedded local game server, unless another server was named.
+    std::unique_ptr<Devserver::EmbeddedServer> embedded;
+    std::string serverUrl = options.server;
+    if (serverUrl.empty()) {
+        Devserver::ServerOptions serverOptions;
+        serverOptions.databasePath = (fs::path(data) / "devserver.db").string();
+        try {
+            embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
+            serverUrl = embedded->Url();
+        } catch (const std::exception& e) {
+            std::cerr << "cannot start the local game server: " << e.what() << "\n";
+            return 1;
+        }
+    }
+    Engine::Debug::Log("Game started (headless), data folder " + data + ", game server " + serverUrl);
     const auto frame = std::chrono::duration<double>(1.0 / options.fps);
     auto last = std::chrono::steady_clock::now();
     for (int i = 0; options.frames == 0 || i < options.frames; ++i) {
@@ -114,6 +129,8 @@ int main(int argc, char** argv)
         std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
     }
     Engine::Application::Quit();
+    if (embedded)
+        embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
     return 0;
 }
