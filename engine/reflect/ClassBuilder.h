@@ -54,7 +54,7 @@ template <typename T> void* FromEngineObject(Object* o)
 
 // Appends in place to a list member, when the C++ type allows it.
 template <typename M>
-constexpr bool kAppendable = IsVector<M>::value || (IsOptional<M>::value && IsVector<typename M::value_type>::value);
+constexpr bool kAppendable = IsVector<M>::value || requires { requires IsOptional<M>::value && IsVector<typename M::value_type>::value; };
 
 template <typename M> void AppendTo(M& list, const Value& item)
 {

@@ -209,7 +209,10 @@ const TypeInfo* DictionaryTypeOf(Registry* registry, const TypeInfo* key, const 
 
 const TypeInfo* NullableTypeOf(Registry* registry, const TypeInfo* underlying)
 {
-    return underlying ? &(registry ? *registry : Registry::Instance()).NullableOf(*underlying) : nullptr;
+    // Reference kinds (text, lists, objects) can already be absent: std::optional of one is the type itself.
+    if (!underlying || !underlying->IsValueType() || underlying->IsNullable())
+        return underlying;
+    return &(registry ? *registry : Registry::Instance()).NullableOf(*underlying);
 }
 
 } // namespace detail
