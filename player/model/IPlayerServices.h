@@ -21,8 +21,6 @@ public:
     virtual void SetInitialUserProperties() = 0;
     // Task triggers manager: look at the trigger conditions again (after a level-up).
     virtual void CheckTriggers() = 0;
-    // Session flags read by trigger conditions ("levelUp").
-    virtual void SetSessionFlag(const std::string& name, bool value) = 0;
     // Blueprints manager: fetch and cache a blueprint ahead of need; the result is not awaited.
     virtual void PreloadBlueprint(const std::string& blueprintId, int blueprintVersion) = 0;
     // Commands manager: ask the server for the next random challenge; onReceived runs on success.

@@ -2,6 +2,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/core/SessionFlags.h"
 #include "player/model/PlayerState.h"
 
 namespace Game::PlayerData {
@@ -98,10 +99,9 @@ void Player::UpdateXP(int level, int xp, int maxXp)
 void Player::LevelUp()
 {
     OnLevelUp.Invoke();
-    if (services) {
-        services->SetSessionFlag("levelUp", true);
+    Corvane::Utils::SessionFlags::SetFlag("levelUp", true);
+    if (services)
         services->CheckTriggers();
-    }
 }
 
 void Player::Restart()

@@ -1,4 +1,5 @@
 // Server effects: parsing by id, applying one at a time and at most once.
+#include "foundation/core/SessionFlags.h"
 #include "player/effects/AddCapsule.h"
 #include "player/effects/AddCoins.h"
 #include "player/effects/AddModel.h"
@@ -219,7 +220,8 @@ TEST_F(EffectsTest, LevelEffectRunsTheLevelUp)
     services->calls.clear();
     level->Apply();
     EXPECT_EQ(player().UserLevel(), 6);
-    EXPECT_EQ(services->calls, (std::vector<std::string>{"SetSessionFlag levelUp true", "CheckTriggers"}));
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"CheckTriggers"}));
+    EXPECT_TRUE(Corvane::Utils::SessionFlags::GetFlag("levelUp"));
 }
 
 } // namespace

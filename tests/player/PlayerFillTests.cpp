@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/core/SessionFlags.h"
 #include "player/challenges/RandomChallengeDefinition.h"
 #include "player/facades/PlayerFacade.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -224,13 +225,15 @@ TEST_F(PlayerModelTest, UpdateXPRunsLevelUpOnceBeforeStoring)
     player.UpdateXP(3, 50, 200);
     EXPECT_EQ(order, (std::vector<std::string>{"XPChanged 3"}));
     EXPECT_TRUE(services->calls.empty());
+    EXPECT_FALSE(Corvane::Utils::SessionFlags::GetFlag("levelUp"));
     EXPECT_FLOAT_EQ(player.UserLevelPercent(), 0.25f);
 
     order.clear();
     player.UpdateXP(5, 10, 500);
     EXPECT_EQ(order, (std::vector<std::string>{"OnLevelUp", "XPChanged 5"}));
     EXPECT_EQ(levelSeenInLevelUp, 3);
-    EXPECT_EQ(services->calls, (std::vector<std::string>{"SetSessionFlag levelUp true", "CheckTriggers"}));
+    EXPECT_EQ(services->calls, (std::vector<std::string>{"CheckTriggers"}));
+    EXPECT_TRUE(Corvane::Utils::SessionFlags::GetFlag("levelUp"));
 
     order.clear();
     player.UpdateXP(2, 0, 0);

@@ -1,5 +1,6 @@
 #include "tests/player/PlayerTestSupport.h"
 
+#include "foundation/core/SessionFlags.h"
 #include "player/settings/GameSettings.h"
 #include "player/settings/LocalProperties.h"
 
@@ -14,6 +15,7 @@ void PlayerTest::SetUp()
     Game::PlayerData::Player::DestroyInstance();
     Game::Settings::LocalProperties::Clear();
     Game::Settings::GameSettings::Reset();
+    Corvane::Utils::SessionFlags::Flags().clear();
     TimeHelper::serverDeltaTime = Game::Utils::TimeSpan();
     SetNow(1700000000000LL);
     triggers = std::make_shared<CountingTriggers>();

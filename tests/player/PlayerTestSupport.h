@@ -30,10 +30,6 @@ class RecordingServices : public Game::PlayerData::IPlayerServices
 public:
     void SetInitialUserProperties() override { calls.push_back("SetInitialUserProperties"); }
     void CheckTriggers() override { calls.push_back("CheckTriggers"); }
-    void SetSessionFlag(const std::string& name, bool value) override
-    {
-        calls.push_back("SetSessionFlag " + name + (value ? " true" : " false"));
-    }
     void PreloadBlueprint(const std::string& id, int version) override
     {
         calls.push_back("PreloadBlueprint " + id + " " + std::to_string(version));
