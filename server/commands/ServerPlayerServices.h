@@ -1,6 +1,6 @@
 #pragma once
 // The player model's calls into the server client (random challenges, blueprint preloads);
-// the other services go to the functions the program sets, or do nothing.
+// analytics and triggers go to the functions the program sets, or do nothing.
 #include <functional>
 #include <string>
 
@@ -21,18 +21,12 @@ public:
         if (onCheckTriggers)
             onCheckTriggers();
     }
-    void SetSessionFlag(const std::string& name, bool value) override
-    {
-        if (onSessionFlag)
-            onSessionFlag(name, value);
-    }
     // Asks the blueprints manager when one is running; nothing otherwise.
     void PreloadBlueprint(const std::string& blueprintId, int blueprintVersion) override;
     void GetRandomChallenge(ChallengeCallback onReceived) override;
 
     std::function<void()> onInitialUserProperties;
     std::function<void()> onCheckTriggers;
-    std::function<void(const std::string&, bool)> onSessionFlag;
 };
 
 } // namespace Game::Api::Commands
