@@ -1,0 +1,411 @@
+#include "tasks/engine/language/TaskReader.h"
+
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/Application.h"
+#include "tasks/engine/language/TaskParseException.h"
+#include "tasks/engine/language/TaskTextLoader.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
+#include "tasks/engine/subtasks/mappers/MapperFactory.h"
+#include "tasks/engine/subtasks/mappers/TypeResolverMapper.h"
+
+namespace Corvane::Tasks::Settings::Parsers {
+
+using namespace Corvane::Tasks::Model;
+using namespace Corvane::Tasks::Model::Definitions;
+
+namespace {
+
+// The text the value mapper reads for a declared parameter's value.
+std::optional<std::string> ValueToMapperText(const Value& v)
+{
+    if (ValueIsEmpty(v)) {
+        return std::nullopt;
+    }
+    if (const auto* b = ValueGet<bool>(v)) {
+        return *b ? "True" : "False";
+    }
+    if (const auto* f = ValueGet<float>(v)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(*f));
+        return std::string(buf);
+    }
+    return ValueText(v);
+}
+
+// A number token: an int32 when it reads as one, else a float, else no value.
+Value NumberValue(const std::string& text)
+{
+    std::string_view s = text;
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s == "-") {
+        return Value{};
+    }
+    std::int32_t i = 0;
+    auto [pi, ei] = std::from_chars(s.data(), s.data() + s.size(), i);
+    if (ei == std::errc{} && pi == s.data() + s.size()) {
+        return MakeValue(i);
+    }
+    float f = 0;
+    auto [pf, ef] = std::from_chars(s.data(), s.data() + s.size(), f);
+    if (ef == std::errc{} && pf == s.data() + s.size()) {
+        return MakeValue(f);
+    }
+    // "7." : digits and a final point.
+    if (s.back() == '.') {
+        std::string trimmed(s.substr(0, s.size() - 1));
+        auto [pt, et] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), f);
+        if (et == std::errc{} && pt == trimmed.data() + trimmed.size()) {
+            return MakeValue(f);
+        }
+    }
+    return Value{};
+}
+
+} // namespace
+
+TaskReader::TaskReader(std::string text, std::string filename)
+    : text_(std::move(text)), tokenizer_(text_, std::move(filename))
+{}
+
+void TaskReader::Fail(const std::string& reason) const
+{
+    throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), tokenizer_.LastTokenFileName(),
+                             reason);
+}
+
+std::string TaskReader::GetFullTaskName(const std::string& id) const
+{
+    auto it = aliases_.find(id);
+    return it == aliases_.end() ? id : it->second;
+}
+
+bool TaskReader::TryGetAsBoolean(const std::string& value, bool& result)
+{
+    if (value == KEYWORD_TRUE) {
+        result = true;
+        return true;
+    }
+    if (value == KEYWORD_FALSE) {
+        result = false;
+        return true;
+    }
+    return false;
+}
+
+std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
+{
+    std::vector<TaskDefinitionPtr> result;
+    for (;;) {
+        const TaskToken& token = Next();
+        const bool afterGroup = std::exchange(taskEndedAtGroup_, false);
+        if (token.Is(TaskTokenType::EndOfFile)) {
+            break;
+        }
+        if (token.Is(TaskTokenType::Error)) {
+            Fail("parse error");
+        }
+        if (token.IsIdentifier(KEYWORD_PARAMS) && afterGroup) {
+            Fail("parameter block must come before the group");
+        }
+        if (token.IsIdentifier(KEYWORD_TYPEDEF)) {
+            ParseTypedef();
+        } else if (token.IsIdentifier(KEYWORD_TASK)) {
+            result.push_back(ParseTask());
+        } else if (token.IsIdentifier(KEYWORD_INCLUDE)) {
+            ParseInclude();
+        }
+        // Anything else at the top level is skipped.
+    }
+    return result;
+}
+
+void TaskReader::ParseTypedef()
+{
+    if (!Next().Is(TaskTokenType::Identifier)) {
+        Fail("identifier was expected");
+    }
+    std::string className = Current().Value();
+    if (!SubTaskTypes::FindType(className)) {
+        Fail("class not found: " + className);
+    }
+    if (!Next().Is(TaskTokenType::Identifier)) {
+        Fail("identifier was expected");
+    }
+    std::string alias = Current().Value();
+    if (aliases_.count(alias)) {
+        Fail("alias name '" + alias + "' already defined");
+    }
+    if (!Next().Is(TaskTokenType::Semicolon)) {
+        Fail("semicolon was expected.");
+    }
+    aliases_.emplace(std::move(alias), std::move(className));
+}
+
+void TaskReader::ParseInclude()
+{
+    if (!Next().Is(TaskTokenType::String)) {
+        Fail("string with path was expected");
+    }
+    ProcessIncludedFile(Current().Value());
+}
+
+void TaskReader::ProcessIncludedFile(const std::string& filename)
+{
+    for (const auto& including : tokenizer_.LastTokenIncludeChain()) {
+        if (including == filename) {
+            Fail("file '" + filename + "' is included in a cycle");
+        }
+    }
+    std::optional<std::string> text = TaskTextLoader::Load(filename);
+    if (!text) {
+        Fail("file '" + filename + "' not found.");
+    }
+    tokenizer_.Append(*text, filename);
+}
+
+TaskReader::TaskDefinitionPtr TaskReader::ParseTask()
+{
+    if (!Next().Is(TaskTokenType::Identifier)) {
+        Fail("task identifier was expected");
+    }
+    std::string name = Current().Value();
+    std::string overridden;
+    Next();
+    if (Current().IsIdentifier(KEYWORD_OVERRIDE)) {
+        if (!Next().Is(TaskTokenType::Identifier)) {
+            Fail("overriden task identifier was expected");
+        }
+        overridden = Current().Value();
+        Next();
+    }
+    if (!Current().Is(TaskTokenType::OpenBrace)) {
+        Fail("'{' was expected");
+    }
+    Next();
+    std::shared_ptr<TaskParameterListDefinition> params;
+    if (Current().IsIdentifier(KEYWORD_PARAMS)) {
+        params = ParseParams();
+        Next();
+    }
+    std::shared_ptr<SubTaskGroupDefinition> group;
+    if (Current().IsIdentifier(KEYWORD_GROUP)) {
+        group = ParseGroup();
+        taskEndedAtGroup_ = true;
+    }
+    if (!Current().Is(TaskTokenType::CloseBrace)) {
+        Fail("'}', 'params' or 'group' was expected instead of '" + Current().Value() + "'");
+    }
+    if (!params) {
+        params = std::make_shared<TaskParameterListDefinition>();
+    }
+    auto definition = std::make_shared<TaskDefinition>(std::move(name), TaskScope::CurrentScope, 0, std::move(params),
+                                                       std::move(group), nullptr);
+    if (!overridden.empty()) {
+        definition->SetOverriddenTask(std::move(overridden));
+    }
+    return definition;
+}
+
+std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
+{
+    if (!Next().Is(TaskTokenType::OpenBrace)) {
+        Fail("'{' was expected");
+    }
+    auto list = std::make_shared<TaskParameterListDefinition>();
+    auto& mapper = Corvane::Tasks::Settings::Mappers::MapperFactory::Get<
+        Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper>();
+    for (;;) {
+        const TaskToken& token = Next();
+        if (token.Is(TaskTokenType::CloseBrace)) {
+            break;
+        }
+        if (!token.Is(TaskTokenType::Identifier)) {
+            Fail("parameter type identifier or '}' was expected");
+        }
+        std::string type, name;
+        Value val;
+        bool required = false;
+        ParseParam(type, name, val, required);
+        Value mapped = mapper.Map(type, ValueToMapperText(val));
+        list->AddParameter(std::make_shared<TaskParameterDefinition>(name, std::move(mapped), required));
+    }
+    return list;
+}
+
+void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bool& required)
+{
+    type = Current().Value();
+    if (!Next().Is(TaskTokenType::Identifier)) {
+        Fail("parameter name was expected");
+    }
+    name = Current().Value();
+    Next();
+    if (Current().Is(TaskTokenType::Assign)) {
+        Next();
+        val = ParseValue();
+        Next();
+    }
+    if (Current().IsIdentifier(KEYWORD_REQUIRED)) {
+        required = true;
+        Next();
+    }
+    if (!Current().Is(TaskTokenType::Semicolon)) {
+        Fail("';' was expected");
+    }
+}
+
+TypeHandle TaskReader::GetGroupType(const std::string& typeName) const
+{
+    if (typeName == "consecutive") {
+        return SubTaskTypes::FindType(SubTaskTypes::ConsecutiveGroupName);
+    }
+    if (typeName == "concurrent") {
+        return SubTaskTypes::FindType(SubTaskTypes::ConcurrentGroupName);
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
+{
+    if (!Next().Is(TaskTokenType::Identifier)) {
+        Fail("group type identifier was expected");
+    }
+    TypeHandle type = GetGroupType(Current().Value());
+    std::string condition;
+    bool negated = false;
+    Next();
+    if (Current().IsIdentifier(KEYWORD_IF)) {
+        Next();
+        if (Current().IsIdentifier(KEYWORD_NOT)) {
+            negated = true;
+            Next();
+        }
+        if (!Current().Is(TaskTokenType::Identifier)) {
+            Fail("conditional parameter identifier was expected");
+        }
+        condition = Current().Value();
+        Next();
+    }
+    if (!Current().Is(TaskTokenType::OpenBrace)) {
+        Fail("'{' was expected");
+    }
+    SubTaskDefinitionList children;
+    Next();
+    while (!Current().Is(TaskTokenType::CloseBrace)) {
+        if (Current().IsIdentifier(KEYWORD_GROUP)) {
+            children.push_back(ParseGroup());
+        } else if (Current().Is(TaskTokenType::Identifier)) {
+            if (auto child = ParseSubTask()) {
+                children.push_back(std::move(child));
+            }
+        } else {
+            Fail("group or subtask identifier was expected");
+        }
+        Next();
+    }
+    auto group = std::make_shared<SubTaskGroupDefinition>(type, std::move(children));
+    if (!condition.empty()) {
+        group->SetConditionalParamName(std::move(condition));
+    }
+    group->SetConditionalNegated(negated);
+    return group;
+}
+
+TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
+{
+    std::string written = Current().Value();
+    if (!Next().Is(TaskTokenType::OpenParentheses)) {
+        Fail("'(' was expected");
+    }
+    ParameterDefinitionList arguments;
+    Next();
+    if (!Current().Is(TaskTokenType::CloseParentheses)) {
+        for (;;) {
+            if (!Current().Is(TaskTokenType::Identifier)) {
+                Fail("parameter identifier was expected");
+            }
+            std::string argName;
+            Value val;
+            bool byReference = false;
+            ParseKeyValue(argName, val, byReference);
+            if (byReference) {
+                arguments.push_back(std::make_shared<SubTaskParameterRefDefinition>(argName, ValueText(val)));
+            } else {
+                arguments.push_back(std::make_shared<TaskParameterDefinition>(argName, std::move(val), false));
+            }
+            Next();
+            if (!Current().Is(TaskTokenType::Comma)) {
+                break;
+            }
+            Next();
+        }
+        if (!Current().Is(TaskTokenType::CloseParentheses)) {
+            Fail("')' was expected");
+        }
+    }
+    if (!Next().Is(TaskTokenType::Semicolon)) {
+        throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), "';' was expected");
+    }
+    const std::string fullName = GetFullTaskName(written);
+    TypeHandle type = SubTaskTypes::FindType(fullName);
+    const bool debug = Engine::Application::isDebugBuild();
+    if (!type && !debug) {
+        throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), tokenizer_.LastTokenFileName(),
+                                 "subtask class not found: " + fullName);
+    }
+    if (type && !debug && SubTaskTypes::IsDebugOnly(type)) {
+        return nullptr;
+    }
+    auto definition = std::make_shared<SubTaskDefinition>(type, std::move(arguments));
+    definition->SubTaskName = written;
+    return definition;
+}
+
+void TaskReader::ParseKeyValue(std::string& paramName, Value& val, bool& byReference)
+{
+    paramName = Current().Value();
+    if (!Next().Is(TaskTokenType::Colon)) {
+        Fail("':' separator was expected");
+    }
+    const TaskToken& token = Next();
+    if (token.Is(TaskTokenType::Identifier)) {
+        bool b = false;
+        if (TryGetAsBoolean(token.Value(), b)) {
+            val = MakeValue(b);
+            byReference = false;
+        } else {
+            val = MakeValue(token.Value());
+            byReference = true;
+        }
+        return;
+    }
+    val = ParseValue();
+    byReference = false;
+}
+
+Value TaskReader::ParseValue()
+{
+    const TaskToken& token = Current();
+    switch (token.Type()) {
+    case TaskTokenType::String:
+        return MakeValue(token.Value());
+    case TaskTokenType::Number:
+        return NumberValue(token.Value());
+    case TaskTokenType::Identifier: {
+        bool b = false;
+        if (TryGetAsBoolean(token.Value(), b)) {
+            return MakeValue(b);
+        }
+        Fail("invalid identifier used as value.");
+    }
+    default:
+        Fail("parameter value was expected.");
+    }
+}
+
+} // namespace Corvane::Tasks::Settings::Parsers

@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tasks/engine/language/TaskTokenizer.h"
+#include "tasks/engine/runtime/TaskDefinitions.h"
+
+namespace Corvane::Tasks::Settings::Parsers {
+
+// Reads a task-definition text (and the texts it includes) into task definitions, by recursive descent.
+class TaskReader
+{
+public:
+    static constexpr const char* KEYWORD_TYPEDEF = "typedef";
+    static constexpr const char* KEYWORD_TASK = "task";
+    static constexpr const char* KEYWORD_INCLUDE = "include";
+    static constexpr const char* KEYWORD_OVERRIDE = "override";
+    static constexpr const char* KEYWORD_GROUP = "group";
+    static constexpr const char* KEYWORD_PARAMS = "params";
+    static constexpr const char* KEYWORD_REQUIRED = "required";
+    static constexpr const char* KEYWORD_IF = "if";
+    static constexpr const char* KEYWORD_NOT = "not";
+    static constexpr const char* KEYWORD_TRUE = "true";
+    static constexpr const char* KEYWORD_FALSE = "false";
+
+    // filename is the name errors show for the main text.
+    TaskReader(std::string text, std::string filename);
+
+    // Reads everything; throws TaskParseException (or the value mapper's errors) at the first error.
+    std::vector<std::shared_ptr<Model::Definitions::TaskDefinition>> Parse();
+
+    // The class name an alias stands for, or id itself.
+    std::string GetFullTaskName(const std::string& id) const;
+    static bool TryGetAsBoolean(const std::string& value, bool& result);
+
+    int LineNumber() const { return tokenizer_.LastTokenLine(); }
+    int ColNumber() const { return tokenizer_.LastTokenCol(); }
+
+private:
+    using TaskDefinitionPtr = std::shared_ptr<Model::Definitions::TaskDefinition>;
+    using SubTaskDefinitionPtr = std::shared_ptr<Model::Definitions::AbstractSubTaskDefinition>;
+
+    void ParseTypedef();
+    TaskDefinitionPtr ParseTask();
+    void ParseInclude();
+    void ProcessIncludedFile(const std::string& filename);
+    std::shared_ptr<Model::Definitions::TaskParameterListDefinition> ParseParams();
+    void ParseParam(std::string& type, std::string& name, Value& val, bool& required);
+    std::shared_ptr<Model::Definitions::SubTaskGroupDefinition> ParseGroup();
+    TypeHandle GetGroupType(const std::string& typeName) const;
+    SubTaskDefinitionPtr ParseSubTask();
+    void ParseKeyValue(std::string& paramName, Value& val, bool& byReference);
+    Value ParseValue();
+
+    const TaskToken& Next() { return tokenizer_.GetNext(); }
+    const TaskToken& Current() const { return tokenizer_.LastToken(); }
+    [[noreturn]] void Fail(const std::string& reason) const;
+
+    std::string text_;
+    TaskTokenizer tokenizer_;
+    std::unordered_map<std::string, std::string> aliases_;
+    // Set when a task ended at its group's brace: a parameter block may not follow.
+    bool taskEndedAtGroup_ = false;
+};
+
+} // namespace Corvane::Tasks::Settings::Parsers

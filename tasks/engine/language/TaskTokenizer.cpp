@@ -1,0 +1,265 @@
+#include "tasks/engine/language/TaskTokenizer.h"
+
+#include "tasks/engine/language/TaskParseException.h"
+
+namespace Corvane::Tasks::Settings::Parsers {
+
+namespace {
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsIdentifierChar(char c)
+{
+    return IsLetter(c) || IsDigit(c) || c == '-' || c == '.' || c == '_';
+}
+} // namespace
+
+TaskTokenizer::TaskTokenizer(const std::string& text, const std::string& filename)
+{
+    std::string buffer = text;
+    buffer.push_back(EOFChar);
+    buffer += "END_OF_FILE";
+    buffers_.push_back(std::make_unique<TaskBuffer>(std::move(buffer), filename));
+    buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
+    lastTokenFileName_ = filename;
+    lastTokenChain_ = buffers_.back()->Chain;
+}
+
+void TaskTokenizer::Append(const std::string& buffer, const std::string& fileName)
+{
+    auto chain = std::make_shared<std::vector<std::string>>(*lastTokenChain_);
+    chain->push_back(fileName);
+    buffers_.push_back(std::make_unique<TaskBuffer>(buffer, fileName));
+    buffers_.back()->Chain = std::move(chain);
+}
+
+void TaskTokenizer::PopFinished()
+{
+    while (buffers_.size() > 1 && buffers_.back()->IsEOF()) {
+        buffers_.pop_back();
+    }
+}
+
+bool TaskTokenizer::NextChar(int columns)
+{
+    TaskBuffer& b = Buffer();
+    if (b.IsEOF()) {
+        PopFinished();
+        return true;
+    }
+    if (b.GetChar() == LineEnding) {
+        ++b.line;
+        b.col = 1;
+    } else {
+        b.col += columns;
+    }
+    ++b.cursor;
+    if (b.IsEOF()) {
+        PopFinished();
+        return true;
+    }
+    return false;
+}
+
+void TaskTokenizer::SkipDummyChars()
+{
+    PopFinished();
+    while (!IsEOF()) {
+        char c = GetChar();
+        if (c == Space || c == Return || c == LineEnding) {
+            NextChar();
+        } else if (c == Tab) {
+            NextChar(TabSize);
+        } else {
+            break;
+        }
+    }
+}
+
+void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const std::string& reason) const
+{
+    throw TaskParseException(line, col, fileName, reason);
+}
+
+const TaskToken& TaskTokenizer::GetNext()
+{
+    for (;;) {
+        SkipDummyChars();
+        const TaskBuffer& b = Buffer();
+        lastTokenLine_ = b.line;
+        lastTokenCol_ = b.col;
+        lastTokenFileName_ = b.FileName;
+        lastTokenChain_ = b.Chain;
+        if (IsEOF()) {
+            lastToken_ = TaskToken(TaskTokenType::EndOfFile);
+            return lastToken_;
+        }
+        char c = GetChar();
+        if (IsLetter(c)) {
+            GetIdentifier();
+            return lastToken_;
+        }
+        if (IsDigit(c) || c == '+' || c == '-') {
+            GetNumber();
+            return lastToken_;
+        }
+        if (c == Quote) {
+            GetString();
+            return lastToken_;
+        }
+        if (GetOperator()) {
+            return lastToken_;
+        }
+        // A comment was skipped: read on.
+    }
+}
+
+void TaskTokenizer::GetIdentifier()
+{
+    std::string text;
+    bool ended = false;
+    while (!ended && IsIdentifierChar(GetChar())) {
+        text.push_back(GetChar());
+        ended = NextChar();
+    }
+    lastToken_ = TaskToken(TaskTokenType::Identifier, std::move(text));
+}
+
+void TaskTokenizer::GetNumber()
+{
+    std::string text(1, GetChar());
+    bool ended = NextChar();
+    bool point = false;
+    while (!ended) {
+        char c = GetChar();
+        if (IsDigit(c)) {
+            text.push_back(c);
+        } else if (c == '.' && !point) {
+            point = true;
+            text.push_back(c);
+        } else {
+            break;
+        }
+        ended = NextChar();
+    }
+    lastToken_ = TaskToken(TaskTokenType::Number, std::move(text));
+}
+
+void TaskTokenizer::GetString()
+{
+    // The opening quote.
+    if (NextChar()) {
+        Fail(lastTokenLine_, lastTokenCol_, lastTokenFileName_, "unterminated string");
+    }
+    std::string text;
+    for (;;) {
+        char c = GetChar();
+        if (c == Quote) {
+            NextChar();
+            break;
+        }
+        text.push_back(c);
+        if (NextChar()) {
+            Fail(lastTokenLine_, lastTokenCol_, lastTokenFileName_, "unterminated string");
+        }
+    }
+    lastToken_ = TaskToken(TaskTokenType::String, std::move(text));
+}
+
+bool TaskTokenizer::GetOperator()
+{
+    const TaskBuffer& b = Buffer();
+    char c = b.GetChar();
+    char next = b.PeekChar();
+    switch (c) {
+    case '{':
+        lastToken_ = TaskToken::OpenBrace;
+        break;
+    case '}':
+        lastToken_ = TaskToken::CloseBrace;
+        break;
+    case '(':
+        lastToken_ = TaskToken::OpenParentheses;
+        break;
+    case ')':
+        lastToken_ = TaskToken::CloseParentheses;
+        break;
+    case ';':
+        lastToken_ = TaskToken::Semicolon;
+        break;
+    case ':':
+        lastToken_ = TaskToken::Colon;
+        break;
+    case ',':
+        lastToken_ = TaskToken::Comma;
+        break;
+    case '=':
+        lastToken_ = TaskToken::Assign;
+        break;
+    case '/':
+        if (next == '*') {
+            SkipComment();
+            return false;
+        }
+        if (next == '/') {
+            SkipOneLineComment();
+            return false;
+        }
+        lastToken_ = TaskToken::Error;
+        break;
+    case '*':
+        if (next == '/') {
+            NextChar();
+            NextChar();
+            lastToken_ = TaskToken::CloseComment;
+            return true;
+        }
+        lastToken_ = TaskToken::Error;
+        break;
+    default:
+        lastToken_ = TaskToken::Error;
+        break;
+    }
+    NextChar();
+    return true;
+}
+
+void TaskTokenizer::SkipComment()
+{
+    // "/*" at the cursor; an unterminated comment is an error, also at the end of an included text.
+    const int line = lastTokenLine_;
+    const int col = lastTokenCol_;
+    const std::string file = lastTokenFileName_;
+    NextChar();
+    if (NextChar()) {
+        Fail(line, col, file, "unterminated comment");
+    }
+    for (;;) {
+        const TaskBuffer& b = Buffer();
+        if (b.GetChar() == '*' && b.PeekChar() == '/') {
+            NextChar();
+            NextChar();
+            return;
+        }
+        if (NextChar()) {
+            Fail(line, col, file, "unterminated comment");
+        }
+    }
+}
+
+void TaskTokenizer::SkipOneLineComment()
+{
+    for (;;) {
+        char c = GetChar();
+        if (NextChar() || c == LineEnding) {
+            return;
+        }
+    }
+}
+
+} // namespace Corvane::Tasks::Settings::Parsers

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tasks/engine/language/TaskBuffer.h"
+#include "tasks/engine/language/TaskToken.h"
+
+namespace Corvane::Tasks::Settings::Parsers {
+
+// Splits task-definition texts into tokens over a stack of buffers, one per text being read.
+class TaskTokenizer
+{
+public:
+    static constexpr char LineEnding = 10;
+    static constexpr char Return = 13;
+    static constexpr char Tab = 9;
+    static constexpr char Space = 32;
+    static constexpr char EOFChar = 0;
+    static constexpr char Quote = 34;
+    static constexpr int TabSize = 4;
+
+    TaskTokenizer(const std::string& text, const std::string& filename);
+
+    // Reads the next token and remembers it with its start position.
+    const TaskToken& GetNext();
+    // Pushes a text that is read next, in place of what follows.
+    void Append(const std::string& buffer, const std::string& fileName);
+
+    const TaskToken& LastToken() const { return lastToken_; }
+    int LastTokenLine() const { return lastTokenLine_; }
+    int LastTokenCol() const { return lastTokenCol_; }
+    const std::string& LastTokenFileName() const { return lastTokenFileName_; }
+    // The include chain of the text the last token came from.
+    const std::vector<std::string>& LastTokenIncludeChain() const { return *lastTokenChain_; }
+
+    // The current buffer (top of the stack) and the whole stack, bottom first.
+    TaskBuffer& Buffer() { return *buffers_.back(); }
+    const std::vector<std::unique_ptr<TaskBuffer>>& Buffers() const { return buffers_; }
+
+    char GetChar() const { return buffers_.back()->GetChar(); }
+    bool IsEOF() const { return buffers_.back()->IsEOF(); }
+
+private:
+    // Advances the cursor of the current buffer; true when that buffer has ended (it is popped if included).
+    bool NextChar(int columns = 1);
+    void PopFinished();
+    void SkipDummyChars();
+    void GetIdentifier();
+    void GetNumber();
+    void GetString();
+    // False when the operator was a comment that was skipped.
+    bool GetOperator();
+    void SkipComment();
+    void SkipOneLineComment();
+    [[noreturn]] void Fail(int line, int col, const std::string& fileName, const std::string& reason) const;
+
+    std::vector<std::unique_ptr<TaskBuffer>> buffers_;
+    TaskToken lastToken_;
+    int lastTokenLine_ = 1;
+    int lastTokenCol_ = 1;
+    std::string lastTokenFileName_;
+    std::shared_ptr<const std::vector<std::string>> lastTokenChain_;
+};
+
+} // namespace Corvane::Tasks::Settings::Parsers

@@ -1,0 +1,56 @@
+#include "tasks/engine/runtime/TaskDefinitions.h"
+
+#include <stdexcept>
+
+namespace Corvane::Tasks::Model::Definitions {
+
+void TaskParameterListDefinition::AddParameter(std::shared_ptr<TaskParameterDefinition> definition)
+{
+    std::string name = definition->Name();
+    parameters_.Set(name, std::move(definition));
+}
+
+void TaskParameterListDefinition::AddParameter(const std::string& name, Value value)
+{
+    AddParameter(std::make_shared<TaskParameterDefinition>(name, std::move(value)));
+}
+
+TypeHandle TaskParameterListDefinition::GetParameterType(const std::string& name) const
+{
+    const auto* t = typeMap_.Find(name);
+    if (!t) {
+        throw std::out_of_range("The given key '" + name + "' was not present in the dictionary.");
+    }
+    return *t;
+}
+
+const Value& TaskParameterListDefinition::GetParameterValue(const std::string& name) const
+{
+    const auto* d = parameters_.Find(name);
+    if (!d) {
+        throw std::out_of_range("The given key '" + name + "' was not present in the dictionary.");
+    }
+    return (*d)->GetValue();
+}
+
+std::vector<std::shared_ptr<TaskParameterDefinition>> TaskParameterListDefinition::GetValues() const
+{
+    std::vector<std::shared_ptr<TaskParameterDefinition>> out;
+    out.reserve(parameters_.size());
+    for (const auto& [name, d] : parameters_) {
+        out.push_back(d);
+    }
+    return out;
+}
+
+TaskDefinition::TaskDefinition(std::string name, TaskScope scope, std::int32_t cacheInstances,
+                               std::shared_ptr<Definitions::TaskParameterListDefinition> taskListParameterDefinition,
+                               std::shared_ptr<Definitions::AbstractSubTaskDefinition> subTaskDefinition,
+                               std::shared_ptr<Definitions::TaskResourceDefinition> taskResourceDefinition)
+    : name_(std::move(name)), scope_(scope), cacheInstances_(cacheInstances),
+      parameters_(taskListParameterDefinition ? std::move(taskListParameterDefinition)
+                                              : std::make_shared<Definitions::TaskParameterListDefinition>()),
+      subTask_(std::move(subTaskDefinition)), resource_(std::move(taskResourceDefinition))
+{}
+
+} // namespace Corvane::Tasks::Model::Definitions

@@ -1,0 +1,129 @@
+#include "tasks/engine/runtime/ValueKinds.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <stdexcept>
+
+#include "engine/core/Color.h"
+
+namespace Corvane::Tasks {
+
+const std::vector<std::string>& EaseFunctionNames()
+{
+    static const std::vector<std::string> names = {
+        "Linear",       "SineIn",     "SineOut",   "SineInOut", "QuadIn",     "QuadOut",   "QuadInOut", "CubicIn",
+        "CubicOut",     "CubicInOut", "QuartIn",   "QuartOut",  "QuartInOut", "QuintIn",   "QuintOut",  "QuintInOut",
+        "ExpoIn",       "ExpoOut",    "ExpoInOut", "CircIn",    "CircOut",    "CircInOut", "ElasticIn", "ElasticOut",
+        "ElasticInOut", "Punch",      "BackIn",    "BackOut",   "BackInOut",  "BounceIn",  "BounceOut", "BounceInOut",
+    };
+    return names;
+}
+
+std::string EaseFunctionName(EaseFunction ease)
+{
+    auto i = static_cast<std::size_t>(ease);
+    const auto& names = EaseFunctionNames();
+    return i < names.size() ? names[i] : std::to_string(static_cast<int>(ease));
+}
+
+std::string ValueKinds::NameOf(const std::type_info& type)
+{
+    if (type == typeid(bool))
+        return Bool;
+    if (type == typeid(std::int32_t))
+        return Int;
+    if (type == typeid(std::int64_t))
+        return Long;
+    if (type == typeid(float))
+        return Float;
+    if (type == typeid(double))
+        return Double;
+    if (type == typeid(std::string))
+        return String;
+    if (type == typeid(glm::vec3))
+        return Vector3;
+    if (type == typeid(glm::quat))
+        return Quaternion;
+    if (type == typeid(Engine::Color))
+        return Color;
+    if (type == typeid(EaseFunction))
+        return Ease;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            out.push_back('.');
+            ++i;
+        } else {
+            out.push_back(name[i]);
+        }
+    }
+    return out;
+}
+
+std::string_view ValueKinds::Trim(std::string_view text)
+{
+    const char* blanks = " \t\r\n";
+    auto b = text.find_first_not_of(blanks);
+    if (b == std::string_view::npos) {
+        return {};
+    }
+    auto e = text.find_last_not_of(blanks);
+    return text.substr(b, e - b + 1);
+}
+
+std::optional<std::int64_t> ValueKinds::ParseInteger(std::string_view text)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    std::int64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc{} || p != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<double> ValueKinds::ParseDouble(std::string_view text)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc{} || p != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::vector<double> ValueKinds::ParseNumberList(std::string_view text)
+{
+    std::vector<double> out;
+    for (;;) {
+        auto comma = text.find(',');
+        std::string_view piece = text.substr(0, comma);
+        auto v = ParseDouble(piece);
+        if (!v) {
+            throw std::invalid_argument("Input string was not in a correct format.");
+        }
+        out.push_back(*v);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+} // namespace Corvane::Tasks

@@ -1,0 +1,81 @@
+#pragma once
+// Names of the value kinds tasks use, the ease kinds, and conversions from text.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace Corvane::Tasks {
+
+// The tween ease kinds task files name.
+enum class EaseFunction
+{
+    Linear,
+    SineIn,
+    SineOut,
+    SineInOut,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    QuartIn,
+    QuartOut,
+    QuartInOut,
+    QuintIn,
+    QuintOut,
+    QuintInOut,
+    ExpoIn,
+    ExpoOut,
+    ExpoInOut,
+    CircIn,
+    CircOut,
+    CircInOut,
+    ElasticIn,
+    ElasticOut,
+    ElasticInOut,
+    Punch,
+    BackIn,
+    BackOut,
+    BackInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
+};
+
+// The 32 names in kind order.
+const std::vector<std::string>& EaseFunctionNames();
+std::string EaseFunctionName(EaseFunction ease);
+
+class ValueKinds
+{
+public:
+    // Full names of the kinds the converters are registered under.
+    static constexpr const char* Object = "object";
+    static constexpr const char* Bool = "bool";
+    static constexpr const char* Int = "int";
+    static constexpr const char* Long = "long";
+    static constexpr const char* Float = "float";
+    static constexpr const char* Double = "double";
+    static constexpr const char* String = "string";
+    static constexpr const char* Vector3 = "Engine.Vector3";
+    static constexpr const char* Quaternion = "Engine.Quaternion";
+    static constexpr const char* Color = "Engine.Color";
+    static constexpr const char* Ease = "Corvane.Tasks.EaseFunction";
+
+    // The name of a C++ kind: the names above for the built-in kinds, else its class name with dots.
+    static std::string NameOf(const std::type_info& type);
+    template <typename T> static std::string NameOf() { return NameOf(typeid(T)); }
+
+    // Strict, culture-independent number parsing of a whole text (blanks around allowed).
+    static std::optional<std::int64_t> ParseInteger(std::string_view text);
+    static std::optional<double> ParseDouble(std::string_view text);
+    // Splits at every comma and parses each trimmed piece; throws std::invalid_argument on a bad piece.
+    static std::vector<double> ParseNumberList(std::string_view text);
+    static std::string_view Trim(std::string_view text);
+};
+
+} // namespace Corvane::Tasks

@@ -1,0 +1,89 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "tasks/engine/runtime/ValueKinds.h"
+#include "tasks/engine/subtasks/mappers/IMapper.h"
+
+namespace Corvane::Tasks::Settings::Parsers::Mappers {
+
+// Ease names to ease kinds, exact and case-sensitive.
+class EasingResolverMapper : public Settings::Mappers::Resolver::ITypeResolverMapper
+{
+public:
+    EasingResolverMapper();
+    std::string TypeName() const override { return "EaseFunction"; }
+    std::string Type() const override { return ValueKinds::Ease; }
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+    const std::unordered_map<std::string, EaseFunction>& Easing() const { return easing_; }
+
+private:
+    std::unordered_map<std::string, EaseFunction> easing_;
+};
+
+} // namespace Corvane::Tasks::Settings::Parsers::Mappers
+
+namespace Corvane::Tasks::Settings::Mappers::Resolver {
+
+using Parsers::Mappers::ITextMapper;
+
+// Any kind known by name: the value types by their short names, else "Type X not found.".
+class DefaultResolverMapper : public ITypeResolverMapper
+{
+public:
+    std::string TypeName() const override { return "default"; }
+    std::string Type() const override { return ValueKinds::Object; }
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+};
+
+class Vector3ResolverMapper : public ITypeResolverMapper
+{
+public:
+    std::string TypeName() const override { return "Vector3"; }
+    std::string Type() const override { return ValueKinds::Vector3; }
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+};
+
+class QuaternionResolverMapper : public ITypeResolverMapper
+{
+public:
+    std::string TypeName() const override { return "Quaternion"; }
+    std::string Type() const override { return ValueKinds::Quaternion; }
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+};
+
+class ColorResolverMapper : public ITypeResolverMapper
+{
+public:
+    std::string TypeName() const override { return "Color"; }
+    std::string Type() const override { return ValueKinds::Color; }
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+};
+
+class BooleanResolverMapper : public ITypeResolverMapper
+{
+public:
+    std::string TypeName() const override { return "bool"; }
+    std::string Type() const override { return ValueKinds::Bool; }
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+};
+
+// The converter registry: picks the converter registered under a type name, else the default one.
+class TypeResolverMapper : public ITextMapper
+{
+public:
+    TypeResolverMapper();
+    virtual std::vector<std::shared_ptr<ITypeResolverMapper>> GetTypeMappers();
+    Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+    ITypeResolverMapper& GetTypeMapper(const std::string& typeSource) const;
+    const std::shared_ptr<DefaultResolverMapper>& DefaultTypeMapper() const { return default_; }
+
+private:
+    void Setup();
+    std::shared_ptr<DefaultResolverMapper> default_;
+    std::unordered_map<std::string, std::shared_ptr<ITypeResolverMapper>> typeMappers_;
+};
+
+} // namespace Corvane::Tasks::Settings::Mappers::Resolver
