@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/assets/Resources.h"
@@ -56,7 +57,20 @@ void AudioClip::SetMissingClipLength(float seconds)
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromResources(const std::string& path)
 {
+    // A clip loaded twice is the same object while someone holds it, as assets are shared.
+    static std::map<std::string, std::weak_ptr<AudioClip>> loaded;
     std::string bare = Resources::StripExtension(path);
+    if (auto it = loaded.find(bare); it != loaded.end())
+        if (auto clip = it->second.lock())
+            return clip;
+    auto clip = ReadFromResources(bare);
+    if (clip)
+        loaded[bare] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::ReadFromResources(const std::string& bare)
+{
     auto file = Resources::FindFile(bare, {".wav", ".ogg", ".opus"});
     if (!file) {
         Debug::LogWarning(Format("Audio clip {0} has no sound file; using {1} s of silence", bare, MissingLength()));

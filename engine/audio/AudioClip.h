@@ -28,13 +28,16 @@ public:
 
     // Registers the resource loader: "AudioClips/Fx/Click" reads AudioClips/Fx/Click.wav or .ogg.
     // A path with no such file gives a silent stand-in of missingClipLength() seconds (with a
-    // warning); a file that cannot be read gives none (with an error). Safe to call again.
+    // warning); a file that cannot be read gives none (with an error). Loading a path again gives
+    // the same clip while it is in use. Safe to call again.
     static void RegisterLoader();
     static std::shared_ptr<AudioClip> LoadFromResources(const std::string& path);
     static float missingClipLength();
     static void SetMissingClipLength(float seconds);
 
 private:
+    static std::shared_ptr<AudioClip> ReadFromResources(const std::string& bare);
+
     std::string name_;
     std::int64_t samples_ = 0;
     int channels_ = 1;

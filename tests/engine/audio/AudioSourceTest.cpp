@@ -212,6 +212,7 @@ TEST_F(AudioSourceTest, ClipsLoadFromFilesOrStandInWithALoggedMiss)
     EXPECT_EQ(click->name(), "Click");
     EXPECT_FLOAT_EQ(click->length(), 0.25f);
     EXPECT_FALSE(click->isStandIn());
+    EXPECT_EQ(Resources::Load<AudioClip>("AudioClips/Fx/Click.wav"), click) << "a clip in use is shared";
 
     auto song = Resources::Load<AudioClip>("AudioClips/Fx/Song.ogg");
     ASSERT_TRUE(song);
