@@ -195,7 +195,7 @@ const CapsuleRecord* PlayerRecord::FindCapsule(const std::string& id) const
     return nullptr;
 }
 
-void PlayerRecord::RemoveCapsule(const std::string& id)
+void PlayerRecord::RemoveCapsule(std::string id)
 {
     capsules.erase(std::remove_if(capsules.begin(), capsules.end(),
                                   [&](const CapsuleRecord& capsule) { return capsule.id == id; }),

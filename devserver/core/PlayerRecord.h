@@ -95,7 +95,7 @@ public:
     int64_t LevelMax(const Content& content) const;
 
     const CapsuleRecord* FindCapsule(const std::string& id) const;
-    void RemoveCapsule(const std::string& id);
+    void RemoveCapsule(std::string id);
 };
 
 } // namespace Devserver

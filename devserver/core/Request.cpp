@@ -48,6 +48,19 @@ Request Request::FromTarget(std::string method, const std::string& target, Heade
     return request;
 }
 
+Request Request::FromUrl(std::string method, const std::string& url, Headers headers, std::string body)
+{
+    std::string target = url;
+    auto scheme = url.find("://");
+    if (scheme != std::string::npos) {
+        auto slash = url.find_first_of("/?", scheme + 3);
+        target = slash == std::string::npos ? "/" : url.substr(slash);
+        if (target[0] == '?')
+            target = "/" + target;
+    }
+    return FromTarget(std::move(method), target, std::move(headers), std::move(body));
+}
+
 namespace {
 
 int HexValue(char c)

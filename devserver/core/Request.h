@@ -36,6 +36,8 @@ struct Request
     // Builds a request from a request target ("/a/b?x=1&y=2").
     static Request FromTarget(std::string method, const std::string& target, Headers headers = {},
                               std::string body = {});
+    // As FromTarget, from a whole URL ("http://127.0.0.1:8080/a/b?x=1"); scheme and host are dropped.
+    static Request FromUrl(std::string method, const std::string& url, Headers headers = {}, std::string body = {});
 };
 
 // Decodes %xx escapes (and '+' as space when asked). Returns nothing on a broken escape.

@@ -523,7 +523,10 @@ Response Server::HandleUser(Context& context)
         if (!text)
             Refuse(401, "unauthorized", "Unknown user");
         json stored = json::parse(*text, nullptr, false);
-        context.player = PlayerRecord::FromJson(stored.is_discarded() ? json::object() : stored);
+        // Never answer (and so overwrite) a stored player that cannot be read.
+        if (stored.is_discarded() || !stored.is_object())
+            throw std::runtime_error("the stored player " + context.userId + " cannot be read");
+        context.player = PlayerRecord::FromJson(stored);
         int64_t accepted = AcceptedClientTime(context);
         json body = RunUserRoute(context);
         if (!request.Header("Melko-Client-Time").empty())
@@ -942,20 +945,32 @@ int64_t Server::RollCoins(int64_t min, int64_t max)
     return roll(random_);
 }
 
+const CapsuleKind* Server::KindOf(const CapsuleRecord& capsule) const
+{
+    auto it = content_.capsules.find(capsule.kind);
+    return it == content_.capsules.end() ? nullptr : &it->second;
+}
+
+const CapsuleRecord& Server::FindCapsule(const Context& context) const
+{
+    const CapsuleRecord* capsule = context.player.FindCapsule(context.args[0]);
+    if (!capsule || !KindOf(*capsule))
+        Refuse(404, "unknown_capsule", "No such capsule");
+    return *capsule;
+}
+
 json Server::ActivateCapsule(Context& context)
 {
     PlayerRecord& player = context.player;
-    const CapsuleRecord* capsule = player.FindCapsule(context.args[0]);
-    if (!capsule)
-        Refuse(404, "unknown_capsule", "No such capsule");
+    const CapsuleRecord* capsule = &FindCapsule(context);
     if (capsule->active)
         Refuse(409, "invalid_capsule_state", "The capsule is already opening");
     int64_t start = AcceptedClientTime(context);
     for (const CapsuleRecord& other : player.capsules) {
-        if (!other.active)
+        const CapsuleKind* kind = KindOf(other);
+        if (!other.active || !kind)
             continue;
-        const CapsuleKind& kind = content_.capsules.at(other.kind);
-        if (other.startedTime + kind.activationTime > start)
+        if (other.startedTime + kind->activationTime > start)
             Refuse(409, "capsule_busy", "Another capsule is still opening");
     }
     for (CapsuleRecord& record : player.capsules) {
@@ -970,10 +985,8 @@ json Server::ActivateCapsule(Context& context)
 json Server::AccelerateCapsule(Context& context)
 {
     PlayerRecord& player = context.player;
-    const CapsuleRecord* capsule = player.FindCapsule(context.args[0]);
-    if (!capsule)
-        Refuse(404, "unknown_capsule", "No such capsule");
-    const CapsuleKind& kind = content_.capsules.at(capsule->kind);
+    const CapsuleRecord* capsule = &FindCapsule(context);
+    const CapsuleKind& kind = *KindOf(*capsule);
     int64_t at = AcceptedClientTime(context);
     int64_t left =
         capsule->active ? std::max<int64_t>(0, capsule->startedTime + kind.activationTime - at) : kind.activationTime;
@@ -996,10 +1009,8 @@ json Server::AccelerateCapsule(Context& context)
 json Server::CollectCapsule(Context& context)
 {
     PlayerRecord& player = context.player;
-    const CapsuleRecord* capsule = player.FindCapsule(context.args[0]);
-    if (!capsule)
-        Refuse(404, "unknown_capsule", "No such capsule");
-    const CapsuleKind& kind = content_.capsules.at(capsule->kind);
+    const CapsuleRecord* capsule = &FindCapsule(context);
+    const CapsuleKind& kind = *KindOf(*capsule);
     if (!capsule->active)
         Refuse(409, "invalid_capsule_state", "The capsule has not been started");
     if (capsule->startedTime + kind.activationTime > context.now + kCollectToleranceMs)

@@ -117,6 +117,9 @@ private:
     // Adds a capsule of the kind when a slot is free; the NEW_CAPSULE effect, if any.
     std::optional<nlohmann::json> GrantCapsule(PlayerRecord& player, const std::string& kind);
     int64_t RollCoins(int64_t min, int64_t max);
+    const CapsuleKind* KindOf(const CapsuleRecord& capsule) const;
+    // The capsule of the path; 404 unless the player holds it.
+    const CapsuleRecord& FindCapsule(const Context& context) const;
     int64_t AcceptedClientTime(const Context& context) const;
     std::string Credentials(const std::string& userId);
     std::string CreateUser(Context& context);

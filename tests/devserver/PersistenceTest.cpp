@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace DevserverTests {
@@ -87,6 +88,26 @@ TEST_F(Persistence, TokensAreNotStoredInTheClear)
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(bytes.find(token), std::string::npos) << entry.path();
     }
+}
+
+TEST_F(Persistence, UnreadableStoredPlayerIsNotOverwritten)
+{
+    Devserver::Server server(Options(false, db));
+    Player player(server, now);
+    player.SignUp();
+    ASSERT_EQ(player.Call("GET", "state").status, 200);
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE users SET state = '{broken'", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(player.Call("GET", "state").status, 500);
+    EXPECT_EQ(player.Call("PUT", "spots/island1-spot1/activate").status, 500);
+    sqlite3_stmt* read = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT state FROM users", -1, &read, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(read, 0)), "{broken");
+    sqlite3_finalize(read);
+    sqlite3_close(raw);
 }
 
 TEST_F(Persistence, UnusableDatabaseIsAClearError)

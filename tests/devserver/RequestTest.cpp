@@ -37,6 +37,19 @@ TEST(RequestTarget, SplitsPathAndRepeatedQueryKeys)
     EXPECT_EQ(request.Header("Melko-Request-Id"), "r1") << "header names ignore case";
 }
 
+TEST(RequestUrl, DropsSchemeAndHost)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080/users/u1/state?access_token=t", "/users/u1/state"},
+        {"http://localhost", "/"},
+        {"http://localhost?x=1", "/"},
+        {"/signup/guest", "/signup/guest"},
+    };
+    for (const auto& [url, path] : cases)
+        EXPECT_EQ(Request::FromUrl("GET", url).path, path) << url;
+    EXPECT_EQ(Request::FromUrl("GET", "http://h:1/a?access_token=t").Param("access_token"), "t");
+}
+
 TEST(ClientZone, TakesBothDecimalSeparators)
 {
     const std::pair<const char*, double> cases[] = {{"5.5", 5.5}, {"5,5", 5.5}, {"-3", -3}, {"0", 0},
