@@ -122,30 +122,7 @@ struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type
 {};
 
 // The registered type that describes the C++ type T (containers made on demand), or null.
-template <typename T> const TypeInfo* TypeOf(Registry* registry)
-{
-    using U = std::remove_cvref_t<T>;
-    if constexpr (IsVector<U>::value)
-        return ListTypeOf(registry, TypeOf<typename U::value_type>(registry));
-    else if constexpr (IsMap<U>::value)
-        return DictionaryTypeOf(registry, TypeOf<typename U::key_type>(registry),
-                                TypeOf<typename U::mapped_type>(registry));
-    else if constexpr (IsOptional<U>::value)
-        return NullableTypeOf(registry, TypeOf<typename U::value_type>(registry));
-    else if constexpr (IsSharedPtr<U>::value)
-        return TypeOf<typename U::element_type>(registry);
-    else if constexpr (IsRef<U>::value)
-        return TypeOf<std::remove_pointer_t<decltype(std::declval<U>().get())>>(registry);
-    else if constexpr (std::is_pointer_v<U> && !std::is_same_v<U, const TypeInfo*>)
-        return TypeOf<std::remove_pointer_t<U>>(registry);
-    else if constexpr (std::is_same_v<U, ValueMap>)
-        return DictionaryTypeOf(registry, FindCppType(registry, typeid(std::string)),
-                                FindCppType(registry, typeid(Value)));
-    else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, std::string_view>)
-        return FindCppType(registry, typeid(std::string));
-    else
-        return FindCppType(registry, typeid(U));
-}
+template <typename T> const TypeInfo* TypeOf(Registry* registry);
 } // namespace detail
 
 class Value
@@ -309,6 +286,33 @@ private:
 };
 
 // ---- templates ----
+
+namespace detail {
+template <typename T> const TypeInfo* TypeOf(Registry* registry)
+{
+    using U = std::remove_cvref_t<T>;
+    if constexpr (IsVector<U>::value)
+        return ListTypeOf(registry, TypeOf<typename U::value_type>(registry));
+    else if constexpr (IsMap<U>::value)
+        return DictionaryTypeOf(registry, TypeOf<typename U::key_type>(registry),
+                                TypeOf<typename U::mapped_type>(registry));
+    else if constexpr (IsOptional<U>::value)
+        return NullableTypeOf(registry, TypeOf<typename U::value_type>(registry));
+    else if constexpr (IsSharedPtr<U>::value)
+        return TypeOf<typename U::element_type>(registry);
+    else if constexpr (IsRef<U>::value)
+        return TypeOf<std::remove_pointer_t<decltype(std::declval<U>().get())>>(registry);
+    else if constexpr (std::is_pointer_v<U> && !std::is_same_v<U, const TypeInfo*>)
+        return TypeOf<std::remove_pointer_t<U>>(registry);
+    else if constexpr (std::is_same_v<U, ValueMap>)
+        return DictionaryTypeOf(registry, FindCppType(registry, typeid(std::string)),
+                                FindCppType(registry, typeid(Value)));
+    else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, std::string_view>)
+        return FindCppType(registry, typeid(std::string));
+    else
+        return FindCppType(registry, typeid(U));
+}
+} // namespace detail
 
 template <typename T> Value Value::From(T&& x)
 {
