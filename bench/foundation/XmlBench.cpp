@@ -1,11 +1,86 @@
 // Reading a 1 MB XML document: the tokenizer alone, and the reader over it.
 #include <benchmark/benchmark.h>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
+#include "foundation/xml/XmlAttribute.h"
+#include "foundation/xml/XmlMappingAttributes.h"
 #include "foundation/xml/XmlReader.h"
+#include "foundation/xml/XmlSerializer.h"
 #include "foundation/xml/XmlTokenizer.h"
 
 namespace {
+
+// Data types shaped like the trigger configuration.
+struct Event
+{
+    std::string type;
+    std::string id;
+};
+struct Condition
+{
+    std::string stage;
+    std::string state;
+    std::vector<std::shared_ptr<Condition>> children;
+    std::vector<Corvane::Xml::XmlAttribute> other;
+};
+struct Trigger
+{
+    std::string name;
+    std::string task;
+    int priority = 0;
+    bool repeat = false;
+    std::optional<int> maxRuns;
+    std::vector<std::shared_ptr<Event>> events;
+    std::shared_ptr<Condition> lock;
+    std::string description;
+};
+struct Triggers
+{
+    std::vector<std::shared_ptr<Trigger>> triggers;
+};
+
+const Engine::Reflect::TypeInfo& RegisterBenchTypes()
+{
+    using namespace Corvane::Xml::Attributes;
+    using Engine::Reflect::ClassBuilder;
+    auto& r = Engine::Reflect::Registry::Instance();
+    Engine::RegisterTypes(r);
+    Corvane::Xml::RegisterTypes(r);
+    r.Register<Event>("Bench.Event", [](ClassBuilder<Event>& b) {
+        b.Field("type", &Event::type).Annotate(XmlAttributeAttribute{"type"});
+        b.Field("id", &Event::id).Annotate(XmlAttributeAttribute{"id"});
+    });
+    r.Register<Condition>("Bench.Condition", [](ClassBuilder<Condition>& b) {
+        b.Field("stage", &Condition::stage).Annotate(XmlAttributeAttribute{"stage"});
+        b.Field("state", &Condition::state).Annotate(XmlAttributeAttribute{"state"});
+        b.Field("children", &Condition::children)
+            .Annotate(XmlElementAttribute{"And"})
+            .Annotate(XmlElementAttribute{"Not"})
+            .Annotate(XmlElementAttribute{"MapStage"})
+            .Annotate(XmlElementAttribute{"Cheat"});
+        b.Field("other", &Condition::other).Annotate(XmlAnyAttributeAttribute{});
+    });
+    r.Register<Trigger>("Bench.Trigger", [](ClassBuilder<Trigger>& b) {
+        b.Field("name", &Trigger::name).Annotate(XmlAttributeAttribute{"name"});
+        b.Field("task", &Trigger::task).Annotate(XmlAttributeAttribute{"task"});
+        b.Field("priority", &Trigger::priority).Annotate(XmlAttributeAttribute{"priority"});
+        b.Field("repeat", &Trigger::repeat).Annotate(XmlAttributeAttribute{"repeat"});
+        b.Field("maxRuns", &Trigger::maxRuns).Annotate(XmlAttributeAttribute{"maxRuns"});
+        b.Field("events", &Trigger::events)
+            .Annotate(XmlArrayAttribute{"Events"})
+            .Annotate(XmlArrayItemAttribute{"Event"});
+        b.Field("lock", &Trigger::lock).Annotate(XmlElementAttribute{"Lock"});
+        b.Field("description", &Trigger::description).Annotate(XmlElementAttribute{"Description"});
+    });
+    return r.Register<Triggers>("Bench.Triggers", [](ClassBuilder<Triggers>& b) {
+        b.Field("triggers", &Triggers::triggers).Annotate(XmlElementAttribute{"Trigger"});
+    });
+}
 
 // About 1 MB of trigger-like configuration: attributes, nested lists, comments and text.
 const std::string& Document()
@@ -21,8 +96,9 @@ const std::string& Document()
                  "\t\t<Events><Event type=\"ScreenShown\" id=\"MainScreen\"/><Event type=\"PopupShown\" "
                  "id=\"ShopPopup\"/></Events>\n"
                  "\t\t<Lock><And><MapStage stage=\"stage" +
-                 n + "\" state=\"Completed\"/><Not><Cheat/></Not></And></Lock>\n"
-                     "\t\t<Description>Shows the guide after stage " +
+                 n +
+                 "\" state=\"Completed\"/><Not><Cheat/></Not></And></Lock>\n"
+                 "\t\t<Description>Shows the guide after stage " +
                  n + " &amp; friends</Description>\n\t</Trigger>\n";
         }
         s += "</TaskTriggers>\n";
@@ -58,6 +134,22 @@ void BM_XmlReader(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_XmlReader)->Unit(benchmark::kMillisecond);
+
+void BM_XmlSerializer(benchmark::State& state)
+{
+    const std::string& doc = Document();
+    const Engine::Reflect::TypeInfo& rootType = RegisterBenchTypes();
+    for (auto _ : state) {
+        Corvane::Xml::XmlReader reader(doc);
+        Corvane::Xml::XmlSerializer serializer(rootType);
+        auto root = serializer.Deserialize(reader).As<std::shared_ptr<Triggers>>();
+        if (root->triggers.empty())
+            state.SkipWithError("nothing read");
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
+}
+BENCHMARK(BM_XmlSerializer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@ using namespace Attributes;
 using Engine::Reflect::Annotation;
 using Engine::Reflect::MemberFilter;
 using Engine::Reflect::MemberInfo;
+using Engine::Reflect::ObjectRef;
 using Engine::Reflect::TypeInfo;
 using Engine::Reflect::Value;
 using Utils::ReflectionHelper;
@@ -49,6 +50,7 @@ XmlSerializer::XmlSerializer(const TypeInfo& rootType) : rootType(&rootType) {}
 Value XmlSerializer::Deserialize(XmlReader& xmlReader)
 {
     reader = &xmlReader;
+    present.clear();
     CreateRoot();
     Parse(xmlReader, root);
     return root;
@@ -110,9 +112,7 @@ void XmlSerializer::InjectAttributes(const Value& element, const TypeInfo& type)
 {
     auto& mapped = GetSkippedAttributes(type);
     for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        if (md.declarations.empty())
-            continue;
-        const auto* decl = As<XmlAttributeAttribute>(md.declarations.front());
+        const XmlAttributeAttribute* decl = md.attribute;
         if (!decl)
             continue;
         mapped.insert(decl->AttributeName);
@@ -134,7 +134,7 @@ void XmlSerializer::InjectAnyAttributes(const Value& element, const TypeInfo& ty
                                         const std::unordered_set<std::string>& mapped)
 {
     for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        if (!FirstOf<XmlAnyAttributeAttribute>(md.declarations))
+        if (!md.anyAttribute)
             continue;
         Value list = Value::NewList(md.member->DeclaredType());
         for (const auto& [name, text] : reader->Attributes())
@@ -146,34 +146,40 @@ void XmlSerializer::InjectAnyAttributes(const Value& element, const TypeInfo& ty
 
 void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypeInfo& type)
 {
-    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        for (const Annotation* a : md.declarations) {
-            const auto* collection = As<XmlCollectionAttribute>(a);
-            if (collection && !collection->IsNullable) {
-                CreateListProperty(element, *md.member);
-                break;
-            }
-        }
-    }
+    for (const MemberDeclarations& md : GetCustomAttributes(type))
+        if (md.createList)
+            CreateListProperty(element, *md.member);
 }
 
 void XmlSerializer::CreateListProperty(const Value& element, const MemberInfo& member)
 {
+    EnsurePresent(element, member, true);
+}
+
+// Writes a new instance of the member's declared type when the member is absent.
+bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member, bool onlyLists)
+{
     const TypeInfo* declared = member.DeclaredType();
-    if (!declared || !declared->IsList() || !member.CanRead())
-        return;
-    if (member.GetValue(element).IsNull())
-        member.SetValue(element, declared->Create());
+    if (!declared || (onlyLists && !declared->IsList()) || !member.CanRead())
+        return false;
+    const ObjectRef* object = holder.AsObject();
+    PresentKey key{object ? object->ptr.get() : nullptr, &member};
+    if (key.object && present.count(key))
+        return true;
+    if (member.GetValue(holder).IsNull())
+        member.SetValue(holder, declared->Create());
+    if (key.object && declared->IsList())
+        present.insert(key);
+    return true;
 }
 
 std::optional<XmlSerializer::ChildMatch>
 XmlSerializer::FindChildProperty(const TypeInfo& type, const std::string& childName, const std::string& parentName)
 {
     for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        const auto* array = FirstOf<XmlArrayAttribute>(md.declarations);
-        for (const Annotation* a : md.declarations) {
-            const auto* decl = As<XmlBaseAttribute>(a);
-            if (!decl || As<XmlRootAttribute>(a) || decl->ElementName != childName)
+        const XmlArrayAttribute* array = md.array;
+        for (const XmlBaseAttribute* decl : md.elements) {
+            if (decl->ElementName != childName)
                 continue;
             if (!array)
                 return ChildMatch{md.member, decl->Type, false};
@@ -242,9 +248,8 @@ void XmlSerializer::SkipElement(const std::string& childName)
 
 const TypeInfo* XmlSerializer::CreateProperty(const Value& parent, const MemberInfo& member)
 {
+    EnsurePresent(parent, member, false);
     const TypeInfo* declared = member.DeclaredType();
-    if (declared && member.CanRead() && member.GetValue(parent).IsNull())
-        member.SetValue(parent, declared->Create());
     return declared && declared->IsList() ? declared->ItemType() : nullptr;
 }
 
@@ -263,9 +268,20 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
         return it->second;
     std::vector<MemberDeclarations> list;
     for (const MemberInfo* m : GetPropertiesAndMembers(type)) {
-        MemberDeclarations md{m, {}};
+        MemberDeclarations md;
+        md.member = m;
         for (const auto& a : m->Annotations().All())
             md.declarations.push_back(a.get());
+        if (!md.declarations.empty())
+            md.attribute = As<XmlAttributeAttribute>(md.declarations.front());
+        md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;
+        md.array = FirstOf<XmlArrayAttribute>(md.declarations);
+        for (const Annotation* a : md.declarations) {
+            if (const auto* element = As<XmlBaseAttribute>(a); element && !As<XmlRootAttribute>(a))
+                md.elements.push_back(element);
+            if (const auto* collection = As<XmlCollectionAttribute>(a); collection && !collection->IsNullable)
+                md.createList = true;
+        }
         list.push_back(std::move(md));
     }
     return MemberAttributes.emplace(&type, std::move(list)).first->second;

@@ -36,10 +36,19 @@ public:
     const Engine::Reflect::Value& Root() const { return root; }
 
 private:
+    // A member with its declarations, in order, and what they say, worked out once per type.
     struct MemberDeclarations
     {
-        const Engine::Reflect::MemberInfo* member;
+        const Engine::Reflect::MemberInfo* member = nullptr;
         std::vector<const Engine::Reflect::Annotation*> declarations;
+        // The first declaration when it binds an attribute.
+        const Attributes::XmlAttributeAttribute* attribute = nullptr;
+        bool anyAttribute = false;
+        const Attributes::XmlArrayAttribute* array = nullptr;
+        // Declarations that bind child elements, in order.
+        std::vector<const Attributes::XmlBaseAttribute*> elements;
+        // Some collection declaration is not nullable: the list is made before any child is read.
+        bool createList = false;
     };
     struct ChildMatch
     {
@@ -73,6 +82,24 @@ private:
     XmlReader* reader = nullptr;
     std::unordered_map<const Engine::Reflect::TypeInfo*, std::vector<MemberDeclarations>> MemberAttributes;
     std::unordered_map<const Engine::Reflect::TypeInfo*, std::unordered_set<std::string>> skippedAtt;
+
+    // List members already known to be present, by holding object and member: reading a list
+    // member copies the whole list, so it is looked at once per object, not once per child.
+    struct PresentKey
+    {
+        const void* object;
+        const Engine::Reflect::MemberInfo* member;
+        friend bool operator==(const PresentKey&, const PresentKey&) = default;
+    };
+    struct PresentKeyHash
+    {
+        std::size_t operator()(const PresentKey& k) const noexcept
+        {
+            return std::hash<const void*>{}(k.object) ^ (std::hash<const void*>{}(k.member) << 1);
+        }
+    };
+    bool EnsurePresent(const Engine::Reflect::Value& holder, const Engine::Reflect::MemberInfo& member, bool onlyLists);
+    std::unordered_set<PresentKey, PresentKeyHash> present;
 };
 
 } // namespace Corvane::Xml
