@@ -53,8 +53,10 @@ template <typename T> void* FromEngineObject(Object* o)
 }
 
 // Appends in place to a list member, when the C++ type allows it.
-template <typename M>
-constexpr bool kAppendable = IsVector<M>::value || requires { requires IsOptional<M>::value && IsVector<typename M::value_type>::value; };
+template <typename M> constexpr bool kAppendable = IsVector<M>::value || requires
+{
+    requires IsOptional<M>::value && IsVector<typename M::value_type>::value;
+};
 
 template <typename M> void AppendTo(M& list, const Value& item)
 {
@@ -326,6 +328,18 @@ TypeInfo& Registry::RegisterEnum(std::string fullName, std::initializer_list<std
     if (created)
         for (const auto& [name, value] : entries)
             type.enumEntries_.push_back(EnumEntry{std::string(name), static_cast<std::int64_t>(value)});
+    return type;
+}
+
+template <typename E>
+TypeInfo& Registry::RegisterEnum(std::string fullName, const std::vector<std::pair<std::string, E>>& entries)
+{
+    static_assert(std::is_enum_v<E>);
+    bool created = false;
+    TypeInfo& type = Add(std::move(fullName), TypeKind::Enum, std::type_index(typeid(E)), created);
+    if (created)
+        for (const auto& [name, value] : entries)
+            type.enumEntries_.push_back(EnumEntry{name, static_cast<std::int64_t>(value)});
     return type;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/Registry.h"
+#include "engine/tween/Ease.h"
 
 namespace Engine {
 
@@ -43,6 +44,11 @@ void RegisterTypes(Registry& r)
                                                {"Warning", LogType::Warning},
                                                {"Log", LogType::Log},
                                                {"Exception", LogType::Exception}});
+
+    std::vector<std::pair<std::string, Ease>> eases;
+    for (Ease ease : Easing::All())
+        eases.emplace_back(Easing::Name(ease), ease);
+    r.RegisterEnum<Ease>("Engine.Ease", eases);
 
     r.Register<Object>("Engine.Object",
                        [](ClassBuilder<Object>& b) { b.Property("name", &Object::name, &Object::SetName); });

@@ -8,7 +8,7 @@ class Registry;
 
 // "bool", "sbyte", "byte", "short", "ushort", "int", "uint", "long", "ulong", "float", "double" (also
 // "decimal"), "string", "object", "Engine.Type", "Engine.Vector2/3/4", "Engine.Quaternion",
-// "Engine.Color", "Engine.LogType", and the engine objects "Engine.Object", "Engine.SceneObject",
+// "Engine.Color", "Engine.LogType", "Engine.Ease", and the engine objects "Engine.Object", "Engine.SceneObject",
 // "Engine.Component", "Engine.Behaviour", "Engine.Transform" with their main properties.
 // Safe to call more than once.
 void RegisterTypes(Reflect::Registry& registry);

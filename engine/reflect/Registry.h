@@ -60,6 +60,8 @@ public:
     // An enumeration with its names and values in declaration order.
     template <typename E>
     TypeInfo& RegisterEnum(std::string fullName, std::initializer_list<std::pair<std::string_view, E>> entries);
+    template <typename E>
+    TypeInfo& RegisterEnum(std::string fullName, const std::vector<std::pair<std::string, E>>& entries);
     // A built-in value kind (bool, the numbers, string, vectors, quaternion, colour, type, any).
     TypeInfo& RegisterBuiltin(std::string fullName, TypeKind kind, std::type_index cppType);
     // Another C++ type read as the same registered type (long long as "long").

@@ -87,6 +87,8 @@ TEST_F(ConvertTest, ConvertsToTheTargetType)
         {"Test.Shape", Value(1), EnumOf("Test.Shape", 1)},
         {"Test.Flags", Value("A, C"), EnumOf("Test.Flags", 5)},
         {"Engine.LogType", Value("Warning"), EnumOf("Engine.LogType", 2)},
+        {"Engine.Ease", Value("QuadOut"), EnumOf("Engine.Ease", 5)},
+        {"Engine.Ease", Value("BounceInOut"), EnumOf("Engine.Ease", 31)},
         // vectors from comma-separated numbers; missing components are zero, extra ones ignored
         {"Engine.Vector3", Value("1, 2, 3"), Value(glm::vec3(1, 2, 3))},
         {"Engine.Vector3", Value("1,2"), Value(glm::vec3(1, 2, 0))},
@@ -158,6 +160,7 @@ TEST_F(ConvertTest, BadInputRaisesItsKindOfError)
         {"Test.Shape", Value("sphere"), Format},
         {"Test.Shape", Value("Cube, Nope"), Format},
         {"Test.Shape", Value(""), Format},
+        {"Engine.Ease", Value("quadout"), Format},
         {"Engine.Vector3", Value("1,a"), Format},
         {"Engine.Vector3", Value(5), Cast},
         {"Engine.Type", Value("No.Such.Type"), Format},
