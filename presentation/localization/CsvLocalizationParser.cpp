@@ -15,6 +15,17 @@ std::string ToUpperId(std::string_view id)
     return out;
 }
 
+bool CsvLocalizationParser::IsShortIdLine(std::string_view line)
+{
+    std::size_t split = line.find(Spliter);
+    if (split == std::string_view::npos || split == 0 || line[0] < 'A' || line[0] > 'Z')
+        return false;
+    for (char c : line.substr(0, split))
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
 TextTable CsvLocalizationParser::Parse(const std::string& data)
 {
     return Parse(data, nullptr);
@@ -44,7 +55,7 @@ TextTable CsvLocalizationParser::Parse(const std::string& data, const TextTable*
         ++lineNumber;
         if (line.empty())
             continue;
-        bool plain = line.rfind(TextIdKey, 0) == 0;
+        bool plain = line.rfind(TextIdKey, 0) == 0 || IsShortIdLine(line);
         bool quoted = !plain && line.rfind(TextIdQuotedKey, 0) == 0;
         if (plain || quoted) {
             std::size_t split = line.find(Spliter);

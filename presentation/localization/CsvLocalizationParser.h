@@ -1,6 +1,8 @@
 #pragma once
-// The text-file format: "TID_X;text" entry lines, continuation lines, quoted entries.
+// The text-file format: "TID_X;text" entry lines, continuation lines, quoted entries. The short
+// upper-case ids the popups use ("ERROR;text": capitals, digits and '_' before the ';') are entries too.
 #include <string>
+#include <string_view>
 
 #include "presentation/localization/ILocalizationParser.h"
 
@@ -15,6 +17,9 @@ public:
 
     TextTable Parse(const std::string& data) override;
     TextTable Parse(const std::string& data, const TextTable* merge) override;
+
+    // "ERROR;..." : a short id of capitals, digits and '_' (starting with a capital), then ';'.
+    static bool IsShortIdLine(std::string_view line);
 
     // Named in the messages about malformed lines.
     std::string sourceName;

@@ -50,6 +50,14 @@ TEST_F(CsvLocalizationParserTest, ReadsEntriesContinuationsAndQuotedLines)
          1},
         {"a quoted entry without a text field is skipped", "\"TID_Q;\nTID_A;a\n\"TID_R", {{"TID_A", "a"}}, 2},
         {"nothing at all", "", {}, 0},
+        {"short upper-case ids are entries",
+         "ERROR;Something broke\nOUCH;Ouch\nNO_2_MODELS;none",
+         {{"ERROR", "Something broke"}, {"OUCH", "Ouch"}, {"NO_2_MODELS", "none"}},
+         0},
+        {"other lines with ';' stay continuations",
+         "TID_A;a\nNot an id;x\nOk;y\n_X;z\nERROR ;w\n2A;v",
+         {{"TID_A", "a\nNot an id;x\nOk;y\n_X;z\nERROR ;w\n2A;v"}},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
