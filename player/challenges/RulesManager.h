@@ -34,7 +34,8 @@ public:
     template <typename T> std::shared_ptr<T> GetRuleByType() const
     {
         for (const RulePtr& rule : rules) {
-            if (typeid(*rule) == typeid(T))
+            const IGameRule& held = *rule;
+            if (typeid(held) == typeid(T))
                 return std::static_pointer_cast<T>(rule);
         }
         return nullptr;

@@ -21,6 +21,14 @@ using Result = RuleType::Result;
 
 using RulesTest = Engine::Testing::HeadlessTest;
 
+// Whether the rule's exact class is T.
+template <typename T>
+bool Is(const std::shared_ptr<IGameRule>& rule)
+{
+    const IGameRule& held = *rule;
+    return typeid(held) == typeid(T);
+}
+
 GameplayData Record(int correct, int total, float elapsed = 0)
 {
     GameplayData data;
@@ -172,7 +180,8 @@ TEST_F(RulesTest, RulesFromJson)
         auto rule = GameRule::CreateRule(&data);
         if (c.type) {
             ASSERT_NE(rule, nullptr);
-            EXPECT_TRUE(typeid(*rule) == *c.type);
+            const IGameRule& held = *rule;
+            EXPECT_TRUE(typeid(held) == *c.type);
         } else {
             EXPECT_EQ(rule, nullptr);
             EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Invalid rule data"));
@@ -186,9 +195,9 @@ TEST_F(RulesTest, RandomChallengeSkipsUnknownRulesAndWinsLast)
         "rules": [{"id": "TIME_TRIAL", "properties": {"seconds": 60}}, {"id": "FREEZE"}, {"id": "DISABLE_BOMB"}]})");
     RandomChallengeDefinition def(&challenge);
     ASSERT_EQ(def.LevelRules().size(), 3u);
-    EXPECT_TRUE(typeid(*def.LevelRules()[0]) == typeid(TimeLimitRule));
-    EXPECT_TRUE(typeid(*def.LevelRules()[1]) == typeid(DisableBombRule));
-    EXPECT_TRUE(typeid(*def.LevelRules()[2]) == typeid(CorrectVoxelsRule));
+    EXPECT_TRUE(Is<TimeLimitRule>(def.LevelRules()[0]));
+    EXPECT_TRUE(Is<DisableBombRule>(def.LevelRules()[1]));
+    EXPECT_TRUE(Is<CorrectVoxelsRule>(def.LevelRules()[2]));
     EXPECT_TRUE(log().Contains("Invalid rule data"));
     EXPECT_EQ(def.BlueprintVersion(), 4);
     EXPECT_FALSE(def.IsFirstTime());
