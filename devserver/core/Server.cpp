@@ -36,6 +36,8 @@ constexpr size_t kMaxTextField = 1024;
 constexpr size_t kMaxBlueprintIds = 200;
 constexpr int64_t kCollectToleranceMs = 5000;
 constexpr int64_t kDayMs = 86400000;
+// Clock offsets stay within a century either way.
+constexpr int64_t kMaxClockOffsetMs = 100LL * 366 * kDayMs;
 
 std::string Dump(const json& node)
 {
@@ -302,6 +304,8 @@ void Server::RequireTestMode() const
 void Server::SetClockOffset(int64_t offsetMs)
 {
     RequireTestMode();
+    if (offsetMs < -kMaxClockOffsetMs || offsetMs > kMaxClockOffsetMs)
+        throw std::invalid_argument("clock offset out of range");
     std::lock_guard lock(mutex_);
     clockOffset_ = offsetMs;
 }
@@ -310,6 +314,9 @@ void Server::AdvanceClock(int64_t ms)
 {
     RequireTestMode();
     std::lock_guard lock(mutex_);
+    if (ms < -kMaxClockOffsetMs || ms > kMaxClockOffsetMs || clockOffset_ + ms < -kMaxClockOffsetMs ||
+        clockOffset_ + ms > kMaxClockOffsetMs)
+        throw std::invalid_argument("clock offset out of range");
     clockOffset_ += ms;
 }
 
@@ -469,10 +476,12 @@ Response Server::HandleTestControl(Context& context)
         return IntField(body, key);
     };
     if (segments.size() == 2 && segments[1] == "clock") {
-        if (auto offset = number("offsetMs"))
-            clockOffset_ = *offset;
-        if (auto advance = number("advanceMs"))
-            clockOffset_ += *advance;
+        auto inRange = [](int64_t value) { return value >= -kMaxClockOffsetMs && value <= kMaxClockOffsetMs; };
+        int64_t offset = number("offsetMs").value_or(clockOffset_);
+        int64_t advance = number("advanceMs").value_or(0);
+        if (!inRange(offset) || !inRange(advance) || !inRange(offset + advance))
+            Refuse(400, "invalid_field", "The clock offset must stay within a century");
+        clockOffset_ = offset + advance;
         return JsonResponse(200, Dump(json{{"offsetMs", clockOffset_}}));
     }
     if (segments.size() == 2 && segments[1] == "fail") {

@@ -20,6 +20,14 @@ TEST_F(TestControls, ClockOffsetMovesServerTimeAndCapsules)
     EXPECT_EQ(player->Call("PUT", "capsules/c1/collect").status, 200) << "half an hour later on the server's clock";
     server->SetClockOffset(0);
     EXPECT_EQ(server->ClockOffset(), 0);
+
+    // Offsets that would overflow the clock are refused and leave it as it was.
+    EXPECT_EQ(Raw("POST", "/test/clock", R"({"offsetMs":"9223372036854775807"})").status, 400);
+    EXPECT_EQ(Raw("POST", "/test/clock", R"({"advanceMs":"-9223372036854775807"})").status, 400);
+    EXPECT_THROW(server->AdvanceClock(INT64_MAX), std::invalid_argument);
+    EXPECT_THROW(server->SetClockOffset(INT64_MIN), std::invalid_argument);
+    EXPECT_EQ(server->ClockOffset(), 0);
+    EXPECT_EQ(player->Call("GET", "state").status, 200);
 }
 
 TEST_F(TestControls, FailTheNextRequests)
