@@ -1,5 +1,6 @@
 #include "engine/reflect/Registry.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Engine::Reflect {
@@ -108,7 +109,10 @@ const TypeInfo* Registry::Find(std::string_view name) const
     auto it = byName_.find(name);
     if (it != byName_.end())
         return it->second;
-    if (name.find('<') != std::string_view::npos)
+    // Generic names nest; a bounded depth keeps a hostile name from exhausting the stack.
+    constexpr std::size_t maxNesting = 32;
+    std::size_t opens = static_cast<std::size_t>(std::count(name.begin(), name.end(), '<'));
+    if (opens > 0 && opens <= maxNesting)
         return FindGeneric(name);
     return nullptr;
 }

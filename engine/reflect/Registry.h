@@ -16,7 +16,11 @@
 //     };
 //
 // and a module registers it from its RegisterTypes(Registry&):  registry.Register<Spot>("Game.Spot");
-// Registration is explicit; nothing registers itself.
+// Registration is explicit; nothing registers itself. Bind must be public (a private Bind is not seen).
+//
+// Members read as Values (Value.h): a member of class type held by value reads as a copy, so objects
+// that are filled in place or shared are held as std::shared_ptr; engine objects as Ref<T> or T*.
+// Value::From and the built-in kinds look types up in Registry::Instance(). Main thread only.
 #include <deque>
 #include <map>
 #include <memory>

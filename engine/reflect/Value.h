@@ -321,9 +321,10 @@ template <typename T> Value Value::From(T&& x)
         return x;
     else if constexpr (std::is_arithmetic_v<U>)
         return Value(static_cast<U>(x));
-    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view> ||
-                       std::is_same_v<U, const char*> || std::is_same_v<U, char*>)
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::string_view>)
         return Value(std::string(x));
+    else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>)
+        return x ? Value(std::string(x)) : Value();
     else if constexpr (std::is_array_v<U> && std::is_same_v<std::remove_extent_t<U>, char>)
         return Value(std::string(x));
     else if constexpr (std::is_enum_v<U>)

@@ -94,8 +94,14 @@ TEST_F(RegistryTest, GenericInstancesAreMadeOnceByElementTypeAndName)
     // Text and lists can already be absent: their optional form is the type itself.
     EXPECT_EQ(registry().TypeOf<std::optional<std::vector<std::string>>>(), registry().Find("List<string>"));
 
-    for (const char* bad : {"List<NoSuch>", "List<int", "List<>", "List<int,int>", "Dictionary<int>", "Foo<int>"})
+    for (const char* bad : {"List<NoSuch>", "List<int", "List<>", "List<int,int>", "Dictionary<int>", "Foo<int>",
+                            "List<<int>>", "List<int>>", "<int>"})
         EXPECT_EQ(registry().Find(bad), nullptr) << bad;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "List<";
+    deep += "int" + std::string(100000, '>');
+    EXPECT_EQ(registry().Find(deep), nullptr);
 
     EXPECT_EQ(std::get<std::shared_ptr<ListValue>>(listOfInt.Create().storage())->type, &listOfInt);
     EXPECT_TRUE(dict->Create().AsDictionary() != nullptr);

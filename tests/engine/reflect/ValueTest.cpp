@@ -56,6 +56,7 @@ TEST_F(ValueTest, EverySupportedCppTypeRoundTrips)
     EXPECT_EQ(Value::From(std::map<std::string, int>{}).Type(), Registry::Instance().Find("Dictionary<string,int>"));
     EXPECT_EQ(Value(5).Type(), Registry::Instance().Find("int"));
     EXPECT_EQ(Value::From("literal").As<std::string>(), "literal");
+    EXPECT_TRUE(Value::From(static_cast<const char*>(nullptr)).IsAbsent());
 }
 
 TEST_F(ValueTest, AsReadsIntegersAcrossWidthsWithRangeChecks)
