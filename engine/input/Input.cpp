@@ -325,6 +325,7 @@ void Frame()
     for (auto& f : s.fingers) {
         f.lastFramePosition = f.touch.position;
         f.changed = f.boundary = false;
+        f.touch.phase = TouchPhase::Stationary;
     }
 
     std::set<int> blocked, changedButtons, changedKeys;

@@ -38,7 +38,7 @@ private:
     {
         Application::AddFrameHook(FramePhase::AfterUpdate, [] {
             for (ParticleSystem* p : std::vector<ParticleSystem*>(Get().list))
-                if (p->IsAlive() && p->isActiveAndEnabled())
+                if (p->Object::IsAlive() && p->isActiveAndEnabled())
                     p->Simulate(p->useUnscaledTime() ? Time::unscaledDeltaTime() : Time::deltaTime());
         });
     }
@@ -127,7 +127,7 @@ void ParticleSystem::Emit(int count)
 bool ParticleSystem::IsAlive(bool withChildren) const
 {
     for (ParticleSystem* p : Family(withChildren))
-        if (p->IsAlive() && ((p->playing_ && p->emitting_) || !p->ages_.empty()))
+        if (p->Object::IsAlive() && ((p->playing_ && p->emitting_) || !p->ages_.empty()))
             return true;
     return false;
 }

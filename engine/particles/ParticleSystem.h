@@ -69,6 +69,7 @@ public:
     void Clear(bool withChildren = true);
     // Adds particles at once.
     void Emit(int count);
+    // Still emitting or still showing particles (not the object check: that is Object::IsAlive()).
     bool IsAlive(bool withChildren = true) const;
 
     bool isPlaying() const { return playing_ && !paused_; }
