@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Color.h"
+#include "tasks/engine/subtasks/AbstractSubTask.h"
+#include "tasks/engine/subtasks/mappers/MapperFactory.h"
+#include "tasks/engine/subtasks/mappers/TypeResolverMapper.h"
+#include "tests/tasks/engine/support/TestSubTasks.h"
+
+using namespace Corvane::Tasks;
+using Corvane::Tasks::Settings::Mappers::MapperFactory;
+using Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper;
+
+namespace {
+
+Value Map(const std::string& type, std::optional<std::string> text)
+{
+    return MapperFactory::Get<TypeResolverMapper>().Map(type, text);
+}
+
+std::string MapError(const std::string& type, std::optional<std::string> text)
+{
+    try {
+        Map(type, text);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+glm::quat Quat(float x, float y, float z, float w)
+{
+    glm::quat q;
+    q.x = x;
+    q.y = y;
+    q.z = z;
+    q.w = w;
+    return q;
+}
+
+TEST(MapperTest, ConvertsTextsByTypeName)
+{
+    EXPECT_EQ(*Map("Color", "255,0,0").Get<Engine::Color>(), Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(*Map("Color", "255, 0, 0, 128").Get<Engine::Color>(), Engine::Color(1, 0, 0, 128 / 255.0f));
+    EXPECT_EQ(*Map("Color", "").Get<Engine::Color>(), Engine::Color(0, 0, 0, 0));
+    EXPECT_EQ(*Map("Color", std::nullopt).Get<Engine::Color>(), Engine::Color(0, 0, 0, 0));
+    EXPECT_EQ(*Map("Quaternion", "identity").Get<glm::quat>(), Quat(0, 0, 0, 1));
+    EXPECT_EQ(*Map("Quaternion", "").Get<glm::quat>(), Quat(0, 0, 0, 0));
+    EXPECT_EQ(*Map("Quaternion", "1,2,3,4,5").Get<glm::quat>(), Quat(1, 2, 3, 4));
+    EXPECT_EQ(*Map("Vector3", "one").Get<glm::vec3>(), glm::vec3(1));
+    EXPECT_EQ(*Map("Vector3", "zero").Get<glm::vec3>(), glm::vec3(0));
+    EXPECT_EQ(*Map("Vector3", "0.5, 2, 3").Get<glm::vec3>(), glm::vec3(0.5f, 2, 3));
+    EXPECT_EQ(*Map("Vector3", std::nullopt).Get<glm::vec3>(), glm::vec3(0));
+    EXPECT_EQ(*Map("Engine.Vector3", "1,2,3").Get<glm::vec3>(), glm::vec3(1, 2, 3));
+    EXPECT_TRUE(*Map("bool", "TRUE").Get<bool>());
+    EXPECT_TRUE(*Map("bool", " true ").Get<bool>());
+    EXPECT_FALSE(*Map("bool", "1").Get<bool>());
+    EXPECT_FALSE(*Map("bool", std::nullopt).Get<bool>());
+    EXPECT_EQ(*Map("EaseFunction", "QuadOut").Get<EaseFunction>(), EaseFunction::QuadOut);
+    EXPECT_EQ(*Map("EaseFunction", "BounceInOut").Get<EaseFunction>(), EaseFunction::BounceInOut);
+    EXPECT_EQ(*Map("int", "42").Get<std::int32_t>(), 42);
+    EXPECT_EQ(*Map("int", std::nullopt).Get<std::int32_t>(), 0);
+    EXPECT_FLOAT_EQ(*Map("float", "1.5").Get<float>(), 1.5f);
+    EXPECT_EQ(*Map("string", "text").Get<std::string>(), "text");
+    EXPECT_TRUE(Map("string", std::nullopt).IsEmpty());
+    EXPECT_EQ(*Map("long", "-9000000000").Get<std::int64_t>(), -9000000000LL);
+}
+
+TEST(MapperTest, RejectsWhatItCannotRead)
+{
+    struct Case
+    {
+        const char* type;
+        const char* text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"Color", "1,2", "Index was outside the bounds of the array."},
+        {"Color", "1,x,3", "Input string was not in a correct format."},
+        {"Color", "1.5,2,3", "Input string was not in a correct format."},
+        {"Quaternion", "1,2,3", "Index was outside the bounds of the array."},
+        {"Vector3", "1,2", "Index was outside the bounds of the array."},
+        {"EaseFunction", "quadout", "The given key 'quadout' was not present in the dictionary."},
+        {"int", "4.5", "Input string was not in a correct format."},
+        {"int", "99999999999", "Value was either too large or too small for an Int32."},
+        {"bool!", "x", "Type bool! not found."},
+        {"Corvane.Nothing", "x", "Type Corvane.Nothing not found."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapError(c.type, std::string(c.text)), c.message) << c.type << " " << c.text;
+    }
+    EXPECT_EQ(MapError("EaseFunction", std::nullopt), "Value cannot be null. (Parameter 'key')");
+}
+
+TEST(MapperTest, SharedInstancesAndOverrides)
+{
+    auto& a = MapperFactory::Get<TypeResolverMapper>();
+    EXPECT_EQ(&a, &MapperFactory::Get<TypeResolverMapper>());
+    class Derived : public TypeResolverMapper
+    {};
+    auto custom = std::make_shared<Derived>();
+    MapperFactory::Override<TypeResolverMapper>(custom);
+    EXPECT_EQ(&MapperFactory::Get<TypeResolverMapper>(), custom.get());
+    EXPECT_EQ(&MapperFactory::Get<Derived>(), custom.get());
+    EXPECT_THROW(MapperFactory::Override<TypeResolverMapper>(nullptr), ArgumentException);
+    MapperFactory::Clear();
+    EXPECT_NE(&MapperFactory::Get<TypeResolverMapper>(), custom.get());
+}
+
+} // namespace
+
+// Typed reads of a subtask's arguments; declared outside any namespace so its class name reads plainly.
+class ArgsSubTask : public Corvane::Tasks::AbstractSubTask
+{
+public:
+    using AbstractSubTask::AbstractSubTask;
+    Engine::Routine Update() override { co_return; }
+};
+
+namespace {
+
+ArgsSubTask Make(std::vector<std::pair<std::string, Value>> args)
+{
+    Parameter::SubTaskParameters map;
+    for (auto& [name, value] : args) {
+        map.Set(name, std::make_shared<Parameter::TaskParameter>(name, value));
+    }
+    return ArgsSubTask(std::move(map));
+}
+
+TEST(TypedReadTest, ConvertsThroughTheTextForm)
+{
+    auto t = Make({{"three", "3"},
+                   {"abc", "abc"},
+                   {"yes", "yes"},
+                   {"True", "tRuE"},
+                   {"vec", "1,2,3"},
+                   {"five", 5},
+                   {"half", 1.5f},
+                   {"empty", Value{}},
+                   {"ease", "SineIn"}});
+    EXPECT_EQ(t.GetParameterValue<int>("three"), 3);
+    EXPECT_FLOAT_EQ(t.GetParameterValue<float>("five"), 5.0f);
+    EXPECT_FALSE(t.GetParameterValue<bool>("yes"));
+    EXPECT_TRUE(t.GetParameterValue<bool>("True"));
+    EXPECT_EQ(t.GetParameterValue<glm::vec3>("vec"), glm::vec3(1, 2, 3));
+    EXPECT_EQ(t.GetParameterValue<std::string>("five"), "5");
+    EXPECT_EQ(t.TryGetParameterValue<EaseFunction>("ease", EaseFunction::Linear), EaseFunction::SineIn);
+    EXPECT_EQ(t.TryGetParameterValue<std::optional<int>>("three", std::nullopt), 3);
+    EXPECT_EQ(t.TryGetParameterValue<int>("abc", -1), -1);
+    EXPECT_EQ(t.TryGetParameterValue<int>("half", -1), -1);
+    EXPECT_EQ(t.TryGetParameterValue<int>("empty", -1), -1);
+    EXPECT_EQ(t.TryGetParameterValue<int>("missing", -1), -1);
+    EXPECT_TRUE(t.HasParameterValue("empty"));
+    EXPECT_FALSE(t.CheckType<int>("empty"));
+    EXPECT_FALSE(t.CheckType<int>("abc"));
+    EXPECT_TRUE(t.CheckType<int>("three"));
+
+    const std::string self = "[AbstractSubTask--> Name: ArgsSubTask";
+    struct Case
+    {
+        std::function<void()> read;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[&] { t.GetParameterValue<int>("missing"); },
+         "There is no parameter with the key [missing] asked by subtask [" + self + "] for task: []"},
+        {[&] { t.GetParameterValue<int>("empty"); },
+         "No value for parameter with key [empty] asked by subtask [" + self + "] on Task: []"},
+        {[&] { t.GetParameterValue("empty"); },
+         "No value for parameter with key [empty] asked by subtask [" + self + "] for task: []"},
+        {[&] { t.GetParameterValue<int>("abc"); },
+         "The T Type [int] provided by the client mismatch with the object Type [string] for the parameter with "
+         "name: [abc] asked by subtask [" +
+             self + "]  - Error-> Input string was not in a correct format."},
+        {[&] { t.SetParameterValue("missing", 1); },
+         "There is no parameter with the name: [missing] into parameter list of subtask: [" + self + "] for task: []"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.read();
+            ADD_FAILURE() << c.message;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    EXPECT_FALSE(t.TrySetParameterValue("missing", 1));
+    EXPECT_TRUE(t.TrySetParameterValue("five", 6));
+    EXPECT_EQ(t.GetParameterValue<int>("five"), 6);
+}
+
+} // namespace
