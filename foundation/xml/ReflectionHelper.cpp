@@ -124,7 +124,9 @@ const std::vector<std::string>& ReflectionHelper::ShortNames()
 const TypeInfo* ReflectionHelper::GetCustomType(std::string_view typeName)
 {
     auto& cache = TypeCache();
-    PrefillCache();
+    // The short names arrive with the engine's types; fill them in once they are there.
+    if (!cache.count("string"))
+        PrefillCache();
     std::string name(typeName);
     if (auto it = cache.find(name); it != cache.end())
         return it->second;
