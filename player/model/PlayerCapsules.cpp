@@ -37,7 +37,10 @@ void WriteCounted(const std::set<std::string>& ids)
 PlayerCapsules::PlayerCapsules(const Json* data)
 {
     const Json* list = JsonReader::Array(data, "capsules");
-    const int n = list != nullptr ? static_cast<int>(list->size()) : 0;
+    const int n = list != nullptr ? static_cast<int>(std::min<std::size_t>(list->size(), SizeLimit + 1)) : 0;
+    const int size = JsonReader::Int(data, "size");
+    if (size > SizeLimit || n > SizeLimit)
+        throw DataFormatException("Capsule holder size " + std::to_string(std::max(size, n)) + " out of range");
     // Every slot is read before anything is counted or stored, so a capsule that
     // cannot be read leaves the stored counters as they were.
     std::vector<SlotPtr> held;
@@ -64,7 +67,6 @@ PlayerCapsules::PlayerCapsules(const Json* data)
     if (stillCounted != counted)
         WriteCounted(stillCounted);
 
-    const int size = JsonReader::Int(data, "size");
     for (int k = n; k < size; ++k) {
         auto slot = std::make_shared<CapsuleSlot>(k, CapsuleSlotStatus::EMPTY, CapsuleRarity::NONE, std::nullopt,
                                                   std::nullopt, std::nullopt);

@@ -19,6 +19,8 @@ public:
     using SlotPtr = std::shared_ptr<CapsuleSlot>;
 
     static constexpr int MAX_CAPSULES = 4;
+    // A holder "size" above this makes the section unusable (it would only exhaust memory).
+    static constexpr int SizeLimit = 1000;
     // Device preference of the unseen counter.
     static constexpr const char* UnseenKey = "CAPSULE_NOTIS";
     // Device preference of the ids of ready capsules already counted as unseen.

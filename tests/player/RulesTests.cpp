@@ -22,8 +22,7 @@ using Result = RuleType::Result;
 using RulesTest = Engine::Testing::HeadlessTest;
 
 // Whether the rule's exact class is T.
-template <typename T>
-bool Is(const std::shared_ptr<IGameRule>& rule)
+template <typename T> bool Is(const std::shared_ptr<IGameRule>& rule)
 {
     const IGameRule& held = *rule;
     return typeid(held) == typeid(T);

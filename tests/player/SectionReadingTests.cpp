@@ -162,6 +162,7 @@ TEST_F(SectionReadingTest, UnknownEnumNameOrDuplicateIdMakesTheDocumentUnusable)
         {"spot state", [](Json& d) { d["world"]["islands"][0]["stages"][0]["spots"][0]["state"].erase("id"); }},
         {"island id", [](Json& d) { d["world"]["islands"][1]["id"] = "island1"; }},
         {"stage id", [](Json& d) { d["world"]["islands"][0]["stages"][1]["id"] = "island1-stage1"; }},
+        {"capsule holder size", [](Json& d) { d["capsuleHolder"]["size"] = 2000000000; }},
         {"spot id", [](Json& d) { d["world"]["islands"][0]["stages"][1]["spots"][0]["id"] = "island1-spot1"; }},
     };
     for (const Case& c : cases) {

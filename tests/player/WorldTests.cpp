@@ -216,6 +216,31 @@ TEST_F(WorldTest, StageActivationAndCompletionUpdateCountersAndEvents)
     EXPECT_EQ(triggers->checks, 2);
 }
 
+TEST_F(WorldTest, IslandActivationRaisesItsEventAndChecksTriggers)
+{
+    Json world{
+        {"islands",
+         {Island("i1", "Activated", {Stage("s1", "Completed", {})}), Island("i2", "Deactivated", {}, 0, {"s1"})}}};
+    auto map = FillWorld(world, 1);
+    auto island = Game::Facades::PlayerFacade().GetMapIsland(2);
+    ASSERT_EQ(island, map->GetIsland("i2"));
+    EXPECT_FALSE(island->IsLocked());
+    EXPECT_TRUE(island->IsCompleted()) << "an island without stages is completed";
+    int raised = 0;
+    Engine::Subscription s(island->islandActivated, [&](Game::PlayerData::Island* sender,
+                                                        const Game::PlayerData::Island::ActivateIslandEventArgs& e) {
+        EXPECT_EQ(sender, island.get());
+        EXPECT_EQ(e.Island, island.get());
+        EXPECT_TRUE(sender->IsActivated());
+        ++raised;
+    });
+    triggers->checks = 0;
+    island->Activate();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(triggers->checks, 1);
+    EXPECT_EQ(map->IslandsActivated(), 1) << "counted at build only";
+}
+
 TEST_F(WorldTest, PlacingOnAnOccupiedSpotDoesNotMoveCountsAgain)
 {
     Json world{
