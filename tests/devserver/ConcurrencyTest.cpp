@@ -1,0 +1,48 @@
+// Requests from several threads at once are each handled whole.
+#include "ServerFixture.h"
+
+#include <atomic>
+#include <thread>
+
+namespace DevserverTests {
+namespace {
+
+TEST(Concurrency, ParallelPlayersLoseNoWrite)
+{
+    Devserver::Server server(Options(true));
+    int64_t now = kStart;
+    constexpr int kPlayers = 4, kRounds = 25;
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.push_back(std::make_unique<Player>(server, now));
+        players.back()->SignUp();
+    }
+    // Every thread also writes to the first player, so that they contend for the same row.
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            Player& player = *players[i];
+            for (int round = 0; round < kRounds; ++round) {
+                json funds = {{"funds", json::array({{{"type", "coins"}, {"quantity", "3"}}})}};
+                if (player.Call("POST", "cheats/addFunds", funds.dump()).status != 200)
+                    ++failures;
+                Player shared(server, now);
+                shared.userId = players[0]->userId;
+                shared.token = players[0]->token;
+                std::string key = "p" + std::to_string(i) + "-" + std::to_string(round);
+                if (shared.CallAs("PUT", "preferences/" + key, key, now, "x").status != 200)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    for (int i = 0; i < kPlayers; ++i)
+        EXPECT_EQ(players[i]->Coins(), 300 + 3 * kRounds) << i;
+    EXPECT_EQ(players[0]->State()["preferences"].size(), size_t(kPlayers * kRounds));
+}
+
+} // namespace
+} // namespace DevserverTests
