@@ -52,8 +52,9 @@ void SoundChannel::SetPitch(float pitch)
         s->SetPitch(pitch);
 }
 
-void SoundChannel::Start(std::shared_ptr<Engine::AudioClip> clip, const std::shared_ptr<Engine::AudioMixerGroup>& group,
-                         float volume, bool spatial, bool loop)
+void SoundChannel::BeginPlay(std::shared_ptr<Engine::AudioClip> clip,
+                             const std::shared_ptr<Engine::AudioMixerGroup>& group, float volume, bool spatial,
+                             bool loop)
 {
     gameObject().SetActive(true);
     auto* s = source();
@@ -72,7 +73,7 @@ void SoundChannel::Start(std::shared_ptr<Engine::AudioClip> clip, const std::sha
 void SoundChannel::Play2dAudioClip(std::shared_ptr<Engine::AudioClip> clip,
                                    std::shared_ptr<Engine::AudioMixerGroup> audioGroup, float volume)
 {
-    Start(clip, audioGroup, volume, false, false);
+    BeginPlay(clip, audioGroup, volume, false, false);
     if (auto* s = source(); s && clip)
         s->PlayOneShot(clip);
 }
@@ -81,7 +82,7 @@ void SoundChannel::Play2dLoopingAudioClip(std::shared_ptr<Engine::AudioClip> cli
                                           std::shared_ptr<Engine::AudioMixerGroup> audioGroup, float volume,
                                           float progress)
 {
-    Start(clip, audioGroup, volume, false, true);
+    BeginPlay(clip, audioGroup, volume, false, true);
     if (auto* s = source()) {
         s->SetClip(clip);
         s->SetTime(progress);
@@ -93,7 +94,7 @@ void SoundChannel::Play3dAudioClip(std::shared_ptr<Engine::AudioClip> clip,
                                    std::shared_ptr<Engine::AudioMixerGroup> audioGroup, float minDistance,
                                    float maxDistance, float volume)
 {
-    Start(clip, audioGroup, volume, true, false);
+    BeginPlay(clip, audioGroup, volume, true, false);
     if (auto* s = source()) {
         s->SetMinDistance(minDistance);
         s->SetMaxDistance(maxDistance);

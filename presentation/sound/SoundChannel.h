@@ -56,8 +56,8 @@ public:
     std::shared_ptr<Engine::AudioClip> audioClip;
 
 private:
-    void Start(std::shared_ptr<Engine::AudioClip> clip, const std::shared_ptr<Engine::AudioMixerGroup>& group,
-               float volume, bool spatial, bool loop);
+    void BeginPlay(std::shared_ptr<Engine::AudioClip> clip, const std::shared_ptr<Engine::AudioMixerGroup>& group,
+                   float volume, bool spatial, bool loop);
     float FadeFraction() const;
 
     Engine::Ref<Engine::AudioSource> source_;
