@@ -1,5 +1,6 @@
 // The player model: credentials, filling from a player-state document, refills, XP and restart.
 #include <cmath>
+#include <filesystem>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/SessionFlags.h"
@@ -80,6 +81,22 @@ TEST_F(PlayerModelTest, SignUpStoresCredentialsAndKeepsFirstLogin)
     Player::DestroyInstance();
     EXPECT_EQ(Player::Instance().SocialNetwork(), &Game::Social::SocialNetwork::PLAY_GAMES);
     EXPECT_EQ(Player::Instance().UserId(), "user-8");
+}
+
+TEST_F(PlayerModelTest, StoredCredentialsAreReadableByTheUserOnly)
+{
+    Player::Instance().SignUp("user-7", "secret-token", nullptr);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataPath())) {
+        if (!entry.is_regular_file())
+            continue;
+        ++files;
+        auto perms = entry.status().permissions();
+        EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                  std::filesystem::perms::none)
+            << entry.path();
+    }
+    EXPECT_GE(files, 1) << "sign-up saves the preferences";
 }
 
 TEST_F(PlayerModelTest, FullDocumentFillsEveryPart)
