@@ -16,7 +16,17 @@ std::string FullTypeName(const IGameRule& rule)
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
     std::free(demangled);
-    return name;
+    // Written the dotted way type names are shown in the log: Game.Logic.Gameplay.GameRules.TimeLimitRule.
+    std::string dotted;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.compare(i, 2, "::") == 0) {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    return dotted;
 }
 
 } // namespace

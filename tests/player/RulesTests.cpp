@@ -132,7 +132,7 @@ TEST_F(RulesTest, GetRuleByTypeMatchesTheExactClass)
     EXPECT_EQ(manager.GetRuleByType<TimeLimitResetRule>(), reset);
     manager.AddRule(std::make_shared<TimeLimitRule>(
         20.0f, TimeExtension(Game::Utils::TimeSpan::FromSeconds(30), 5, true), Result::LOSE));
-    EXPECT_TRUE(log().Contains("Add game rule Game::Logic::Gameplay::GameRules::TimeLimitRule"));
+    EXPECT_TRUE(log().Contains("Add game rule Game.Logic.Gameplay.GameRules.TimeLimitRule"));
     ASSERT_NE(manager.GetRuleByType<TimeLimitRule>(), nullptr);
     EXPECT_EQ(manager.GetRuleByType<TimeLimitRule>()->Extension->Cost(), 5);
 }
