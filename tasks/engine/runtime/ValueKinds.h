@@ -7,44 +7,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/tween/Ease.h"
+
 namespace Corvane::Tasks {
 
-// The tween ease kinds task files name.
-enum class EaseFunction
-{
-    Linear,
-    SineIn,
-    SineOut,
-    SineInOut,
-    QuadIn,
-    QuadOut,
-    QuadInOut,
-    CubicIn,
-    CubicOut,
-    CubicInOut,
-    QuartIn,
-    QuartOut,
-    QuartInOut,
-    QuintIn,
-    QuintOut,
-    QuintInOut,
-    ExpoIn,
-    ExpoOut,
-    ExpoInOut,
-    CircIn,
-    CircOut,
-    CircInOut,
-    ElasticIn,
-    ElasticOut,
-    ElasticInOut,
-    Punch,
-    BackIn,
-    BackOut,
-    BackInOut,
-    BounceIn,
-    BounceOut,
-    BounceInOut,
-};
+// The tween ease kinds task files name (0 to 31).
+using EaseFunction = Engine::Ease;
 
 // The 32 names in kind order.
 const std::vector<std::string>& EaseFunctionNames();
