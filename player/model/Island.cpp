@@ -26,9 +26,15 @@ Island::Island(PlayerMap* world, int number, const Json* data) : World(world), N
 
 std::shared_ptr<Stage> Island::CreateStage(const Json* data, int position)
 {
-    auto stage = std::make_shared<PlayerData::Stage>(this, position + 1, spotCount, data);
+    auto stage = std::make_shared<PlayerData::Stage>(position + 1, spotCount, data);
     spotCount += static_cast<int>(stage->Spots.size());
     return stage;
+}
+
+void Island::Bind(const std::shared_ptr<Island>& self)
+{
+    for (const auto& stage : Stages)
+        stage->Bind(stage, self);
 }
 
 bool Island::IsLocked() const

@@ -32,6 +32,8 @@ public:
     Island(const Island&) = delete;
     Island& operator=(const Island&) = delete;
 
+    // Binds the stages (and their spots) to this island, once it is held by a shared pointer.
+    void Bind(const std::shared_ptr<Island>& self);
     // Builds the stage at `position` (0-based) and advances the running spot count.
     std::shared_ptr<PlayerData::Stage> CreateStage(const Json* data, int position);
 

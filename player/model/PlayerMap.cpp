@@ -9,8 +9,11 @@ PlayerMap::PlayerMap(const Json* data)
     if (const Json* list = JsonReader::Array(data, "islands")) {
         islands.reserve(list->size());
         int i = 0;
-        for (const Json& island : *list)
-            islands.push_back(std::make_shared<Island>(this, ++i, &island));
+        for (const Json& element : *list) {
+            auto island = std::make_shared<Island>(this, ++i, &element);
+            island->Bind(island);
+            islands.push_back(std::move(island));
+        }
     }
     Index();
     ComputeCounters();

@@ -8,7 +8,7 @@
 
 namespace Game::PlayerData {
 
-Spot::Spot(PlayerData::Stage* owner, int number, const Json* data) : Stage(owner), Number(number)
+Spot::Spot(int number, const Json* data) : Number(number)
 {
     Id = JsonReader::String(data, "id");
     State = WorldReading::ReadState(data, SpotStateNames, "spot");
@@ -23,7 +23,10 @@ Spot::Spot(PlayerData::Stage* owner, int number, const Json* data) : Stage(owner
 
 bool Spot::IsLocked() const
 {
-    return !Settings::GameSettings::DebugIgnoreLocks() && Stage->State == StageState::Deactivated;
+    if (Settings::GameSettings::DebugIgnoreLocks())
+        return false;
+    auto owner = Stage();
+    return owner == nullptr || owner->State == StageState::Deactivated;
 }
 
 void Spot::Activate()

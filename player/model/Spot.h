@@ -31,8 +31,8 @@ public:
     using ActivateSpotEventArgs = Data::Player::World::Events::ActivateSpotEventArgs;
     using PlaceItemEventArgs = Data::Player::World::Events::PlaceItemEventArgs;
 
-    // Throws DataFormatException for an unknown state name.
-    Spot(PlayerData::Stage* owner, int number, const Json* data);
+    // Throws DataFormatException for an unknown state name. The owner is bound by the stage.
+    Spot(int number, const Json* data);
     Spot(const Spot&) = delete;
     Spot& operator=(const Spot&) = delete;
 
@@ -44,7 +44,10 @@ public:
     // Puts the item's model on the spot (replacing any model there), then placedItem.
     void PlaceItem(const std::shared_ptr<InventoryItem>& item);
 
-    PlayerData::Stage* Stage;
+    // The owning stage; null once the stage is gone (a spot of an older document).
+    std::shared_ptr<PlayerData::Stage> Stage() const { return stage_.lock(); }
+    void Bind(const std::shared_ptr<PlayerData::Stage>& owner) { stage_ = owner; }
+
     std::string Id;
     int Number;
     SpotState State = SpotState::Deactivated;
@@ -56,6 +59,9 @@ public:
 
     Engine::Event<Spot*, const ActivateSpotEventArgs&> spotActivated;
     Engine::Event<Spot*, const PlaceItemEventArgs&> placedItem;
+
+private:
+    std::weak_ptr<PlayerData::Stage> stage_;
 };
 
 } // namespace Game::PlayerData

@@ -9,7 +9,7 @@
 
 namespace Game::PlayerData {
 
-Stage::Stage(PlayerData::Island* owner, int number, int spotsBefore, const Json* data) : Island(owner), Number(number)
+Stage::Stage(int number, int spotsBefore, const Json* data) : Number(number)
 {
     Id = JsonReader::String(data, "id");
     DisplayName = JsonReader::String(data, "displayName");
@@ -26,8 +26,15 @@ Stage::Stage(PlayerData::Island* owner, int number, int spotsBefore, const Json*
         Spots.reserve(spots->size());
         int k = 0;
         for (const Json& spot : *spots)
-            Spots.push_back(std::make_shared<Spot>(this, spotsBefore + ++k, &spot));
+            Spots.push_back(std::make_shared<Spot>(spotsBefore + ++k, &spot));
     }
+}
+
+void Stage::Bind(const std::shared_ptr<Stage>& self, const std::shared_ptr<PlayerData::Island>& owner)
+{
+    island_ = owner;
+    for (const auto& spot : Spots)
+        spot->Bind(self);
 }
 
 bool Stage::IsLocked() const

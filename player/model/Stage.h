@@ -31,7 +31,8 @@ public:
     using CompleteStageEventArgs = Data::Player::World::Events::CompleteStageEventArgs;
 
     // Spots are numbered on from `spotsBefore`. Throws DataFormatException for an unknown state name.
-    Stage(PlayerData::Island* owner, int number, int spotsBefore, const Json* data);
+    // The owner is bound by the island.
+    Stage(int number, int spotsBefore, const Json* data);
     Stage(const Stage&) = delete;
     Stage& operator=(const Stage&) = delete;
     virtual ~Stage() = default;
@@ -45,7 +46,11 @@ public:
     // AnimateCompleted, state Completed, then stageCompleted.
     void Complete();
 
-    PlayerData::Island* Island;
+    // The owning island; null once the island is gone (a stage of an older document).
+    std::shared_ptr<PlayerData::Island> Island() const { return island_.lock(); }
+    // Binds this stage to its island and its spots to this stage.
+    void Bind(const std::shared_ptr<Stage>& self, const std::shared_ptr<PlayerData::Island>& owner);
+
     std::string Id;
     int Number;
     std::vector<std::shared_ptr<Spot>> Spots;
@@ -63,6 +68,9 @@ public:
 
     Engine::Event<Stage*, const ActivateStageEventArgs&> stageActivated;
     Engine::Event<Stage*, const CompleteStageEventArgs&> stageCompleted;
+
+private:
+    std::weak_ptr<PlayerData::Island> island_;
 };
 
 } // namespace Game::PlayerData

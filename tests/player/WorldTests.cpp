@@ -74,6 +74,8 @@ TEST_F(WorldTest, NumbersRunPerIslandAndSpotsAcrossStages)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(map->GetSpot(ids[i])->Number, numbers[i]) << ids[i];
     EXPECT_EQ(map->GetStage(2), map->GetStage("s2"));
+    EXPECT_EQ(map->GetStage("s3")->Island(), map->GetIsland("i2"));
+    EXPECT_EQ(map->GetSpot("p5")->Stage(), map->GetStage("s2"));
     EXPECT_EQ(map->GetIsland(2), map->GetIsland("i2"));
     EXPECT_EQ(map->GetIsland(3), nullptr);
     EXPECT_EQ(map->GetStage("nope"), nullptr);
@@ -290,6 +292,8 @@ TEST_F(WorldTest, RefillRecountsAndKeepsMapSubscribers)
     EXPECT_EQ(map->SpotsLocked(), 2);
 
     // The old element no longer reaches the live map; the new ones do.
+    EXPECT_EQ(oldStage->Island(), nullptr) << "the old island is gone, and the stage knows it";
+    EXPECT_TRUE(oldStage->Spots[0]->Stage() != nullptr);
     oldStage->Complete();
     EXPECT_EQ(changed, 0);
     map->GetSpot("p1")->Activate();
