@@ -89,7 +89,13 @@ void TaskManager::StartTask(const ITaskPtr& task, TaskExecutionOption option, Ta
         lockedResources_.insert(r);
     }
     running_.push_back(task);
-    auto end = [this](const ITaskPtr& t) { ProcessEndTask(t); };
+    // A task may outlive its manager (kept statuses, the reuse cache): end it only while the manager lives.
+    Engine::Ref<TaskManager> self(this);
+    auto end = [self](const ITaskPtr& t) {
+        if (TaskManager* manager = self.get()) {
+            manager->ProcessEndTask(t);
+        }
+    };
     task->Start(end, end, end, end);
     Entry entry{task, task->GetStatus(), std::make_shared<Engine::Routine>(StepTask(task, option))};
     if (Advance(entry)) {

@@ -309,6 +309,20 @@ TEST_F(TaskRuntimeTest, ClearAllTasksCancelsEveryRunningTask)
     EXPECT_EQ(TaskFactory::Instance().CachedCount("Wait"), 1);
 }
 
+TEST_F(TaskRuntimeTest, KeptStatusOutlivesItsManager)
+{
+    auto status = Run("Long");
+    auto kept = Run("Long");
+    auto task = kept->GetTask();
+    Engine::Object::DestroyImmediate(&manager->gameObject());
+    // A task nobody holds went with its manager: its status does nothing.
+    status->Cancel();
+    EXPECT_FALSE(status->GetTask());
+    // A task still held ends, and its end handlers no longer reach the destroyed manager.
+    kept->Cancel();
+    EXPECT_TRUE(kept->Cancelled());
+}
+
 TEST_F(TaskRuntimeTest, LateUpdateLoop)
 {
     auto status = TaskConfiguredManager::Instance().Execute("Wait", TaskRecord{}, TaskExecutionOption::None,
