@@ -12,6 +12,9 @@
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "devserver/core/EmbeddedServer.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
+#include "foundation/xml/XmlAttribute.h"
 
 namespace fs = std::filesystem;
 
@@ -94,6 +97,9 @@ int main(int argc, char** argv)
     fs::create_directories(data, ec);
     fs::permissions(data, fs::perms::owner_all, fs::perm_options::replace, ec);
     Engine::Application::SetPersistentDataPath(data);
+    auto& registry = Engine::Reflect::Registry::Instance();
+    Engine::RegisterTypes(registry);
+    Corvane::Xml::RegisterTypes(registry);
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);
     auto start = std::chrono::steady_clock::now();

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
+#include "foundation/xml/XmlAttribute.h"
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    Engine::RegisterTypes(Engine::Reflect::Registry::Instance());
+    Corvane::Xml::RegisterTypes(Engine::Reflect::Registry::Instance());
     return RUN_ALL_TESTS();
 }
