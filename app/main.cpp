@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
     Engine::Time::SetRealtimeSource([start] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
+    Engine::AudioClip::RegisterLoader();
     Engine::Application::SetTargetFrameRate(options.fps);
 
     // The embedded local game server, unless another server was named.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -33,6 +34,7 @@ void HeadlessTest::SetUp()
     Debug::unityLogger().SetLogHandler(log_);
     Resources::SetRoot((fs::path(SourceDir()) / "assets").string());
     Resources::ClearOverlay();
+    AudioClip::RegisterLoader();
     Time::SetRealtimeSource(nullptr);
 }
 
