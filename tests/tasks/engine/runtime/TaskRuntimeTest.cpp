@@ -323,6 +323,37 @@ TEST_F(TaskRuntimeTest, KeptStatusOutlivesItsManager)
     EXPECT_TRUE(kept->Cancelled());
 }
 
+TEST_F(TaskRuntimeTest, TasksNeedingAHeldResourceWaitInLine)
+{
+    auto first = TaskFactory::Instance().Build("Wait", TaskRecord{});
+    auto second = TaskFactory::Instance().Build("Long", TaskRecord{});
+    first->Require(TaskResources::ITEM);
+    second->Require(TaskResources::ITEM);
+    auto a = manager->Execute(first, "");
+    auto b = manager->Execute(second, TaskExecutionOption::StartPaused, TaskExecutionLoop::LateUpdate, "");
+    EXPECT_TRUE(a->Running());
+    EXPECT_TRUE(b->NotStarted());
+    EXPECT_EQ(manager->Pending().ListCount(TaskResources::ITEM), 1);
+    // Freed, the resource goes to the oldest waiting task, started at once in the per-frame loop.
+    a->Cancel();
+    EXPECT_TRUE(b->Running());
+    EXPECT_EQ(manager->Pending().TotalCount(), 0);
+    EXPECT_EQ(manager->UpdatingCount(), 2u);
+    EXPECT_EQ(manager->PostUpdatingCount(), 0u);
+    // Clearing frees the resource, so the queued task starts and is cancelled like the others.
+    auto third = TaskFactory::Instance().Build("Wait", TaskRecord{});
+    third->Require(TaskResources::ITEM);
+    int ends = 0;
+    manager->Execute(
+        third, [&](const ITaskPtr&) { ++ends; }, "");
+    manager->ClearAllTasks();
+    EXPECT_TRUE(b->Cancelled());
+    EXPECT_TRUE(third->GetStatus()->Cancelled());
+    EXPECT_EQ(manager->Pending().TotalCount(), 0);
+    EXPECT_TRUE(manager->Running().empty());
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(TaskRuntimeTest, LateUpdateLoop)
 {
     auto status = TaskConfiguredManager::Instance().Execute("Wait", TaskRecord{}, TaskExecutionOption::None,
