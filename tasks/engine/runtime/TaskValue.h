@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -17,8 +18,9 @@ class SubTaskType;
 // The class a definition names; null for a name that names no class.
 using TypeHandle = const SubTaskType*;
 
-// A value of any kind, or none. Integers narrower than 32 bits and string literals are stored as
-// int32 and std::string, so records can be written as {{"count", 3}, {"name", "x"}}.
+// A value of any kind, or none. Signed integers up to 32 bits (and narrower unsigned ones), string
+// literals and string views are stored as int32 and std::string, so records can be written as
+// {{"count", 3}, {"name", "x"}}. Other kinds are stored as given and read back as exactly that kind.
 class Value
 {
 public:
@@ -47,8 +49,10 @@ private:
         using D = std::decay_t<T>;
         if constexpr (std::is_same_v<D, bool>) {
             return v;
-        } else if constexpr (std::is_integral_v<D> && sizeof(D) <= 4) {
+        } else if constexpr (std::is_integral_v<D> && (sizeof(D) < 4 || (std::is_signed_v<D> && sizeof(D) == 4))) {
             return static_cast<std::int32_t>(v);
+        } else if constexpr (std::is_same_v<D, std::string_view>) {
+            return std::string(v);
         } else if constexpr (std::is_convertible_v<D, std::string> && !std::is_same_v<D, std::string>) {
             return std::string(v);
         } else {
