@@ -211,11 +211,10 @@ TEST_F(TaskRuntimeTest, ReusedTaskStartsClean)
     auto hooked = Run("Hooked");
     Step(4);
     EXPECT_TRUE(hooked->Succeeded());
-    auto hookedAgain = Run("Hooked");
-    std::dynamic_pointer_cast<TaskContainer>(hookedAgain->GetTask())->CancelHook = nullptr;
-    Journal().clear();
-    hookedAgain->Cancel();
-    EXPECT_EQ(JournalText(), "a:cancel");
+    auto container = std::dynamic_pointer_cast<TaskContainer>(hooked->GetTask());
+    EXPECT_TRUE(container->CancelHook);
+    EXPECT_EQ(TaskFactory::Instance().Build("Hooked", TaskRecord{}), hooked->GetTask());
+    EXPECT_FALSE(container->CancelHook);
 }
 
 TEST_F(TaskRuntimeTest, ConstantsWrittenByARunAreResetForTheNext)
