@@ -64,111 +64,83 @@ public:
     int stateUpdatesCount = 0;
 };
 
-namespace detail {
-// The switching shared by the component machine and the plain one.
+// The state table and switching shared by the component machine and the plain one.
 template <typename TState, typename TStateLogic>
-struct StateTable
+class StateMachineBase : public StateMachineInterface<TState, TStateLogic>
 {
-    TState state{};
-    TStateLogic* stateLogic = nullptr;
-    std::map<TState, std::unique_ptr<TStateLogic>> stateLogics;
-
-    void Switch(TState newState)
+public:
+    // OnInit, OnSetupStates, then the first state is entered.
+    void Init(TState firstState)
     {
-        if (stateLogic) {
-            TStateLogic* old = stateLogic;
+        OnInit();
+        OnSetupStates();
+        SwitchToState(firstState);
+    }
+    // A state added twice is a programming error and throws.
+    template <typename T>
+    void AddState(TState s)
+    {
+        if (stateLogics_.count(s))
+            throw std::invalid_argument("An item with the same key has already been added. Key: " + StateText(s));
+        auto logic = std::make_unique<T>();
+        logic->Setup(this);
+        stateLogics_.emplace(s, std::move(logic));
+    }
+
+    TState State() const override { return state_; }
+    TStateLogic* StateLogic() const override { return stateLogic_; }
+    float StateTime() const override { return stateLogic_ ? stateLogic_->StateTime() : 0.0f; }
+    // Exits the current logic, then enters the new state's; the current state is re-entered too.
+    void SwitchToState(TState newState) override
+    {
+        if (stateLogic_) {
+            TStateLogic* old = stateLogic_;
             old->ExitState();
-            stateLogic = nullptr;
+            stateLogic_ = nullptr;
         }
-        state = newState;
-        auto it = stateLogics.find(newState);
-        if (it != stateLogics.end()) {
-            stateLogic = it->second.get();
-            stateLogic->EnterState();
+        state_ = newState;
+        auto it = stateLogics_.find(newState);
+        if (it != stateLogics_.end()) {
+            stateLogic_ = it->second.get();
+            stateLogic_->EnterState();
         } else {
             Engine::Debug::LogError("Missing GameStateLogic for state " + StateText(newState));
         }
     }
-    template <typename T>
-    void Add(TState s, StateMachineInterface<TState, TStateLogic>* machine)
-    {
-        if (stateLogics.count(s))
-            throw std::invalid_argument("An item with the same key has already been added. Key: " + StateText(s));
-        auto logic = std::make_unique<T>();
-        logic->Setup(machine);
-        stateLogics.emplace(s, std::move(logic));
-    }
-};
-} // namespace detail
 
-template <typename TStateMachine, typename TState, typename TStateLogic>
-class StateMachineSceneBehaviourSingleton : public SceneBehaviourSingleton<TStateMachine>,
-                                            public StateMachineInterface<TState, TStateLogic>
-{
-public:
-    void Initialize() override { Init(GetDefaultState()); }
-
-    void Init(TState firstState)
-    {
-        OnInit();
-        OnSetupStates();
-        SwitchToState(firstState);
-    }
-    template <typename T>
-    void AddState(TState s)
-    {
-        table_.template Add<T>(s, this);
-    }
-
-    TState State() const override { return table_.state; }
-    TStateLogic* StateLogic() const override { return table_.stateLogic; }
-    float StateTime() const override { return table_.stateLogic ? table_.stateLogic->StateTime() : 0.0f; }
-    void SwitchToState(TState newState) override { table_.Switch(newState); }
-
-    virtual TState GetDefaultState() = 0;
     virtual void OnInit() {}
     virtual void OnSetupStates() = 0;
 
-    void Update() override
+protected:
+    void UpdateState(float deltaTime)
     {
-        if (table_.stateLogic)
-            table_.stateLogic->Update(Engine::Time::unscaledDeltaTime());
+        if (stateLogic_)
+            stateLogic_->Update(deltaTime);
     }
 
 private:
-    detail::StateTable<TState, TStateLogic> table_;
+    TState state_{};
+    TStateLogic* stateLogic_ = nullptr;
+    std::map<TState, std::unique_ptr<TStateLogic>> stateLogics_;
+};
+
+template <typename TStateMachine, typename TState, typename TStateLogic>
+class StateMachineSceneBehaviourSingleton : public SceneBehaviourSingleton<TStateMachine>,
+                                            public StateMachineBase<TState, TStateLogic>
+{
+public:
+    void Initialize() override { this->Init(GetDefaultState()); }
+    virtual TState GetDefaultState() = 0;
+    // Every frame, the current logic runs with the unscaled frame time.
+    void Update() override { this->UpdateState(Engine::Time::unscaledDeltaTime()); }
 };
 
 // The plain twin, updated by its owner.
 template <typename TState, typename TStateLogic>
-class StateMachine : public StateMachineInterface<TState, TStateLogic>
+class StateMachine : public StateMachineBase<TState, TStateLogic>
 {
 public:
-    void Init(TState firstState)
-    {
-        OnInit();
-        OnSetupStates();
-        SwitchToState(firstState);
-    }
-    template <typename T>
-    void AddState(TState s)
-    {
-        table_.template Add<T>(s, this);
-    }
-    TState State() const override { return table_.state; }
-    TStateLogic* StateLogic() const override { return table_.stateLogic; }
-    float StateTime() const override { return table_.stateLogic ? table_.stateLogic->StateTime() : 0.0f; }
-    void SwitchToState(TState newState) override { table_.Switch(newState); }
-    void Update(float deltaTime)
-    {
-        if (table_.stateLogic)
-            table_.stateLogic->Update(deltaTime);
-    }
-    virtual void OnInit() {}
-    virtual void OnSetupStates() = 0;
-
-private:
-    detail::StateTable<TState, TStateLogic> table_;
+    void Update(float deltaTime) { this->UpdateState(deltaTime); }
 };
 
 } // namespace Corvane::Utils
