@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace Engine {
@@ -18,6 +19,9 @@ using Reflect::ClassBuilder;
 
 void RegisterWorldTypes(Reflect::Registry& r)
 {
+    // The asset loaders of the world layer join at the same start-up step.
+    RenderAssets::RegisterLoaders();
+    AnimatorController::RegisterLoader();
     if (r.Find("Engine.Camera"))
         return;
     r.Register<Camera>("Engine.Camera", [](ClassBuilder<Camera>& b) {
