@@ -25,11 +25,4 @@ protected:
     Engine::Ref<Game::Inputs::InputManager> inputManager;
 };
 
-// Map stages and spots: they also put themselves on a drawing layer.
-class MapClickeableSceneObject : public ClickeableSceneObject
-{
-public:
-    virtual void SetLayer(int /*layer*/) {}
-};
-
 } // namespace Game::Utils

@@ -25,11 +25,4 @@ glm::vec2 Draggable::NormalizePosition(const Engine::Touch& touch)
     return Game::Inputs::InputManager::NormalizePosition(touch);
 }
 
-bool TouchUtils::IsTouchingUI()
-{
-    if (Engine::Input::touchCount() > 0)
-        return Engine::Input::IsPointerOverUI(Engine::Input::GetTouch(0).fingerId);
-    return Engine::Input::IsPointerOverUI(-1);
-}
-
 } // namespace Game::Utils

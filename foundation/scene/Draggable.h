@@ -26,11 +26,4 @@ protected:
     bool isDragging = false;
 };
 
-// Whether the finger (or, with no touch, the pointer) is over a UI element.
-class TouchUtils
-{
-public:
-    static bool IsTouchingUI();
-};
-
 } // namespace Game::Utils

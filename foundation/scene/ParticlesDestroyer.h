@@ -1,6 +1,5 @@
 #pragma once
-// Particle clean-up: destroy an effect once its particles are dead (or after a time-out), check every
-// half second and remove a finished effect, or destroy a root when its system is done.
+// Destroys an effect once its particles are dead, or after a time-out.
 #include "engine/core/Component.h"
 #include "engine/routines/Routine.h"
 
@@ -27,32 +26,3 @@ private:
                                         Engine::Ref<Engine::ParticleSystem> particleSystem, bool recursive,
                                         float timeout, bool destroyContainer);
 };
-
-// Needs a particle system on its object.
-class AutoDestroyParticle : public Engine::Behaviour
-{
-public:
-    void OnEnable() override;
-    bool OnlyDeactivate = false;
-
-private:
-    Engine::Routine CheckIfAlive();
-};
-
-namespace Corvane::Utils {
-
-// Needs a particle system on its object.
-class ParticleSystemAutoDestroy : public Engine::Behaviour
-{
-public:
-    void Awake() override;
-    void Update() override;
-    Engine::Ref<Engine::SceneObject> root;
-
-private:
-    Engine::Ref<Engine::ParticleSystem> ps;
-    bool missing = false;
-    bool done = false;
-};
-
-} // namespace Corvane::Utils

@@ -13,6 +13,7 @@
 #include "foundation/scene/ClickeableSceneObject.h"
 #include "foundation/scene/Draggable.h"
 #include "foundation/scene/InputManager.h"
+#include "foundation/scene/TouchUtils.h"
 #include "tests/support/HeadlessTest.h"
 
 using namespace Engine;
