@@ -15,6 +15,7 @@
 #include "devserver/core/EmbeddedServer.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     Engine::Application::SetPersistentDataPath(data);
     auto& registry = Engine::Reflect::Registry::Instance();
     Engine::RegisterTypes(registry);
+    Engine::RegisterWorldTypes(registry);
     Corvane::Xml::RegisterTypes(registry);
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);

@@ -2,10 +2,12 @@
 
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     Engine::RegisterTypes(Engine::Reflect::Registry::Instance());
+    Engine::RegisterWorldTypes(Engine::Reflect::Registry::Instance());
     return RUN_ALL_TESTS();
 }

@@ -2,12 +2,14 @@
 
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     Engine::RegisterTypes(Engine::Reflect::Registry::Instance());
+    Engine::RegisterWorldTypes(Engine::Reflect::Registry::Instance());
     Corvane::Xml::RegisterTypes(Engine::Reflect::Registry::Instance());
     return RUN_ALL_TESTS();
 }

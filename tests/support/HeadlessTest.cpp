@@ -5,6 +5,10 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/input/Screen.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,7 +25,15 @@ std::string HeadlessTest::SourceDir()
 
 void HeadlessTest::SetUp()
 {
+    static bool registered = false;
+    if (!registered) {
+        // The engine's own types and asset loaders; modules register theirs in their test mains.
+        Engine::RegisterTypes(Reflect::Registry::Instance());
+        Engine::RegisterWorldTypes(Reflect::Registry::Instance());
+        registered = true;
+    }
     Application::ResetWorld();
+    Screen::Reset();
     char pattern[] = "/tmp/game-test-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     dataPath_ = made ? made : "/tmp";
