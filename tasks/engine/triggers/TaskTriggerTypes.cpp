@@ -1,6 +1,7 @@
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 
 #include "tasks/engine/locks/LockTypes.h"
+#include "tasks/engine/locks/MultipleUnlockDto.h"
 #include "tasks/engine/triggers/TaskTriggersConfigDto.h"
 
 namespace Corvane::TaskTriggers {

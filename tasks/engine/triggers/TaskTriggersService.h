@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "tasks/engine/locks/IOperationContext.h"
 #include "tasks/engine/triggers/IScreenEvents.h"
 #include "tasks/engine/triggers/ITaskTriggersService.h"
 #include "tasks/engine/triggers/TaskTiggersServiceEventArgs.h"

@@ -8,6 +8,7 @@
 #include "engine/routines/Routine.h"
 #include "tasks/engine/language/ISettingsParser.h"
 #include "tasks/engine/locks/MultipleUnlockDto.h"
+#include "tasks/engine/runtime/TaskErrors.h"
 #include "tasks/engine/triggers/BaseXmlParser.h"
 #include "tasks/engine/triggers/TaskTriggersConfigDto.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
