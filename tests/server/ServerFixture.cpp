@@ -10,7 +10,7 @@
 #include "player/settings/GameSettings.h"
 #include "server/commands/ClientServices.h"
 #include "server/commands/RequestsManager.h"
-#include "server/commands/ServerPlayerServices.h"
+#include "server/commands/ServerClientSetup.h"
 
 namespace ServerTests {
 
@@ -114,7 +114,7 @@ void ServerFixture::SetUp()
     Game::Utils::RoutineRunner::Instance();
     RequestsManager::Instance();
     CommandsManager::Instance();
-    Game::PlayerData::Player::Instance().SetServices(std::make_shared<ServerPlayerServices>());
+    ServerClientSetup::Install();
 }
 
 void ServerFixture::TearDown()

@@ -1,0 +1,119 @@
+#include "server/endpoints/CapsuleTapFlows.h"
+
+#include "server/commands/ClientServices.h"
+#include "server/commands/CommandsManager.h"
+
+namespace Game::PlayerData {
+
+using Api::Commands::ClientServices;
+using Api::Commands::CommandsManager;
+using Api::Commands::PopupResult;
+using Api::Commands::ValidationPtr;
+
+namespace {
+std::shared_ptr<CapsuleSlot> SlotOf(PlayerCapsules& capsules, int slotId)
+{
+    auto it = capsules.Capsules().find(slotId);
+    return it == capsules.Capsules().end() ? nullptr : it->second;
+}
+std::map<std::string, std::string> DataForCapsule(const CapsuleSlot& slot)
+{
+    return {{"capsule_type", std::string(EnumName(CapsuleRarityNames, slot.Rarity()))}};
+}
+// Reacts only to a passing check; the slot is held weakly, a refill may replace it.
+Api::Commands::ValidationCallback OnValidation(const std::shared_ptr<CapsuleSlot>& slot, const char* eventName,
+                                               bool opened)
+{
+    std::weak_ptr<CapsuleSlot> weak = slot;
+    return [weak, eventName, opened](const ValidationPtr& validation) {
+        auto s = weak.lock();
+        if (!s || !validation->Success())
+            return;
+        ClientServices::SendEvent(eventName, DataForCapsule(*s));
+        if (opened)
+            s->CapsuleOpened.Invoke(s.get());
+    };
+}
+} // namespace
+
+void CapsuleTapFlows::TryActivate(PlayerCapsules& capsules, int slotId)
+{
+    auto slot = SlotOf(capsules, slotId);
+    if (!slot)
+        return;
+    if (capsules.FirstActiveCapsule())
+        TryAccelerate(slot);
+    else
+        TryActivate(slot);
+}
+
+void CapsuleTapFlows::TryAccelerate(PlayerCapsules& capsules, int slotId)
+{
+    if (auto slot = SlotOf(capsules, slotId))
+        TryAccelerate(slot);
+}
+
+void CapsuleTapFlows::TryOpen(PlayerCapsules& capsules, int slotId)
+{
+    if (auto slot = SlotOf(capsules, slotId))
+        TryCollect(slot);
+}
+
+void CapsuleTapFlows::TryActivate(const std::shared_ptr<CapsuleSlot>& slot)
+{
+    auto* commands = CommandsManager::Instance();
+    if (!commands || !slot->Id())
+        return;
+    commands->ActivateCapsule(*slot->Id(), OnValidation(slot, "Capsules Inventory - Activate Capsule", false));
+}
+
+void CapsuleTapFlows::TryCollect(const std::shared_ptr<CapsuleSlot>& slot)
+{
+    if (slot->Status() == CapsuleSlotStatus::ACTIVE) {
+        TryAccelerate(slot);
+        return;
+    }
+    if (slot->Status() != CapsuleSlotStatus::COMPLETED)
+        return;
+    auto* commands = CommandsManager::Instance();
+    if (!commands || !slot->Id())
+        return;
+    commands->CollectCapsule(*slot->Id(), OnValidation(slot, "Capsules Inventory - Open Capsule", true), nullptr);
+    ClientServices::SetWaitBlockerVisibility(false);
+}
+
+void CapsuleTapFlows::TryAccelerate(const std::shared_ptr<CapsuleSlot>& slot)
+{
+    auto* commands = CommandsManager::Instance();
+    if (!commands || !slot->Id())
+        return;
+    std::string id = *slot->Id();
+    if (ClientServices::AutoComplete()) {
+        commands->AccelerateCapsule(id, nullptr, nullptr);
+        return;
+    }
+    if (slot->ShouldShowConfirmationPopup()) {
+        int price = slot->GetAccelerationCost() ? slot->GetAccelerationCost()->Calculate(slot->TimeForCompletion()) : 0;
+        std::weak_ptr<CapsuleSlot> weak = slot;
+        ClientServices::ShowConfirmation(
+            TITLE_CAPSULE, MESSAGE_CAPSULE, {std::to_string(price)}, [weak, id](PopupResult result) {
+                auto s = weak.lock();
+                auto* manager = CommandsManager::Instance();
+                if (result != PopupResult::Ok || !s || !manager)
+                    return;
+                manager->AccelerateCapsule(id, OnValidation(s, "Capsules Inventory - Accelerate Capsule", true),
+                                           nullptr);
+                ClientServices::SetWaitBlockerVisibility(false);
+            });
+        return;
+    }
+    if (auto& popups = ClientServices::Popups()) {
+        popups->ShowNoMoreGems([](PopupResult result) {
+            if (result == PopupResult::Ok)
+                if (auto& p = ClientServices::Popups())
+                    p->OpenShopTab();
+        });
+    }
+}
+
+} // namespace Game::PlayerData
