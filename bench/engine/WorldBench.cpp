@@ -1,6 +1,8 @@
 // Frame cost of a voxel scene: cube renderers with colliders, a raycast a frame, running tweens.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -35,9 +37,9 @@ struct VoxelScene
             ++side;
         for (int i = 0; i < count; ++i) {
             SceneObject* cube = Primitives::Create(PrimitiveType::Cube, container);
-            cube->transform().SetLocalPosition(
-                {static_cast<float>(i % side - side / 2), static_cast<float>((i / side) % side),
-                 static_cast<float>(i / (side * side) - side / 2)});
+            cube->transform().SetLocalPosition({static_cast<float>(i % side - side / 2),
+                                                static_cast<float>((i / side) % side),
+                                                static_cast<float>(i / (side * side) - side / 2)});
             cubes.push_back(cube);
         }
         for (int i = 0; i < tweens && i < count; ++i) {
@@ -55,18 +57,18 @@ void BM_VoxelSceneFrame(benchmark::State& state)
 {
     VoxelScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int hits = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         RaycastHit hit;
         Ray ray = scene.camera->ScreenPointToRay({540, 960});
         hits += Physics::Raycast(ray, hit) ? 1 : 0;
         Application::Tick(1.0f / 60.0f);
     }
+    double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(hits);
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                        benchmark::Counter::kInvert);
+    state.counters["ns_per_frame"] = benchmark::Counter(ns, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_VoxelSceneFrame)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VoxelSceneFrame)->Args({10000, 1000})->Unit(benchmark::kNanosecond);
 
 void BM_Raycast(benchmark::State& state)
 {

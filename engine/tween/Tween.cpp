@@ -106,16 +106,18 @@ void Tween::Finish(bool complete)
     if (dead_)
         return;
     auto self = shared_from_this(); // callbacks may drop the last handle
-    bool targetDied = target_.IsDestroyed() || ExtraTargetDied();
+    bool targetDied = TargetGone();
     if (complete && !(safe_ && targetDied)) {
         if (!started_) {
             started_ = true;
-            Capture();
+            if (!targetDied)
+                Capture();
             Guard(onStart_);
         }
         int lastLoop = loops_ < 0 ? completedLoops_ : loops_ - 1;
         bool backwards = loopType_ == LoopType::PingPong && lastLoop % 2 == 1;
-        Apply(backwards ? 0.0f : 1.0f, lastLoop);
+        if (!TargetGone()) // a dead target is never touched, safe mode or not
+            Apply(backwards ? 0.0f : 1.0f, lastLoop);
         completedLoops_ = lastLoop + 1;
         completed_ = true;
         dead_ = true;
@@ -137,7 +139,7 @@ bool Tween::Advance(float dt)
         return false;
     if (paused_)
         return true;
-    if (safe_ && (target_.IsDestroyed() || ExtraTargetDied())) {
+    if (safe_ && TargetGone()) {
         dead_ = true; // dropped quietly: the object it changed is gone
         return false;
     }
@@ -148,7 +150,8 @@ bool Tween::Advance(float dt)
     try {
         if (!started_) {
             started_ = true;
-            Capture();
+            if (!TargetGone())
+                Capture();
             Guard(onStart_);
             if (dead_)
                 return false;
@@ -173,7 +176,8 @@ bool Tween::Advance(float dt)
         float local = std::clamp((p - static_cast<float>(passed) * duration_) / duration_, 0.0f, 1.0f);
         bool backwards = loopType_ == LoopType::PingPong && passed % 2 == 1;
         float e = Easing::Evaluate(ease_, backwards ? 1.0f - local : local);
-        Apply(e, passed);
+        if (!TargetGone())
+            Apply(e, passed);
         Guard(onUpdate_);
     } catch (const std::exception& ex) {
         Debug::LogException(ex);

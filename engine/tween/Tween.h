@@ -5,6 +5,7 @@
 // is over. With loops, each loop lasts the duration; ping-pong runs every second loop backwards.
 // The last frame sets the exact end value, then OnComplete runs.
 // Safe mode (on by default): when the target object dies the tween is dropped without callbacks.
+// Without it the tween runs on (time, callbacks) but leaves the dead target alone.
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,7 +48,7 @@ public:
     Tween& OnUpdate(Callback cb);
     Tween& OnStepComplete(Callback cb);
     Tween& OnComplete(Callback cb);
-    // Called once whenever the tween leaves the system (completed, killed or dropped).
+    // Called once when the tween is completed or killed (not when safe mode drops it).
     Tween& OnKill(Callback cb);
 
     // Stops the tween; with complete, it first jumps to its end value and runs OnComplete.
@@ -74,6 +75,8 @@ public:
     // The object the tween changes, if any.
     Object* target() const { return target_.get(); }
     bool TargetDied() const { return target_.IsDestroyed(); }
+    // The target object, or a target held another way (a material), is gone.
+    bool TargetGone() const { return target_.IsDestroyed() || ExtraTargetDied(); }
 
     // Tween system use: moves the tween on; false once it has left the system.
     bool Advance(float dt);

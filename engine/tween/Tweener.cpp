@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -103,58 +104,85 @@ TweenPtr Tweener::Start(TweenPtr tween)
     return tween;
 }
 
+namespace {
+// A tween asked for without a target: logged, and handed back already over, so that calls chained on
+// it still work.
+TweenPtr Refused(const char* kind)
+{
+    Debug::LogError(std::string("Tweener.") + kind + ": the target is none");
+    auto t = std::make_shared<ValueTween<float>>(
+        nullptr, [] { return 0.0f; }, [](const float&) {}, 0.0f, 0.0f, Lerp<float>);
+    t->Kill();
+    return t;
+}
+
+using Vector3Getter = glm::vec3 (Transform::*)() const;
+using Vector3Setter = void (Transform::*)(const glm::vec3&);
+using QuatGetter = glm::quat (Transform::*)() const;
+using QuatSetter = void (Transform::*)(const glm::quat&);
+
+// A vector property of a transform through its getter and setter.
+TweenPtr TransformVector(const char* kind, Transform* t, Vector3Getter get, Vector3Setter set, const glm::vec3& to,
+                         float duration)
+{
+    if (!t)
+        return Refused(kind);
+    return Tweener::Vector3(
+        t, [t, get] { return (t->*get)(); }, [t, set](const glm::vec3& v) { (t->*set)(v); }, to, duration);
+}
+
+// A rotation of a transform, blended spherically.
+TweenPtr TransformRotation(const char* kind, Transform* t, QuatGetter get, QuatSetter set, const glm::quat& to,
+                           float duration)
+{
+    if (!t)
+        return Refused(kind);
+    auto blend = [](const glm::quat& a, const glm::quat& b, float e) { return glm::slerp(a, b, e); };
+    return Tweener::Start(std::make_shared<ValueTween<glm::quat>>(
+        t, [t, get] { return (t->*get)(); }, [t, set](const glm::quat& q) { (t->*set)(q); }, to, duration, blend));
+}
+} // namespace
+
 TweenPtr Tweener::Move(Transform* t, const glm::vec3& to, float duration)
 {
-    return Vector3(
-        t, [t] { return t->position(); }, [t](const glm::vec3& v) { t->SetPosition(v); }, to, duration);
+    return TransformVector("Move", t, &Transform::position, &Transform::SetPosition, to, duration);
 }
 
 TweenPtr Tweener::MoveLocal(Transform* t, const glm::vec3& to, float duration)
 {
-    return Vector3(
-        t, [t] { return t->localPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); }, to, duration);
+    return TransformVector("MoveLocal", t, &Transform::localPosition, &Transform::SetLocalPosition, to, duration);
 }
 
 TweenPtr Tweener::Scale(Transform* t, const glm::vec3& to, float duration)
 {
-    return Vector3(
-        t, [t] { return t->localScale(); }, [t](const glm::vec3& v) { t->SetLocalScale(v); }, to, duration);
+    return TransformVector("Scale", t, &Transform::localScale, &Transform::SetLocalScale, to, duration);
 }
-
-namespace {
-TweenPtr Quat(Transform* t, const glm::quat& to, float duration, bool local)
-{
-    auto get = [t, local] { return local ? t->localRotation() : t->rotation(); };
-    auto set = [t, local](const glm::quat& q) { local ? t->SetLocalRotation(q) : t->SetRotation(q); };
-    auto blend = [](const glm::quat& a, const glm::quat& b, float e) { return glm::slerp(a, b, e); };
-    return Tweener::Start(std::make_shared<ValueTween<glm::quat>>(t, get, set, to, duration, blend));
-}
-} // namespace
 
 TweenPtr Tweener::Rotate(Transform* t, const glm::quat& to, float duration)
 {
-    return Quat(t, to, duration, false);
+    return TransformRotation("Rotate", t, &Transform::rotation, &Transform::SetRotation, to, duration);
 }
 
 TweenPtr Tweener::RotateLocal(Transform* t, const glm::quat& to, float duration)
 {
-    return Quat(t, to, duration, true);
+    return TransformRotation("RotateLocal", t, &Transform::localRotation, &Transform::SetLocalRotation, to, duration);
 }
 
 TweenPtr Tweener::EulerAngles(Transform* t, const glm::vec3& to, float duration)
 {
-    return Vector3(
-        t, [t] { return t->eulerAngles(); }, [t](const glm::vec3& v) { t->SetEulerAngles(v); }, to, duration);
+    return TransformVector("EulerAngles", t, &Transform::eulerAngles, &Transform::SetEulerAngles, to, duration);
 }
 
 TweenPtr Tweener::LocalEulerAngles(Transform* t, const glm::vec3& to, float duration)
 {
-    return Vector3(
-        t, [t] { return t->localEulerAngles(); }, [t](const glm::vec3& v) { t->SetLocalEulerAngles(v); }, to, duration);
+    return TransformVector("LocalEulerAngles", t, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, to,
+                           duration);
 }
 
 TweenPtr Tweener::FieldOfView(Camera* c, float to, float duration)
 {
+    if (!c)
+        return Refused("FieldOfView");
     return Float(
         c, [c] { return c->fieldOfView(); }, [c](float v) { c->SetFieldOfView(v); }, to, duration);
 }
@@ -162,11 +190,15 @@ TweenPtr Tweener::FieldOfView(Camera* c, float to, float duration)
 TweenPtr Tweener::MaterialColor(const std::shared_ptr<Material>& material, const std::string& property, const Color& to,
                                 float duration)
 {
+    if (!material)
+        return Refused("MaterialColor");
     return Start(std::make_shared<MaterialColorTween>(material, property, to, duration));
 }
 
 TweenPtr Tweener::SpriteColor(SpriteRenderer* r, const Color& to, float duration)
 {
+    if (!r)
+        return Refused("SpriteColor");
     return ColorValue(
         r, [r] { return r->color(); }, [r](const Color& c) { r->SetColor(c); }, to, duration);
 }

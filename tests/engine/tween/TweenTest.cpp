@@ -234,6 +234,63 @@ TEST_F(TweenTest, ATargetDestroyedMidTweenDropsTheTweenWithoutCallbacks)
     EXPECT_EQ(Tweener::activeCount(), 0);
 }
 
+TEST_F(TweenTest, WithoutSafeModeATweenOutlivesItsTargetButNeverTouchesIt)
+{
+    int updates = 0;
+    bool completed = false;
+    auto t = Tweener::MoveLocal(&object->transform(), {1, 0, 0}, 0.625f); // five frames
+    t->SetSafe(false).OnUpdate([&] { ++updates; }).OnComplete([&] { completed = true; });
+    Step(1, kDt);
+    Object::Destroy(object);
+    Step(1, kDt); // the transform is gone after this frame
+    int before = updates;
+    Step(2, kDt); // runs on, writing nothing (the sanitizer build catches a write to the dead transform)
+    EXPECT_GT(updates, before);
+    EXPECT_FALSE(completed);
+    Step(1, kDt);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(t->IsActive());
+
+    // Completing by hand after the target died does not touch it either.
+    SceneObject* other = SceneObject::Create("other");
+    auto u = Tweener::Scale(&other->transform(), {2, 2, 2}, 1.0f);
+    u->SetSafe(false);
+    Object::DestroyImmediate(other);
+    u->Complete();
+    EXPECT_TRUE(u->IsComplete());
+}
+
+TEST_F(TweenTest, ATweenWithoutTargetIsRefusedAndHandedBackFinished)
+{
+    struct Case
+    {
+        const char* kind;
+        std::function<TweenPtr()> start;
+    } cases[] = {
+        {"Move",
+         [] {
+             return Tweener::Move(nullptr, {1, 0, 0}, 1);
+         }},
+        {"LocalEulerAngles",
+         [] {
+             return Tweener::LocalEulerAngles(nullptr, {1, 0, 0}, 1);
+         }},
+        {"RotateLocal", [] { return Tweener::RotateLocal(nullptr, glm::quat(1, 0, 0, 0), 1); }},
+        {"FieldOfView", [] { return Tweener::FieldOfView(nullptr, 30, 1); }},
+        {"SpriteColor", [] { return Tweener::SpriteColor(nullptr, Color::red(), 1); }},
+        {"MaterialColor", [] { return Tweener::MaterialColor(nullptr, "_Color", Color::red(), 1); }},
+    };
+    for (auto& c : cases) {
+        TweenPtr t = c.start();
+        ASSERT_TRUE(t) << c.kind;
+        t->SetEase(Ease::Linear).SetDelay(1).OnComplete([] {}); // chaining stays safe
+        EXPECT_FALSE(t->IsActive()) << c.kind;
+        EXPECT_TRUE(log().Contains(LogType::Error, std::string("Tweener.") + c.kind)) << c.kind;
+    }
+    Step(2, kDt);
+    EXPECT_EQ(Tweener::activeCount(), 0);
+}
+
 TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPausedAndScaledOnesWait)
 {
     SceneObject* other = SceneObject::Create("other");
