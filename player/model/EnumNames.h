@@ -35,6 +35,13 @@ constexpr std::optional<E> ParseEnumName(const EnumNameTable<E, N>& table, std::
     return std::nullopt;
 }
 
+// The names of an enum with the two world states Deactivated and Activated (islands, spots).
+template <typename E>
+inline constexpr EnumNameTable<E, 2> ActivationStateNames{{
+    {"Deactivated", E::Deactivated},
+    {"Activated", E::Activated},
+}};
+
 template <typename E, std::size_t N> constexpr std::string_view EnumName(const EnumNameTable<E, N>& table, E value)
 {
     for (const auto& [name, v] : table) {

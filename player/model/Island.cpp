@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "player/facades/PlayerFacade.h"
 #include "player/facades/TriggersFacade.h"
+#include "player/model/WorldLocks.h"
 #include "player/model/WorldReading.h"
-#include "player/settings/GameSettings.h"
 
 namespace Game::PlayerData {
 
@@ -39,9 +38,7 @@ void Island::Bind(const std::shared_ptr<Island>& self)
 
 bool Island::IsLocked() const
 {
-    if (Settings::GameSettings::DebugIgnoreLocks() || State != IslandState::Deactivated)
-        return false;
-    return !HasRequiredLevel() || !HasRequiredStages();
+    return WorldLocks::IsLocked(State == IslandState::Deactivated, RequiredLevel, RequiredStagesIds);
 }
 
 bool Island::IsCompleted() const
@@ -52,16 +49,12 @@ bool Island::IsCompleted() const
 
 bool Island::HasRequiredLevel() const
 {
-    return Facades::PlayerFacade().GetUserLevel() >= RequiredLevel;
+    return WorldLocks::HasRequiredLevel(RequiredLevel);
 }
 
 bool Island::HasRequiredStages() const
 {
-    Facades::PlayerFacade facade;
-    return std::all_of(RequiredStagesIds.begin(), RequiredStagesIds.end(), [&](const std::string& id) {
-        auto stage = facade.GetMapStage(id);
-        return stage != nullptr && stage->State == StageState::Completed;
-    });
+    return WorldLocks::HasRequiredStages(RequiredStagesIds);
 }
 
 void Island::Activate()

@@ -17,10 +17,7 @@ enum class IslandState
     Activated = 1,
 };
 
-inline constexpr EnumNameTable<IslandState, 2> IslandStateNames{{
-    {"Deactivated", IslandState::Deactivated},
-    {"Activated", IslandState::Activated},
-}};
+inline constexpr const EnumNameTable<IslandState, 2>& IslandStateNames = ActivationStateNames<IslandState>;
 
 class Island
 {

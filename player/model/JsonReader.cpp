@@ -4,27 +4,20 @@
 #include <cmath>
 #include <limits>
 
+#include "player/model/EnumNames.h"
+
 namespace Game::PlayerData {
 
 namespace {
 
-std::string_view Trim(std::string_view s)
+template <typename F> std::optional<F> ParseFloating(std::string_view text)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::optional<double> ParseDouble(std::string_view text)
-{
-    text = Trim(text);
+    text = JsonReader::Trim(text);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
     if (text.empty())
         return std::nullopt;
-    if (text.front() == '+')
-        text.remove_prefix(1);
-    double v = 0;
+    F v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v))
         return std::nullopt;
@@ -80,6 +73,15 @@ const Json* JsonReader::Object(const Json* node, std::string_view key)
     return c != nullptr && c->is_object() ? c : nullptr;
 }
 
+std::string_view JsonReader::Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
 std::optional<std::int64_t> JsonReader::ParseInteger(std::string_view text)
 {
     text = Trim(text);
@@ -92,6 +94,34 @@ std::optional<std::int64_t> JsonReader::ParseInteger(std::string_view text)
     if (ec != std::errc() || p != text.data() + text.size())
         return std::nullopt;
     return v;
+}
+
+std::optional<int> JsonReader::ParseInt(std::string_view text)
+{
+    auto v = ParseInteger(text);
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+std::optional<double> JsonReader::ParseDouble(std::string_view text)
+{
+    return ParseFloating<double>(text);
+}
+
+std::optional<float> JsonReader::ParseFloat(std::string_view text)
+{
+    return ParseFloating<float>(text);
+}
+
+std::optional<bool> JsonReader::ParseBool(std::string_view text)
+{
+    text = Trim(text);
+    if (EqualsIgnoreCase(text, "true"))
+        return true;
+    if (EqualsIgnoreCase(text, "false"))
+        return false;
+    return std::nullopt;
 }
 
 int JsonReader::AsInt(const Json* value)
@@ -126,15 +156,8 @@ bool JsonReader::AsBool(const Json* value)
         return false;
     if (value->is_boolean())
         return value->get<bool>();
-    if (value->is_string()) {
-        std::string_view t = Trim(value->get_ref<const std::string&>());
-        if (t.size() == 4) {
-            std::string lower;
-            for (char c : t)
-                lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-            return lower == "true";
-        }
-    }
+    if (value->is_string())
+        return ParseBool(value->get_ref<const std::string&>()).value_or(false);
     return false;
 }
 

@@ -46,8 +46,17 @@ public:
     // Like AsText, but none for an absent node.
     static std::optional<std::string> AsOptionalText(const Json* value);
 
-    // Integer parse of a whole text, or none.
+    // Texts holding values, shared by the documents, the preferences and the settings: blanks around
+    // the value are allowed, and so is a leading '+'. None when the whole text is not such a value.
+    static std::string_view Trim(std::string_view text);
     static std::optional<std::int64_t> ParseInteger(std::string_view text);
+    // ParseInteger within 32 bits.
+    static std::optional<int> ParseInt(std::string_view text);
+    // Finite numbers only.
+    static std::optional<double> ParseDouble(std::string_view text);
+    static std::optional<float> ParseFloat(std::string_view text);
+    // "true" or "false" in any letter case.
+    static std::optional<bool> ParseBool(std::string_view text);
 
     static int Int(const Json* node, std::string_view key) { return AsInt(Child(node, key)); }
     static std::int64_t Long(const Json* node, std::string_view key) { return AsLong(Child(node, key)); }

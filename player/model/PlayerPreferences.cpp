@@ -1,42 +1,10 @@
 #include "player/model/PlayerPreferences.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 #include "engine/core/Format.h"
-#include "player/model/EnumNames.h"
 
 namespace Game::Data::Player {
 
 using PlayerData::JsonReader;
-
-namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
-template <typename F> std::optional<F> ParseFloating(const std::optional<std::string>& text)
-{
-    if (!text)
-        return std::nullopt;
-    std::string_view t = Trim(*text);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    F v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-} // namespace
 
 PlayerPreferences::PlayerPreferences(const PlayerData::Json* data)
 {
@@ -76,41 +44,32 @@ void PlayerPreferences::Set(const std::string& key, bool value)
 
 std::optional<int> PlayerPreferences::GetInt(const std::string& key) const
 {
-    auto v = GetLong(key);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*v);
+    auto text = GetString(key);
+    return text ? JsonReader::ParseInt(*text) : std::nullopt;
 }
 
 std::optional<std::int64_t> PlayerPreferences::GetLong(const std::string& key) const
 {
     auto text = GetString(key);
-    if (!text)
-        return std::nullopt;
-    return JsonReader::ParseInteger(*text);
+    return text ? JsonReader::ParseInteger(*text) : std::nullopt;
 }
 
 std::optional<float> PlayerPreferences::GetFloat(const std::string& key) const
 {
-    return ParseFloating<float>(GetString(key));
+    auto text = GetString(key);
+    return text ? JsonReader::ParseFloat(*text) : std::nullopt;
 }
 
 std::optional<double> PlayerPreferences::GetDouble(const std::string& key) const
 {
-    return ParseFloating<double>(GetString(key));
+    auto text = GetString(key);
+    return text ? JsonReader::ParseDouble(*text) : std::nullopt;
 }
 
 std::optional<bool> PlayerPreferences::GetBool(const std::string& key) const
 {
     auto text = GetString(key);
-    if (!text)
-        return std::nullopt;
-    std::string_view t = Trim(*text);
-    if (PlayerData::EqualsIgnoreCase(t, "true"))
-        return true;
-    if (PlayerData::EqualsIgnoreCase(t, "false"))
-        return false;
-    return std::nullopt;
+    return text ? JsonReader::ParseBool(*text) : std::nullopt;
 }
 
 } // namespace Game::Data::Player

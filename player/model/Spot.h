@@ -20,10 +20,7 @@ enum class SpotState
     Activated = 1,
 };
 
-inline constexpr EnumNameTable<SpotState, 2> SpotStateNames{{
-    {"Deactivated", SpotState::Deactivated},
-    {"Activated", SpotState::Activated},
-}};
+inline constexpr const EnumNameTable<SpotState, 2>& SpotStateNames = ActivationStateNames<SpotState>;
 
 class Spot
 {

@@ -1,11 +1,8 @@
 #include "player/model/Stage.h"
 
-#include <algorithm>
-
-#include "player/facades/PlayerFacade.h"
 #include "player/facades/TriggersFacade.h"
+#include "player/model/WorldLocks.h"
 #include "player/model/WorldReading.h"
-#include "player/settings/GameSettings.h"
 
 namespace Game::PlayerData {
 
@@ -39,23 +36,17 @@ void Stage::Bind(const std::shared_ptr<Stage>& self, const std::shared_ptr<Playe
 
 bool Stage::IsLocked() const
 {
-    if (Settings::GameSettings::DebugIgnoreLocks() || State != StageState::Deactivated)
-        return false;
-    return !HasRequiredLevel() || !HasRequiredStages();
+    return WorldLocks::IsLocked(State == StageState::Deactivated, RequiredLevel, RequiredStagesIds);
 }
 
 bool Stage::HasRequiredLevel() const
 {
-    return Facades::PlayerFacade().GetUserLevel() >= RequiredLevel;
+    return WorldLocks::HasRequiredLevel(RequiredLevel);
 }
 
 bool Stage::HasRequiredStages() const
 {
-    Facades::PlayerFacade facade;
-    return std::all_of(RequiredStagesIds.begin(), RequiredStagesIds.end(), [&](const std::string& id) {
-        auto stage = facade.GetMapStage(id);
-        return stage != nullptr && stage->State == StageState::Completed;
-    });
+    return WorldLocks::HasRequiredStages(RequiredStagesIds);
 }
 
 void Stage::Activate()

@@ -1,9 +1,5 @@
 #include "player/settings/GameSettings.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 #include "engine/core/Format.h"
 #include "player/model/JsonReader.h"
 #include "player/settings/LocalProperties.h"
@@ -11,37 +7,6 @@
 namespace Game::Settings {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool ParseInt(const std::string& text, int& out)
-{
-    auto v = PlayerData::JsonReader::ParseInteger(text);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-        return false;
-    out = static_cast<int>(*v);
-    return true;
-}
-
-bool ParseFloat(const std::string& text, float& out)
-{
-    std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '+')
-        t.remove_prefix(1);
-    float v = 0;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || ec != std::errc() || p != t.data() + t.size() || !std::isfinite(v))
-        return false;
-    out = v;
-    return true;
-}
 
 GameSettings::Binding TextBinding(std::string_view property, std::string_view key,
                                   void (*setter)(std::optional<std::string>))
@@ -56,10 +21,10 @@ GameSettings::Binding IntBinding(std::string_view property, std::string_view key
                                  void (*setter)(int))
 {
     return {property, {key, def}, "System.Int32", [setter](const std::string& text) {
-                int v = 0;
-                if (!ParseInt(text, v))
+                auto v = PlayerData::JsonReader::ParseInt(text);
+                if (!v)
                     return false;
-                setter(v);
+                setter(*v);
                 return true;
             }};
 }
@@ -96,10 +61,10 @@ const std::vector<GameSettings::Binding>& GameSettings::Bindings()
                 {"social.login.timeout", "40"},
                 "System.Single",
                 [](const std::string& text) {
-                    float v = 0;
-                    if (!ParseFloat(text, v))
+                    auto v = PlayerData::JsonReader::ParseFloat(text);
+                    if (!v)
                         return false;
-                    SocialLoginTimeOut(v);
+                    SocialLoginTimeOut(*v);
                     return true;
                 }},
     };
