@@ -6,6 +6,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/language/TaskReader.h"
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskConfiguredManager.h"
@@ -23,6 +25,7 @@ class SpinSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<SpinSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b); }
     Engine::Routine Update() override
     {
         const int frames = TryGetParameterValue<int>("frames", -1);
@@ -36,8 +39,10 @@ void Register()
 {
     static bool done = false;
     if (!done) {
-        RegisterTypes();
-        SubTaskTypes::RegisterSubTask<SpinSubTask>("Bench.Spin");
+        auto& registry = Engine::Reflect::Registry::Instance();
+        Engine::RegisterTypes(registry);
+        RegisterTypes(registry);
+        registry.Register<SpinSubTask>("Bench.Spin");
         done = true;
     }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/Application.h"
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/language/TaskParseException.h"
 #include "tasks/engine/language/TaskTextLoader.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
@@ -21,18 +22,18 @@ namespace {
 // The text the value mapper reads for a declared parameter's value.
 std::optional<std::string> ValueToMapperText(const Value& v)
 {
-    if (ValueIsEmpty(v)) {
+    if (v.IsAbsent()) {
         return std::nullopt;
     }
-    if (const auto* b = ValueGet<bool>(v)) {
+    if (const auto* b = v.GetIf<bool>()) {
         return *b ? "True" : "False";
     }
-    if (const auto* f = ValueGet<float>(v)) {
+    if (const auto* f = v.GetIf<float>()) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(*f));
         return std::string(buf);
     }
-    return ValueText(v);
+    return v.ToString();
 }
 
 // A number token: an int32 when it reads as one, else a float, else no value.
@@ -48,19 +49,19 @@ Value NumberValue(const std::string& text)
     std::int32_t i = 0;
     auto [pi, ei] = std::from_chars(s.data(), s.data() + s.size(), i);
     if (ei == std::errc{} && pi == s.data() + s.size()) {
-        return MakeValue(i);
+        return Value(i);
     }
     float f = 0;
     auto [pf, ef] = std::from_chars(s.data(), s.data() + s.size(), f);
     if (ef == std::errc{} && pf == s.data() + s.size()) {
-        return MakeValue(f);
+        return Value(f);
     }
     // "7." : digits and a final point.
     if (s.back() == '.') {
         std::string trimmed(s.substr(0, s.size() - 1));
         auto [pt, et] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), f);
         if (et == std::errc{} && pt == trimmed.data() + trimmed.size()) {
-            return MakeValue(f);
+            return Value(f);
         }
     }
     return Value{};
@@ -130,7 +131,7 @@ void TaskReader::ParseTypedef()
         Fail("identifier was expected");
     }
     std::string className = Current().Value();
-    if (!SubTaskTypes::FindType(className)) {
+    if (!Engine::Reflect::Registry::Instance().Find(className)) {
         Fail("class not found: " + className);
     }
     if (!Next().Is(TaskTokenType::Identifier)) {
@@ -334,7 +335,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
             bool byReference = false;
             ParseKeyValue(argName, val, byReference);
             if (byReference) {
-                arguments.push_back(std::make_shared<SubTaskParameterRefDefinition>(argName, ValueText(val)));
+                arguments.push_back(std::make_shared<SubTaskParameterRefDefinition>(argName, val.ToString()));
             } else {
                 arguments.push_back(std::make_shared<TaskParameterDefinition>(argName, std::move(val), false));
             }
@@ -376,10 +377,10 @@ void TaskReader::ParseKeyValue(std::string& paramName, Value& val, bool& byRefer
     if (token.Is(TaskTokenType::Identifier)) {
         bool b = false;
         if (TryGetAsBoolean(token.Value(), b)) {
-            val = MakeValue(b);
+            val = Value(b);
             byReference = false;
         } else {
-            val = MakeValue(token.Value());
+            val = Value(token.Value());
             byReference = true;
         }
         return;
@@ -393,13 +394,13 @@ Value TaskReader::ParseValue()
     const TaskToken& token = Current();
     switch (token.Type()) {
     case TaskTokenType::String:
-        return MakeValue(token.Value());
+        return Value(token.Value());
     case TaskTokenType::Number:
         return NumberValue(token.Value());
     case TaskTokenType::Identifier: {
         bool b = false;
         if (TryGetAsBoolean(token.Value(), b)) {
-            return MakeValue(b);
+            return Value(b);
         }
         Fail("invalid identifier used as value.");
     }

@@ -127,12 +127,12 @@ std::shared_ptr<TaskParameterList> TaskFactory::GetParameters(const Settings::Ta
         auto parameter = std::make_shared<TaskParameter>(declaration);
         const std::string& name = declaration->Name();
         if (values.record) {
-            if (const Value* v = values.record->Find(name)) {
+            if (const auto* v = values.record->Find(name)) {
                 parameter->SetValue(*v);
             }
         } else if (values.list) {
             if (auto given = values.list->FindParameter(name)) {
-                if (declaration->Required() && given->Value().IsEmpty()) {
+                if (declaration->Required() && given->Value().IsAbsent()) {
                     throw ArgumentException("The required param with name:[" + name +
                                             "] was not provieded value by the client: [" + taskName + "] ");
                 }
@@ -189,10 +189,7 @@ std::shared_ptr<ISubTask> TaskFactory::CreateSubTask(const std::shared_ptr<Abstr
                                                      std::vector<TaskParameterPtr>& constants)
 {
     if (const auto* children = definition->GetChildren()) {
-        if (!definition->Type()) {
-            throw std::invalid_argument("A subtask group has no class.");
-        }
-        auto group = definition->Type()->CreateGroup();
+        auto group = SubTaskTypes::CreateGroup(definition->Type());
         group->SetDefinition(definition);
         for (const auto& child : *children) {
             group->AddSubTask(CreateSubTask(child, parameters, constants));
@@ -207,7 +204,7 @@ std::shared_ptr<ISubTask> TaskFactory::CreateSubTask(const std::shared_ptr<Abstr
     if (leaf) {
         arguments = GetParameterRefList(leaf->RefParameters(), parameters, constants);
     }
-    return definition->Type()->CreateWithParams(std::move(arguments));
+    return SubTaskTypes::Create(definition->Type(), std::move(arguments));
 }
 
 Parameter::SubTaskParameters TaskFactory::GetParameterRefList(const ParameterDefinitionList& definitions,

@@ -14,7 +14,7 @@ namespace {
 std::string IdText(const ITaskPtr& task)
 {
     const Value& id = task->Id();
-    return id.IsEmpty() ? "NULL" : id.ToString();
+    return id.IsAbsent() ? "NULL" : id.ToString();
 }
 
 std::string ExceptionTypeName(const std::exception& e)

@@ -1,13 +1,25 @@
 #include "tasks/engine/runtime/TaskParameter.h"
 
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/runtime/TaskErrors.h"
 
 namespace Corvane::Tasks::Parameter {
 
+void TaskParameter::Bind(Engine::Reflect::ClassBuilder<TaskParameter>& b)
+{
+    b.Implements<IResetable>();
+    b.Implements<ITaskParameter>();
+}
+
+void TaskParameterRef::Bind(Engine::Reflect::ClassBuilder<TaskParameterRef>& b)
+{
+    b.Implements<ITaskParameter>();
+}
+
 namespace {
 std::string TextOrNull(const Tasks::Value& v)
 {
-    return ValueIsEmpty(v) ? "null" : ValueText(v);
+    return v.IsAbsent() ? "null" : v.ToString();
 }
 } // namespace
 
@@ -42,7 +54,7 @@ void TaskParameter::Reset()
 void TaskParameter::SetValue(Tasks::Value value)
 {
     // An empty value over an empty default is still "not given".
-    holdsDefault_ = ValueIsEmpty(value) && ValueIsEmpty(default_);
+    holdsDefault_ = value.IsAbsent() && default_.IsAbsent();
     value_ = std::move(value);
 }
 
@@ -94,6 +106,35 @@ std::string TaskParameterList::ToString() const
         out += name + "=" + p->ToString();
     }
     return out + "}]";
+}
+
+ValueMap ToValueMap(const SubTaskParameters& parameters)
+{
+    ValueMap record;
+    for (const auto& [name, view] : parameters) {
+        record.Set(name, Value::From(view));
+    }
+    return record;
+}
+
+SubTaskParameters SubTaskParametersFrom(const ValueMap& record)
+{
+    SubTaskParameters parameters;
+    for (const auto& [name, value] : record) {
+        ITaskParameterPtr view;
+        if (value.AsObject()) {
+            try {
+                view = value.As<ITaskParameterPtr>();
+            } catch (const Engine::Reflect::ReflectError&) {
+                // Another object: held as a plain value below.
+            }
+        }
+        if (!view) {
+            view = std::make_shared<TaskParameter>(name, value);
+        }
+        parameters.Set(name, std::move(view));
+    }
+    return parameters;
 }
 
 } // namespace Corvane::Tasks::Parameter

@@ -7,6 +7,10 @@
 #include "tasks/engine/runtime/TaskDefinitions.h"
 #include "tasks/engine/runtime/TaskValue.h"
 
+namespace Engine::Reflect {
+template <typename T> class ClassBuilder;
+}
+
 namespace Corvane::Tasks {
 
 class IResetable
@@ -44,6 +48,8 @@ class TaskParameter : public IResetable, public ITaskParameter
 public:
     explicit TaskParameter(std::shared_ptr<const TaskParameterDefinition> definition);
     TaskParameter(std::string name, Tasks::Value value);
+
+    static void Bind(Engine::Reflect::ClassBuilder<TaskParameter>& b);
 
     // Takes name, value, default and required flag from the definition again.
     void Setup();
@@ -122,6 +128,8 @@ public:
         : name_(std::move(name)), reference_(std::move(reference))
     {}
 
+    static void Bind(Engine::Reflect::ClassBuilder<TaskParameterRef>& b);
+
     const std::string& Name() const override { return name_; }
     const Tasks::Value& Value() const override { return reference_->Value(); }
     void SetValue(Tasks::Value value) override { reference_->SetValue(std::move(value)); }
@@ -136,5 +144,11 @@ private:
 using ITaskParameterPtr = std::shared_ptr<ITaskParameter>;
 // The arguments a subtask is built with, by argument name.
 using SubTaskParameters = OrderedMap<ITaskParameterPtr>;
+
+// The arguments as the record a registered class's CreateWithParams takes: each view as an object value.
+ValueMap ToValueMap(const SubTaskParameters& parameters);
+// The record back as arguments: parameter objects are taken as they are, any other value becomes a
+// plain parameter of that name holding it.
+SubTaskParameters SubTaskParametersFrom(const ValueMap& record);
 
 } // namespace Corvane::Tasks::Parameter

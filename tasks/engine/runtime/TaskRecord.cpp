@@ -2,27 +2,17 @@
 
 namespace Corvane::Tasks {
 
-TaskRecord& TaskRecord::Set(const std::string& name, Value value)
+TaskRecord::TaskRecord(std::initializer_list<std::pair<std::string, Value>> fields)
 {
-    for (auto& [n, v] : fields_) {
-        if (n == name) {
-            v = std::move(value);
-            return *this;
-        }
+    for (const auto& [name, value] : fields) {
+        fields_.Set(name, value);
     }
-    fields_.emplace_back(name, std::move(value));
-    return *this;
 }
 
-const Value* TaskRecord::Find(const std::string& name) const
+TaskRecord& TaskRecord::Set(const std::string& name, Value value)
 {
-    // The last field of a name wins, as a later property would.
-    for (auto it = fields_.rbegin(); it != fields_.rend(); ++it) {
-        if (it->first == name) {
-            return &it->second;
-        }
-    }
-    return nullptr;
+    fields_.Set(name, std::move(value));
+    return *this;
 }
 
 } // namespace Corvane::Tasks

@@ -1,111 +1,136 @@
 #pragma once
-// The values tasks carry, and the handles of the classes they are built from.
-#include <any>
-#include <cstdint>
-#include <memory>
+// The values tasks carry are the engine's run-time values; classes are the engine registry's types.
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/ReflectError.h"
+#include "engine/reflect/Value.h"
+
 namespace Corvane::Tasks {
 
-class SubTaskType;
-// The class a definition names; null for a name that names no class.
-using TypeHandle = const SubTaskType*;
-
-// A value of any kind, or none. Signed integers up to 32 bits (and narrower unsigned ones), string
-// literals and string views are stored as int32 and std::string, so records can be written as
-// {{"count", 3}, {"name", "x"}}. Other kinds are stored as given and read back as exactly that kind.
-class Value
+// The engine's run-time value (Engine::Reflect::Value, which it converts to and from freely), made
+// implicitly from anything such a value can hold, so records read {{"count", 3}, {"status", status}}:
+// numbers, texts, vectors, enumerations, engine objects and Refs, shared pointers to objects, lists
+// and maps. Typed reads of objects go through the engine registry (a registered base finds a derived one).
+class Value : public Engine::Reflect::Value
 {
 public:
+    using Base = Engine::Reflect::Value;
+
     Value() = default;
-    Value(const char* text) : data_(std::string(text)) {}
+    Value(const Base& v) : Base(v) {}
+    Value(Base&& v) : Base(std::move(v)) {}
     template <typename T>
-    requires(!std::is_same_v<std::decay_t<T>, Value> && !std::is_same_v<std::decay_t<T>, std::any> &&
-             !std::is_array_v<std::remove_reference_t<T>>) Value(T&& v)
-        : data_(Normalize(std::forward<T>(v)))
-    {}
+    requires(!std::is_base_of_v<Base, std::remove_cvref_t<T>>) Value(T&& x) : Base(Wrap(std::forward<T>(x))) {}
 
-    bool IsEmpty() const { return !data_.has_value(); }
-    const std::type_info& Type() const { return data_.type(); }
-    template <typename T> const T* Get() const { return std::any_cast<T>(&data_); }
-    template <typename T> T* Get() { return std::any_cast<T>(&data_); }
-    template <typename T> bool Is() const { return Get<T>() != nullptr; }
-
-    // The text form: "True"/"False", invariant numbers, texts as they are, "" for none.
-    std::string ToString() const;
-    // The full name of the kind held ("System.Int32"-style names are not used: "int", "float", ...).
+    bool IsEmpty() const { return IsAbsent(); }
+    // The full name of the kind held ("int", "Engine.Vector3", a registered class's name); "null" for none.
     std::string TypeName() const;
 
 private:
-    template <typename T> static auto Normalize(T&& v)
+    template <typename T> static Base Wrap(T&& x)
     {
-        using D = std::decay_t<T>;
-        if constexpr (std::is_same_v<D, bool>) {
-            return v;
-        } else if constexpr (std::is_integral_v<D> && (sizeof(D) < 4 || (std::is_signed_v<D> && sizeof(D) == 4))) {
-            return static_cast<std::int32_t>(v);
-        } else if constexpr (std::is_same_v<D, std::string_view>) {
-            return std::string(v);
-        } else if constexpr (std::is_convertible_v<D, std::string> && !std::is_same_v<D, std::string>) {
-            return std::string(v);
-        } else {
-            return D(std::forward<T>(v));
-        }
+        if constexpr (std::is_constructible_v<Base, T&&>)
+            return Base(std::forward<T>(x));
+        else
+            return Base::From(std::forward<T>(x));
     }
-    std::any data_;
 };
 
-// Lists and maps of values, as records and iterator subtasks pass them.
-using ValueList = std::vector<Value>;
-using ValueMap = std::vector<std::pair<std::string, Value>>;
+// An ordered name-to-value record (parameter maps of the iterators, records built by callers).
+using ValueMap = Engine::Reflect::ValueMap;
+// A list of values; stored in a Value as a list.
+using ValueList = std::vector<Engine::Reflect::Value>;
 
-inline bool ValueIsEmpty(const Value& v)
-{
-    return v.IsEmpty();
-}
-template <typename T> const T* ValueGet(const Value& v)
-{
-    return v.Get<T>();
-}
-template <typename T> Value MakeValue(T v)
-{
-    return Value(std::move(v));
-}
-inline std::string ValueText(const Value& v)
-{
-    return v.ToString();
-}
+// The class a definition names; null for a name that names no class.
+using TypeHandle = const Engine::Reflect::TypeInfo*;
 
-class InvalidCastException : public std::runtime_error
+class InvalidCastException : public Engine::Reflect::InvalidCastError
 {
 public:
-    explicit InvalidCastException(const std::string& message) : std::runtime_error(message) {}
+    explicit InvalidCastException(const std::string& message) : Engine::Reflect::InvalidCastError(message) {}
 };
 
-// The value as T: an error when it holds another kind, or none while T is a plain value kind.
-template <typename T> T ValueAs(const Value& v)
+namespace detail {
+
+template <typename T> struct IsOptional : std::false_type
+{};
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type
+{};
+
+// Kinds held in a Value as themselves: numbers, bool, text, vectors, quaternion, colour, type.
+template <typename T>
+constexpr bool kPlainKind =
+    std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, glm::vec2> ||
+    std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat> ||
+    std::is_same_v<T, Engine::Color> || std::is_same_v<T, const Engine::Reflect::TypeInfo*>;
+
+// The value as T when it already is one, without conversion: plain kinds only from the same stored
+// kind (an int32 is not a float), enumerations from their own enum, objects as themselves or a
+// registered base, lists and maps as they are. None for an absent value or another kind.
+template <typename T> std::optional<T> ReadAs(const Engine::Reflect::Value& v)
 {
-    if constexpr (std::is_same_v<T, Value>) {
-        return v;
+    if constexpr (std::is_same_v<T, Value> || std::is_same_v<T, Engine::Reflect::Value>) {
+        return T(v);
     } else {
-        if (v.IsEmpty()) {
+        if (v.IsAbsent()) {
+            return std::nullopt;
+        }
+        if constexpr (IsOptional<T>::value) {
+            if (auto inner = ReadAs<typename T::value_type>(v)) {
+                return T(std::move(*inner));
+            }
+            return std::nullopt;
+        } else if constexpr (kPlainKind<T>) {
+            if (v.Tag() != Value(T{}).Tag()) {
+                return std::nullopt;
+            }
+            return v.As<T>();
+        } else if constexpr (std::is_enum_v<T>) {
+            const auto* e = v.GetIf<Engine::Reflect::EnumValue>();
+            if (!e) {
+                return std::nullopt;
+            }
+            const Engine::Reflect::TypeInfo* own = Engine::Reflect::detail::TypeOf<T>(nullptr);
+            if (e->type && own && e->type != own) {
+                return std::nullopt;
+            }
+            return static_cast<T>(e->value);
+        } else {
+            try {
+                return v.As<T>();
+            } catch (const Engine::Reflect::ReflectError&) {
+                return std::nullopt;
+            }
+        }
+    }
+}
+
+std::string KindName(const Engine::Reflect::Value& v);
+
+} // namespace detail
+
+// The value as T: exactly that kind (objects also through a registered base); an error when it holds
+// another kind, or none while T is a plain value kind.
+template <typename T> T ValueAs(const Engine::Reflect::Value& v)
+{
+    if constexpr (std::is_same_v<T, Value> || std::is_same_v<T, Engine::Reflect::Value>) {
+        return T(v);
+    } else {
+        if (v.IsAbsent()) {
             if constexpr (std::is_default_constructible_v<T> && !std::is_arithmetic_v<T> && !std::is_enum_v<T>) {
                 return T{};
             } else {
                 throw InvalidCastException("Specified cast is not valid: no value.");
             }
         }
-        if (const T* p = v.Get<T>()) {
-            return *p;
+        if (auto read = detail::ReadAs<T>(v)) {
+            return std::move(*read);
         }
-        throw InvalidCastException("Specified cast is not valid: the value is a " + v.TypeName() + ".");
+        throw InvalidCastException("Specified cast is not valid: the value is a " + detail::KindName(v) + ".");
     }
 }
 

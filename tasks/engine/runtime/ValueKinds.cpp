@@ -6,8 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <stdexcept>
+#include <typeindex>
 
 #include "engine/core/Color.h"
+#include "engine/reflect/Registry.h"
 
 namespace Corvane::Tasks {
 
@@ -29,28 +31,12 @@ std::string EaseFunctionName(EaseFunction ease)
     return i < names.size() ? names[i] : std::to_string(static_cast<int>(ease));
 }
 
-std::string ValueKinds::NameOf(const std::type_info& type)
+namespace {
+std::string CppTypeName(std::type_index type)
 {
-    if (type == typeid(bool))
-        return Bool;
-    if (type == typeid(std::int32_t))
-        return Int;
-    if (type == typeid(std::int64_t))
-        return Long;
-    if (type == typeid(float))
-        return Float;
-    if (type == typeid(double))
-        return Double;
-    if (type == typeid(std::string))
-        return String;
-    if (type == typeid(glm::vec3))
-        return Vector3;
-    if (type == typeid(glm::quat))
-        return Quaternion;
-    if (type == typeid(Engine::Color))
-        return Color;
-    if (type == typeid(EaseFunction))
-        return Ease;
+    if (const auto* t = Engine::Reflect::Registry::Instance().Find(type)) {
+        return t->FullName();
+    }
     int status = 0;
     char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : type.name();
@@ -66,6 +52,36 @@ std::string ValueKinds::NameOf(const std::type_info& type)
         }
     }
     return out;
+}
+} // namespace
+
+std::string ValueKinds::NameOf(const std::type_info& type)
+{
+    return CppTypeName(std::type_index(type));
+}
+
+std::string ValueKinds::NameOf(const Engine::Reflect::Value& value)
+{
+    using Engine::Reflect::ValueTag;
+    if (value.IsAbsent()) {
+        return "null";
+    }
+    if (const auto* t = value.Type()) {
+        return t->FullName();
+    }
+    if (const auto* object = value.AsObject()) {
+        return CppTypeName(object->cppType);
+    }
+    switch (value.Tag()) {
+    case ValueTag::List:
+        return "List";
+    case ValueTag::Dictionary:
+        return "Dictionary";
+    case ValueTag::Enum:
+        return "enum";
+    default:
+        return Object;
+    }
 }
 
 std::string_view ValueKinds::Trim(std::string_view text)

@@ -7,6 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/Value.h"
 #include "engine/tween/Ease.h"
 
 namespace Corvane::Tasks {
@@ -32,11 +34,20 @@ public:
     static constexpr const char* Vector3 = "Engine.Vector3";
     static constexpr const char* Quaternion = "Engine.Quaternion";
     static constexpr const char* Color = "Engine.Color";
-    static constexpr const char* Ease = "Corvane.Tasks.EaseFunction";
+    static constexpr const char* Ease = "Engine.Ease";
 
-    // The name of a C++ kind: the names above for the built-in kinds, else its class name with dots.
+    // The full name of a C++ type in the engine's type registry ("int", "Engine.Vector3",
+    // "Corvane.Tasks.IncludeSubTask"); for a type not registered there, its C++ name with dots.
     static std::string NameOf(const std::type_info& type);
-    template <typename T> static std::string NameOf() { return NameOf(typeid(T)); }
+    template <typename T> static std::string NameOf()
+    {
+        if (const auto* t = Engine::Reflect::detail::TypeOf<T>(nullptr)) {
+            return t->FullName();
+        }
+        return NameOf(typeid(T));
+    }
+    // The full name of the kind a value holds; "null" when it holds none.
+    static std::string NameOf(const Engine::Reflect::Value& value);
 
     // Strict, culture-independent number parsing of a whole text (blanks around allowed).
     static std::optional<std::int64_t> ParseInteger(std::string_view text);

@@ -1,5 +1,6 @@
 #include "tasks/engine/subtasks/AbstractSubTask.h"
 
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/runtime/TaskContainer.h"
 #include "tasks/engine/subtasks/mappers/MapperFactory.h"
 #include "tasks/engine/subtasks/mappers/TypeResolverMapper.h"
@@ -11,6 +12,11 @@ Value detail::MapText(const std::string& typeName, const std::string& text)
     using Settings::Mappers::MapperFactory;
     using Settings::Mappers::Resolver::TypeResolverMapper;
     return MapperFactory::Get<TypeResolverMapper>().Map(typeName, text);
+}
+
+void AbstractSubTask::Bind(Engine::Reflect::ClassBuilder<AbstractSubTask>& b)
+{
+    b.Implements<ISubTask>();
 }
 
 std::string AbstractSubTask::ClassName() const
@@ -36,7 +42,7 @@ const Value& AbstractSubTask::RequireValue(const std::string& name, const char* 
                                      ToString() + "] for task: [" + OwnerText() + "]");
     }
     const Value& v = (*p)->Value();
-    if (v.IsEmpty()) {
+    if (v.IsAbsent()) {
         throw NullReferenceException("No value for parameter with key [" + name + "] asked by subtask [" + ToString() +
                                      "] " + taskWord + ": [" + OwnerText() + "]");
     }

@@ -32,6 +32,8 @@ public:
     AbstractSubTask() = default;
     explicit AbstractSubTask(Parameter::SubTaskParameters parameters) : parameters_(std::move(parameters)) {}
 
+    static void Bind(Engine::Reflect::ClassBuilder<AbstractSubTask>& b);
+
     TaskContainer* Owner() const override { return owner_; }
     void SetOwner(TaskContainer* owner) override { owner_ = owner; }
     bool AtOnce() const override { return false; }
@@ -63,7 +65,7 @@ public:
     template <typename T> T TryGetParameterValue(const std::string& name, T defaultValue) const
     {
         const auto* p = parameters_.Find(name);
-        if (!p || (*p)->Value().IsEmpty()) {
+        if (!p || (*p)->Value().IsAbsent()) {
             return defaultValue;
         }
         try {
@@ -76,7 +78,7 @@ public:
     template <typename T> bool CheckType(const std::string& name) const
     {
         const auto* p = parameters_.Find(name);
-        if (!p || (*p)->Value().IsEmpty()) {
+        if (!p || (*p)->Value().IsAbsent()) {
             return false;
         }
         try {
@@ -106,8 +108,9 @@ private:
         if constexpr (std::is_same_v<U, Value>) {
             return v;
         } else {
-            if (const U* direct = v.Get<U>()) {
-                return *direct;
+            // Already of kind U, or an object of a class registered as derived from it.
+            if (auto direct = detail::ReadAs<U>(v)) {
+                return std::move(*direct);
             }
             const std::string typeName = ValueKinds::NameOf<U>();
             Value mapped;
@@ -116,8 +119,8 @@ private:
             } catch (const std::exception& e) {
                 ThrowMismatch(typeName, v, name, e.what());
             }
-            if (const U* converted = mapped.Get<U>()) {
-                return *converted;
+            if (auto converted = detail::ReadAs<U>(mapped)) {
+                return std::move(*converted);
             }
             ThrowMismatch(typeName, v, name, "Specified cast is not valid.");
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/runtime/TaskContainer.h"
 
 namespace Corvane::Tasks {
@@ -13,6 +14,22 @@ AbstractSubTaskGroup::AbstractSubTaskGroup(
     std::shared_ptr<const Model::Definitions::AbstractSubTaskDefinition> definition, std::vector<ISubTaskPtr> tasks)
     : tasks_(std::move(tasks)), definition_(std::move(definition))
 {}
+
+void AbstractSubTaskGroup::Bind(Engine::Reflect::ClassBuilder<AbstractSubTaskGroup>& b)
+{
+    b.Implements<ISubTaskGroup>();
+    b.Implements<ISubTask>();
+}
+
+void ConsecutiveSubTaskGroup::Bind(Engine::Reflect::ClassBuilder<ConsecutiveSubTaskGroup>& b)
+{
+    b.Base<AbstractSubTaskGroup>();
+}
+
+void ConcurrentSubTaskGroup::Bind(Engine::Reflect::ClassBuilder<ConcurrentSubTaskGroup>& b)
+{
+    b.Base<AbstractSubTaskGroup>();
+}
 
 void AbstractSubTaskGroup::AddSubTask(ISubTaskPtr subTask)
 {

@@ -27,6 +27,8 @@ public:
     AbstractSubTaskGroup(std::shared_ptr<const Model::Definitions::AbstractSubTaskDefinition> definition,
                          std::vector<ISubTaskPtr> tasks);
 
+    static void Bind(Engine::Reflect::ClassBuilder<AbstractSubTaskGroup>& b);
+
     void AddSubTask(ISubTaskPtr subTask) override;
     const std::vector<ISubTask*>& Running() const override { return running_; }
     TaskContainer* Owner() const override { return owner_; }
@@ -66,6 +68,7 @@ class ConsecutiveSubTaskGroup : public AbstractSubTaskGroup
 {
 public:
     using AbstractSubTaskGroup::AbstractSubTaskGroup;
+    static void Bind(Engine::Reflect::ClassBuilder<ConsecutiveSubTaskGroup>& b);
     Engine::Routine Update() override;
     void Cancel() override;
     void Skip() override;
@@ -80,6 +83,7 @@ class ConcurrentSubTaskGroup : public AbstractSubTaskGroup
 {
 public:
     using AbstractSubTaskGroup::AbstractSubTaskGroup;
+    static void Bind(Engine::Reflect::ClassBuilder<ConcurrentSubTaskGroup>& b);
     Engine::Routine Update() override;
     void Skip() override;
 

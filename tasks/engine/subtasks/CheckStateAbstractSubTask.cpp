@@ -3,8 +3,24 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
 
 namespace Corvane::Tasks {
+
+void CheckStateAbstractSubTask::Bind(Engine::Reflect::ClassBuilder<CheckStateAbstractSubTask>& b)
+{
+    SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+}
+
+void AbstractMelkoCheckStateSubTask::Bind(Engine::Reflect::ClassBuilder<AbstractMelkoCheckStateSubTask>& b)
+{
+    SubTaskTypes::BindLeaf<CheckStateAbstractSubTask>(b);
+}
+
+void AutoAbtractSubTask::Bind(Engine::Reflect::ClassBuilder<AutoAbtractSubTask>& b)
+{
+    SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+}
 
 namespace {
 std::shared_ptr<ICheckStateServices>& ServicesSlot()

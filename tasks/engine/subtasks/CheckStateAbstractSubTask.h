@@ -27,6 +27,7 @@ class CheckStateAbstractSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<CheckStateAbstractSubTask>& b);
 
     // True, except while waiting for the retry: a holder then gives up frames instead of looping.
     bool AtOnce() const override { return !waiting_; }
@@ -67,6 +68,7 @@ class AbstractMelkoCheckStateSubTask : public CheckStateAbstractSubTask
 {
 public:
     using CheckStateAbstractSubTask::CheckStateAbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<AbstractMelkoCheckStateSubTask>& b);
 
     // Debug builds only, and only while the cheat tool does not skip checks (with no services: skipped).
     bool CheckStateEnabled() override;
@@ -82,6 +84,7 @@ class AutoAbtractSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<AutoAbtractSubTask>& b);
     Engine::Routine Update() override;
     virtual bool AutoEnabled() = 0;
     virtual Engine::Routine UpdateAuto() = 0;

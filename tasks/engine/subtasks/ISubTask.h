@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/routines/Routine.h"
 
+namespace Engine::Reflect {
+template <typename T> class ClassBuilder;
+}
+
 namespace Corvane::Tasks {
 
 class TaskContainer;

@@ -2,8 +2,14 @@
 
 #include "tasks/engine/runtime/TaskConfiguredManager.h"
 #include "tasks/engine/runtime/TaskContainer.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
 
 namespace Corvane::Tasks {
+
+void IncludeSubTask::Bind(Engine::Reflect::ClassBuilder<IncludeSubTask>& b)
+{
+    SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+}
 
 void IncludeSubTask::Setup()
 {

@@ -14,6 +14,7 @@ class IncludeSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<IncludeSubTask>& b);
     Engine::Routine Update() override;
     void Cancel() override;
     void Skip() override;

@@ -14,10 +14,10 @@ class Walker
 public:
     static std::optional<Walker> Over(const Value& v)
     {
-        if (const auto* list = v.Get<ValueList>()) {
-            return Walker(*list);
+        if (const auto* list = v.AsList()) {
+            return Walker(list->items);
         }
-        if (const auto* text = v.Get<std::string>()) {
+        if (const auto* text = v.GetIf<std::string>()) {
             ValueList chars;
             for (char c : *text) {
                 chars.emplace_back(std::string(1, c));
@@ -27,7 +27,7 @@ public:
         return std::nullopt;
     }
     bool MoveNext() { return ++index_ < static_cast<long>(items_.size()); }
-    const Value& Current() const
+    const Engine::Reflect::Value& Current() const
     {
         if (index_ < 0 || index_ >= static_cast<long>(items_.size())) {
             throw InvalidOperationException("Enumeration already finished.");
@@ -55,17 +55,22 @@ std::vector<std::string> SplitAtCommas(const std::string& text)
     }
 }
 
-const Value* FindEntry(const ValueMap& map, const std::string& name)
+} // namespace
+
+void AbstractIteratorSubTask::Bind(Engine::Reflect::ClassBuilder<AbstractIteratorSubTask>& b)
 {
-    for (const auto& [n, v] : map) {
-        if (n == name) {
-            return &v;
-        }
-    }
-    return nullptr;
+    SubTaskTypes::BindLeaf<AbstractSubTask>(b);
 }
 
-} // namespace
+void ConsecutiveIteratorSubTask::Bind(Engine::Reflect::ClassBuilder<ConsecutiveIteratorSubTask>& b)
+{
+    SubTaskTypes::BindLeaf<AbstractIteratorSubTask>(b);
+}
+
+void ConcurrentIteratorSubTask::Bind(Engine::Reflect::ClassBuilder<ConcurrentIteratorSubTask>& b)
+{
+    SubTaskTypes::BindLeaf<AbstractIteratorSubTask>(b);
+}
 
 Parameter::SubTaskParameters AbstractIteratorSubTask::CreateSubTaskParameters(const ValueMap& parameters)
 {
@@ -79,11 +84,11 @@ Parameter::SubTaskParameters AbstractIteratorSubTask::CreateSubTaskParameters(co
 std::shared_ptr<ISubTask> AbstractIteratorSubTask::CreateSubTask(const std::string& subTaskName,
                                                                  Parameter::SubTaskParameters parameters)
 {
-    const SubTaskType* type = SubTaskTypes::FindType(subTaskName);
+    TypeHandle type = SubTaskTypes::FindType(subTaskName);
     if (!type) {
         throw ArgumentException("AbstractIteratorSubTask: type " + subTaskName + " not found.");
     }
-    return type->CreateWithParams(std::move(parameters));
+    return SubTaskTypes::Create(type, std::move(parameters));
 }
 
 void AbstractIteratorSubTask::CreateSubTasks()
@@ -96,7 +101,7 @@ void AbstractIteratorSubTask::CreateSubTasks()
 
     std::vector<std::pair<std::string, Walker>> walkers;
     for (const auto& name : names) {
-        const Value* entry = FindEntry(parameters, name);
+        const auto* entry = parameters.Find(name);
         if (!entry) {
             throw KeyNotFoundException("The given key '" + name + "' was not present in the dictionary.");
         }

@@ -12,6 +12,7 @@ class AbstractIteratorSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<AbstractIteratorSubTask>& b);
     const std::vector<std::shared_ptr<ISubTask>>& SubTasks() const { return subTasks_; }
 
 protected:
@@ -27,6 +28,7 @@ class ConsecutiveIteratorSubTask : public AbstractIteratorSubTask
 {
 public:
     using AbstractIteratorSubTask::AbstractIteratorSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<ConsecutiveIteratorSubTask>& b);
     Engine::Routine Update() override;
     void Pause() override;
     void Resume() override;
@@ -41,6 +43,7 @@ class ConcurrentIteratorSubTask : public AbstractIteratorSubTask
 {
 public:
     using AbstractIteratorSubTask::AbstractIteratorSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<ConcurrentIteratorSubTask>& b);
     Engine::Routine Update() override;
     void Pause() override;
     void Resume() override;

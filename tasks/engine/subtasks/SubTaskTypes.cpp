@@ -3,86 +3,93 @@
 #include <stdexcept>
 
 #include "tasks/engine/subtasks/AbstractSubTaskGroup.h"
+#include "tasks/engine/subtasks/CheckStateAbstractSubTask.h"
 
 namespace Corvane::Tasks {
 
 namespace {
-std::unordered_map<std::string, std::unique_ptr<SubTaskType>>& Table()
+
+using Engine::Reflect::Registry;
+using Engine::Reflect::TypeInfo;
+
+const TypeInfo* Registered(const std::type_info& type)
 {
-    static std::unordered_map<std::string, std::unique_ptr<SubTaskType>> table;
-    return table;
+    return Registry::Instance().Find(std::type_index(type));
 }
+
+bool DerivesFrom(TypeHandle type, const std::type_info& base)
+{
+    const TypeInfo* b = Registered(base);
+    return type && b && type->IsClass() && type->IsA(*b);
+}
+
+[[noreturn]] void CannotCast(TypeHandle type, const char* target)
+{
+    throw std::invalid_argument("Unable to cast object of type '" + type->FullName() + "' to type '" + target + "'.");
+}
+
 } // namespace
 
-bool SubTaskType::IsA(const SubTaskType* other) const
+TypeHandle SubTaskTypes::FindType(std::string_view fullName)
 {
-    for (const SubTaskType* t = this; t; t = t->base_) {
-        if (t == other) {
-            return true;
-        }
+    const TypeInfo* type = Registry::Instance().Find(fullName);
+    return IsSubTask(type) ? type : nullptr;
+}
+
+bool SubTaskTypes::IsSubTask(TypeHandle type)
+{
+    return DerivesFrom(type, typeid(ISubTask));
+}
+
+bool SubTaskTypes::IsGroup(TypeHandle type)
+{
+    return DerivesFrom(type, typeid(AbstractSubTaskGroup));
+}
+
+bool SubTaskTypes::IsDebugOnly(TypeHandle type)
+{
+    return DerivesFrom(type, typeid(AutoAbtractSubTask)) || DerivesFrom(type, typeid(CheckStateAbstractSubTask));
+}
+
+std::shared_ptr<ISubTask> SubTaskTypes::Create(TypeHandle type, Parameter::SubTaskParameters parameters)
+{
+    if (!type) {
+        throw std::invalid_argument("A subtask has no class.");
     }
-    return false;
-}
-
-bool SubTaskType::IsA(const std::string& fullName) const
-{
-    return IsA(SubTaskTypes::FindType(fullName));
-}
-
-std::shared_ptr<ISubTask> SubTaskType::CreateWithParams(Parameter::SubTaskParameters parameters) const
-{
-    if (!leaf_) {
-        throw std::invalid_argument("Cannot create an instance of " + fullName_ + " with a parameter map.");
+    if (!IsSubTask(type)) {
+        CannotCast(type, SubTaskInterfaceName);
     }
-    return leaf_(std::move(parameters));
-}
-
-std::shared_ptr<AbstractSubTaskGroup> SubTaskType::CreateGroup() const
-{
-    if (!group_) {
-        throw std::invalid_argument("Unable to cast object of type '" + fullName_ +
-                                    "' to type 'Corvane.Tasks.AbstractSubTaskGroup'.");
+    Value made;
+    if (type->CanCreateWithParams()) {
+        made = type->CreateWithParams(Parameter::ToValueMap(parameters));
+    } else if (parameters.empty() && type->CanCreate()) {
+        made = type->Create();
+    } else {
+        throw std::invalid_argument("Cannot create an instance of " + type->FullName() + " with a parameter map.");
     }
-    return group_();
-}
-
-const SubTaskType* SubTaskTypes::FindType(const std::string& fullName)
-{
-    auto& table = Table();
-    auto it = table.find(fullName);
-    return it == table.end() ? nullptr : it->second.get();
-}
-
-bool SubTaskTypes::IsDebugOnly(const SubTaskType* type)
-{
-    return type && (type->IsA(FindType(AutoName)) || type->IsA(FindType(CheckStateName)));
-}
-
-const SubTaskType& SubTaskTypes::RegisterAbstract(const std::string& fullName, const std::string& baseName)
-{
-    return Register(fullName,
-                    fullName == AbstractSubTaskName ? "" : (baseName.empty() ? AbstractSubTaskName : baseName), {}, {});
-}
-
-const SubTaskType& SubTaskTypes::Register(const std::string& fullName, const std::string& baseName,
-                                          SubTaskType::LeafFactory leaf, SubTaskType::GroupFactory group)
-{
-    const SubTaskType* base = nullptr;
-    if (!baseName.empty()) {
-        base = FindType(baseName);
-        if (!base) {
-            throw std::invalid_argument("Base class " + baseName + " of " + fullName + " is not registered.");
-        }
+    auto subTask = ValueAs<std::shared_ptr<ISubTask>>(made);
+    if (!subTask) {
+        throw std::invalid_argument("Cannot create an instance of " + type->FullName() + ".");
     }
-    auto& slot = Table()[fullName];
-    if (!slot) {
-        slot = std::make_unique<SubTaskType>();
+    return subTask;
+}
+
+std::shared_ptr<AbstractSubTaskGroup> SubTaskTypes::CreateGroup(TypeHandle type)
+{
+    if (!type) {
+        throw std::invalid_argument("A subtask group has no class.");
     }
-    slot->fullName_ = fullName;
-    slot->base_ = base;
-    slot->leaf_ = std::move(leaf);
-    slot->group_ = std::move(group);
-    return *slot;
+    if (!IsGroup(type)) {
+        CannotCast(type, GroupName);
+    }
+    if (!type->CanCreate()) {
+        throw std::invalid_argument("Cannot create an instance of " + type->FullName() + ".");
+    }
+    auto group = ValueAs<std::shared_ptr<AbstractSubTaskGroup>>(type->Create());
+    if (!group) {
+        throw std::invalid_argument("Cannot create an instance of " + type->FullName() + ".");
+    }
+    return group;
 }
 
 } // namespace Corvane::Tasks

@@ -1,11 +1,26 @@
 #pragma once
-// The classes task definitions can name: registered by full name, with their bases and how to make one.
-#include <functional>
+// The classes task definitions can name: the subtask and group classes of the engine's type registry.
+//
+// A subtask class registers under its full name with its base, next to the class:
+//
+//     class WaitSubTask : public AbstractSubTask
+//     {
+//     public:
+//         using AbstractSubTask::AbstractSubTask;
+//         static void Bind(Engine::Reflect::ClassBuilder<WaitSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+//         }
+//         ...
+//     };
+//
+//     registry.Register<WaitSubTask>("Corvane.Tasks.WaitSubTask");
+//
+// Only classes registered there, and derived (through registered bases) from ISubTask, can be made from data.
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
+#include <string_view>
+#include <type_traits>
 
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/runtime/TaskParameter.h"
 #include "tasks/engine/runtime/TaskValue.h"
 #include "tasks/engine/subtasks/ISubTask.h"
@@ -14,72 +29,50 @@ namespace Corvane::Tasks {
 
 class AbstractSubTaskGroup;
 
-// One registered class.
-class SubTaskType
-{
-public:
-    using LeafFactory = std::function<std::shared_ptr<ISubTask>(Parameter::SubTaskParameters)>;
-    using GroupFactory = std::function<std::shared_ptr<AbstractSubTaskGroup>()>;
-
-    const std::string& FullName() const { return fullName_; }
-    const SubTaskType* Base() const { return base_; }
-    bool IsGroup() const { return static_cast<bool>(group_); }
-    bool IsAbstract() const { return !leaf_ && !group_; }
-    // True for this class and every class derived from it.
-    bool IsA(const SubTaskType* other) const;
-    bool IsA(const std::string& fullName) const;
-
-    // A leaf subtask with its arguments; std::invalid_argument for a group or abstract class.
-    std::shared_ptr<ISubTask> CreateWithParams(Parameter::SubTaskParameters parameters) const;
-    // A group without children; std::invalid_argument for a leaf or abstract class.
-    std::shared_ptr<AbstractSubTaskGroup> CreateGroup() const;
-
-private:
-    friend class SubTaskTypes;
-    std::string fullName_;
-    const SubTaskType* base_ = nullptr;
-    LeafFactory leaf_;
-    GroupFactory group_;
-};
-
 class SubTaskTypes
 {
 public:
+    static constexpr const char* SubTaskInterfaceName = "Corvane.Tasks.ISubTask";
     static constexpr const char* ConsecutiveGroupName = "Corvane.Tasks.ConsecutiveSubTaskGroup";
     static constexpr const char* ConcurrentGroupName = "Corvane.Tasks.ConcurrentSubTaskGroup";
     static constexpr const char* AbstractSubTaskName = "Corvane.Tasks.AbstractSubTask";
+    static constexpr const char* GroupName = "Corvane.Tasks.AbstractSubTaskGroup";
     static constexpr const char* AutoName = "Corvane.Tasks.AutoAbtractSubTask";
     static constexpr const char* CheckStateName = "Corvane.Tasks.CheckStateAbstractSubTask";
 
-    // The class of that full name, or null.
-    static const SubTaskType* FindType(const std::string& fullName);
+    // The subtask or group class registered under that full name (or alias) in the engine's registry;
+    // null for a name that names no type, or a type that is no subtask.
+    static TypeHandle FindType(std::string_view fullName);
+    // Derived from ISubTask, or from AbstractSubTaskGroup, through registered bases.
+    static bool IsSubTask(TypeHandle type);
+    static bool IsGroup(TypeHandle type);
     // Automation and state checks: left out of release builds.
-    static bool IsDebugOnly(const SubTaskType* type);
+    static bool IsDebugOnly(TypeHandle type);
 
-    // A leaf class made with its argument map. The base must be registered first; "" means AbstractSubTask.
-    template <typename T>
-    static const SubTaskType& RegisterSubTask(const std::string& fullName, const std::string& baseName = "")
-    {
-        return Register(fullName, baseName.empty() ? AbstractSubTaskName : baseName,
-                        [](Parameter::SubTaskParameters p) -> std::shared_ptr<ISubTask> {
-                            return std::make_shared<T>(std::move(p));
-                        },
-                        {});
-    }
-    template <typename T> static const SubTaskType& RegisterGroup(const std::string& fullName)
-    {
-        return Register(fullName, "", {},
-                        []() -> std::shared_ptr<AbstractSubTaskGroup> { return std::make_shared<T>(); });
-    }
-    // A base class that can not be made from data.
-    static const SubTaskType& RegisterAbstract(const std::string& fullName, const std::string& baseName = "");
+    // A leaf subtask with its arguments: CreateWithParams with the argument views, or Create() for a class
+    // without such a constructor when there are no arguments. std::invalid_argument for a class that can not
+    // be made so, or is no subtask.
+    static std::shared_ptr<ISubTask> Create(TypeHandle type, Parameter::SubTaskParameters parameters);
+    // A group without children; std::invalid_argument for a class that is no group or can not be made.
+    static std::shared_ptr<AbstractSubTaskGroup> CreateGroup(TypeHandle type);
 
-private:
-    static const SubTaskType& Register(const std::string& fullName, const std::string& baseName,
-                                       SubTaskType::LeafFactory leaf, SubTaskType::GroupFactory group);
+    // What a leaf class's Bind declares: its base and, when it has one, its constructor taking the
+    // argument map.
+    template <typename Base, typename T> static void BindLeaf(Engine::Reflect::ClassBuilder<T>& b)
+    {
+        b.template Base<Base>();
+        if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, Parameter::SubTaskParameters>) {
+            b.ConstructWith([](const Engine::Reflect::ValueMap& record) {
+                return std::make_shared<T>(Parameter::SubTaskParametersFrom(record));
+            });
+        }
+    }
 };
 
-// Registers the task engine's own classes: groups, iterators, include and the debug-only bases.
-void RegisterTypes();
+// Registers the task engine's own classes in the registry: the subtask contract, groups, iterators,
+// include, the debug-only bases, task parameters and statuses (and the engine's built-in kinds, which
+// the value mappers read). Task lookups and values use Engine::Reflect::Registry::Instance(), so that
+// is the registry to pass. Safe to call more than once.
+void RegisterTypes(Engine::Reflect::Registry& registry);
 
 } // namespace Corvane::Tasks

@@ -28,39 +28,13 @@ Engine::Transform* FromObject(Engine::Object* object)
 
 Engine::Transform* TaskUtils::GetTransform(const Value& value)
 {
-    if (value.IsEmpty()) {
-        return nullptr;
-    }
-    if (auto* t = value.Get<Engine::Transform*>()) {
-        return *t;
-    }
-    if (auto* o = value.Get<Engine::SceneObject*>()) {
-        return FromObject(*o);
-    }
-    if (auto* c = value.Get<Engine::Component*>()) {
-        return FromObject(*c);
-    }
-    if (auto* o = value.Get<Engine::Object*>()) {
-        return FromObject(*o);
-    }
-    if (auto* r = value.Get<Engine::Ref<Engine::Transform>>()) {
-        return r->get();
-    }
-    if (auto* r = value.Get<Engine::Ref<Engine::SceneObject>>()) {
-        return FromObject(r->get());
-    }
-    if (auto* r = value.Get<Engine::Ref<Engine::Component>>()) {
-        return FromObject(r->get());
-    }
-    if (auto* r = value.Get<Engine::Ref<Engine::Object>>()) {
-        return FromObject(r->get());
-    }
-    return nullptr;
+    // Transforms, components and scene objects are engine objects; a destroyed one reads as none.
+    return FromObject(value.AsEngineObject());
 }
 
 std::optional<glm::vec3> TaskUtils::GetVector3(const Value& value)
 {
-    if (auto* v = value.Get<glm::vec3>()) {
+    if (const auto* v = value.GetIf<glm::vec3>()) {
         return *v;
     }
     if (auto* t = GetTransform(value)) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tests/tasks/engine/support/TestSubTasks.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    Corvane::Tasks::RegisterTypes();
-    Corvane::Tasks::Testing::RegisterTestSubTasks();
+    auto& registry = Engine::Reflect::Registry::Instance();
+    Engine::RegisterTypes(registry);
+    Corvane::Tasks::RegisterTypes(registry);
+    Corvane::Tasks::Testing::RegisterTestSubTasks(registry);
     return RUN_ALL_TESTS();
 }

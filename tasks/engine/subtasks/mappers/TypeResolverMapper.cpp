@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
 #include <stdexcept>
 
 #include "engine/core/Color.h"
+#include "engine/reflect/Convert.h"
+#include "engine/reflect/Registry.h"
 
 namespace Corvane::Tasks::Settings::Parsers::Mappers {
 
@@ -98,95 +101,114 @@ glm::quat MakeQuat(float x, float y, float z, float w)
     return q;
 }
 
+template <typename I> Tasks::Value Whole(const std::string& text, bool blank, const char* kind)
+{
+    if (blank) {
+        return I{0};
+    }
+    if constexpr (std::is_same_v<I, std::uint64_t>) {
+        std::string_view t = ValueKinds::Trim(text);
+        if (!t.empty() && t.front() == '+') {
+            t.remove_prefix(1);
+        }
+        std::uint64_t v = 0;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (ec == std::errc::result_out_of_range) {
+            throw std::out_of_range(std::string("Value was either too large or too small for ") + kind + ".");
+        }
+        if (t.empty() || ec != std::errc{} || p != t.data() + t.size()) {
+            // A negative number is a number all the same: out of range.
+            if (ValueKinds::ParseInteger(text)) {
+                throw std::out_of_range(std::string("Value was either too large or too small for ") + kind + ".");
+            }
+            throw std::invalid_argument(kBadFormat);
+        }
+        return v;
+    } else {
+        using L = std::numeric_limits<I>;
+        return static_cast<I>(ParseWhole(text, L::min(), L::max(), kind));
+    }
+}
+
 } // namespace
 
 Tasks::Value DefaultResolverMapper::Map(const std::string& typeSource, const std::optional<std::string>& value)
 {
-    const std::string& t = typeSource;
+    using Engine::Reflect::TypeKind;
+    // The kind named: the built-in kinds by their short names, everything else by its registered full name.
+    const Engine::Reflect::TypeInfo* type = Engine::Reflect::Registry::Instance().Find(typeSource);
+    if (!type) {
+        throw std::invalid_argument("Type " + typeSource + " not found.");
+    }
     const bool blank = IsBlank(value);
     const std::string text = value.value_or("");
-    using L = std::numeric_limits<std::int32_t>;
-    if (t == "int" || t == "short" || t == "ushort" || t == "byte" || t == "sbyte") {
-        if (blank)
-            return std::int32_t{0};
-        std::int64_t lo = L::min(), hi = L::max();
-        if (t == "short") {
-            lo = -32768;
-            hi = 32767;
-        } else if (t == "ushort") {
-            lo = 0;
-            hi = 65535;
-        } else if (t == "byte") {
-            lo = 0;
-            hi = 255;
-        } else if (t == "sbyte") {
-            lo = -128;
-            hi = 127;
-        }
-        return static_cast<std::int32_t>(ParseWhole(text, lo, hi, "an Int32"));
-    }
-    if (t == "long") {
-        if (blank)
-            return std::int64_t{0};
-        return ParseWhole(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                          "an Int64");
-    }
-    if (t == "uint") {
-        if (blank)
-            return std::uint32_t{0};
-        return static_cast<std::uint32_t>(ParseWhole(text, 0, 4294967295LL, "a UInt32"));
-    }
-    if (t == "ulong") {
-        if (blank)
-            return std::uint64_t{0};
-        return static_cast<std::uint64_t>(ParseWhole(text, 0, std::numeric_limits<std::int64_t>::max(), "a UInt64"));
-    }
-    if (t == "float") {
-        if (blank)
-            return 0.0f;
-        return static_cast<float>(ParseReal(text));
-    }
-    if (t == "double" || t == "decimal") {
-        if (blank)
-            return 0.0;
-        return ParseReal(text);
-    }
-    if (t == "bool" || t == ValueKinds::Bool) {
-        if (blank)
+    switch (type->Kind()) {
+    case TypeKind::Int8:
+        return Whole<std::int8_t>(text, blank, "an SByte");
+    case TypeKind::UInt8:
+        return Whole<std::uint8_t>(text, blank, "a Byte");
+    case TypeKind::Int16:
+        return Whole<std::int16_t>(text, blank, "an Int16");
+    case TypeKind::UInt16:
+        return Whole<std::uint16_t>(text, blank, "a UInt16");
+    case TypeKind::Int32:
+        return Whole<std::int32_t>(text, blank, "an Int32");
+    case TypeKind::UInt32:
+        return Whole<std::uint32_t>(text, blank, "a UInt32");
+    case TypeKind::Int64:
+        return Whole<std::int64_t>(text, blank, "an Int64");
+    case TypeKind::UInt64:
+        return Whole<std::uint64_t>(text, blank, "a UInt64");
+    case TypeKind::Float:
+        return blank ? 0.0f : static_cast<float>(ParseReal(text));
+    case TypeKind::Double:
+        return blank ? 0.0 : ParseReal(text);
+    case TypeKind::Bool: {
+        if (blank) {
             return false;
+        }
         auto b = ParseBoolWord(text);
         if (!b) {
             throw std::invalid_argument("String '" + text + "' was not recognized as a valid Boolean.");
         }
         return *b;
     }
-    if (t == "string" || t == ValueKinds::Object) {
-        if (!value)
+    case TypeKind::String:
+    case TypeKind::Any:
+        if (!value) {
             return Tasks::Value{};
+        }
         return text;
-    }
-    if (t == ValueKinds::Vector3) {
+    case TypeKind::Vector3:
         return blank ? glm::vec3(0) : ParseVector3(text);
-    }
-    if (t == ValueKinds::Quaternion) {
-        if (blank)
+    case TypeKind::Quaternion: {
+        if (blank) {
             return MakeQuat(0, 0, 0, 0);
+        }
         auto n = ValueKinds::ParseNumberList(text);
         if (n.size() < 4) {
             throw std::invalid_argument("Index was outside the bounds of the array.");
         }
         return MakeQuat(float(n[0]), float(n[1]), float(n[2]), float(n[3]));
     }
-    if (t == ValueKinds::Color) {
-        if (blank)
+    case TypeKind::Color: {
+        if (blank) {
             return Engine::Color(0, 0, 0, 0);
+        }
         auto n = ValueKinds::ParseNumberList(text);
         while (n.size() < 4) {
             n.push_back(0);
         }
         return Engine::Color(float(n[0]), float(n[1]), float(n[2]), float(n[3]));
     }
-    throw std::invalid_argument("Type " + typeSource + " not found.");
+    default:
+        // Enumerations by name, other vectors, types by name, lists from comma-separated texts, classes:
+        // the registry's standard conversion (a class from a text fails with its cast error).
+        if (blank) {
+            return type->DefaultValue();
+        }
+        return Engine::Reflect::Convert::FromText(text, *type);
+    }
 }
 
 Tasks::Value Vector3ResolverMapper::Map(const std::string&, const std::optional<std::string>& value)

@@ -29,7 +29,8 @@ namespace Corvane::Tasks::Settings::Mappers::Resolver {
 
 using Parsers::Mappers::ITextMapper;
 
-// Any kind known by name: the value types by their short names, else "Type X not found.".
+// Any kind the engine registry knows by name (the built-in kinds by their short names, every registered
+// type by its full name), else "Type X not found.".
 class DefaultResolverMapper : public ITypeResolverMapper
 {
 public:

@@ -198,13 +198,13 @@ TEST_F(TaskReaderTest, NumberValues)
         const auto& leaf = Leaf((*Group(defs[0]->SubTaskDefinition()).GetChildren())[0]);
         const auto& v = std::dynamic_pointer_cast<TaskParameterDefinition>(leaf.RefParameters()[0])->GetValue();
         if (std::string(c.kind) == "int") {
-            ASSERT_TRUE(v.Is<std::int32_t>());
-            EXPECT_EQ(*v.Get<std::int32_t>(), static_cast<int>(c.value));
+            ASSERT_TRUE(v.GetIf<std::int32_t>());
+            EXPECT_EQ(*v.GetIf<std::int32_t>(), static_cast<int>(c.value));
         } else if (std::string(c.kind) == "float") {
-            ASSERT_TRUE(v.Is<float>());
-            EXPECT_FLOAT_EQ(*v.Get<float>(), static_cast<float>(c.value));
+            ASSERT_TRUE(v.GetIf<float>());
+            EXPECT_FLOAT_EQ(*v.GetIf<float>(), static_cast<float>(c.value));
         } else {
-            EXPECT_TRUE(v.IsEmpty());
+            EXPECT_TRUE(v.IsAbsent());
         }
     }
 }

@@ -362,7 +362,7 @@ TEST_F(TaskRuntimeTest, LateUpdateLoop)
     Step();
     EXPECT_EQ(JournalText(), "w:step1 w:step2");
     // This form gives the task no id.
-    EXPECT_TRUE(status->GetTask()->Id().IsEmpty());
+    EXPECT_TRUE(status->GetTask()->Id().IsAbsent());
 }
 
 TEST_F(TaskRuntimeTest, BuildErrorsReachTheCaller)

@@ -42,30 +42,30 @@ glm::quat Quat(float x, float y, float z, float w)
 
 TEST(MapperTest, ConvertsTextsByTypeName)
 {
-    EXPECT_EQ(*Map("Color", "255,0,0").Get<Engine::Color>(), Engine::Color(1, 0, 0, 1));
-    EXPECT_EQ(*Map("Color", "255, 0, 0, 128").Get<Engine::Color>(), Engine::Color(1, 0, 0, 128 / 255.0f));
-    EXPECT_EQ(*Map("Color", "").Get<Engine::Color>(), Engine::Color(0, 0, 0, 0));
-    EXPECT_EQ(*Map("Color", std::nullopt).Get<Engine::Color>(), Engine::Color(0, 0, 0, 0));
-    EXPECT_EQ(*Map("Quaternion", "identity").Get<glm::quat>(), Quat(0, 0, 0, 1));
-    EXPECT_EQ(*Map("Quaternion", "").Get<glm::quat>(), Quat(0, 0, 0, 0));
-    EXPECT_EQ(*Map("Quaternion", "1,2,3,4,5").Get<glm::quat>(), Quat(1, 2, 3, 4));
-    EXPECT_EQ(*Map("Vector3", "one").Get<glm::vec3>(), glm::vec3(1));
-    EXPECT_EQ(*Map("Vector3", "zero").Get<glm::vec3>(), glm::vec3(0));
-    EXPECT_EQ(*Map("Vector3", "0.5, 2, 3").Get<glm::vec3>(), glm::vec3(0.5f, 2, 3));
-    EXPECT_EQ(*Map("Vector3", std::nullopt).Get<glm::vec3>(), glm::vec3(0));
-    EXPECT_EQ(*Map("Engine.Vector3", "1,2,3").Get<glm::vec3>(), glm::vec3(1, 2, 3));
-    EXPECT_TRUE(*Map("bool", "TRUE").Get<bool>());
-    EXPECT_TRUE(*Map("bool", " true ").Get<bool>());
-    EXPECT_FALSE(*Map("bool", "1").Get<bool>());
-    EXPECT_FALSE(*Map("bool", std::nullopt).Get<bool>());
-    EXPECT_EQ(*Map("EaseFunction", "QuadOut").Get<EaseFunction>(), EaseFunction::QuadOut);
-    EXPECT_EQ(*Map("EaseFunction", "BounceInOut").Get<EaseFunction>(), EaseFunction::BounceInOut);
-    EXPECT_EQ(*Map("int", "42").Get<std::int32_t>(), 42);
-    EXPECT_EQ(*Map("int", std::nullopt).Get<std::int32_t>(), 0);
-    EXPECT_FLOAT_EQ(*Map("float", "1.5").Get<float>(), 1.5f);
-    EXPECT_EQ(*Map("string", "text").Get<std::string>(), "text");
-    EXPECT_TRUE(Map("string", std::nullopt).IsEmpty());
-    EXPECT_EQ(*Map("long", "-9000000000").Get<std::int64_t>(), -9000000000LL);
+    EXPECT_EQ(ValueAs<Engine::Color>(Map("Color", "255,0,0")), Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(ValueAs<Engine::Color>(Map("Color", "255, 0, 0, 128")), Engine::Color(1, 0, 0, 128 / 255.0f));
+    EXPECT_EQ(ValueAs<Engine::Color>(Map("Color", "")), Engine::Color(0, 0, 0, 0));
+    EXPECT_EQ(ValueAs<Engine::Color>(Map("Color", std::nullopt)), Engine::Color(0, 0, 0, 0));
+    EXPECT_EQ(ValueAs<glm::quat>(Map("Quaternion", "identity")), Quat(0, 0, 0, 1));
+    EXPECT_EQ(ValueAs<glm::quat>(Map("Quaternion", "")), Quat(0, 0, 0, 0));
+    EXPECT_EQ(ValueAs<glm::quat>(Map("Quaternion", "1,2,3,4,5")), Quat(1, 2, 3, 4));
+    EXPECT_EQ(ValueAs<glm::vec3>(Map("Vector3", "one")), glm::vec3(1));
+    EXPECT_EQ(ValueAs<glm::vec3>(Map("Vector3", "zero")), glm::vec3(0));
+    EXPECT_EQ(ValueAs<glm::vec3>(Map("Vector3", "0.5, 2, 3")), glm::vec3(0.5f, 2, 3));
+    EXPECT_EQ(ValueAs<glm::vec3>(Map("Vector3", std::nullopt)), glm::vec3(0));
+    EXPECT_EQ(ValueAs<glm::vec3>(Map("Engine.Vector3", "1,2,3")), glm::vec3(1, 2, 3));
+    EXPECT_TRUE(ValueAs<bool>(Map("bool", "TRUE")));
+    EXPECT_TRUE(ValueAs<bool>(Map("bool", " true ")));
+    EXPECT_FALSE(ValueAs<bool>(Map("bool", "1")));
+    EXPECT_FALSE(ValueAs<bool>(Map("bool", std::nullopt)));
+    EXPECT_EQ(ValueAs<EaseFunction>(Map("EaseFunction", "QuadOut")), EaseFunction::QuadOut);
+    EXPECT_EQ(ValueAs<EaseFunction>(Map("EaseFunction", "BounceInOut")), EaseFunction::BounceInOut);
+    EXPECT_EQ(ValueAs<std::int32_t>(Map("int", "42")), 42);
+    EXPECT_EQ(ValueAs<std::int32_t>(Map("int", std::nullopt)), 0);
+    EXPECT_FLOAT_EQ(ValueAs<float>(Map("float", "1.5")), 1.5f);
+    EXPECT_EQ(ValueAs<std::string>(Map("string", "text")), "text");
+    EXPECT_TRUE(Map("string", std::nullopt).IsAbsent());
+    EXPECT_EQ(ValueAs<std::int64_t>(Map("long", "-9000000000")), -9000000000LL);
 }
 
 TEST(MapperTest, RejectsWhatItCannotRead)

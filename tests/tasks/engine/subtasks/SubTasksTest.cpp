@@ -59,7 +59,14 @@ protected:
         )");
     }
 
-    static Value Params(std::vector<std::pair<std::string, Value>> entries) { return ValueMap(std::move(entries)); }
+    static Value Params(std::initializer_list<std::pair<std::string, Value>> entries)
+    {
+        ValueMap map;
+        for (const auto& [name, value] : entries) {
+            map.Set(name, value);
+        }
+        return map;
+    }
 
     std::shared_ptr<Testing::TestCheckServices> services;
 };
@@ -164,16 +171,16 @@ TEST_F(SubTasksTest, IncludeRunsAnotherTaskAndCopiesResultsBack)
         record.Set("frames", c.frames);
         auto status = Run("Parent", record);
         // The included task's status reaches the including task from the first step on.
-        const auto* included = status->Parameters()->GetParameter("status").Value().Get<TaskStatusPtr>();
+        auto included = ValueAs<TaskStatusPtr>(status->Parameters()->GetParameter("status").Value());
         ASSERT_TRUE(included);
         if (c.frames > 0) {
             Step(c.frames - 1);
-            EXPECT_TRUE((*included)->Running());
+            EXPECT_TRUE(included->Running());
             EXPECT_TRUE(status->Running());
             Step();
         }
         // The include ends in the step in which it first sees its task ended.
-        EXPECT_TRUE((*included)->Succeeded());
+        EXPECT_TRUE(included->Succeeded());
         EXPECT_TRUE(status->Succeeded());
         EXPECT_EQ(status->Parameters()->GetParameterValue<int>("result"), c.result);
     }
@@ -182,7 +189,8 @@ TEST_F(SubTasksTest, IncludeRunsAnotherTaskAndCopiesResultsBack)
 TEST_F(SubTasksTest, CancellingTheIncludingTaskCancelsTheIncludedOne)
 {
     auto status = Run("Parent", {{"frames", 10}});
-    auto included = *status->Parameters()->GetParameter("status").Value().Get<TaskStatusPtr>();
+    auto included = ValueAs<TaskStatusPtr>(status->Parameters()->GetParameter("status").Value());
+    ASSERT_TRUE(included);
     status->Cancel();
     EXPECT_TRUE(included->Cancelled());
     EXPECT_TRUE(manager->Running().empty());

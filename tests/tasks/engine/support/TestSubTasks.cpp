@@ -125,16 +125,16 @@ void TestCheckServices::ShowMessage(const std::string& titleId, const std::strin
     popups.push_back(text);
 }
 
-void RegisterTestSubTasks()
+void RegisterTestSubTasks(Engine::Reflect::Registry& r)
 {
-    SubTaskTypes::RegisterSubTask<ScriptedSubTask>("Test.Scripted");
-    SubTaskTypes::RegisterSubTask<SetValueSubTask>("Test.SetValue");
-    SubTaskTypes::RegisterSubTask<ThrowSubTask>("Test.Throw");
-    SubTaskTypes::RegisterSubTask<StartTaskSubTask>("Test.StartTask");
-    SubTaskTypes::RegisterSubTask<CancelOwnTaskSubTask>("Test.CancelOwnTask");
-    SubTaskTypes::RegisterSubTask<SetCancelHookSubTask>("Test.SetCancelHook");
-    SubTaskTypes::RegisterSubTask<ScriptedCheckSubTask>("Test.Check", "Corvane.Tasks.AbstractMelkoCheckStateSubTask");
-    SubTaskTypes::RegisterSubTask<ScriptedAutoSubTask>("Test.Auto", SubTaskTypes::AutoName);
+    r.Register<ScriptedSubTask>("Test.Scripted");
+    r.Register<SetValueSubTask>("Test.SetValue");
+    r.Register<ThrowSubTask>("Test.Throw");
+    r.Register<StartTaskSubTask>("Test.StartTask");
+    r.Register<CancelOwnTaskSubTask>("Test.CancelOwnTask");
+    r.Register<SetCancelHookSubTask>("Test.SetCancelHook");
+    r.Register<ScriptedCheckSubTask>("Test.Check");
+    r.Register<ScriptedAutoSubTask>("Test.Auto");
 }
 
 } // namespace Corvane::Tasks::Testing

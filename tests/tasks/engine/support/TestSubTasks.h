@@ -6,6 +6,7 @@
 
 #include "tasks/engine/subtasks/AbstractSubTask.h"
 #include "tasks/engine/subtasks/CheckStateAbstractSubTask.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
 
 namespace Corvane::Tasks::Testing {
 
@@ -19,6 +20,7 @@ class ScriptedSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<ScriptedSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b); }
     bool AtOnce() const override { return TryGetParameterValue<bool>("atOnce", false); }
     Engine::Routine Update() override;
     void Pause() override;
@@ -35,6 +37,7 @@ class SetValueSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<SetValueSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b); }
     bool AtOnce() const override { return true; }
     Engine::Routine Update() override;
 };
@@ -44,6 +47,7 @@ class ThrowSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<ThrowSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b); }
     Engine::Routine Update() override;
 };
 
@@ -52,6 +56,7 @@ class StartTaskSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<StartTaskSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b); }
     bool AtOnce() const override { return true; }
     Engine::Routine Update() override;
 };
@@ -61,6 +66,10 @@ class CancelOwnTaskSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<CancelOwnTaskSubTask>& b)
+    {
+        SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+    }
     Engine::Routine Update() override;
 };
 
@@ -69,6 +78,10 @@ class SetCancelHookSubTask : public AbstractSubTask
 {
 public:
     using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<SetCancelHookSubTask>& b)
+    {
+        SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+    }
     bool AtOnce() const override { return true; }
     Engine::Routine Update() override;
 };
@@ -78,6 +91,10 @@ class ScriptedCheckSubTask : public AbstractMelkoCheckStateSubTask
 {
 public:
     using AbstractMelkoCheckStateSubTask::AbstractMelkoCheckStateSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<ScriptedCheckSubTask>& b)
+    {
+        SubTaskTypes::BindLeaf<AbstractMelkoCheckStateSubTask>(b);
+    }
     std::string CheckTaskName() const override { return "scripted"; }
     bool CheckState() override;
     std::string CurrentState() override { return "cur"; }
@@ -91,6 +108,10 @@ class ScriptedAutoSubTask : public AutoAbtractSubTask
 {
 public:
     using AutoAbtractSubTask::AutoAbtractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<ScriptedAutoSubTask>& b)
+    {
+        SubTaskTypes::BindLeaf<AutoAbtractSubTask>(b);
+    }
     bool AutoEnabled() override { return TryGetParameterValue<bool>("enabled", true); }
     Engine::Routine UpdateAuto() override;
 };
@@ -106,6 +127,7 @@ public:
                      const std::vector<std::pair<std::string, std::string>>& replace) override;
 };
 
-void RegisterTestSubTasks();
+// Registers the classes above under "Test.*" names.
+void RegisterTestSubTasks(Engine::Reflect::Registry& registry);
 
 } // namespace Corvane::Tasks::Testing
