@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/physics/IndexedList.h"
 
 namespace Engine {
 
@@ -19,28 +20,14 @@ public:
         static AnimatorSystem* s = new AnimatorSystem();
         return *s;
     }
-    void Add(Animator* a)
-    {
-        a->index_ = list.size();
-        list.push_back(a);
-    }
-    void Remove(Animator* a)
-    {
-        std::size_t i = a->index_;
-        if (i < list.size() && list[i] == a) {
-            list[i] = list.back();
-            list[i]->index_ = i;
-            list.pop_back();
-        }
-    }
-    std::vector<Animator*> list;
+    IndexedList<Animator> list;
 
 private:
     AnimatorSystem()
     {
         AnimatorController::RegisterLoader();
         Application::AddFrameHook(FramePhase::AfterUpdate, [] {
-            std::vector<Ref<Animator>> refs(Get().list.begin(), Get().list.end());
+            std::vector<Ref<Animator>> refs(Get().list.items().begin(), Get().list.items().end());
             for (auto& r : refs)
                 if (Animator* a = r.get(); a && a->isActiveAndEnabled())
                     a->Step(a->updateMode() == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
@@ -51,12 +38,12 @@ private:
 
 Animator::Animator()
 {
-    AnimatorSystem::Get().Add(this);
+    AnimatorSystem::Get().list.Add(this);
 }
 
 Animator::~Animator()
 {
-    AnimatorSystem::Get().Remove(this);
+    AnimatorSystem::Get().list.Remove(this);
 }
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller)

@@ -112,6 +112,7 @@ private:
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
     std::size_t index_ = 0;
     friend class AnimatorSystem;
+    template <typename> friend class IndexedList;
 };
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/IndexedList.h"
 
 namespace Engine {
 
@@ -17,27 +18,13 @@ public:
         static ParticleWorld* w = new ParticleWorld();
         return *w;
     }
-    void Add(ParticleSystem* p)
-    {
-        p->index_ = list.size();
-        list.push_back(p);
-    }
-    void Remove(ParticleSystem* p)
-    {
-        std::size_t i = p->index_;
-        if (i < list.size() && list[i] == p) {
-            list[i] = list.back();
-            list[i]->index_ = i;
-            list.pop_back();
-        }
-    }
-    std::vector<ParticleSystem*> list;
+    IndexedList<ParticleSystem> list;
 
 private:
     ParticleWorld()
     {
         Application::AddFrameHook(FramePhase::AfterUpdate, [] {
-            for (ParticleSystem* p : std::vector<ParticleSystem*>(Get().list))
+            for (ParticleSystem* p : std::vector<ParticleSystem*>(Get().list.items()))
                 if (p->Object::IsAlive() && p->isActiveAndEnabled())
                     p->Simulate(p->useUnscaledTime() ? Time::unscaledDeltaTime() : Time::deltaTime());
         });
@@ -46,12 +33,12 @@ private:
 
 ParticleSystem::ParticleSystem()
 {
-    ParticleWorld::Get().Add(this);
+    ParticleWorld::Get().list.Add(this);
 }
 
 ParticleSystem::~ParticleSystem()
 {
-    ParticleWorld::Get().Remove(this);
+    ParticleWorld::Get().list.Remove(this);
 }
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const

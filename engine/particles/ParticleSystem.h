@@ -87,6 +87,7 @@ public:
 
 private:
     friend class ParticleWorld;
+    template <typename> friend class IndexedList;
     std::vector<ParticleSystem*> Family(bool withChildren) const;
     void Add(int count);
 

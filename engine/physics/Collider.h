@@ -31,7 +31,7 @@ public:
     virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
 private:
-    friend class PhysicsWorld;
+    template <typename> friend class IndexedList;
     bool enabled_ = true;
     bool isTrigger_ = false;
     std::size_t index_ = 0;

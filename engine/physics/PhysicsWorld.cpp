@@ -42,30 +42,13 @@ PhysicsWorld::PhysicsWorld()
     });
 }
 
-// Swap-removal keeps adding and removing constant time; each item knows its slot.
-template <typename T> void PhysicsWorld::AddTo(std::vector<T*>& list, T* item)
-{
-    item->index_ = list.size();
-    list.push_back(item);
-}
-
-template <typename T> void PhysicsWorld::RemoveFrom(std::vector<T*>& list, T* item)
-{
-    std::size_t index = item->index_;
-    if (index >= list.size() || list[index] != item)
-        return;
-    list[index] = list.back();
-    list[index]->index_ = index;
-    list.pop_back();
-}
-
 void PhysicsWorld::Add(Collider* c)
 {
-    AddTo(colliders_, c);
+    colliders_.Add(c);
 }
 void PhysicsWorld::Remove(Collider* c)
 {
-    RemoveFrom(colliders_, c);
+    colliders_.Remove(c);
     for (auto it = ignored_.begin(); it != ignored_.end();) {
         if (it->first == c || it->second == c)
             it = ignored_.erase(it);
@@ -75,11 +58,11 @@ void PhysicsWorld::Remove(Collider* c)
 }
 void PhysicsWorld::Add(Rigidbody* b)
 {
-    AddTo(bodies_, b);
+    bodies_.Add(b);
 }
 void PhysicsWorld::Remove(Rigidbody* b)
 {
-    RemoveFrom(bodies_, b);
+    bodies_.Remove(b);
 }
 
 void PhysicsWorld::Ignore(const Collider* a, const Collider* b, bool ignore)
@@ -101,10 +84,10 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const
 
 void PhysicsWorld::Step(float dt)
 {
-    if (bodies_.empty() || dt <= 0.0f)
+    if (bodies_.items().empty() || dt <= 0.0f)
         return;
     // Bodies may be destroyed by nothing here, but copy in case a transform change reaches user code.
-    std::vector<Rigidbody*> bodies = bodies_;
+    std::vector<Rigidbody*> bodies = bodies_.items();
     for (Rigidbody* b : bodies)
         if (b->IsAlive() && b->gameObject().activeInHierarchy())
             b->Step(dt, gravity);
@@ -120,7 +103,7 @@ void PhysicsWorld::ResolveContacts()
         Bounds bounds;
     };
     std::vector<Shape> moving;
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.items()) {
         if (!c->IsActive() || c->isTrigger())
             continue;
         Rigidbody* b = c->attachedRigidbody();
@@ -132,8 +115,8 @@ void PhysicsWorld::ResolveContacts()
 
     // Every solid shape, in a grid of unit cells (very large shapes on a list of their own).
     std::vector<Shape> shapes;
-    shapes.reserve(colliders_.size());
-    for (Collider* c : colliders_) {
+    shapes.reserve(colliders_.items().size());
+    for (Collider* c : colliders_.items()) {
         if (!c->IsActive() || c->isTrigger())
             continue;
         Rigidbody* b = c->attachedRigidbody();

@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/physics/IndexedList.h"
+
 namespace Engine {
 
 class Collider;
@@ -20,8 +22,8 @@ public:
     void Remove(Collider* c);
     void Add(Rigidbody* b);
     void Remove(Rigidbody* b);
-    const std::vector<Collider*>& colliders() const { return colliders_; }
-    const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+    const std::vector<Collider*>& colliders() const { return colliders_.items(); }
+    const std::vector<Rigidbody*>& bodies() const { return bodies_.items(); }
 
     void Step(float dt);
     void Ignore(const Collider* a, const Collider* b, bool ignore);
@@ -31,11 +33,9 @@ public:
 
 private:
     PhysicsWorld();
-    template <typename T> static void AddTo(std::vector<T*>& list, T* item);
-    template <typename T> static void RemoveFrom(std::vector<T*>& list, T* item);
     void ResolveContacts();
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
+    IndexedList<Collider> colliders_;
+    IndexedList<Rigidbody> bodies_;
     struct PairHash
     {
         std::size_t operator()(const std::pair<const Collider*, const Collider*>& p) const

@@ -55,45 +55,38 @@ void Rigidbody::MoveRotation(const glm::quat& q)
     transform().SetRotation(q);
 }
 
-void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode)
+namespace {
+// How an amount adds to the push gathered for the next step or, at once, to the velocity.
+void ApplyAmount(const glm::vec3& amount, ForceMode mode, float mass, glm::vec3& gathered, glm::vec3& velocity)
 {
-    if (isKinematic_)
-        return;
     switch (mode) {
     case ForceMode::Force:
-        force_ += force;
+        gathered += amount;
         break;
     case ForceMode::Acceleration:
-        force_ += force * mass_;
+        gathered += amount * mass;
         break;
     case ForceMode::Impulse:
-        velocity_ += force / mass_;
+        velocity += amount / mass;
         break;
     case ForceMode::VelocityChange:
-        velocity_ += force;
+        velocity += amount;
         break;
     }
+}
+} // namespace
+
+void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode)
+{
+    if (!isKinematic_)
+        ApplyAmount(force, mode, mass_, force_, velocity_);
 }
 
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode)
 {
-    if (isKinematic_)
-        return;
     // Unit inertia per unit mass: a plain approximation of a voxel-sized body.
-    switch (mode) {
-    case ForceMode::Force:
-        torque_ += torque;
-        break;
-    case ForceMode::Acceleration:
-        torque_ += torque * mass_;
-        break;
-    case ForceMode::Impulse:
-        angularVelocity_ += torque / mass_;
-        break;
-    case ForceMode::VelocityChange:
-        angularVelocity_ += torque;
-        break;
-    }
+    if (!isKinematic_)
+        ApplyAmount(torque, mode, mass_, torque_, angularVelocity_);
 }
 
 void Rigidbody::Step(float dt, const glm::vec3& gravity)

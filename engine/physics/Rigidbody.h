@@ -50,6 +50,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    template <typename> friend class IndexedList;
     void Step(float dt, const glm::vec3& gravity);
     float mass_ = 1.0f;
     float drag_ = 0.0f;

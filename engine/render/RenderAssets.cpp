@@ -8,6 +8,7 @@
 #include "engine/log/Debug.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
 
 namespace Engine {
@@ -18,9 +19,11 @@ struct Store
     std::map<std::string, std::shared_ptr<Texture2D>> textures;
     std::map<std::string, std::shared_ptr<Material>> materials;
     std::map<std::string, std::shared_ptr<Sprite>> sprites;
+    std::map<std::string, std::shared_ptr<SpriteAtlas>> atlases;
     // Loaded from files: shared while held.
     std::map<std::string, std::weak_ptr<Texture2D>> loadedTextures;
     std::map<std::string, std::weak_ptr<Material>> loadedMaterials;
+    std::map<std::string, std::weak_ptr<SpriteAtlas>> loadedAtlases;
     bool registered = false;
 };
 Store& S()
@@ -35,44 +38,63 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::shared_ptr<Texture2D> LoadTexture(const std::string& path)
+// An asset added in code, else the one loaded earlier while someone still holds it, else a fresh load.
+template <typename T, typename Load>
+std::shared_ptr<T> Cached(const std::map<std::string, std::shared_ptr<T>>& added,
+                          std::map<std::string, std::weak_ptr<T>>& loaded, const std::string& path, Load load)
 {
-    Store& s = S();
-    if (auto it = s.textures.find(path); it != s.textures.end())
+    if (auto it = added.find(path); it != added.end())
         return it->second;
-    if (auto it = s.loadedTextures.find(path); it != s.loadedTextures.end())
-        if (auto t = it->second.lock())
-            return t;
-    auto file = Resources::FindFile(path, {".png"});
-    if (!file)
-        return nullptr;
-    auto t = Texture2D::LoadPNGFile(*file);
-    if (!t)
-        return nullptr;
-    t->SetName(BaseName(path));
-    s.loadedTextures[path] = t;
-    return t;
+    if (auto it = loaded.find(path); it != loaded.end())
+        if (auto held = it->second.lock())
+            return held;
+    std::shared_ptr<T> fresh = load();
+    if (fresh)
+        loaded[path] = fresh;
+    return fresh;
 }
 
-std::shared_ptr<Material> LoadMaterial(const std::string& path)
+// The text resource at the path read by parse; a bad text is logged and loads as none.
+template <typename T, typename Parse> std::shared_ptr<T> FromText(const std::string& path, Parse parse)
 {
-    Store& s = S();
-    if (auto it = s.materials.find(path); it != s.materials.end())
-        return it->second;
-    if (auto it = s.loadedMaterials.find(path); it != s.loadedMaterials.end())
-        if (auto m = it->second.lock())
-            return m;
     auto text = Resources::LoadText(path);
     if (!text)
         return nullptr;
     try {
-        auto m = Material::Parse(BaseName(path), *text);
-        s.loadedMaterials[path] = m;
-        return m;
+        return parse(*text);
     } catch (const std::exception& e) {
         Debug::LogError(std::string("Cannot load ") + e.what());
         return nullptr;
     }
+}
+
+std::shared_ptr<Texture2D> LoadTexture(const std::string& path)
+{
+    return Cached(S().textures, S().loadedTextures, path, [&path]() -> std::shared_ptr<Texture2D> {
+        auto file = Resources::FindFile(path, {".png"});
+        if (!file)
+            return nullptr;
+        auto t = Texture2D::LoadPNGFile(*file);
+        if (t)
+            t->SetName(BaseName(path));
+        return t;
+    });
+}
+
+std::shared_ptr<Material> LoadMaterial(const std::string& path)
+{
+    return Cached(S().materials, S().loadedMaterials, path, [&path] {
+        return FromText<Material>(path,
+                                  [&path](const std::string& text) { return Material::Parse(BaseName(path), text); });
+    });
+}
+
+std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& path)
+{
+    return Cached(S().atlases, S().loadedAtlases, path, [&path] {
+        return FromText<SpriteAtlas>(
+            path, [&path](const std::string& text) { return SpriteAtlas::Parse(path, text, LoadTexture); });
+    });
 }
 
 std::shared_ptr<Sprite> LoadSprite(const std::string& path)
@@ -94,6 +116,7 @@ void RenderAssets::RegisterLoaders()
     Resources::RegisterLoader<Texture2D>(LoadTexture);
     Resources::RegisterLoader<Material>(LoadMaterial);
     Resources::RegisterLoader<Sprite>(LoadSprite);
+    Resources::RegisterLoader<SpriteAtlas>(LoadAtlas);
     Application::worldReset().Add([] { Clear(); });
 }
 
@@ -115,14 +138,37 @@ void RenderAssets::AddSprite(const std::string& path, std::shared_ptr<Sprite> sp
     S().sprites[Resources::StripExtension(path)] = std::move(sprite);
 }
 
+void RenderAssets::AddAtlas(const std::string& path, std::shared_ptr<SpriteAtlas> atlas)
+{
+    RegisterLoaders();
+    S().atlases[Resources::StripExtension(path)] = std::move(atlas);
+}
+
+std::vector<std::shared_ptr<Sprite>> RenderAssets::LoadSprites(const std::string& path)
+{
+    RegisterLoaders();
+    std::string p = Resources::StripExtension(path);
+    if (auto atlas = LoadAtlas(p))
+        return atlas->GetSprites();
+    if (auto sprite = LoadSprite(p))
+        return {sprite};
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (auto& file : Resources::List(p))
+        if (auto sprite = LoadSprite(file))
+            out.push_back(sprite);
+    return out;
+}
+
 void RenderAssets::Clear()
 {
     Store& s = S();
     s.textures.clear();
     s.materials.clear();
     s.sprites.clear();
+    s.atlases.clear();
     s.loadedTextures.clear();
     s.loadedMaterials.clear();
+    s.loadedAtlases.clear();
 }
 
 } // namespace Engine

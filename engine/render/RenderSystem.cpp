@@ -24,18 +24,12 @@ RenderSystem::RenderSystem()
 
 void RenderSystem::Add(Renderer* r)
 {
-    r->index_ = renderers_.size();
-    renderers_.push_back(r);
+    renderers_.Add(r);
 }
 
 void RenderSystem::Remove(Renderer* r)
 {
-    std::size_t i = r->index_;
-    if (i < renderers_.size() && renderers_[i] == r) {
-        renderers_[i] = renderers_.back();
-        renderers_[i]->index_ = i;
-        renderers_.pop_back();
-    }
+    renderers_.Remove(r);
 }
 
 void RenderSystem::Add(Camera* c)

@@ -2,6 +2,8 @@
 // Engine-internal: the live renderers and cameras, and the render step of the frame.
 #include <vector>
 
+#include "engine/physics/IndexedList.h"
+
 namespace Engine {
 
 class Renderer;
@@ -15,7 +17,7 @@ public:
     void Remove(Renderer* r);
     void Add(Camera* c);
     void Remove(Camera* c);
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     // Renders every active camera, in depth order.
     void RenderFrame();
@@ -23,7 +25,7 @@ public:
 
 private:
     RenderSystem();
-    std::vector<Renderer*> renderers_;
+    IndexedList<Renderer> renderers_;
     std::vector<Camera*> cameras_; // creation order
     int framesRendered_ = 0;
 };

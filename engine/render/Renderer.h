@@ -43,7 +43,7 @@ public:
     virtual Bounds bounds() const;
 
 private:
-    friend class RenderSystem;
+    template <typename> friend class IndexedList;
     bool enabled_ = true;
     std::vector<bool> owns_;
     std::vector<std::shared_ptr<Material>> materials_;
