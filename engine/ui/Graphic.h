@@ -1,0 +1,72 @@
+#pragma once
+// Base of everything drawn on a canvas: a colour, an optional material, a mesh made from the rect
+// transform, and whether it takes part in pointer hit tests.
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/render/Rect.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace Engine {
+class Material;
+}
+
+namespace Engine::UI {
+
+class Canvas;
+class RectTransform;
+
+// A component beside a graphic that changes its mesh after generation.
+class IMeshModifier
+{
+public:
+    virtual ~IMeshModifier() = default;
+    virtual void ModifyMesh(VertexHelper& vh) = 0;
+};
+
+class Graphic : public Behaviour
+{
+public:
+    Color color() const { return color_; }
+    void SetColor(const Color& c);
+    const std::shared_ptr<Material>& material() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material);
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // The canvas this graphic is drawn on (the nearest above it), or none.
+    Canvas* canvas() const;
+    // Colour alpha times the canvas groups' alpha.
+    float DrawnAlpha() const;
+
+    // The generated mesh, rebuilt first when something changed.
+    const VertexHelper& mesh();
+    void SetVerticesDirty();
+    bool verticesDirty() const { return dirty_; }
+    // Generates the mesh now: OnPopulateMesh, then every mesh modifier on the object.
+    void Rebuild();
+    // Whether a screen point hits this graphic (active, enabled, a raycast target, inside the rectangle).
+    virtual bool Raycast(const glm::vec2& screenPoint) const;
+
+    // Rebuilds the meshes of every enabled graphic whose vertices changed.
+    static void RebuildDirtyGraphics();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // The mesh hook: the default is one quad covering the rectangle in the graphic's colour.
+    virtual void OnPopulateMesh(VertexHelper& vh);
+
+private:
+    Color color_ = Color::white();
+    std::shared_ptr<Material> material_;
+    bool NeedsRebuild() const;
+    VertexHelper mesh_;
+    Rect builtRect_;
+    bool dirty_ = true;
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,89 @@
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine::UI {
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite)
+{
+    sprite_ = std::move(sprite);
+    SetVerticesDirty();
+}
+
+void Image::SetOverrideSprite(std::shared_ptr<Sprite> sprite)
+{
+    overrideSprite_ = std::move(sprite);
+    SetVerticesDirty();
+}
+
+void Image::SetType(Type type)
+{
+    type_ = type;
+    SetVerticesDirty();
+}
+
+void Image::SetPreserveAspect(bool preserve)
+{
+    preserveAspect_ = preserve;
+    SetVerticesDirty();
+}
+
+void Image::SetFillAmount(float amount)
+{
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+    SetVerticesDirty();
+}
+
+void Image::SetNativeSize()
+{
+    const auto& s = overrideSprite();
+    RectTransform* rt = rectTransform();
+    if (!s || !rt)
+        return;
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta(s->rect().size());
+}
+
+void Image::OnPopulateMesh(VertexHelper& vh)
+{
+    RectTransform* rt = rectTransform();
+    if (!rt)
+        return;
+    Rect r = rt->rect();
+    glm::vec2 min(r.xMin(), r.yMin());
+    glm::vec2 max(r.xMax(), r.yMax());
+    glm::vec2 uvMin(0.0f), uvMax(1.0f);
+    const auto& s = overrideSprite();
+    if (s && s->texture() && s->texture()->width() > 0 && s->texture()->height() > 0) {
+        glm::vec2 tex(static_cast<float>(s->texture()->width()), static_cast<float>(s->texture()->height()));
+        uvMin = s->rect().position() / tex;
+        uvMax = (s->rect().position() + s->rect().size()) / tex;
+    }
+    if (preserveAspect_ && s && s->rect().width > 0 && s->rect().height > 0) {
+        float spriteRatio = s->rect().width / s->rect().height;
+        glm::vec2 size = max - min;
+        if (size.y > 0 && size.x / size.y > spriteRatio) {
+            float w = size.y * spriteRatio;
+            min.x += (size.x - w) * rt->pivot().x;
+            max.x = min.x + w;
+        } else if (size.x > 0) {
+            float h = size.x / spriteRatio;
+            min.y += (size.y - h) * rt->pivot().y;
+            max.y = min.y + h;
+        }
+    }
+    if (type_ == Type::Filled) {
+        if (fillAmount_ <= 0.0f)
+            return;
+        int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+        max[axis] = min[axis] + (max[axis] - min[axis]) * fillAmount_;
+        uvMax[axis] = uvMin[axis] + (uvMax[axis] - uvMin[axis]) * fillAmount_;
+    }
+    vh.AddQuad(min, max, color(), uvMin, uvMax);
+}
+
+} // namespace Engine::UI

@@ -1,0 +1,228 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Utf8.h"
+
+namespace Engine::UI {
+
+void Text::MarkLayoutDirty()
+{
+    layoutDirty_ = true;
+    SetVerticesDirty();
+}
+
+void Text::SetText(const std::string& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    MarkLayoutDirty();
+    textChanged.Invoke(this);
+}
+
+void Text::SetFont(std::shared_ptr<Font> font)
+{
+    font_ = std::move(font);
+    MarkLayoutDirty();
+}
+
+void Text::SetFontSize(int size)
+{
+    fontSize_ = std::max(0, size);
+    MarkLayoutDirty();
+}
+
+void Text::SetFontStyle(FontStyle style)
+{
+    fontStyle_ = style;
+    MarkLayoutDirty();
+}
+
+void Text::SetAlignment(TextAnchor anchor)
+{
+    alignment_ = anchor;
+    MarkLayoutDirty();
+}
+
+void Text::SetLineSpacing(float spacing)
+{
+    lineSpacing_ = spacing;
+    MarkLayoutDirty();
+}
+
+void Text::SetWrap(bool wrap)
+{
+    wrap_ = wrap;
+    MarkLayoutDirty();
+}
+
+const Font& Text::LayoutFont() const
+{
+    return font_ ? *font_ : *Font::GetDefault();
+}
+
+float Text::Advance(const TextCharacter& c) const
+{
+    if (c.codepoint == U'\n')
+        return 0;
+    return LayoutFont().advance() * c.size * (c.bold ? 1.1f : 1.0f);
+}
+
+void Text::Parse(const std::string& text, std::vector<TextCharacter>& out) const
+{
+    bool bold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;
+    bool italic = fontStyle_ == FontStyle::Italic || fontStyle_ == FontStyle::BoldAndItalic;
+    for (char32_t cp : Utf8::Decode(text)) {
+        TextCharacter c;
+        c.codepoint = cp;
+        c.size = static_cast<float>(fontSize_);
+        c.bold = bold;
+        c.italic = italic;
+        out.push_back(c);
+    }
+}
+
+void Text::Layout()
+{
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect();
+    layoutDirty_ = false;
+    layoutWidth_ = r.width;
+    characters_.clear();
+    Parse(text_, characters_);
+
+    const float lineHeight = LayoutFont().lineHeight() * static_cast<float>(fontSize_) * lineSpacing_;
+    const bool wrapping = wrap_ && r.width > 0;
+    // Break into lines: at "\n", and when wrapping, after the last space that still fits.
+    std::vector<std::size_t> lineStarts{0};
+    float x = 0;
+    std::size_t lastSpace = std::string::npos;
+    for (std::size_t i = 0; i < characters_.size(); ++i) {
+        TextCharacter& c = characters_[i];
+        c.visible = c.codepoint != U' ' && c.codepoint != U'\n' && c.codepoint != U'\t';
+        if (c.codepoint == U'\n') {
+            lineStarts.push_back(i + 1);
+            x = 0;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        float w = Advance(c);
+        if (wrapping && x + w > r.width && i > lineStarts.back()) {
+            std::size_t start = lastSpace != std::string::npos && lastSpace + 1 > lineStarts.back() ? lastSpace + 1 : i;
+            lineStarts.push_back(start);
+            x = 0;
+            for (std::size_t k = start; k < i; ++k)
+                x += Advance(characters_[k]);
+            lastSpace = std::string::npos;
+        }
+        if (c.codepoint == U' ')
+            lastSpace = i;
+        x += w;
+    }
+    lines_ = static_cast<int>(lineStarts.size());
+    if (characters_.empty())
+        lines_ = text_.empty() ? 0 : 1;
+
+    int column = static_cast<int>(alignment_) % 3;
+    int row = static_cast<int>(alignment_) / 3;
+    float totalHeight = lineHeight * static_cast<float>(std::max(lines_, 1));
+    float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + totalHeight * 0.5f : r.yMin() + totalHeight;
+    for (std::size_t line = 0; line < lineStarts.size(); ++line) {
+        std::size_t begin = lineStarts[line];
+        std::size_t end = line + 1 < lineStarts.size() ? lineStarts[line + 1] : characters_.size();
+        float width = 0;
+        for (std::size_t k = begin; k < end; ++k)
+            width += Advance(characters_[k]);
+        float left = column == 0 ? r.xMin() : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
+        float cx = left;
+        float y = top - lineHeight * static_cast<float>(line + 1);
+        for (std::size_t k = begin; k < end; ++k) {
+            TextCharacter& c = characters_[k];
+            c.line = static_cast<int>(line);
+            c.origin = glm::vec2(cx, y);
+            c.width = Advance(c);
+            cx += c.width;
+        }
+    }
+}
+
+void Text::ForceMeshUpdate()
+{
+    Layout();
+    Rebuild();
+}
+
+int Text::characterCount()
+{
+    return static_cast<int>(characters().size());
+}
+
+const std::vector<TextCharacter>& Text::characters()
+{
+    RectTransform* rt = rectTransform();
+    if (layoutDirty_ || (rt && rt->rect().width != layoutWidth_))
+        Layout();
+    return characters_;
+}
+
+int Text::lineCount()
+{
+    characters();
+    return lines_;
+}
+
+std::string Text::GetParsedText()
+{
+    std::u32string cps;
+    for (const TextCharacter& c : characters())
+        cps.push_back(c.codepoint);
+    return Utf8::Encode(cps);
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh)
+{
+    const auto& chars = characters();
+    int limit = std::max(0, VisibleLimit());
+    float alpha = color().a;
+    for (std::size_t i = 0; i < chars.size() && static_cast<int>(i) < limit; ++i) {
+        const TextCharacter& c = chars[i];
+        if (!c.visible)
+            continue;
+        Color col = c.customColor ? c.color : color();
+        if (c.customColor)
+            col.a *= alpha;
+        vh.AddQuad(c.origin, c.origin + glm::vec2(c.width, c.size), col, glm::vec2(0.0f), glm::vec2(1.0f));
+    }
+}
+
+float Text::preferredWidth() const
+{
+    std::vector<TextCharacter> chars;
+    Parse(text_, chars);
+    float best = 0, x = 0;
+    for (const TextCharacter& c : chars) {
+        if (c.codepoint == U'\n') {
+            best = std::max(best, x);
+            x = 0;
+        } else {
+            x += Advance(c);
+        }
+    }
+    return std::max(best, x);
+}
+
+float Text::preferredHeight() const
+{
+    std::vector<TextCharacter> chars;
+    Parse(text_, chars);
+    int lines = text_.empty() ? 0 : 1;
+    for (const TextCharacter& c : chars)
+        if (c.codepoint == U'\n')
+            ++lines;
+    return LayoutFont().lineHeight() * static_cast<float>(fontSize_) * lineSpacing_ * static_cast<float>(lines);
+}
+
+} // namespace Engine::UI
