@@ -83,7 +83,7 @@ void ServerFixture::SetUp()
     Game::Utils::EnvironmentUtils::SetProfileProvider([] { return std::string("Local"); });
     Game::Utils::TimeHelper::serverDeltaTime = Game::Utils::TimeSpan(0);
     Game::Utils::TimeHelper::SetDeviceClock([this] { return Game::Utils::TimeHelper::GetDateTime(nowMs_); });
-    Engine::Application::SetDebugBuild(false);
+    Engine::Application::SetDebugBuild(DebugBuild());
 
     Devserver::ServerOptions options;
     options.testMode = true;

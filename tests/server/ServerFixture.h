@@ -65,6 +65,8 @@ class ServerFixture : public Engine::Testing::HeadlessTest
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Whether the game runs as a debug build (the commands manager then checks the model).
+    virtual bool DebugBuild() const { return false; }
 
     Game::Api::Commands::CommandsManager& Commands() { return *Game::Api::Commands::CommandsManager::Instance(); }
     // Frames until the predicate holds (at most the given count); true when it held.
