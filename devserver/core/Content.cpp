@@ -108,6 +108,38 @@ void CheckId(const std::string& id, const std::string& where)
         Fail(where, "id \"" + id + "\" must use only letters, digits, '.', '_' and '-'");
 }
 
+// The id of an island, stage or spot: URL-safe and not used before by another of its kind.
+std::string UniqueId(const json& node, std::set<std::string>& ids, const char* kind, const std::string& where)
+{
+    std::string id = Text(node, "id", where);
+    CheckId(id, where);
+    if (!ids.insert(id).second)
+        Fail(where, std::string(kind) + " \"" + id + "\" is listed twice");
+    return id;
+}
+
+// What opens an island or a stage, and the state it starts in (one of `states`).
+template <typename Def>
+void ReadRequirements(const json& node, Def& def, const char* kind, const std::set<std::string>& states,
+                      const std::string& where)
+{
+    def.requiredLevel = (int)Number(node, "requiredLevel", where, 0);
+    def.requiredStages = TextList(node, "requiredStages", where);
+    if (node.contains("startState"))
+        def.startState = Text(node, "startState", where);
+    if (!states.count(def.startState))
+        Fail(where, std::string(kind) + " \"" + def.id + "\" has a bad startState");
+}
+
+// Every stage an island or a stage requires must exist.
+void CheckRequiredStages(const std::vector<std::string>& required, const std::set<std::string>& stageIds,
+                         const char* kind, const std::string& id, const std::string& where)
+{
+    for (const std::string& stage : required)
+        if (!stageIds.count(stage))
+            Fail(where, std::string(kind) + " \"" + id + "\" requires an unknown stage \"" + stage + "\"");
+}
+
 Reward ReadReward(const json& node, const std::string& where)
 {
     Reward reward;
@@ -317,22 +349,11 @@ Content Content::Load(const std::string& folderText)
     const json worldFile = ReadJson(folder / "world.json");
     for (const json& island : Member(worldFile, "islands", where)) {
         IslandDef def;
-        def.id = Text(island, "id", where);
-        CheckId(def.id, where);
-        if (!islandIds.insert(def.id).second)
-            Fail(where, "island \"" + def.id + "\" is listed twice");
-        def.requiredLevel = (int)Number(island, "requiredLevel", where, 0);
-        def.requiredStages = TextList(island, "requiredStages", where);
-        if (island.contains("startState"))
-            def.startState = Text(island, "startState", where);
-        if (def.startState != "Deactivated" && def.startState != "Activated")
-            Fail(where, "island \"" + def.id + "\" has a bad startState");
+        def.id = UniqueId(island, islandIds, "island", where);
+        ReadRequirements(island, def, "island", {"Deactivated", "Activated"}, where);
         for (const json& stage : Member(island, "stages", where)) {
             StageDef s;
-            s.id = Text(stage, "id", where);
-            CheckId(s.id, where);
-            if (!stageIds.insert(s.id).second)
-                Fail(where, "stage \"" + s.id + "\" is listed twice");
+            s.id = UniqueId(stage, stageIds, "stage", where);
             s.displayName = Text(stage, "displayName", where);
             s.blueprintId = Text(stage, "blueprintId", where);
             if (!content.blueprints.count(s.blueprintId))
@@ -340,21 +361,13 @@ Content Content::Load(const std::string& folderText)
             if (stage.contains("fixedRows"))
                 s.fixedRows = (int)Number(stage, "fixedRows", where);
             s.activationCost = Number(stage, "activationCost", where, 0);
-            s.requiredLevel = (int)Number(stage, "requiredLevel", where, 0);
-            s.requiredStages = TextList(stage, "requiredStages", where);
-            if (stage.contains("startState"))
-                s.startState = Text(stage, "startState", where);
-            if (s.startState != "Deactivated" && s.startState != "Activated" && s.startState != "Completed")
-                Fail(where, "stage \"" + s.id + "\" has a bad startState");
+            ReadRequirements(stage, s, "stage", {"Deactivated", "Activated", "Completed"}, where);
             s.reward = ReadReward(stage, where + " stage " + s.id);
             if (s.activationCost < 0)
                 Fail(where, "stage \"" + s.id + "\" has a negative cost");
             for (const json& spot : Member(stage, "spots", where)) {
                 SpotDef p;
-                p.id = Text(spot, "id", where);
-                CheckId(p.id, where);
-                if (!spotIds.insert(p.id).second)
-                    Fail(where, "spot \"" + p.id + "\" is listed twice");
+                p.id = UniqueId(spot, spotIds, "spot", where);
                 p.activationCost = Number(spot, "activationCost", where, 0);
                 if (p.activationCost < 0)
                     Fail(where, "spot \"" + p.id + "\" has a negative cost");
@@ -367,15 +380,10 @@ Content Content::Load(const std::string& folderText)
     if (content.islands.empty() || content.islands.front().stages.empty())
         Fail(where, "the world needs at least one island with a stage");
     for (const IslandDef& island : content.islands) {
-        for (const std::string& id : island.requiredStages)
-            if (!stageIds.count(id))
-                Fail(where, "island \"" + island.id + "\" requires an unknown stage \"" + id + "\"");
+        CheckRequiredStages(island.requiredStages, stageIds, "island", island.id, where);
         for (const StageDef& stage : island.stages) {
-            for (const std::string& id : stage.requiredStages)
-                if (!stageIds.count(id))
-                    Fail(where, "stage \"" + stage.id + "\" requires an unknown stage \"" + id + "\"");
-            if (!stage.reward.capsule.empty() && !content.capsules.count(stage.reward.capsule))
-                Fail(where, "stage \"" + stage.id + "\" grants an unknown capsule kind");
+            CheckRequiredStages(stage.requiredStages, stageIds, "stage", stage.id, where);
+            content.CheckCapsuleKind(stage.reward, "stage", stage.id, where);
         }
     }
 
@@ -392,8 +400,7 @@ Content Content::Load(const std::string& folderText)
         def.reward = ReadReward(entry, where);
         if (entry.contains("capsule"))
             def.reward.capsule = Text(entry, "capsule", where);
-        if (!def.reward.capsule.empty() && !content.capsules.count(def.reward.capsule))
-            Fail(where, "challenge \"" + def.blueprintId + "\" grants an unknown capsule kind");
+        content.CheckCapsuleKind(def.reward, "challenge", def.blueprintId, where);
         content.challenges.push_back(std::move(def));
     }
     if (content.challenges.empty())
@@ -407,6 +414,13 @@ Content Content::Load(const std::string& folderText)
     for (const json& product : Member(shop, "coins", where))
         content.coinPacks.push_back(ReadProduct(product, where));
     return content;
+}
+
+void Content::CheckCapsuleKind(const Reward& reward, const char* kind, const std::string& id,
+                               const std::string& where) const
+{
+    if (!reward.capsule.empty() && !capsules.count(reward.capsule))
+        Fail(where, std::string(kind) + " \"" + id + "\" grants an unknown capsule kind");
 }
 
 const StageDef* Content::FindStage(const std::string& id) const

@@ -126,6 +126,11 @@ public:
 
     // Checks one blueprint document; throws ContentError naming the fault.
     static void CheckBlueprint(const nlohmann::json& document, const std::string& where);
+
+private:
+    // A reward's capsule kind, when it names one, must be a known kind.
+    void CheckCapsuleKind(const Reward& reward, const char* kind, const std::string& id,
+                          const std::string& where) const;
 };
 
 } // namespace Devserver

@@ -140,24 +140,25 @@ bool PlayerRecord::IsStageCompleted(const std::string& stageId, const Content& c
     return stage && StageState(*stage) == "Completed";
 }
 
+bool PlayerRecord::IsLocked(const std::string& state, int requiredLevel, const std::vector<std::string>& requiredStages,
+                            const Content& content) const
+{
+    if (state != "Deactivated")
+        return false;
+    if (level < requiredLevel)
+        return true;
+    return std::any_of(requiredStages.begin(), requiredStages.end(),
+                       [&](const std::string& id) { return !IsStageCompleted(id, content); });
+}
+
 bool PlayerRecord::IsIslandLocked(const IslandDef& island, const Content& content) const
 {
-    if (IslandState(island) != "Deactivated")
-        return false;
-    if (level < island.requiredLevel)
-        return true;
-    return std::any_of(island.requiredStages.begin(), island.requiredStages.end(),
-                       [&](const std::string& id) { return !IsStageCompleted(id, content); });
+    return IsLocked(IslandState(island), island.requiredLevel, island.requiredStages, content);
 }
 
 bool PlayerRecord::IsStageLocked(const StageDef& stage, const Content& content) const
 {
-    if (StageState(stage) != "Deactivated")
-        return false;
-    if (level < stage.requiredLevel)
-        return true;
-    return std::any_of(stage.requiredStages.begin(), stage.requiredStages.end(),
-                       [&](const std::string& id) { return !IsStageCompleted(id, content); });
+    return IsLocked(StageState(stage), stage.requiredLevel, stage.requiredStages, content);
 }
 
 bool PlayerRecord::IsSpotLocked(const StageDef& stage) const

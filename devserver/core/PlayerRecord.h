@@ -96,6 +96,11 @@ public:
 
     const CapsuleRecord* FindCapsule(const std::string& id) const;
     void RemoveCapsule(std::string id);
+
+private:
+    // Locked while Deactivated with the level or a required stage missing (islands and stages alike).
+    bool IsLocked(const std::string& state, int requiredLevel, const std::vector<std::string>& requiredStages,
+                  const Content& content) const;
 };
 
 } // namespace Devserver

@@ -852,6 +852,21 @@ json Server::StateDocument(const PlayerRecord& player) const
 
 // ---- world ----
 
+const StageDef& Server::StageOf(const Context& context) const
+{
+    const StageDef* stage = content_.FindStage(context.args[0]);
+    if (!stage)
+        Refuse(404, "unknown_stage", "No such stage");
+    return *stage;
+}
+
+void Server::PayCoins(PlayerRecord& player, int64_t cost)
+{
+    if (player.coins < cost)
+        Refuse(409, "not_enough_coins", "Not enough coins");
+    player.coins -= cost;
+}
+
 json Server::ActivateIsland(Context& context)
 {
     PlayerRecord& player = context.player;
@@ -869,16 +884,12 @@ json Server::ActivateIsland(Context& context)
 json Server::ActivateStage(Context& context)
 {
     PlayerRecord& player = context.player;
-    const StageDef* stage = content_.FindStage(context.args[0]);
-    if (!stage)
-        Refuse(404, "unknown_stage", "No such stage");
+    const StageDef* stage = &StageOf(context);
     if (player.IsStageLocked(*stage, content_))
         Refuse(403, "stage_locked", "The stage is locked");
     if (player.StageState(*stage) != "Deactivated")
         Refuse(409, "invalid_state", "The stage is already activated");
-    if (player.coins < stage->activationCost)
-        Refuse(409, "not_enough_coins", "Not enough coins");
-    player.coins -= stage->activationCost;
+    PayCoins(player, stage->activationCost);
     player.stages[stage->id] = "Activated";
     return json::object();
 }
@@ -893,9 +904,7 @@ json Server::ActivateSpot(Context& context)
         Refuse(409, "invalid_state", "The spot is already activated");
     if (player.IsSpotLocked(*stage))
         Refuse(403, "spot_locked", "The spot's stage is not activated");
-    if (player.coins < spot->activationCost)
-        Refuse(409, "not_enough_coins", "Not enough coins");
-    player.coins -= spot->activationCost;
+    PayCoins(player, spot->activationCost);
     player.spots[spot->id].activated = true;
     return json::object();
 }
@@ -903,9 +912,7 @@ json Server::ActivateSpot(Context& context)
 json Server::CompleteStage(Context& context)
 {
     PlayerRecord& player = context.player;
-    const StageDef* stage = content_.FindStage(context.args[0]);
-    if (!stage)
-        Refuse(404, "unknown_stage", "No such stage");
+    const StageDef* stage = &StageOf(context);
     std::string state = player.StageState(*stage);
     if (state == "Deactivated")
         Refuse(409, "invalid_state", "The stage is not activated");

@@ -120,6 +120,10 @@ private:
     const CapsuleKind* KindOf(const CapsuleRecord& capsule) const;
     // The capsule of the path; 404 unless the player holds it.
     const CapsuleRecord& FindCapsule(const Context& context) const;
+    // The stage of the path; 404 when there is none.
+    const StageDef& StageOf(const Context& context) const;
+    // Takes the coins; 409 when the player has too few.
+    static void PayCoins(PlayerRecord& player, int64_t cost);
     int64_t AcceptedClientTime(const Context& context) const;
     std::string Credentials(const std::string& userId);
     std::string CreateUser(Context& context);
