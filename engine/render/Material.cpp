@@ -85,6 +85,16 @@ Color ReadColor(const nlohmann::json& j, const std::string& key)
     }
     return {c[0], c[1], c[2], c[3]};
 }
+// Calls each(key, value) for the entries of the object under key, when there is one.
+template <typename Each> void ForEachEntry(const nlohmann::json& doc, const char* key, Each each)
+{
+    if (!doc.contains(key))
+        return;
+    if (!doc[key].is_object())
+        throw std::runtime_error(std::string("\"") + key + "\" must be an object");
+    for (auto& [k, v] : doc[key].items())
+        each(k, v);
+}
 } // namespace
 
 std::shared_ptr<Material> Material::Parse(const std::string& name, const std::string& text)
@@ -104,30 +114,18 @@ std::shared_ptr<Material> Material::Parse(const std::string& name, const std::st
     auto m = std::make_shared<Material>(shader);
     m->SetName(name);
     try {
-        if (doc.contains("colors")) {
-            if (!doc["colors"].is_object())
-                throw std::runtime_error("\"colors\" must be an object");
-            for (auto& [k, v] : doc["colors"].items())
-                m->SetColor(k, ReadColor(v, k));
-        }
-        if (doc.contains("floats")) {
-            if (!doc["floats"].is_object())
-                throw std::runtime_error("\"floats\" must be an object");
-            for (auto& [k, v] : doc["floats"].items()) {
-                if (!v.is_number())
-                    throw std::runtime_error("float \"" + k + "\" must be a number");
-                m->SetFloat(k, v.get<float>());
-            }
-        }
-        if (doc.contains("textures")) {
-            if (!doc["textures"].is_object())
-                throw std::runtime_error("\"textures\" must be an object");
-            for (auto& [k, v] : doc["textures"].items()) {
-                if (!v.is_string())
-                    throw std::runtime_error("texture \"" + k + "\" must be a resource path");
-                m->SetTexture(k, Resources::Load<Texture2D>(v.get<std::string>()));
-            }
-        }
+        ForEachEntry(doc, "colors",
+                     [&m](const std::string& k, const nlohmann::json& v) { m->SetColor(k, ReadColor(v, k)); });
+        ForEachEntry(doc, "floats", [&m](const std::string& k, const nlohmann::json& v) {
+            if (!v.is_number())
+                throw std::runtime_error("float \"" + k + "\" must be a number");
+            m->SetFloat(k, v.get<float>());
+        });
+        ForEachEntry(doc, "textures", [&m](const std::string& k, const nlohmann::json& v) {
+            if (!v.is_string())
+                throw std::runtime_error("texture \"" + k + "\" must be a resource path");
+            m->SetTexture(k, Resources::Load<Texture2D>(v.get<std::string>()));
+        });
         if (doc.contains("renderQueue") && doc["renderQueue"].is_number_integer())
             m->SetRenderQueue(doc["renderQueue"].get<int>());
     } catch (const std::runtime_error& e) {

@@ -40,32 +40,32 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materia
     owns_.assign(materials_.size(), false);
 }
 
+void Renderer::MakeOwn(std::size_t i)
+{
+    if (owns_[i])
+        return;
+    std::shared_ptr<Material>& m = materials_[i];
+    auto copy = m ? std::make_shared<Material>(*m) : std::make_shared<Material>(nullptr);
+    copy->SetName((m ? m->name() : std::string("Default-Material")) + " (Instance)");
+    m = copy;
+    owns_[i] = true;
+}
+
 std::shared_ptr<Material> Renderer::material()
 {
     if (materials_.empty()) {
         materials_.push_back(nullptr);
         owns_.push_back(false);
     }
-    if (!owns_[0]) {
-        std::shared_ptr<Material> copy =
-            materials_[0] ? std::make_shared<Material>(*materials_[0]) : std::make_shared<Material>(nullptr);
-        copy->SetName((materials_[0] ? materials_[0]->name() : std::string("Default-Material")) + " (Instance)");
-        materials_[0] = copy;
-        owns_[0] = true;
-    }
+    MakeOwn(0);
     return materials_[0];
 }
 
 std::vector<std::shared_ptr<Material>> Renderer::materials()
 {
-    for (std::size_t i = 0; i < materials_.size(); ++i) {
-        if (owns_[i] || !materials_[i])
-            continue;
-        auto copy = std::make_shared<Material>(*materials_[i]);
-        copy->SetName(materials_[i]->name() + " (Instance)");
-        materials_[i] = copy;
-        owns_[i] = true;
-    }
+    for (std::size_t i = 0; i < materials_.size(); ++i)
+        if (materials_[i])
+            MakeOwn(i);
     return materials_;
 }
 

@@ -44,6 +44,8 @@ public:
 
 private:
     template <typename> friend class IndexedList;
+    // Replaces slot i with the renderer's own copy unless it is one already.
+    void MakeOwn(std::size_t i);
     bool enabled_ = true;
     std::vector<bool> owns_;
     std::vector<std::shared_ptr<Material>> materials_;

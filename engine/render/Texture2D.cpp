@@ -62,24 +62,27 @@ std::vector<Color> Texture2D::GetPixels() const
     return out;
 }
 
+bool Texture2D::FitsPixels(std::size_t count, const char* operation) const
+{
+    if (count == pixels_.size())
+        return true;
+    Debug::LogError(std::string("Texture2D.") + operation + ": " + std::to_string(count) + " pixels given for a " +
+                    std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+    return false;
+}
+
 bool Texture2D::SetPixels(const std::vector<Color>& pixels)
 {
-    if (pixels.size() != pixels_.size()) {
-        Debug::LogError("Texture2D.SetPixels: " + std::to_string(pixels.size()) + " pixels given for a " +
-                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+    if (!FitsPixels(pixels.size(), "SetPixels"))
         return false;
-    }
     std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [](const Color& c) { return Color32::FromColor(c); });
     return true;
 }
 
 bool Texture2D::SetPixels32(const std::vector<Color32>& pixels)
 {
-    if (pixels.size() != pixels_.size()) {
-        Debug::LogError("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels given for a " +
-                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+    if (!FitsPixels(pixels.size(), "SetPixels32"))
         return false;
-    }
     pixels_ = pixels;
     return true;
 }

@@ -59,6 +59,8 @@ public:
     static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& file);
 
 private:
+    // Whether a list of count pixels fits the picture; logs an error for the operation when not.
+    bool FitsPixels(std::size_t count, const char* operation) const;
     int width_;
     int height_;
     TextureFormat format_;

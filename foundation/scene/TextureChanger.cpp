@@ -93,7 +93,7 @@ Engine::Color TextureChanger::hexToColor(const std::string& hex, std::uint8_t al
     return c.ToColor();
 }
 
-std::shared_ptr<Material> TextureChanger::MakeFromBase(const std::string& name)
+std::shared_ptr<Material> TextureChanger::Make(const std::string& name, const std::function<void(Material&)>& dress)
 {
     Engine::RenderAssets::RegisterLoaders();
     std::string basePath = GetMaterialByPrefix(name);
@@ -104,6 +104,8 @@ std::shared_ptr<Material> TextureChanger::MakeFromBase(const std::string& name)
     }
     auto copy = std::make_shared<Material>(*base);
     copy->SetName(name);
+    dress(*copy);
+    Store(name, copy);
     return copy;
 }
 
@@ -119,12 +121,7 @@ std::shared_ptr<Material> TextureChanger::GetMaterialByColor(const std::string& 
         Engine::Debug::LogError(std::string("TextureChanger: ") + e.what());
         return nullptr;
     }
-    auto material = MakeFromBase(colorName);
-    if (!material)
-        return nullptr;
-    material->SetColor("_Color", color);
-    Store(colorName, material);
-    return material;
+    return Make(colorName, [&color](Material& m) { m.SetColor("_Color", color); });
 }
 
 void TextureChanger::TintTexture(Engine::Renderer* renderer, const std::string& colorName)
@@ -165,12 +162,9 @@ std::shared_ptr<Material> TextureChanger::GetMaterialByTexture(const std::string
 {
     if (auto cached = Find(textureName))
         return cached;
-    auto material = MakeFromBase(textureName);
-    if (!material)
-        return nullptr;
-    material->SetMainTexture(AssetsManager::Load<Engine::Texture2D>("Textures/Voxels/" + textureName));
-    Store(textureName, material);
-    return material;
+    return Make(textureName, [&textureName](Material& m) {
+        m.SetMainTexture(AssetsManager::Load<Engine::Texture2D>("Textures/Voxels/" + textureName));
+    });
 }
 
 void TextureChanger::ChangeTexture(Engine::Renderer* renderer, const std::string& name)

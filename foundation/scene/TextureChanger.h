@@ -2,6 +2,7 @@
 // The cache of voxel materials: one private material per colour name, shared by every renderer of
 // that name. The name's prefix picks the base material; the rest is the colour in hexadecimal.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -52,7 +53,10 @@ public:
 
 private:
     TextureChanger() = default;
-    std::shared_ptr<Engine::Material> MakeFromBase(const std::string& name);
+    // A private copy of the name's base material, dressed and stored under the name; none (logged) when
+    // the base material is missing.
+    std::shared_ptr<Engine::Material> Make(const std::string& name,
+                                           const std::function<void(Engine::Material&)>& dress);
     std::shared_ptr<Engine::Material> Find(const std::string& name) const;
     void Store(const std::string& name, std::shared_ptr<Engine::Material> material);
 
