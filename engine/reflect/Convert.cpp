@@ -1,5 +1,6 @@
 #include "engine/reflect/Convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -9,16 +10,6 @@
 namespace Engine::Reflect {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    const char* blanks = " \t\r\n\v\f";
-    std::size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
-}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
@@ -41,7 +32,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 // Reads an optionally signed decimal integer as its sign and magnitude.
 void ParseMagnitude(std::string_view text, const char* what, bool& negative, std::uint64_t& magnitude)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = Convert::Trim(text);
     negative = false;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         negative = s[0] == '-';
@@ -63,20 +54,83 @@ void ParseMagnitude(std::string_view text, const char* what, bool& negative, std
         BadFormat(text, what);
 }
 
+// Whether a number text that does not fit a floating-point type is too large (rather than too
+// small): the decimal exponent of its first significant digit is not negative.
+bool TooLarge(std::string_view digits)
+{
+    std::int64_t leading = 0; // exponent of the first significant digit, before the 'e' part
+    bool seen = false, point = false;
+    std::size_t i = 0;
+    for (; i < digits.size() && digits[i] != 'e' && digits[i] != 'E'; ++i) {
+        if (digits[i] == '.') {
+            point = true;
+        } else if (!seen && digits[i] != '0') {
+            seen = true;
+            if (point)
+                --leading;
+        } else if (seen && !point) {
+            ++leading;
+        } else if (!seen && point) {
+            --leading;
+        }
+    }
+    std::int64_t exponent = 0;
+    bool negative = false;
+    if (i < digits.size()) {
+        ++i;
+        if (i < digits.size() && (digits[i] == '+' || digits[i] == '-'))
+            negative = digits[i++] == '-';
+        for (; i < digits.size(); ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (digits[i] - '0'), 1000000);
+    }
+    return leading + (negative ? -exponent : exponent) >= 0;
+}
+
+// One fixed form, whatever the device's locale: an optional sign, decimal digits with an optional
+// '.', an optional exponent; or "Infinity" and "NaN", the text forms of those values. A number too
+// large for F raises OverflowError, one too small reads as zero.
 template <typename F> F ParseFloating(std::string_view text, const char* what)
 {
-    std::string_view s = Trim(text);
-    if (!s.empty() && s[0] == '+')
+    std::string_view s = Convert::Trim(text);
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
         s.remove_prefix(1);
-    if (s.empty())
+    }
+    if (s == "Infinity")
+        return negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
+    if (s == "NaN")
+        return std::numeric_limits<F>::quiet_NaN();
+    std::size_t i = 0, digits = 0;
+    auto isDigit = [&](std::size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
+    for (; isDigit(i); ++i)
+        ++digits;
+    if (i < s.size() && s[i] == '.')
+        for (++i; isDigit(i); ++i)
+            ++digits;
+    if (digits == 0)
+        BadFormat(text, what);
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        if (!isDigit(i))
+            BadFormat(text, what);
+        while (isDigit(i))
+            ++i;
+    }
+    if (i != s.size())
         BadFormat(text, what);
     F out{};
     auto result = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range && result.ptr == s.data() + s.size())
-        throw OverflowError("\"" + std::string(text) + "\" is outside the range of " + what);
-    if (result.ec != std::errc() || result.ptr != s.data() + s.size())
+    if (result.ec == std::errc::result_out_of_range) {
+        if (TooLarge(s))
+            throw OverflowError("\"" + std::string(text) + "\" is outside the range of " + what);
+        out = 0;
+    } else if (result.ec != std::errc() || result.ptr != s.data() + s.size()) {
         BadFormat(text, what);
-    return out;
+    }
+    return negative ? -out : out;
 }
 
 bool InRange(TypeKind kind, std::int64_t s)
@@ -202,9 +256,13 @@ Value ToFloating(const Value& value, const TypeInfo& type)
     if (const bool* b = value.GetIf<bool>())
         return single ? Value(*b ? 1.0f : 0.0f) : Value(*b ? 1.0 : 0.0);
     double d = 0;
-    if (value.Tag() != ValueTag::Enum && value.GetFloating(d))
-        return single ? Value(static_cast<float>(d)) : Value(d);
-    NoConversion(value, type);
+    if (value.Tag() == ValueTag::Enum || !value.GetFloating(d))
+        NoConversion(value, type);
+    if (!single)
+        return Value(d);
+    if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw OverflowError("The value " + Value(d).ToString() + " is outside the range of " + type.FullName());
+    return Value(static_cast<float>(d));
 }
 
 Value ToBool(const Value& value, const TypeInfo& type)
@@ -245,14 +303,14 @@ Value ToList(const Value& value, const TypeInfo& type)
         return out;
     }
     if (const std::string* s = value.GetIf<std::string>()) {
-        std::string_view text = Trim(*s);
+        std::string_view text = Convert::Trim(*s);
         if (text.empty())
             return out;
         std::size_t start = 0;
         while (true) {
             std::size_t comma = text.find(',', start);
-            std::string_view piece =
-                Trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            std::string_view piece = Convert::Trim(
+                text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
             list.Add(item ? Convert::ToType(Value(piece), *item) : Value(piece));
             if (comma == std::string_view::npos)
                 break;
@@ -277,46 +335,17 @@ Value ToDictionary(const Value& value, const TypeInfo& type)
     return out;
 }
 
-// The value kind that stores each built-in type kind.
+// The value kind that stores each built-in type kind (enumerations are told apart by their type).
 bool StoredAs(ValueTag tag, TypeKind kind)
 {
+    if (kind == TypeKind::Enum)
+        return false;
     switch (kind) {
-    case TypeKind::Bool:
-        return tag == ValueTag::Bool;
-    case TypeKind::Int8:
-        return tag == ValueTag::Int8;
-    case TypeKind::UInt8:
-        return tag == ValueTag::UInt8;
-    case TypeKind::Int16:
-        return tag == ValueTag::Int16;
-    case TypeKind::UInt16:
-        return tag == ValueTag::UInt16;
-    case TypeKind::Int32:
-        return tag == ValueTag::Int32;
-    case TypeKind::UInt32:
-        return tag == ValueTag::UInt32;
-    case TypeKind::Int64:
-        return tag == ValueTag::Int64;
-    case TypeKind::UInt64:
-        return tag == ValueTag::UInt64;
-    case TypeKind::Float:
-        return tag == ValueTag::Float;
-    case TypeKind::Double:
-        return tag == ValueTag::Double;
-    case TypeKind::String:
-        return tag == ValueTag::String;
-    case TypeKind::Vector2:
-        return tag == ValueTag::Vector2;
-    case TypeKind::Vector3:
-        return tag == ValueTag::Vector3;
-    case TypeKind::Vector4:
-        return tag == ValueTag::Vector4;
-    case TypeKind::Quaternion:
-        return tag == ValueTag::Quaternion;
-    case TypeKind::Color:
-        return tag == ValueTag::Color;
-    case TypeKind::Type:
-        return tag == ValueTag::Type;
+#define ENGINE_REFLECT_KIND_CASE(name, type)                                                                           \
+    case TypeKind::name:                                                                                               \
+        return tag == ValueTag::name;
+        ENGINE_REFLECT_BUILTIN_KINDS(ENGINE_REFLECT_KIND_CASE)
+#undef ENGINE_REFLECT_KIND_CASE
     default:
         return false;
     }
@@ -383,7 +412,7 @@ Value Convert::ToType(const Value& value, const TypeInfo& type)
         return ToVector(value, type);
     if (type.Kind() == TypeKind::Type) {
         if (const std::string* s = value.GetIf<std::string>()) {
-            std::string_view name = Trim(*s);
+            std::string_view name = Convert::Trim(*s);
             if (const TypeInfo* found = type.registry().Find(name))
                 return Value(found);
             throw FormatError("Type " + std::string(name) + " not found");
@@ -397,9 +426,19 @@ Value Convert::ToType(const Value& value, const TypeInfo& type)
     NoConversion(value, type);
 }
 
+std::string_view Convert::Trim(std::string_view text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    std::size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
 bool Convert::ParseBool(std::string_view text)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = Convert::Trim(text);
     if (EqualsIgnoreCase(s, "true"))
         return true;
     if (EqualsIgnoreCase(s, "false"))
@@ -446,7 +485,7 @@ float Convert::ParseFloat(std::string_view text)
 std::vector<float> Convert::ParseFloatList(std::string_view text)
 {
     std::vector<float> out;
-    if (Trim(text).empty())
+    if (Convert::Trim(text).empty())
         return out;
     std::size_t start = 0;
     while (true) {
@@ -461,7 +500,7 @@ std::vector<float> Convert::ParseFloatList(std::string_view text)
 
 std::int64_t Convert::ParseEnum(std::string_view text, const TypeInfo& enumType)
 {
-    std::string_view s = Trim(text);
+    std::string_view s = Convert::Trim(text);
     if (s.empty())
         BadFormat(text, enumType.FullName());
     if ((s[0] >= '0' && s[0] <= '9') || s[0] == '-' || s[0] == '+')
@@ -471,7 +510,7 @@ std::int64_t Convert::ParseEnum(std::string_view text, const TypeInfo& enumType)
     while (true) {
         std::size_t comma = s.find(',', start);
         std::string_view name =
-            Trim(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            Convert::Trim(s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         std::optional<std::int64_t> v = enumType.EnumValueOf(name);
         if (!v)
             throw FormatError("\"" + std::string(name) + "\" is not a value of " + enumType.FullName());

@@ -20,7 +20,8 @@ public:
     // - to text: the value's text form (Value::ToString);
     // - a nullable type converts to its underlying type;
     // - numbers and bool from text ("12", " -3 ", "0.5", "1e3", "true"/"FALSE"), from another number
-    //   (range-checked; floating point to integer rounds half to even) or bool;
+    //   (range-checked, a double too large for a float included; floating point to integer rounds
+    //   half to even) or bool;
     // - an enumeration from a name (exact case), a number, or names joined by ',' (flags); or from a number;
     // - a vector from comma-separated numbers ("1,2" gives (1, 2) or (1, 2, 0)); extra numbers are ignored;
     // - a type from its name, looked up in the type's registry;
@@ -35,7 +36,12 @@ public:
     // Whether the value already is of the type without conversion (derived classes included).
     static bool IsInstanceOf(const Value& value, const TypeInfo& type);
 
-    // Culture-independent readers; blanks around the text are allowed.
+    // The text without the blanks (space, tab, line breaks, vertical tab, form feed) around it.
+    static std::string_view Trim(std::string_view text);
+
+    // Culture-independent readers; blanks around the text are allowed. Floating-point texts are
+    // digits with an optional '.' and exponent, or "Infinity" and "NaN"; a number too small for
+    // the type reads as zero.
     static bool ParseBool(std::string_view text);
     static std::int64_t ParseInt64(std::string_view text);
     static std::uint64_t ParseUInt64(std::string_view text);

@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/reflect/Convert.h"
+
 namespace Engine::Reflect {
 
 namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    const char* blanks = " \t\r\n";
-    std::size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
-}
 
 // Splits "a, List<b>, c" at the commas outside angle brackets; empty on unbalanced brackets.
 std::vector<std::string_view> SplitArguments(std::string_view s)
@@ -29,13 +21,13 @@ std::vector<std::string_view> SplitArguments(std::string_view s)
         else if (s[i] == '>' && --depth < 0)
             return {};
         else if (s[i] == ',' && depth == 0) {
-            out.push_back(Trim(s.substr(start, i - start)));
+            out.push_back(Convert::Trim(s.substr(start, i - start)));
             start = i + 1;
         }
     }
     if (depth != 0)
         return {};
-    out.push_back(Trim(s.substr(start)));
+    out.push_back(Convert::Trim(s.substr(start)));
     return out;
 }
 
@@ -119,11 +111,11 @@ const TypeInfo* Registry::Find(std::string_view name) const
 
 const TypeInfo* Registry::FindGeneric(std::string_view name) const
 {
-    name = Trim(name);
+    name = Convert::Trim(name);
     std::size_t open = name.find('<');
     if (open == std::string_view::npos || name.back() != '>')
         return nullptr;
-    std::string_view head = Trim(name.substr(0, open));
+    std::string_view head = Convert::Trim(name.substr(0, open));
     std::vector<std::string_view> args = SplitArguments(name.substr(open + 1, name.size() - open - 2));
     std::vector<const TypeInfo*> types;
     for (std::string_view arg : args) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/reflect/Annotation.h"
+#include "engine/reflect/BuiltinKinds.h"
 #include "engine/reflect/MemberInfo.h"
 #include "engine/reflect/Value.h"
 
@@ -20,26 +21,7 @@ class Registry;
 enum class TypeKind : std::uint8_t
 {
     Any, // the universal object type: every value is one
-    Bool,
-    Int8,
-    UInt8,
-    Int16,
-    UInt16,
-    Int32,
-    UInt32,
-    Int64,
-    UInt64,
-    Float,
-    Double,
-    String,
-    Enum,
-    Vector2,
-    Vector3,
-    Vector4,
-    Quaternion,
-    Color,
-    Type, // the type of types
-    Class,
+    ENGINE_REFLECT_BUILTIN_KINDS(ENGINE_REFLECT_KIND_NAME) Class,
     Struct, // a class with value semantics: its default value is a new instance
     Interface,
     List,

@@ -225,47 +225,16 @@ bool Value::GetFloating(double& out) const
 
 const TypeInfo* Value::Type() const
 {
+    if (const EnumValue* e = GetIf<EnumValue>())
+        return e->type;
     switch (Tag()) {
     case ValueTag::Absent:
         return nullptr;
-    case ValueTag::Bool:
-        return detail::FindCppType(nullptr, typeid(bool));
-    case ValueTag::Int8:
-        return detail::FindCppType(nullptr, typeid(std::int8_t));
-    case ValueTag::UInt8:
-        return detail::FindCppType(nullptr, typeid(std::uint8_t));
-    case ValueTag::Int16:
-        return detail::FindCppType(nullptr, typeid(std::int16_t));
-    case ValueTag::UInt16:
-        return detail::FindCppType(nullptr, typeid(std::uint16_t));
-    case ValueTag::Int32:
-        return detail::FindCppType(nullptr, typeid(std::int32_t));
-    case ValueTag::UInt32:
-        return detail::FindCppType(nullptr, typeid(std::uint32_t));
-    case ValueTag::Int64:
-        return detail::FindCppType(nullptr, typeid(std::int64_t));
-    case ValueTag::UInt64:
-        return detail::FindCppType(nullptr, typeid(std::uint64_t));
-    case ValueTag::Float:
-        return detail::FindCppType(nullptr, typeid(float));
-    case ValueTag::Double:
-        return detail::FindCppType(nullptr, typeid(double));
-    case ValueTag::String:
-        return detail::FindCppType(nullptr, typeid(std::string));
-    case ValueTag::Enum:
-        return std::get<EnumValue>(v_).type;
-    case ValueTag::Vector2:
-        return detail::FindCppType(nullptr, typeid(glm::vec2));
-    case ValueTag::Vector3:
-        return detail::FindCppType(nullptr, typeid(glm::vec3));
-    case ValueTag::Vector4:
-        return detail::FindCppType(nullptr, typeid(glm::vec4));
-    case ValueTag::Quaternion:
-        return detail::FindCppType(nullptr, typeid(glm::quat));
-    case ValueTag::Color:
-        return detail::FindCppType(nullptr, typeid(Color));
-    case ValueTag::Type:
-        return detail::FindCppType(nullptr, typeid(const TypeInfo*));
+#define ENGINE_REFLECT_KIND_CASE(name, type)                                                                           \
+    case ValueTag::name:                                                                                               \
+        return detail::FindCppType(nullptr, typeid(type));
+        ENGINE_REFLECT_BUILTIN_KINDS(ENGINE_REFLECT_KIND_CASE)
+#undef ENGINE_REFLECT_KIND_CASE
     case ValueTag::Object:
         return std::get<ObjectRef>(v_).type;
     case ValueTag::EngineObject: {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/reflect/BuiltinKinds.h"
 #include "engine/reflect/ReflectError.h"
 
 namespace Engine::Reflect {
@@ -63,26 +65,7 @@ struct EngineRef
 enum class ValueTag : std::uint8_t
 {
     Absent,
-    Bool,
-    Int8,
-    UInt8,
-    Int16,
-    UInt16,
-    Int32,
-    UInt32,
-    Int64,
-    UInt64,
-    Float,
-    Double,
-    String,
-    Enum,
-    Vector2,
-    Vector3,
-    Vector4,
-    Quaternion,
-    Color,
-    Type,
-    Object,
+    ENGINE_REFLECT_BUILTIN_KINDS(ENGINE_REFLECT_KIND_NAME) Object,
     EngineObject,
     List,
     Dictionary,
@@ -121,6 +104,21 @@ template <typename K, typename V, typename H, typename E, typename A>
 struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type
 {};
 
+// The fixed-width integer that stores an integer type: same size and signedness.
+template <typename T>
+using FixedWidthInteger =
+    std::conditional_t<std::is_signed_v<T>,
+                       std::tuple_element_t<sizeof(T) == 1   ? 0
+                                            : sizeof(T) == 2 ? 1
+                                            : sizeof(T) == 4 ? 2
+                                                             : 3,
+                                            std::tuple<std::int8_t, std::int16_t, std::int32_t, std::int64_t>>,
+                       std::tuple_element_t<sizeof(T) == 1   ? 0
+                                            : sizeof(T) == 2 ? 1
+                                            : sizeof(T) == 4 ? 2
+                                                             : 3,
+                                            std::tuple<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>>>;
+
 // The registered type that describes the C++ type T (containers made on demand), or null.
 template <typename T> const TypeInfo* TypeOf(Registry* registry);
 } // namespace detail
@@ -130,10 +128,9 @@ class Value
 public:
     using List = std::shared_ptr<ListValue>;
     using Dict = std::shared_ptr<DictValue>;
-    using Storage =
-        std::variant<std::monostate, bool, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
-                     std::uint32_t, std::int64_t, std::uint64_t, float, double, std::string, EnumValue, glm::vec2,
-                     glm::vec3, glm::vec4, glm::quat, Color, const TypeInfo*, ObjectRef, EngineRef, List, Dict>;
+    // In the order of ValueTag.
+    using Storage = std::variant<std::monostate, ENGINE_REFLECT_BUILTIN_KINDS(ENGINE_REFLECT_KIND_TYPE) ObjectRef,
+                                 EngineRef, List, Dict>;
 
     Value() = default;
     Value(std::nullptr_t) {}
@@ -205,30 +202,10 @@ private:
     {
         if constexpr (std::is_same_v<T, bool>)
             v_ = x;
-        else if constexpr (std::is_floating_point_v<T>) {
-            if constexpr (sizeof(T) <= sizeof(float))
-                v_ = static_cast<float>(x);
-            else
-                v_ = static_cast<double>(x);
-        } else if constexpr (std::is_signed_v<T>) {
-            if constexpr (sizeof(T) == 1)
-                v_ = static_cast<std::int8_t>(x);
-            else if constexpr (sizeof(T) == 2)
-                v_ = static_cast<std::int16_t>(x);
-            else if constexpr (sizeof(T) == 4)
-                v_ = static_cast<std::int32_t>(x);
-            else
-                v_ = static_cast<std::int64_t>(x);
-        } else {
-            if constexpr (sizeof(T) == 1)
-                v_ = static_cast<std::uint8_t>(x);
-            else if constexpr (sizeof(T) == 2)
-                v_ = static_cast<std::uint16_t>(x);
-            else if constexpr (sizeof(T) == 4)
-                v_ = static_cast<std::uint32_t>(x);
-            else
-                v_ = static_cast<std::uint64_t>(x);
-        }
+        else if constexpr (std::is_floating_point_v<T>)
+            v_ = static_cast<std::conditional_t<sizeof(T) <= sizeof(float), float, double>>(x);
+        else
+            v_ = static_cast<detail::FixedWidthInteger<T>>(x);
     }
 
     Storage v_;
@@ -412,26 +389,18 @@ template <typename T> T Value::As() const
             return *b;
         detail::ThrowCast(*this, typeid(U));
     } else if constexpr (std::is_integral_v<U>) {
-        if constexpr (std::is_signed_v<U>) {
-            std::int64_t s = 0;
-            std::uint64_t u = 0;
-            if (GetSigned(s)) {
-                if (!std::in_range<U>(s))
-                    detail::ThrowOverflow(*this, typeid(U));
-                return static_cast<U>(s);
-            }
-            if (GetUnsigned(u)) // above the int64 range
+        // Within the int64 range as signed, above it as unsigned; range-checked either way.
+        std::int64_t s = 0;
+        std::uint64_t u = 0;
+        if (GetSigned(s)) {
+            if (!std::in_range<U>(s))
                 detail::ThrowOverflow(*this, typeid(U));
-        } else {
-            std::int64_t s = 0;
-            std::uint64_t u = 0;
-            if (GetUnsigned(u)) {
-                if (!std::in_range<U>(u))
-                    detail::ThrowOverflow(*this, typeid(U));
-                return static_cast<U>(u);
-            }
-            if (GetSigned(s)) // negative
+            return static_cast<U>(s);
+        }
+        if (GetUnsigned(u)) {
+            if (!std::in_range<U>(u))
                 detail::ThrowOverflow(*this, typeid(U));
+            return static_cast<U>(u);
         }
         detail::ThrowCast(*this, typeid(U));
     } else if constexpr (std::is_floating_point_v<U>) {

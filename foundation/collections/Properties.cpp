@@ -2,23 +2,13 @@
 
 #include <iterator>
 
+#include "engine/reflect/Convert.h"
+
 namespace Game::Utils::Collections {
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+using Engine::Reflect::Convert;
 
 // Splits at LF, CR and CR LF; the breaks are not part of the lines.
 template <typename F> void ForEachLine(std::string_view text, F&& f, bool keepTrailingEmpty)
@@ -48,11 +38,11 @@ std::optional<std::pair<std::string, std::string>> Properties::ParseLine(std::st
     std::size_t comment = line.find(CommentChar);
     if (comment != std::string_view::npos && comment < sep)
         return std::nullopt;
-    std::string_view key = Trim(line.substr(0, sep));
+    std::string_view key = Convert::Trim(line.substr(0, sep));
     std::string_view value = line.substr(sep + 1);
     if (comment != std::string_view::npos)
         value = line.substr(sep + 1, comment - sep - 1);
-    value = Trim(value);
+    value = Convert::Trim(value);
     if (value.size() >= 2 &&
         ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\''))) {
         value = value.substr(1, value.size() - 2);

@@ -1,15 +1,8 @@
 #include "foundation/core/StringUtils.h"
 
+#include "engine/reflect/Convert.h"
+
 namespace Game::Utils {
-
-namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-} // namespace
 
 std::vector<std::string> StringUtils::SplitCSV(const std::string& csv)
 {
@@ -19,14 +12,8 @@ std::vector<std::string> StringUtils::SplitCSV(const std::string& csv)
         std::size_t comma = csv.find(',', start);
         if (comma == std::string::npos)
             comma = csv.size();
-        if (comma > start) {
-            std::size_t b = start, e = comma;
-            while (b < e && IsBlank(csv[b]))
-                ++b;
-            while (e > b && IsBlank(csv[e - 1]))
-                --e;
-            pieces.push_back(csv.substr(b, e - b));
-        }
+        if (comma > start)
+            pieces.emplace_back(Engine::Reflect::Convert::Trim(std::string_view(csv).substr(start, comma - start)));
         start = comma + 1;
     }
     return pieces;

@@ -3,17 +3,13 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/reflect/Convert.h"
 #include "foundation/xml/InvariantNumber.h"
 #include "foundation/xml/ReflectionHelper.h"
 
 namespace Corvane::Xml::Utils {
 
 namespace {
-
-bool Blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 std::string Lower(std::string_view s)
 {
@@ -27,11 +23,7 @@ std::string Lower(std::string_view s)
 
 std::string_view CsvHelper::Trim(std::string_view s)
 {
-    while (!s.empty() && Blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && Blank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return Engine::Reflect::Convert::Trim(s);
 }
 
 bool CsvHelper::IsBlank(std::string_view s)

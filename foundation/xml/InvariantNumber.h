@@ -1,8 +1,8 @@
 #pragma once
 // Numbers in configuration text, read in one fixed format whatever the device's locale:
 // optional blanks around, an optional sign, decimal digits, '.' as the decimal point and an
-// optional exponent. A wrong form throws std::invalid_argument, a value out of range
-// std::out_of_range.
+// optional exponent (the registry's readers, Engine::Reflect::Convert). A wrong form throws
+// std::invalid_argument, a value out of range std::out_of_range.
 #include <cstdint>
 #include <limits>
 #include <stdexcept>

@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "foundation/xml/ConversionSteps.h"
 #include "foundation/xml/CsvHelper.h"
 #include "foundation/xml/StandardConversion.h"
 
@@ -80,36 +81,6 @@ Value VectorFromText(const TypeInfo& type, const Value& value)
     default:
         return Value(glm::vec4(at(0), at(1), at(2), at(3)));
     }
-}
-
-Value ConvertSequence(const TypeInfo& listType, const Value& value)
-{
-    const TypeInfo* item = listType.ItemType();
-    Value out = Value::NewList(&listType);
-    Engine::Reflect::ListValue* list = out.AsList();
-    if (const Engine::Reflect::ListValue* in = value.AsList()) {
-        for (const Value& v : in->items)
-            list->Add(ReflectionHelper::ConvertToType(item, v));
-    } else if (value.IsString()) {
-        // A text is a comma-separated list of items ("12" is one item, "1,2" two).
-        for (const std::string& piece : CsvHelper::GetStrings(*value.GetIf<std::string>()))
-            list->Add(ReflectionHelper::ConvertToType(item, Value(piece)));
-    } else {
-        return ReflectionHelper::GetDefaultValue(&listType);
-    }
-    return out;
-}
-
-Value ConvertDictionary(const TypeInfo& dictType, const Value& value)
-{
-    const Engine::Reflect::DictValue* in = value.AsDictionary();
-    if (!in)
-        return ReflectionHelper::GetDefaultValue(&dictType);
-    Value out = Value::NewDictionary(&dictType);
-    for (const auto& [k, v] : in->entries)
-        out.AsDictionary()->Set(ReflectionHelper::ConvertToType(dictType.KeyType(), k),
-                                ReflectionHelper::ConvertToType(dictType.ValueType(), v));
-    return out;
 }
 
 } // namespace
@@ -216,12 +187,8 @@ void ReflectionHelper::SetProperty(const Value& obj, std::string_view propertyNa
 // item by item (a text is a comma-separated list), dictionaries entry by entry.
 Value ReflectionHelper::ConvertToType(const TypeInfo* type, const Value& value)
 {
-    if (!type)
-        return value;
-    if (value.IsAbsent())
-        return GetDefaultValue(type);
-    if (const TypeInfo* own = value.Type(); own && own->IsA(*type))
-        return value;
+    if (auto done = ConversionSteps::Leading(type, value))
+        return *done;
     if (type->IsString())
         return Value(TextOf(value));
     if (auto converted = StandardConversion::Convert(value, *type))
@@ -251,9 +218,13 @@ Value ReflectionHelper::ConvertToType(const TypeInfo* type, const Value& value)
                 return Value(t);
             break;
         case TypeKind::List:
-            return ConvertSequence(*type, value);
+            if (auto list = ConversionSteps::ToList(*type, value, &ReflectionHelper::ConvertToType))
+                return *list;
+            break;
         case TypeKind::Dictionary:
-            return ConvertDictionary(*type, value);
+            if (auto dict = ConversionSteps::ToDictionary(*type, value, &ReflectionHelper::ConvertToType))
+                return *dict;
+            break;
         default:
             break;
         }

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/log/Debug.h"
-#include "foundation/xml/CsvHelper.h"
+#include "foundation/xml/ConversionSteps.h"
 #include "foundation/xml/ReflectionHelper.h"
 #include "foundation/xml/StandardConversion.h"
 
 namespace Game::Utils {
 
-using Corvane::Xml::Utils::CsvHelper;
+using Corvane::Xml::Utils::ConversionSteps;
 using Corvane::Xml::Utils::ReflectionHelper;
 using Corvane::Xml::Utils::StandardConversion;
 using Engine::Reflect::Registry;
@@ -34,12 +34,8 @@ Value ReflectionUtils::GetDefaultValue(const TypeInfo* type)
 
 Value ReflectionUtils::ConvertToType(const TypeInfo* type, const Value& value)
 {
-    if (!type)
-        return value;
-    if (value.IsAbsent())
-        return GetDefaultValue(type);
-    if (const TypeInfo* own = value.Type(); own && own->IsA(*type))
-        return value;
+    if (auto done = ConversionSteps::Leading(type, value))
+        return *done;
     if (type->IsEnum() && value.IsString()) {
         const std::string& text = *value.GetIf<std::string>();
         auto v = StandardConversion::ParseEnum(*type, text);
@@ -65,26 +61,9 @@ Value ReflectionUtils::ConvertToType(const TypeInfo* type, const Value& value)
                 return Value(t);
             return GetDefaultValue(type);
         }
-        if (type->IsList()) {
-            Value out = Value::NewList(type);
-            if (const auto* in = value.AsList()) {
-                for (const Value& item : in->items)
-                    out.AsList()->Add(ConvertToType(type->ItemType(), item));
-            } else if (value.IsString()) {
-                for (const std::string& piece : CsvHelper::GetStrings(*value.GetIf<std::string>()))
-                    out.AsList()->Add(ConvertToType(type->ItemType(), Value(piece)));
-            } else {
-                return GetDefaultValue(type);
-            }
-            return out;
-        }
-        const auto* in = value.AsDictionary();
-        if (!in)
-            return GetDefaultValue(type);
-        Value out = Value::NewDictionary(type);
-        for (const auto& [k, v] : in->entries)
-            out.AsDictionary()->Set(ConvertToType(type->KeyType(), k), ConvertToType(type->ValueType(), v));
-        return out;
+        auto converted = type->IsList() ? ConversionSteps::ToList(*type, value, &ReflectionUtils::ConvertToType)
+                                        : ConversionSteps::ToDictionary(*type, value, &ReflectionUtils::ConvertToType);
+        return converted ? *converted : GetDefaultValue(type);
     } catch (const std::exception& e) {
         Engine::Debug::LogErrorFormat("Error converting value {0} to {1}: {2}", value.ToString(), type->FullName(),
                                       e.what());

@@ -1,6 +1,7 @@
 #pragma once
 // The standard conversions between text, Booleans and numbers, in one fixed number format,
-// and enumeration names.
+// and enumeration names: the registry's own conversion (Engine::Reflect::Convert), limited to
+// the kinds the standard conversion knows.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,10 +24,6 @@ public:
     // An enumeration value from a member name (exact case), a decimal number, or names joined
     // with ',' (their values or-ed together). Nothing when a name is unknown.
     static std::optional<std::int64_t> ParseEnum(const Engine::Reflect::TypeInfo& enumType, std::string_view text);
-
-    // An integer of the target's width, range-checked (OverflowError).
-    static Engine::Reflect::Value MakeInteger(Engine::Reflect::TypeKind kind, std::int64_t value);
-    static Engine::Reflect::Value MakeUnsigned(Engine::Reflect::TypeKind kind, std::uint64_t value);
 };
 
 } // namespace Corvane::Xml::Utils

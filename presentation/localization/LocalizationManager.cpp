@@ -6,6 +6,7 @@
 #include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "presentation/localization/CsvLocalizationParser.h"
+#include "presentation/localization/DeviceLanguageMap.h"
 #include "presentation/localization/LocalizationConfig.h"
 
 namespace Corvane::Localization {
@@ -15,34 +16,6 @@ bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-
-struct DeviceLanguage
-{
-    const char* name;
-    Language lang;
-};
-constexpr DeviceLanguage kDeviceLanguages[] = {
-    {"Catalan", Language::ca},
-    {"Chinese", Language::zh},
-    {"ChineseTraditional", Language::zh},
-    {"ChineseSimplified", Language::cn},
-    {"Danish", Language::da},
-    {"Dutch", Language::nl},
-    {"English", Language::en},
-    {"Finnish", Language::fi},
-    {"French", Language::fr},
-    {"German", Language::de},
-    {"Greek", Language::el},
-    {"Italian", Language::it},
-    {"Japanese", Language::ja},
-    {"Korean", Language::ko},
-    {"Norwegian", Language::nb},
-    {"Portuguese", Language::pt},
-    {"Russian", Language::ru},
-    {"Spanish", Language::es},
-    {"Swedish", Language::sv},
-    {"Turkish", Language::tr},
-};
 } // namespace
 
 void LocalizationManager::Initialize()
@@ -270,55 +243,14 @@ std::string LocalizationManager::GetSystemLanguage()
 
 std::string LocalizationManager::Get2LetterISOCodeFromSystemLanguage(const std::string& lang, Language defaultLanguage)
 {
-    for (const auto& d : kDeviceLanguages)
-        if (lang == d.name)
-            return LanguageCode(d.lang);
+    if (auto code = DeviceLanguageMap::CodeOf(lang))
+        return std::string(*code);
     return LanguageCode(defaultLanguage);
 }
 
 std::string LocalizationManager::GetLanguageName(Language lang)
 {
-    switch (lang) {
-    case Language::en:
-        return "English";
-    case Language::es:
-        return "Spanish";
-    case Language::pt:
-        return "Portuguese";
-    case Language::fr:
-        return "French";
-    case Language::it:
-        return "Italian";
-    case Language::de:
-        return "German";
-    case Language::ca:
-        return "Catalan";
-    case Language::cn:
-        return "ChineseSimplified";
-    case Language::zh:
-        return "Chinese";
-    case Language::da:
-        return "Danish";
-    case Language::el:
-        return "Greek";
-    case Language::fi:
-        return "Finnish";
-    case Language::ja:
-        return "Japanese";
-    case Language::ko:
-        return "Korean";
-    case Language::nb:
-        return "Norwegian";
-    case Language::nl:
-        return "Dutch";
-    case Language::ru:
-        return "Russian";
-    case Language::sv:
-        return "Swedish";
-    case Language::tr:
-        return "Turkish";
-    }
-    return "Unknown";
+    return std::string(DeviceLanguageMap::NameOf(LanguageCode(lang)).value_or("Unknown"));
 }
 
 } // namespace Corvane::Localization

@@ -2,38 +2,13 @@
 
 #include <array>
 
+#include "presentation/localization/DeviceLanguageMap.h"
+
 namespace Game::Localization {
 
 namespace {
 constexpr std::array<const char*, 19> kCodes{"ca", "cn", "da", "de", "el", "en", "es", "fi", "fr", "it",
                                              "ja", "ko", "nb", "nl", "pt", "ru", "sv", "tr", "zh"};
-struct DeviceLanguage
-{
-    const char* name;
-    Language lang;
-};
-constexpr DeviceLanguage kDeviceLanguages[] = {
-    {"Catalan", Language::ca},
-    {"Chinese", Language::zh},
-    {"ChineseTraditional", Language::zh},
-    {"ChineseSimplified", Language::cn},
-    {"Danish", Language::da},
-    {"Dutch", Language::nl},
-    {"English", Language::en},
-    {"Finnish", Language::fi},
-    {"French", Language::fr},
-    {"German", Language::de},
-    {"Greek", Language::el},
-    {"Italian", Language::it},
-    {"Japanese", Language::ja},
-    {"Korean", Language::ko},
-    {"Norwegian", Language::nb},
-    {"Portuguese", Language::pt},
-    {"Russian", Language::ru},
-    {"Spanish", Language::es},
-    {"Swedish", Language::sv},
-    {"Turkish", Language::tr},
-};
 } // namespace
 
 std::string LanguageCode(Language lang)
@@ -44,9 +19,10 @@ std::string LanguageCode(Language lang)
 
 Language SystemLanguageHelper::Get2LetterISOCodeFromSystemLanguage(const std::string& lang, Language defaultLanguage)
 {
-    for (const auto& d : kDeviceLanguages)
-        if (lang == d.name)
-            return d.lang;
+    if (auto code = Corvane::Localization::DeviceLanguageMap::CodeOf(lang))
+        for (std::size_t i = 0; i < kCodes.size(); ++i)
+            if (*code == kCodes[i])
+                return static_cast<Language>(i);
     return defaultLanguage;
 }
 

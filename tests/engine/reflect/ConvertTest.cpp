@@ -52,6 +52,9 @@ TEST_F(ConvertTest, ConvertsToTheTargetType)
         {"float", Value("1e3"), Value(1000.0f)},
         {"float", Value("3"), Value(3.0f)},
         {"double", Value(" -2.25"), Value(-2.25)},
+        {"double", Value("1e-400"), Value(0.0)}, // too small to hold reads as zero
+        {"float", Value("-1e-50"), Value(-0.0f)},
+        {"float", Value(1e30), Value(1e30f)},
         {"bool", Value("TRUE"), Value(true)},
         {"bool", Value(" false "), Value(false)},
         // between kinds
@@ -155,6 +158,14 @@ TEST_F(ConvertTest, BadInputRaisesItsKindOfError)
         {"float", Value("abc"), Format},
         {"float", Value("1.5.2"), Format},
         {"double", Value("1e999"), Overflow},
+        {"float", Value("1e39"), Overflow},
+        {"float", Value(1e300), Overflow}, // a double too large for a float
+        {"float", Value(-1e39), Overflow},
+        {"double", Value("inf"), Format}, // only the text forms "Infinity" and "NaN"
+        {"double", Value("nan"), Format},
+        {"double", Value("0x1p3"), Format},
+        {"double", Value("+-1"), Format},
+        {"double", Value("1e"), Format},
         {"bool", Value("yes"), Format},
         {"bool", Value("1"), Format},
         {"Test.Shape", Value("sphere"), Format},

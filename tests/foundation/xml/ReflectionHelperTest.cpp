@@ -104,6 +104,9 @@ TEST_F(ReflectionHelperTest, ConvertToTypeRows)
     }
     EXPECT_THROW(ReflectionHelper::ConvertToType(Of<int>(), Value("x")), Engine::Reflect::FormatError);
     EXPECT_THROW(ReflectionHelper::ConvertToType(Of<std::uint8_t>(), Value("300")), Engine::Reflect::OverflowError);
+    // A double too large for a float is out of range, not infinity.
+    EXPECT_THROW(ReflectionHelper::ConvertToType(Of<float>(), Value(1e300)), Engine::Reflect::OverflowError);
+    EXPECT_THROW(ReflectionUtils::ConvertToType(Of<float>(), Value(-1e39)), Engine::Reflect::OverflowError);
     EXPECT_FLOAT_EQ(ReflectionHelper::ConvertTo<float>(Value("0.25")), 0.25f);
     EXPECT_EQ(ReflectionHelper::GetDefaultValue(Of<std::string>()), Value());
     EXPECT_EQ(ReflectionHelper::GetDefaultValue(Of<int>()), Value(0));
