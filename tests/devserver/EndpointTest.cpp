@@ -46,9 +46,20 @@ void FirstStageDone(ServerTest& t)
     t.CompleteFirstStage();
 }
 
+// A profile body as the client sends it; a null member is left out.
+std::string ProfileBody(const char* name, const char* gender, const char* age, const char* avatar)
+{
+    json body = json::object();
+    const std::pair<const char*, const char*> members[] = {
+        {"name", name}, {"gender", gender}, {"age", age}, {"avatar", avatar}};
+    for (const auto& [key, value] : members)
+        if (value)
+            body[key] = value;
+    return body.dump();
+}
+
 TEST_F(Endpoints, AnswerSuccessAndRefusals)
 {
-    const std::string profile = R"({"name":"Ann","gender":"F","age":"25","avatar":"AVATAR_C"})";
     const std::vector<EndpointCase> cases = {
         {"guest sign-up", "POST", "/signup/guest", "{}", 200},
         {"guest sign-up by GET", "GET", "/signup/guest", "", 405},
@@ -59,15 +70,13 @@ TEST_F(Endpoints, AnswerSuccessAndRefusals)
         {"link", "PUT", "social/link", R"({"network":"GAME_CENTER","socialId":"gc1","payload":"t"})", 200},
         {"state", "GET", "state", "", 200},
         {"state by POST", "POST", "state", "{}", 405},
-        {"profile", "POST", "profile", profile, 200},
-        {"profile, empty name", "POST", "profile", R"({"name":"","gender":"M","age":"25","avatar":"AVATAR_A"})", 400},
-        {"profile, two characters", "POST", "profile", R"({"name":"Al","gender":"M","age":"25","avatar":"AVATAR_A"})",
-         400},
-        {"profile, age 0", "POST", "profile", R"({"name":"Ann","gender":"M","age":"0","avatar":"AVATAR_A"})", 400},
-        {"profile, age not a number", "POST", "profile",
-         R"({"name":"Ann","gender":"M","age":"old","avatar":"AVATAR_A"})", 400},
-        {"profile, unknown avatar", "POST", "profile", R"({"name":"Ann","gender":"M","age":"9","avatar":"NONE"})", 400},
-        {"profile, missing avatar", "POST", "profile", R"({"name":"Ann","gender":"M","age":"9"})", 400},
+        {"profile", "POST", "profile", ProfileBody("Ann", "F", "25", "AVATAR_C"), 200},
+        {"profile, empty name", "POST", "profile", ProfileBody("", "M", "25", "AVATAR_A"), 400},
+        {"profile, two characters", "POST", "profile", ProfileBody("Al", "M", "25", "AVATAR_A"), 400},
+        {"profile, age 0", "POST", "profile", ProfileBody("Ann", "M", "0", "AVATAR_A"), 400},
+        {"profile, age not a number", "POST", "profile", ProfileBody("Ann", "M", "old", "AVATAR_A"), 400},
+        {"profile, unknown avatar", "POST", "profile", ProfileBody("Ann", "M", "9", "NONE"), 400},
+        {"profile, missing avatar", "POST", "profile", ProfileBody("Ann", "M", "9", nullptr), 400},
         {"device", "POST", "devices", R"({"id":"d1","notificationToken":"push"})", 200},
         {"device without id", "POST", "devices", R"({"notificationToken":"push"})", 400},
         {"preference", "PUT", "preferences/taskTrigger-intro", "3", 200},
@@ -106,10 +115,8 @@ TEST_F(Endpoints, AnswerSuccessAndRefusals)
         {"shop product", "GET", "shop/android/product/gems_small", "", 200},
         {"shop product by promotion id", "GET", "shop/android/product/gems_medium_sale", "", 200},
         {"shop product, unknown", "GET", "shop/android/product/gems_huge", "", 404},
-        {"claim coin pack", "POST", "shop/tessary/reclaim",
-         R"({"productId":"coins_small","data":"{\"transactionId\":\"T-u-1\",\"purchaseTime\":\"1\"}"})", 200},
-        {"claim, unknown product", "POST", "shop/tessary/reclaim",
-         R"({"productId":"coins_huge","data":"{\"transactionId\":\"T-u-2\",\"purchaseTime\":\"1\"}"})", 404},
+        {"claim coin pack", "POST", "shop/tessary/reclaim", CoinClaim("coins_small", "T-u-1"), 200},
+        {"claim, unknown product", "POST", "shop/tessary/reclaim", CoinClaim("coins_huge", "T-u-2"), 404},
         {"claim, receipt not JSON", "POST", "shop/tessary/reclaim", R"({"productId":"coins_small","data":"{oops"})",
          400},
         {"blueprint", "GET", "/blueprints/duck?language=en", "", 200},

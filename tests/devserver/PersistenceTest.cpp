@@ -42,12 +42,7 @@ TEST_F(Persistence, PlayerSurvivesARestart)
         ASSERT_EQ(player.Call("PUT", "stages/island1-stage1/complete").status, 200);
         ASSERT_EQ(player.CallAs("PUT", "capsules/c1/activate", "r-1", now).status, 200);
         ASSERT_EQ(player.Call("PUT", "preferences/taskTrigger-intro", "2").status, 200);
-        ASSERT_EQ(
-            player
-                .Call("POST", "shop/tessary/reclaim",
-                      R"({"productId":"coins_small","data":"{\"transactionId\":\"T-x-1\",\"purchaseTime\":\"1\"}"})")
-                .status,
-            200);
+        ASSERT_EQ(player.Call("POST", "shop/tessary/reclaim", CoinClaim("coins_small", "T-x-1")).status, 200);
         before = player.State();
         userId = player.userId;
         token = player.token;
@@ -67,9 +62,7 @@ TEST_F(Persistence, PlayerSurvivesARestart)
     // Replies and claims are kept too.
     Devserver::Response replay = player.CallAs("PUT", "capsules/c1/activate", "r-1", now);
     EXPECT_EQ(replay.status, 200) << "replayed, not refused as already opening";
-    Devserver::Response claim =
-        player.Call("POST", "shop/tessary/reclaim",
-                    R"({"productId":"coins_small","data":"{\"transactionId\":\"T-x-1\",\"purchaseTime\":\"1\"}"})");
+    Devserver::Response claim = player.Call("POST", "shop/tessary/reclaim", CoinClaim("coins_small", "T-x-1"));
     EXPECT_EQ(Body(claim), json::object());
     EXPECT_EQ(player.State()["vault"], before["vault"]);
 }

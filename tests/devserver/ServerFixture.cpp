@@ -104,6 +104,12 @@ json FindEffect(const Devserver::Response& response, const std::string& id)
     return nullptr;
 }
 
+std::string CoinClaim(const std::string& productId, const std::string& transactionId)
+{
+    json receipt = {{"transactionId", transactionId}, {"purchaseTime", std::to_string(kStart)}};
+    return json{{"productId", productId}, {"data", receipt.dump()}}.dump();
+}
+
 json FindStage(const json& state, const std::string& id)
 {
     for (const json& island : state["world"]["islands"])

@@ -53,6 +53,8 @@ json Body(const Devserver::Response& response);
 std::vector<std::string> EffectIds(const Devserver::Response& response);
 // The first effect of that id, or null.
 json FindEffect(const Devserver::Response& response, const std::string& id);
+// A coin-pack claim body with the in-game store's receipt (a JSON text inside "data").
+std::string CoinClaim(const std::string& productId, const std::string& transactionId);
 json FindStage(const json& state, const std::string& id);
 json FindSpot(const json& state, const std::string& id);
 int64_t ModelQuantity(const json& state, const std::string& modelId);

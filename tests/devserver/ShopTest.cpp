@@ -6,12 +6,6 @@ namespace {
 
 using Shop = ServerTest;
 
-std::string CoinClaim(const std::string& product, const std::string& transaction)
-{
-    json receipt = {{"transactionId", transaction}, {"purchaseTime", "1709294400000"}};
-    return json{{"productId", product}, {"data", receipt.dump()}}.dump();
-}
-
 TEST_F(Shop, ListsGemAndCoinPacks)
 {
     json list = Body(player->Call("GET", "shop/android"));
