@@ -196,497 +196,134 @@ struct Eq
     }
 
     // The first half runs Out over half the change, the second half In over the rest.
+    template <typename V, V (*Out)(float, V, V), V (*In)(float, V, V)> static V OutIn(float t, V b, V c)
+    {
+        return t < 0.5f ? Out(2.0f * t, b, c / 2.0f) : In(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+    }
     template <typename V> static V EaseOutInQuad(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutQuad(2.0f * t, b, c / 2.0f) : EaseInQuad(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutQuad<V>, EaseInQuad<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInCubic(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutCubic(2.0f * t, b, c / 2.0f) : EaseInCubic(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutCubic<V>, EaseInCubic<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInQuart(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutQuart(2.0f * t, b, c / 2.0f) : EaseInQuart(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutQuart<V>, EaseInQuart<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInQuint(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutQuint(2.0f * t, b, c / 2.0f) : EaseInQuint(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutQuint<V>, EaseInQuint<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInSine(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutSine(2.0f * t, b, c / 2.0f) : EaseInSine(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutSine<V>, EaseInSine<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInExpo(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutExpo(2.0f * t, b, c / 2.0f) : EaseInExpo(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutExpo<V>, EaseInExpo<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInCirc(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutCirc(2.0f * t, b, c / 2.0f) : EaseInCirc(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutCirc<V>, EaseInCirc<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInElastic(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutElastic(2.0f * t, b, c / 2.0f)
-                        : EaseInElastic(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutElastic<V>, EaseInElastic<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInBack(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutBack(2.0f * t, b, c / 2.0f) : EaseInBack(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutBack<V>, EaseInBack<V>>(t, b, c);
     }
     template <typename V> static V EaseOutInBounce(float t, V b, V c)
     {
-        return t < 0.5f ? EaseOutBounce(2.0f * t, b, c / 2.0f) : EaseInBounce(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
+        return OutIn<V, EaseOutBounce<V>, EaseInBounce<V>>(t, b, c);
     }
 };
 
-const char* const Names[] = {
-    "EaseNone",       "EaseInQuad",       "EaseOutQuad",      "EaseInOutQuad",   "EaseOutInQuad",  "EaseInCubic",
-    "EaseOutCubic",   "EaseInOutCubic",   "EaseOutInCubic",   "EaseInQuart",     "EaseOutQuart",   "EaseInOutQuart",
-    "EaseOutInQuart", "EaseInQuint",      "EaseOutQuint",     "EaseInOutQuint",  "EaseOutInQuint", "EaseInSine",
-    "EaseOutSine",    "EaseInOutSine",    "EaseOutInSine",    "EaseInExpo",      "EaseOutExpo",    "EaseInOutExpo",
-    "EaseOutInExpo",  "EaseInCirc",       "EaseOutCirc",      "EaseInOutCirc",   "EaseOutInCirc",  "EaseInElastic",
-    "EaseOutElastic", "EaseInOutElastic", "EaseOutInElastic", "EaseInBack",      "EaseOutBack",    "EaseInOutBack",
-    "EaseOutInBack",  "EaseInBounce",     "EaseOutBounce",    "EaseInOutBounce", "EaseOutInBounce"};
+// Every equation in the order of EaseType: X for those that have a vector form, Elastic for the
+// four Elastic ones, which have not.
+// clang-format off
+#define EASE_EQUATIONS(X, Elastic)                                                                                     \
+    X(EaseNone)                                                                                                        \
+    X(EaseInQuad)                                                                                                      \
+    X(EaseOutQuad)                                                                                                     \
+    X(EaseInOutQuad)                                                                                                   \
+    X(EaseOutInQuad)                                                                                                   \
+    X(EaseInCubic)                                                                                                     \
+    X(EaseOutCubic)                                                                                                    \
+    X(EaseInOutCubic)                                                                                                  \
+    X(EaseOutInCubic)                                                                                                  \
+    X(EaseInQuart)                                                                                                     \
+    X(EaseOutQuart)                                                                                                    \
+    X(EaseInOutQuart)                                                                                                  \
+    X(EaseOutInQuart)                                                                                                  \
+    X(EaseInQuint)                                                                                                     \
+    X(EaseOutQuint)                                                                                                    \
+    X(EaseInOutQuint)                                                                                                  \
+    X(EaseOutInQuint)                                                                                                  \
+    X(EaseInSine)                                                                                                      \
+    X(EaseOutSine)                                                                                                     \
+    X(EaseInOutSine)                                                                                                   \
+    X(EaseOutInSine)                                                                                                   \
+    X(EaseInExpo)                                                                                                      \
+    X(EaseOutExpo)                                                                                                     \
+    X(EaseInOutExpo)                                                                                                   \
+    X(EaseOutInExpo)                                                                                                   \
+    X(EaseInCirc)                                                                                                      \
+    X(EaseOutCirc)                                                                                                     \
+    X(EaseInOutCirc)                                                                                                   \
+    X(EaseOutInCirc)                                                                                                   \
+    Elastic(EaseInElastic)                                                                                             \
+    Elastic(EaseOutElastic)                                                                                            \
+    Elastic(EaseInOutElastic)                                                                                          \
+    Elastic(EaseOutInElastic)                                                                                          \
+    X(EaseInBack)                                                                                                      \
+    X(EaseOutBack)                                                                                                     \
+    X(EaseInOutBack)                                                                                                   \
+    X(EaseOutInBack)                                                                                                   \
+    X(EaseInBounce)                                                                                                    \
+    X(EaseOutBounce)                                                                                                   \
+    X(EaseInOutBounce)                                                                                                 \
+    X(EaseOutInBounce)
+// clang-format on
+#define EASE_NOTHING(name)
+
+#define EASE_NAME(name) #name,
+const char* const Names[] = {EASE_EQUATIONS(EASE_NAME, EASE_NAME)};
+#undef EASE_NAME
 
 } // namespace
 
-float EasingUtils::Float::EaseNone(float t, float b, float c)
-{
-    return Eq::EaseNone(t, b, c);
-}
-float EasingUtils::Float::EaseInQuad(float t, float b, float c)
-{
-    return Eq::EaseInQuad(t, b, c);
-}
-float EasingUtils::Float::EaseOutQuad(float t, float b, float c)
-{
-    return Eq::EaseOutQuad(t, b, c);
-}
-float EasingUtils::Float::EaseInOutQuad(float t, float b, float c)
-{
-    return Eq::EaseInOutQuad(t, b, c);
-}
-float EasingUtils::Float::EaseOutInQuad(float t, float b, float c)
-{
-    return Eq::EaseOutInQuad(t, b, c);
-}
-float EasingUtils::Float::EaseInCubic(float t, float b, float c)
-{
-    return Eq::EaseInCubic(t, b, c);
-}
-float EasingUtils::Float::EaseOutCubic(float t, float b, float c)
-{
-    return Eq::EaseOutCubic(t, b, c);
-}
-float EasingUtils::Float::EaseInOutCubic(float t, float b, float c)
-{
-    return Eq::EaseInOutCubic(t, b, c);
-}
-float EasingUtils::Float::EaseOutInCubic(float t, float b, float c)
-{
-    return Eq::EaseOutInCubic(t, b, c);
-}
-float EasingUtils::Float::EaseInQuart(float t, float b, float c)
-{
-    return Eq::EaseInQuart(t, b, c);
-}
-float EasingUtils::Float::EaseOutQuart(float t, float b, float c)
-{
-    return Eq::EaseOutQuart(t, b, c);
-}
-float EasingUtils::Float::EaseInOutQuart(float t, float b, float c)
-{
-    return Eq::EaseInOutQuart(t, b, c);
-}
-float EasingUtils::Float::EaseOutInQuart(float t, float b, float c)
-{
-    return Eq::EaseOutInQuart(t, b, c);
-}
-float EasingUtils::Float::EaseInQuint(float t, float b, float c)
-{
-    return Eq::EaseInQuint(t, b, c);
-}
-float EasingUtils::Float::EaseOutQuint(float t, float b, float c)
-{
-    return Eq::EaseOutQuint(t, b, c);
-}
-float EasingUtils::Float::EaseInOutQuint(float t, float b, float c)
-{
-    return Eq::EaseInOutQuint(t, b, c);
-}
-float EasingUtils::Float::EaseOutInQuint(float t, float b, float c)
-{
-    return Eq::EaseOutInQuint(t, b, c);
-}
-float EasingUtils::Float::EaseInSine(float t, float b, float c)
-{
-    return Eq::EaseInSine(t, b, c);
-}
-float EasingUtils::Float::EaseOutSine(float t, float b, float c)
-{
-    return Eq::EaseOutSine(t, b, c);
-}
-float EasingUtils::Float::EaseInOutSine(float t, float b, float c)
-{
-    return Eq::EaseInOutSine(t, b, c);
-}
-float EasingUtils::Float::EaseOutInSine(float t, float b, float c)
-{
-    return Eq::EaseOutInSine(t, b, c);
-}
-float EasingUtils::Float::EaseInExpo(float t, float b, float c)
-{
-    return Eq::EaseInExpo(t, b, c);
-}
-float EasingUtils::Float::EaseOutExpo(float t, float b, float c)
-{
-    return Eq::EaseOutExpo(t, b, c);
-}
-float EasingUtils::Float::EaseInOutExpo(float t, float b, float c)
-{
-    return Eq::EaseInOutExpo(t, b, c);
-}
-float EasingUtils::Float::EaseOutInExpo(float t, float b, float c)
-{
-    return Eq::EaseOutInExpo(t, b, c);
-}
-float EasingUtils::Float::EaseInCirc(float t, float b, float c)
-{
-    return Eq::EaseInCirc(t, b, c);
-}
-float EasingUtils::Float::EaseOutCirc(float t, float b, float c)
-{
-    return Eq::EaseOutCirc(t, b, c);
-}
-float EasingUtils::Float::EaseInOutCirc(float t, float b, float c)
-{
-    return Eq::EaseInOutCirc(t, b, c);
-}
-float EasingUtils::Float::EaseOutInCirc(float t, float b, float c)
-{
-    return Eq::EaseOutInCirc(t, b, c);
-}
-float EasingUtils::Float::EaseInElastic(float t, float b, float c)
-{
-    return Eq::EaseInElastic(t, b, c);
-}
-float EasingUtils::Float::EaseOutElastic(float t, float b, float c)
-{
-    return Eq::EaseOutElastic(t, b, c);
-}
-float EasingUtils::Float::EaseInOutElastic(float t, float b, float c)
-{
-    return Eq::EaseInOutElastic(t, b, c);
-}
-float EasingUtils::Float::EaseOutInElastic(float t, float b, float c)
-{
-    return Eq::EaseOutInElastic(t, b, c);
-}
-float EasingUtils::Float::EaseInBack(float t, float b, float c)
-{
-    return Eq::EaseInBack(t, b, c);
-}
-float EasingUtils::Float::EaseOutBack(float t, float b, float c)
-{
-    return Eq::EaseOutBack(t, b, c);
-}
-float EasingUtils::Float::EaseInOutBack(float t, float b, float c)
-{
-    return Eq::EaseInOutBack(t, b, c);
-}
-float EasingUtils::Float::EaseOutInBack(float t, float b, float c)
-{
-    return Eq::EaseOutInBack(t, b, c);
-}
-float EasingUtils::Float::EaseInBounce(float t, float b, float c)
-{
-    return Eq::EaseInBounce(t, b, c);
-}
-float EasingUtils::Float::EaseOutBounce(float t, float b, float c)
-{
-    return Eq::EaseOutBounce(t, b, c);
-}
-float EasingUtils::Float::EaseInOutBounce(float t, float b, float c)
-{
-    return Eq::EaseInOutBounce(t, b, c);
-}
-float EasingUtils::Float::EaseOutInBounce(float t, float b, float c)
-{
-    return Eq::EaseOutInBounce(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseNone(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseNone(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInQuad(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInQuad(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutQuad(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutQuad(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutQuad(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutQuad(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInQuad(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInQuad(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInCubic(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInCubic(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutCubic(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutCubic(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutCubic(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutCubic(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInCubic(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInCubic(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInQuart(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInQuart(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutQuart(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutQuart(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutQuart(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutQuart(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInQuart(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInQuart(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInQuint(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInQuint(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutQuint(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutQuint(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutQuint(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutQuint(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInQuint(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInQuint(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInSine(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInSine(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutSine(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutSine(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutSine(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutSine(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInSine(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInSine(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInExpo(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInExpo(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutExpo(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutExpo(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutExpo(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutExpo(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInExpo(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInExpo(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInCirc(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInCirc(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutCirc(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutCirc(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutCirc(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutCirc(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInCirc(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInCirc(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInBack(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInBack(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutBack(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutBack(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutBack(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutBack(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInBack(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInBack(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInBounce(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInBounce(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutBounce(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutBounce(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseInOutBounce(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseInOutBounce(t, b, c);
-}
-
-glm::vec3 EasingUtils::Vector3::EaseOutInBounce(float t, const glm::vec3& b, const glm::vec3& c)
-{
-    return Eq::EaseOutInBounce(t, b, c);
-}
+#define EASE_FLOAT(name)                                                                                               \
+    float EasingUtils::Float::name(float t, float b, float c)                                                          \
+    {                                                                                                                  \
+        return Eq::name(t, b, c);                                                                                      \
+    }
+#define EASE_VECTOR(name)                                                                                              \
+    glm::vec3 EasingUtils::Vector3::name(float t, const glm::vec3& b, const glm::vec3& c)                              \
+    {                                                                                                                  \
+        return Eq::name(t, b, c);                                                                                      \
+    }
+EASE_EQUATIONS(EASE_FLOAT, EASE_FLOAT)
+EASE_EQUATIONS(EASE_VECTOR, EASE_NOTHING)
+#undef EASE_FLOAT
+#undef EASE_VECTOR
 
 const std::unordered_map<std::string, EasingUtils::Float::EaseFunction>& EasingUtils::Float::EaseByType()
 {
-    static const std::unordered_map<std::string, EaseFunction> table = {
-        {"EaseNone", &EasingUtils::Float::EaseNone},
-        {"EaseInQuad", &EasingUtils::Float::EaseInQuad},
-        {"EaseOutQuad", &EasingUtils::Float::EaseOutQuad},
-        {"EaseInOutQuad", &EasingUtils::Float::EaseInOutQuad},
-        {"EaseOutInQuad", &EasingUtils::Float::EaseOutInQuad},
-        {"EaseInCubic", &EasingUtils::Float::EaseInCubic},
-        {"EaseOutCubic", &EasingUtils::Float::EaseOutCubic},
-        {"EaseInOutCubic", &EasingUtils::Float::EaseInOutCubic},
-        {"EaseOutInCubic", &EasingUtils::Float::EaseOutInCubic},
-        {"EaseInQuart", &EasingUtils::Float::EaseInQuart},
-        {"EaseOutQuart", &EasingUtils::Float::EaseOutQuart},
-        {"EaseInOutQuart", &EasingUtils::Float::EaseInOutQuart},
-        {"EaseOutInQuart", &EasingUtils::Float::EaseOutInQuart},
-        {"EaseInQuint", &EasingUtils::Float::EaseInQuint},
-        {"EaseOutQuint", &EasingUtils::Float::EaseOutQuint},
-        {"EaseInOutQuint", &EasingUtils::Float::EaseInOutQuint},
-        {"EaseOutInQuint", &EasingUtils::Float::EaseOutInQuint},
-        {"EaseInSine", &EasingUtils::Float::EaseInSine},
-        {"EaseOutSine", &EasingUtils::Float::EaseOutSine},
-        {"EaseInOutSine", &EasingUtils::Float::EaseInOutSine},
-        {"EaseOutInSine", &EasingUtils::Float::EaseOutInSine},
-        {"EaseInExpo", &EasingUtils::Float::EaseInExpo},
-        {"EaseOutExpo", &EasingUtils::Float::EaseOutExpo},
-        {"EaseInOutExpo", &EasingUtils::Float::EaseInOutExpo},
-        {"EaseOutInExpo", &EasingUtils::Float::EaseOutInExpo},
-        {"EaseInCirc", &EasingUtils::Float::EaseInCirc},
-        {"EaseOutCirc", &EasingUtils::Float::EaseOutCirc},
-        {"EaseInOutCirc", &EasingUtils::Float::EaseInOutCirc},
-        {"EaseOutInCirc", &EasingUtils::Float::EaseOutInCirc},
-        {"EaseInElastic", &EasingUtils::Float::EaseInElastic},
-        {"EaseOutElastic", &EasingUtils::Float::EaseOutElastic},
-        {"EaseInOutElastic", &EasingUtils::Float::EaseInOutElastic},
-        {"EaseOutInElastic", &EasingUtils::Float::EaseOutInElastic},
-        {"EaseInBack", &EasingUtils::Float::EaseInBack},
-        {"EaseOutBack", &EasingUtils::Float::EaseOutBack},
-        {"EaseInOutBack", &EasingUtils::Float::EaseInOutBack},
-        {"EaseOutInBack", &EasingUtils::Float::EaseOutInBack},
-        {"EaseInBounce", &EasingUtils::Float::EaseInBounce},
-        {"EaseOutBounce", &EasingUtils::Float::EaseOutBounce},
-        {"EaseInOutBounce", &EasingUtils::Float::EaseInOutBounce},
-        {"EaseOutInBounce", &EasingUtils::Float::EaseOutInBounce}};
+#define EASE_ENTRY(name) {#name, &EasingUtils::Float::name},
+    static const std::unordered_map<std::string, EaseFunction> table = {EASE_EQUATIONS(EASE_ENTRY, EASE_ENTRY)};
+#undef EASE_ENTRY
     return table;
 }
 
 const std::unordered_map<std::string, EasingUtils::Vector3::EaseFunction>& EasingUtils::Vector3::EaseByType()
 {
-    static const std::unordered_map<std::string, EaseFunction> table = {
-        {"EaseNone", &EasingUtils::Vector3::EaseNone},
-        {"EaseInQuad", &EasingUtils::Vector3::EaseInQuad},
-        {"EaseOutQuad", &EasingUtils::Vector3::EaseOutQuad},
-        {"EaseInOutQuad", &EasingUtils::Vector3::EaseInOutQuad},
-        {"EaseOutInQuad", &EasingUtils::Vector3::EaseOutInQuad},
-        {"EaseInCubic", &EasingUtils::Vector3::EaseInCubic},
-        {"EaseOutCubic", &EasingUtils::Vector3::EaseOutCubic},
-        {"EaseInOutCubic", &EasingUtils::Vector3::EaseInOutCubic},
-        {"EaseOutInCubic", &EasingUtils::Vector3::EaseOutInCubic},
-        {"EaseInQuart", &EasingUtils::Vector3::EaseInQuart},
-        {"EaseOutQuart", &EasingUtils::Vector3::EaseOutQuart},
-        {"EaseInOutQuart", &EasingUtils::Vector3::EaseInOutQuart},
-        {"EaseOutInQuart", &EasingUtils::Vector3::EaseOutInQuart},
-        {"EaseInQuint", &EasingUtils::Vector3::EaseInQuint},
-        {"EaseOutQuint", &EasingUtils::Vector3::EaseOutQuint},
-        {"EaseInOutQuint", &EasingUtils::Vector3::EaseInOutQuint},
-        {"EaseOutInQuint", &EasingUtils::Vector3::EaseOutInQuint},
-        {"EaseInSine", &EasingUtils::Vector3::EaseInSine},
-        {"EaseOutSine", &EasingUtils::Vector3::EaseOutSine},
-        {"EaseInOutSine", &EasingUtils::Vector3::EaseInOutSine},
-        {"EaseOutInSine", &EasingUtils::Vector3::EaseOutInSine},
-        {"EaseInExpo", &EasingUtils::Vector3::EaseInExpo},
-        {"EaseOutExpo", &EasingUtils::Vector3::EaseOutExpo},
-        {"EaseInOutExpo", &EasingUtils::Vector3::EaseInOutExpo},
-        {"EaseOutInExpo", &EasingUtils::Vector3::EaseOutInExpo},
-        {"EaseInCirc", &EasingUtils::Vector3::EaseInCirc},
-        {"EaseOutCirc", &EasingUtils::Vector3::EaseOutCirc},
-        {"EaseInOutCirc", &EasingUtils::Vector3::EaseInOutCirc},
-        {"EaseOutInCirc", &EasingUtils::Vector3::EaseOutInCirc},
-        {"EaseInBack", &EasingUtils::Vector3::EaseInBack},
-        {"EaseOutBack", &EasingUtils::Vector3::EaseOutBack},
-        {"EaseInOutBack", &EasingUtils::Vector3::EaseInOutBack},
-        {"EaseOutInBack", &EasingUtils::Vector3::EaseOutInBack},
-        {"EaseInBounce", &EasingUtils::Vector3::EaseInBounce},
-        {"EaseOutBounce", &EasingUtils::Vector3::EaseOutBounce},
-        {"EaseInOutBounce", &EasingUtils::Vector3::EaseInOutBounce},
-        {"EaseOutInBounce", &EasingUtils::Vector3::EaseOutInBounce}};
+#define EASE_ENTRY(name) {#name, &EasingUtils::Vector3::name},
+    static const std::unordered_map<std::string, EaseFunction> table = {EASE_EQUATIONS(EASE_ENTRY, EASE_NOTHING)};
+#undef EASE_ENTRY
     return table;
 }
 
