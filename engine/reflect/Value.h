@@ -455,25 +455,20 @@ template <typename T> T Value::As() const
         for (const Value& item : list->items)
             out.push_back(item.template As<typename U::value_type>());
         return out;
-    } else if constexpr (std::is_same_v<U, ValueMap>) {
+    } else if constexpr (std::is_same_v<U, ValueMap> || detail::IsMap<U>::value) {
         U out;
         if (IsAbsent())
             return out;
         const DictValue* dict = AsDictionary();
         if (!dict)
             detail::ThrowCast(*this, typeid(U));
-        for (const auto& [key, value] : dict->entries)
-            out.Set(key.template As<std::string>(), value);
-        return out;
-    } else if constexpr (detail::IsMap<U>::value) {
-        U out;
-        if (IsAbsent())
-            return out;
-        const DictValue* dict = AsDictionary();
-        if (!dict)
-            detail::ThrowCast(*this, typeid(U));
-        for (const auto& [key, value] : dict->entries)
-            out.insert_or_assign(key.template As<typename U::key_type>(), value.template As<typename U::mapped_type>());
+        for (const auto& [key, value] : dict->entries) {
+            if constexpr (std::is_same_v<U, ValueMap>)
+                out.Set(key.template As<std::string>(), value);
+            else
+                out.insert_or_assign(key.template As<typename U::key_type>(),
+                                     value.template As<typename U::mapped_type>());
+        }
         return out;
     } else if constexpr (detail::IsSharedPtr<U>::value) {
         using E = typename U::element_type;

@@ -7,6 +7,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/Value.h"
 #include "foundation/xml/CsvHelper.h"
+#include "foundation/xml/StandardConversion.h"
 
 namespace Corvane::Xml::Utils {
 
@@ -26,6 +27,32 @@ public:
             return type->DefaultValue();
         if (const TypeInfo* own = value.Type(); own && own->IsA(*type))
             return value;
+        return std::nullopt;
+    }
+
+    // The text a value reads as: a text itself, anything else its text form.
+    static std::string TextOf(const Value& value)
+    {
+        if (const std::string* s = value.GetIf<std::string>())
+            return *s;
+        return value.ToString();
+    }
+
+    // The standard steps: a text target takes the value's text form; then the standard conversion
+    // (a text of the wrong form throws); a primitive target gives its default for any other text and
+    // tries any other value again, as its text, through `again`. Nothing when none applies.
+    template <typename Again>
+    static std::optional<Value> Standard(const TypeInfo& type, const Value& value, Again&& again)
+    {
+        if (type.IsString())
+            return Value(TextOf(value));
+        if (auto converted = StandardConversion::Convert(value, type))
+            return converted;
+        if (type.IsPrimitive()) {
+            if (value.IsString())
+                return type.DefaultValue();
+            return again(&type, Value(value.ToString()));
+        }
         return std::nullopt;
     }
 

@@ -61,17 +61,9 @@ const MemberInfo* FindMember(const TypeInfo& type, std::string_view name, Member
     return type.FindMember(name, flags | MemberFilter::Fields);
 }
 
-// The text a value reads as for the text-based cases.
-std::string TextOf(const Value& value)
-{
-    if (const std::string* s = value.GetIf<std::string>())
-        return *s;
-    return value.ToString();
-}
-
 Value VectorFromText(const TypeInfo& type, const Value& value)
 {
-    std::vector<float> n = CsvHelper::GetFloats(TextOf(value));
+    std::vector<float> n = CsvHelper::GetFloats(ConversionSteps::TextOf(value));
     auto at = [&](std::size_t i) { return i < n.size() ? n[i] : 0.0f; };
     switch (type.Kind()) {
     case TypeKind::Vector2:
@@ -189,15 +181,8 @@ Value ReflectionHelper::ConvertToType(const TypeInfo* type, const Value& value)
 {
     if (auto done = ConversionSteps::Leading(type, value))
         return *done;
-    if (type->IsString())
-        return Value(TextOf(value));
-    if (auto converted = StandardConversion::Convert(value, *type))
-        return *converted;
-    if (type->IsPrimitive()) {
-        if (value.IsString())
-            return GetDefaultValue(type);
-        return ConvertToType(type, Value(value.ToString()));
-    }
+    if (auto standard = ConversionSteps::Standard(*type, value, &ReflectionHelper::ConvertToType))
+        return *standard;
     try {
         switch (type->Kind()) {
         case TypeKind::Enum: {
@@ -214,7 +199,7 @@ Value ReflectionHelper::ConvertToType(const TypeInfo* type, const Value& value)
         case TypeKind::Vector4:
             return VectorFromText(*type, value);
         case TypeKind::Type:
-            if (const TypeInfo* t = GetCustomType(TextOf(value)))
+            if (const TypeInfo* t = GetCustomType(ConversionSteps::TextOf(value)))
                 return Value(t);
             break;
         case TypeKind::List:

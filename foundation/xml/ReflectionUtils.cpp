@@ -43,21 +43,13 @@ Value ReflectionUtils::ConvertToType(const TypeInfo* type, const Value& value)
             throw std::invalid_argument("Requested value '" + text + "' was not found in " + type->FullName() + ".");
         return Value(Engine::Reflect::EnumValue{type, *v});
     }
-    if (type->IsString())
-        return Value(value.IsString() ? *value.GetIf<std::string>() : value.ToString());
-    if (auto converted = StandardConversion::Convert(value, *type))
-        return *converted;
-    if (type->IsPrimitive()) {
-        if (value.IsString())
-            return GetDefaultValue(type);
-        return ConvertToType(type, Value(value.ToString()));
-    }
+    if (auto standard = ConversionSteps::Standard(*type, value, &ReflectionUtils::ConvertToType))
+        return *standard;
     if (type->Kind() != TypeKind::Type && !type->IsList() && !type->IsDictionary())
         return GetDefaultValue(type);
     try {
         if (type->Kind() == TypeKind::Type) {
-            std::string name = value.IsString() ? *value.GetIf<std::string>() : value.ToString();
-            if (const TypeInfo* t = GetCustomType(name))
+            if (const TypeInfo* t = GetCustomType(ConversionSteps::TextOf(value)))
                 return Value(t);
             return GetDefaultValue(type);
         }
