@@ -21,6 +21,31 @@ std::string TextOrNull(const Tasks::Value& v)
 {
     return v.IsAbsent() ? "null" : v.ToString();
 }
+
+// Lists and dictionaries are shared between the values holding them: a run starts from its own copy
+// of a default, so that changing one in place leaves the definition and later runs alone.
+Engine::Reflect::Value Detached(const Engine::Reflect::Value& v)
+{
+    using Engine::Reflect::Value;
+    if (const auto* list = v.AsList()) {
+        auto copy = std::make_shared<Engine::Reflect::ListValue>();
+        copy->type = list->type;
+        copy->items.reserve(list->items.size());
+        for (const auto& item : list->items) {
+            copy->items.push_back(Detached(item));
+        }
+        return Value(Value::List(std::move(copy)));
+    }
+    if (const auto* dict = v.AsDictionary()) {
+        auto copy = std::make_shared<Engine::Reflect::DictValue>();
+        copy->type = dict->type;
+        for (const auto& [key, item] : dict->entries) {
+            copy->entries.emplace_back(key, Detached(item));
+        }
+        return Value(Value::Dict(std::move(copy)));
+    }
+    return v;
+}
 } // namespace
 
 TaskParameter::TaskParameter(std::shared_ptr<const TaskParameterDefinition> definition)
@@ -30,7 +55,7 @@ TaskParameter::TaskParameter(std::shared_ptr<const TaskParameterDefinition> defi
 }
 
 TaskParameter::TaskParameter(std::string name, Tasks::Value value)
-    : name_(std::move(name)), value_(value), default_(std::move(value))
+    : name_(std::move(name)), value_(Detached(value)), default_(std::move(value))
 {}
 
 void TaskParameter::Setup()
@@ -39,15 +64,15 @@ void TaskParameter::Setup()
         return;
     }
     name_ = definition_->Name();
-    value_ = definition_->GetValue();
     default_ = definition_->GetValue();
+    value_ = Detached(default_);
     required_ = definition_->Required();
     holdsDefault_ = true;
 }
 
 void TaskParameter::Reset()
 {
-    value_ = default_;
+    value_ = Detached(default_);
     holdsDefault_ = true;
 }
 

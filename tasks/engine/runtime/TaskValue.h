@@ -85,7 +85,8 @@ template <typename T> std::optional<T> ReadAs(const Engine::Reflect::Value& v)
             }
             return std::nullopt;
         } else if constexpr (kPlainKind<T>) {
-            if (v.Tag() != Value(T{}).Tag()) {
+            static const Engine::Reflect::ValueTag stored = Value(T{}).Tag();
+            if (v.Tag() != stored) {
                 return std::nullopt;
             }
             return v.As<T>();

@@ -77,6 +77,20 @@ public:
     }
 };
 
+// Adds 9 to its "list" argument in place.
+class AppendSubTask : public AbstractSubTask
+{
+public:
+    using AbstractSubTask::AbstractSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<AppendSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b); }
+    bool AtOnce() const override { return true; }
+    Engine::Routine Update() override
+    {
+        GetParameterValue("list").AsList()->Add(9);
+        co_return;
+    }
+};
+
 class SubTaskRegistryTest : public Testing::TaskTest
 {
 protected:
@@ -88,6 +102,7 @@ protected:
         r.Register<Animal>("Test.Animal");
         r.Register<Dog>("Test.Dog", [](Engine::Reflect::ClassBuilder<Dog>& b) { b.Base<Animal>(); });
         r.Register<PetSubTask>("Test.Pet");
+        r.Register<AppendSubTask>("Test.Append");
     }
 
     std::string BuildError(const std::string& name, const TaskRecord& record = {})
@@ -333,6 +348,23 @@ TEST_F(SubTaskRegistryTest, TheDefaultConverterKnowsEveryRegisteredTypeByName)
     auto status = Run("Kinds");
     EXPECT_EQ(status->Parameters()->GetParameterValue<Engine::LogType>("level"), Engine::LogType::Error);
     EXPECT_EQ(status->Parameters()->GetParameterValue<std::int16_t>("small"), 7);
+}
+
+TEST_F(SubTaskRegistryTest, ListDefaultsAreCopiedForEachRun)
+{
+    // Lists are shared between the values holding them; a run changing its own in place leaves the
+    // declared default, and the next run, alone. (Task files can not write lists; definitions made in
+    // code can hold them.)
+    Load("task Grow { params { object xs; } group consecutive { Test.Append(list: xs); } }");
+    auto& declared = Settings::TaskSettings::Instance().GetDefinition("Grow")->TaskParameterListDefinition();
+    declared.AddParameter("xs", Value(ValueList{1, 2}));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto status = Run("Grow");
+        EXPECT_TRUE(status->Succeeded());
+        EXPECT_EQ(ValueAs<ValueList>(status->Parameters()->GetParameter("xs").Value()), (ValueList{1, 2, 9}));
+    }
+    EXPECT_EQ(ValueAs<ValueList>(declared.GetParameterValue("xs")), (ValueList{1, 2}));
 }
 
 } // namespace
