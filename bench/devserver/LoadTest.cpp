@@ -1,5 +1,6 @@
 // Load test of the local game server over loopback: several clients sign up, then read their state and buy
-// coin packs in a loop; every answer is checked and the final balances must match what the answers granted.
+// coin packs in a loop; every answer is checked, each state read must match the balances the answers granted,
+// and at the end the server's purchase count must match the claims it granted.
 //
 //   devserver_loadtest [--url http://127.0.0.1:PORT/] [--clients 8] [--seconds 10] [benchmark flags]
 //
@@ -145,7 +146,7 @@ void PlayerLoop(benchmark::State& state)
         return;
     }
     int64_t coins = Client::Fund(answer, "COIN"), gems = Client::Fund(answer, "GEM");
-    int64_t purchase = 0;
+    int64_t purchase = 0, granted = 0;
     auto deadline = Clock::now() + std::chrono::duration<double>(g_seconds);
 
     for (auto _ : state) {
@@ -159,6 +160,7 @@ void PlayerLoop(benchmark::State& state)
             if (client.Send("POST", client.UserPath("shop/tessary/reclaim"), claim.dump(), answer)) {
                 gems -= Client::Effect(answer, "DECREMENT_GEMS");
                 coins += Client::Effect(answer, "INCREMENT_COINS");
+                ++granted;
             }
             if (client.Send("GET", client.UserPath("state"), "", answer)) {
                 if (Client::Fund(answer, "COIN") != coins || Client::Fund(answer, "GEM") != gems) {
@@ -169,6 +171,12 @@ void PlayerLoop(benchmark::State& state)
                 }
             }
         }
+    }
+    // Every granted claim must have been counted by the server as well.
+    if (client.Send("GET", client.UserPath("state"), "", answer) &&
+        answer["stats"].value("purchasesCount", int64_t{-1}) != granted) {
+        ++g_lostWrites;
+        client.Error("the purchase count disagrees with the granted claims");
     }
     std::lock_guard lock(g_mutex);
     g_latenciesMs.insert(g_latenciesMs.end(), client.latencies.begin(), client.latencies.end());

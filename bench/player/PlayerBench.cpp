@@ -93,7 +93,8 @@ void BM_FillPlayerFromDocument(benchmark::State& state)
 }
 BENCHMARK(BM_FillPlayerFromDocument)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseDenseBlueprint(benchmark::State& state)
+// 30 x 30 x 30 voxels in 8 colours.
+Json DenseBlueprint()
 {
     Json voxels = Json::array();
     for (int x = 0; x < 30; ++x)
@@ -105,11 +106,16 @@ void BM_ParseDenseBlueprint(benchmark::State& state)
     Json palette = Json::array();
     for (int c = 0; c < 8; ++c)
         palette.push_back("FF00" + std::to_string(10 + c));
-    const Json document{{"id", "dense"},
-                        {"version", 1},
-                        {"size", {{"x", 30}, {"y", 30}, {"z", 30}}},
-                        {"palette", palette},
-                        {"voxels", std::move(voxels)}};
+    return Json{{"id", "dense"},
+                {"version", 1},
+                {"size", {{"x", 30}, {"y", 30}, {"z", 30}}},
+                {"palette", palette},
+                {"voxels", std::move(voxels)}};
+}
+
+void BM_ParseDenseBlueprint(benchmark::State& state)
+{
+    const Json document = DenseBlueprint();
     for (auto _ : state) {
         Game::GameData::BlueprintDefinition bp(document);
         benchmark::DoNotOptimize(bp.VoxelsDef().data());
@@ -117,6 +123,19 @@ void BM_ParseDenseBlueprint(benchmark::State& state)
     state.counters["voxels"] = 27000;
 }
 BENCHMARK(BM_ParseDenseBlueprint)->Unit(benchmark::kMicrosecond);
+
+// The same blueprint from its text, as it arrives from the server or the cache.
+void BM_ParseDenseBlueprintText(benchmark::State& state)
+{
+    const std::string text = DenseBlueprint().dump();
+    for (auto _ : state) {
+        Game::GameData::BlueprintDefinition bp(Json::parse(text));
+        benchmark::DoNotOptimize(bp.VoxelsDef().data());
+    }
+    state.counters["voxels"] = 27000;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseDenseBlueprintText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
