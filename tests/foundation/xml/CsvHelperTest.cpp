@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <locale>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -98,4 +99,37 @@ TEST(InvariantNumber, FixedFormatWhateverTheLocale)
     EXPECT_TRUE(InvariantNumber::ParseBool(" TRUE "));
     EXPECT_FALSE(InvariantNumber::ParseBool("false"));
     EXPECT_THROW(InvariantNumber::ParseBool("1"), std::invalid_argument);
+}
+
+namespace {
+
+// A program locale that writes numbers the continental way: ',' as the decimal point, '.' between
+// thousands.
+struct CommaDecimal : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+class ScopedGlobalLocale
+{
+public:
+    explicit ScopedGlobalLocale(const std::locale& locale) : old_(std::locale::global(locale)) {}
+    ~ScopedGlobalLocale() { std::locale::global(old_); }
+
+private:
+    std::locale old_;
+};
+
+} // namespace
+
+TEST(InvariantNumber, TheProgramsLocaleChangesNothing)
+{
+    ScopedGlobalLocale scoped(std::locale(std::locale::classic(), new CommaDecimal));
+    EXPECT_EQ(CsvHelper::GetFloats("1.5, 2.25"), (std::vector<float>{1.5f, 2.25f}));
+    EXPECT_DOUBLE_EQ(InvariantNumber::ParseDouble("1234.5"), 1234.5);
+    EXPECT_THROW(InvariantNumber::ParseDouble("1,5"), std::invalid_argument);
+    EXPECT_THROW(InvariantNumber::ParseInt32("1.000"), std::invalid_argument);
+    EXPECT_EQ(CsvHelper::GetIntegers("1000"), std::vector<int>{1000});
 }
