@@ -35,18 +35,24 @@ class Model:
                 for z in range(z0, z1 + 1):
                     self.put(x, y, z, rgb)
 
-    def ball(self, cx, cy, cz, r, rgb):
+    def fill(self, inside, rgb, layers=None):
+        """Colours every cell (x, y, z) of the given layers (all by default) for which inside(x, y, z) holds."""
         for x in range(self.sx):
             for y in range(self.sy):
-                for z in range(self.sz):
-                    if (x - cx) ** 2 + (y - cy) ** 2 + (z - cz) ** 2 <= r * r + 0.01:
+                for z in layers if layers is not None else range(self.sz):
+                    if inside(x, y, z):
                         self.put(x, y, z, rgb)
 
+    def ball(self, cx, cy, cz, r, rgb):
+        self.fill(lambda x, y, z: (x - cx) ** 2 + (y - cy) ** 2 + (z - cz) ** 2 <= r * r + 0.01, rgb)
+
     def disc(self, cx, cy, z, r, rgb):
-        for x in range(self.sx):
-            for y in range(self.sy):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 0.01:
-                    self.put(x, y, z, rgb)
+        self.fill(lambda x, y, _: (x - cx) ** 2 + (y - cy) ** 2 <= r * r + 0.01, rgb, layers=[z])
+
+    def legs(self, corners, top, rgb):
+        """A one-voxel column from the ground up to `top` under each (x, y) corner."""
+        for x, y in corners:
+            self.box(x, y, 0, x, y, top, rgb)
 
     def document(self):
         used = sorted(set(self.cells.values()))
@@ -150,9 +156,7 @@ def mushroom():
 
 def car():
     m = Model("car", "Car", "COMMON", (7, 4, 4))
-    for x in (1, 5):
-        for y in (0, 3):
-            m.put(x, y, 0, BLACK)
+    m.legs(((1, 0), (1, 3), (5, 0), (5, 3)), 0, BLACK)
     m.box(0, 0, 1, 6, 3, 1, BLUE)
     m.box(0, 1, 0, 6, 2, 0, DARKGREY)
     m.box(2, 0, 2, 4, 3, 2, SKY)
@@ -285,8 +289,7 @@ def heart():
 
 def chair():
     m = Model("chair", "Chair", "COMMON", (4, 4, 6))
-    for x, y in ((0, 0), (3, 0), (0, 3), (3, 3)):
-        m.box(x, y, 0, x, y, 1, DARKBROWN)
+    m.legs(((0, 0), (3, 0), (0, 3), (3, 3)), 1, DARKBROWN)
     m.box(0, 0, 2, 3, 3, 2, BROWN)
     m.box(0, 3, 3, 3, 3, 5, BROWN)
     m.box(1, 3, 4, 2, 3, 4, RED)
@@ -295,8 +298,7 @@ def chair():
 
 def table():
     m = Model("table", "Table", "COMMON", (6, 4, 4))
-    for x, y in ((0, 0), (5, 0), (0, 3), (5, 3)):
-        m.box(x, y, 0, x, y, 2, DARKBROWN)
+    m.legs(((0, 0), (5, 0), (0, 3), (5, 3)), 2, DARKBROWN)
     m.box(0, 0, 3, 5, 3, 3, BROWN)
     return m
 
