@@ -68,6 +68,19 @@ void TaskTriggersManager::ExecuteTaskTrigger(const TaskTriggerDefinitionPtr& tas
         return;
     }
     currentTask = status;
+    pausedAtEnd_ = false;
+    if (status) {
+        // Whether the triggers were paused when the task ended (a restart pauses them, then cancels every task).
+        std::weak_ptr<Tasks::TaskStatus> weak = status;
+        Engine::Ref<TaskTriggersManager> self(this);
+        status->AddEndCallback([self, weak](const Tasks::ITaskPtr&) {
+            TaskTriggersManager* manager = self.get();
+            if (manager && manager->currentTask && manager->currentTask == weak.lock() &&
+                manager->taskTriggersService) {
+                manager->pausedAtEnd_ = manager->taskTriggersService->IsPaused();
+            }
+        });
+    }
     if (!status || status->Completed()) {
         // Ended within its first step: counted now, checked again next frame (a repeatable trigger whose lock
         // stays open would otherwise start itself again without end).
@@ -109,8 +122,8 @@ void TaskTriggersManager::EndTask(bool checkNow)
     Engine::Debug::Log(Engine::Format("End controlled task: {0}", name));
     // A run cancelled while the triggers are paused (the game restarting itself) is not a run: the trigger
     // starts again once the restarted game allows it.
-    const bool cancelledWhilePaused =
-        currentTask && currentTask->Cancelled() && taskTriggersService && taskTriggersService->IsPaused();
+    const bool cancelledWhilePaused = currentTask && currentTask->Cancelled() && taskTriggersService &&
+                                      (pausedAtEnd_ || taskTriggersService->IsPaused());
     try {
         if (taskTriggersService && !cancelledWhilePaused) {
             taskTriggersService->MarkTaskTriggerAsCompleted(name);

@@ -57,6 +57,7 @@ private:
     Engine::Subscription availableSubscription_;
     Engine::Subscription instantSubscription_;
     bool checkNextFrame_ = false;
+    bool pausedAtEnd_ = false;
 };
 
 } // namespace Corvane::TaskTriggers

@@ -439,6 +439,20 @@ TEST_F(TaskTriggersTest, ARunCancelledByARestartIsNotCounted)
     EXPECT_EQ(Runs("tutorial"), 1);
 }
 
+TEST_F(TaskTriggersTest, ARestartResumedBeforeTheManagerLooksStillDoesNotCount)
+{
+    Triggers(R"(<taskTrigger name="tutorial" taskName="Long"/>)");
+    Manager();
+    ShowScreen("MainScreen");
+    service->Pause();
+    manager->ClearAllTasks();
+    service->Resume();
+    Step();
+    EXPECT_EQ(Runs("tutorial"), 0);
+    // Free again, and the check after the run starts the tutorial anew.
+    EXPECT_EQ(Started(), (Strings{"tutorial", "tutorial"}));
+}
+
 TEST_F(TaskTriggersTest, ARunCancelledOtherwiseIsCounted)
 {
     Triggers(R"(<taskTrigger name="tutorial" taskName="Long"/>)");
