@@ -8,17 +8,17 @@
 
 namespace Engine {
 
-Bounds BoxCollider::bounds() const
+Bounds BoxCollider::WorldBounds(const glm::mat4& toWorld) const
 {
-    return Bounds(center_, glm::abs(size_)).Transformed(transform().localToWorldMatrix());
+    return Bounds(center_, glm::abs(size_)).Transformed(toWorld);
 }
 
 bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
 {
-    glm::mat4 m = transform().localToWorldMatrix();
-    if (std::abs(glm::determinant(m)) < 1e-12f)
+    const Placement& p = placement();
+    if (!p.invertible)
         return false;
-    glm::mat4 inv = glm::inverse(m);
+    const glm::mat4& inv = p.toLocal;
     glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.0f));
     glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.0f));
     glm::vec3 half = glm::abs(size_) * 0.5f;

@@ -7,12 +7,22 @@ class BoxCollider : public Collider
 {
 public:
     glm::vec3 center() const { return center_; }
-    void SetCenter(const glm::vec3& c) { center_ = c; }
+    void SetCenter(const glm::vec3& c)
+    {
+        center_ = c;
+        ShapeChanged();
+    }
     glm::vec3 size() const { return size_; }
-    void SetSize(const glm::vec3& s) { size_ = s; }
+    void SetSize(const glm::vec3& s)
+    {
+        size_ = s;
+        ShapeChanged();
+    }
 
-    Bounds bounds() const override;
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
+
+protected:
+    Bounds WorldBounds(const glm::mat4& toWorld) const override;
 
 private:
     glm::vec3 center_{0.0f};

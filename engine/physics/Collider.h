@@ -1,6 +1,9 @@
 #pragma once
 // Shapes that rays hit and bodies collide with; a switched-off collider takes no part.
+#include <vector>
+
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
@@ -9,6 +12,7 @@
 namespace Engine {
 
 class Rigidbody;
+class Transform;
 struct RaycastHit;
 
 class Collider : public Component
@@ -26,15 +30,43 @@ public:
     // The body on this object or the nearest parent, if any.
     Rigidbody* attachedRigidbody() const;
     // World-space box around the shape.
-    virtual Bounds bounds() const = 0;
+    Bounds bounds() const { return placement().bounds; }
     // Casts against this shape only (ignores the enabled flag).
     virtual bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
+protected:
+    // The shape's world matrix, its inverse and its world box, worked out again only when a local value
+    // of the transform or of one of its parents, the parent chain or the shape itself changed.
+    struct Placement
+    {
+        glm::mat4 toWorld{1.0f};
+        glm::mat4 toLocal{1.0f};
+        bool invertible = false; // a scale of zero flattens the shape
+        Bounds bounds;
+    };
+    const Placement& placement() const;
+    // Shape setters call this so that the world box is worked out again.
+    void ShapeChanged() { ++shapeVersion_; }
+    virtual Bounds WorldBounds(const glm::mat4& toWorld) const = 0;
+
 private:
     template <typename> friend class IndexedList;
+    struct Link
+    {
+        const Transform* transform;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    bool PlacementCurrent() const;
     bool enabled_ = true;
     bool isTrigger_ = false;
     std::size_t index_ = 0;
+    unsigned shapeVersion_ = 0;
+    mutable unsigned placedVersion_ = 0;
+    mutable bool placed_ = false;
+    mutable std::vector<Link> chain_; // the transform and its parents, as last seen
+    mutable Placement placement_;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -25,6 +26,21 @@ bool Candidate(const Collider* c, int layerMask)
 {
     return c->IsActive() && (layerMask & (1 << (c->gameObject().layer() & 31))) != 0;
 }
+
+float MaxAbs(const glm::vec3& v)
+{
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+// The cheap first test: whether the ray meets the shape's world box (grown a little against rounding)
+// no further than maxDistance. Only shapes that pass get the exact test.
+bool MayHit(const Collider* c, const Ray& ray, float maxDistance)
+{
+    Bounds b = c->bounds();
+    b.extents += 1e-4f * (1.0f + MaxAbs(b.center) + MaxAbs(b.extents));
+    float enter = 0;
+    return b.IntersectRay(ray, enter) && enter <= maxDistance;
+}
 } // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask)
@@ -33,7 +49,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     float best = maxDistance;
     RaycastHit h;
     for (Collider* c : PhysicsWorld::Get().colliders()) {
-        if (!Candidate(c, layerMask))
+        if (!Candidate(c, layerMask) || !MayHit(c, ray, best))
             continue;
         if (c->Raycast(ray, h, best) && (!found || h.distance < best)) {
             best = h.distance;
@@ -55,7 +71,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     std::vector<RaycastHit> out;
     RaycastHit h;
     for (Collider* c : PhysicsWorld::Get().colliders())
-        if (Candidate(c, layerMask) && c->Raycast(ray, h, maxDistance))
+        if (Candidate(c, layerMask) && MayHit(c, ray, maxDistance) && c->Raycast(ray, h, maxDistance))
             out.push_back(h);
     std::stable_sort(out.begin(), out.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });

@@ -19,10 +19,10 @@ float SphereCollider::worldRadius() const
     return std::abs(radius_) * std::max({s.x, s.y, s.z});
 }
 
-Bounds SphereCollider::bounds() const
+Bounds SphereCollider::WorldBounds(const glm::mat4& toWorld) const
 {
     float r = worldRadius();
-    return Bounds(worldCenter(), glm::vec3(2.0f * r));
+    return Bounds(glm::vec3(toWorld * glm::vec4(center_, 1.0f)), glm::vec3(2.0f * r));
 }
 
 bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const

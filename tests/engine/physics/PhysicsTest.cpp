@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -134,6 +136,129 @@ TEST_F(PhysicsTest, RaycastFollowsTransformsAndLayers)
     EXPECT_TRUE(Physics::Raycast(Ray({2, 0, 0}, {0, 0, 1}), Physics::Infinity, LayerMask::AllLayers));
     child->SetLayer(8);
     EXPECT_FALSE(Physics::Raycast(Ray({2, 0, 0}, {0, 0, 1}), Physics::Infinity, LayerMask::GetMask({"Default"})));
+}
+
+// Rays keep up with everything that places a shape after it was last hit: its own and its parents'
+// local values, the parent chain and the shape's own size. Each case casts once (so that the shape's
+// placement is worked out), changes one thing, and casts again along +z from the origin.
+TEST_F(PhysicsTest, RaycastsSeeEveryChangeOfPlacementSinceTheLastCast)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SceneObject* root, SceneObject* shape)> change;
+        float distance; // after the change; below 0: no hit
+        bool sphere = false;
+    } cases[] = {
+        {"moved",
+         [](SceneObject*, SceneObject* s) {
+             s->transform().SetPosition({0, 0, 8});
+         },
+         7.5f},
+        {"moved away",
+         [](SceneObject*, SceneObject* s) {
+             s->transform().SetLocalPosition({10, 0, 0});
+         },
+         -1},
+        {"parent moved",
+         [](SceneObject* r, SceneObject*) {
+             r->transform().SetPosition({0, 0, 10});
+         },
+         14.5f},
+        {"parent scaled",
+         [](SceneObject* r, SceneObject*) {
+             r->transform().SetLocalScale({3, 3, 3}); // the shape at z 20, 3 deep
+         },
+         18.5f},
+        {"parent turned",
+         [](SceneObject* r, SceneObject*) {
+             r->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         -1},
+        {"own scale",
+         [](SceneObject*, SceneObject* s) {
+             s->transform().SetLocalScale({1, 1, 5});
+         },
+         7.5f},
+        {"size",
+         [](SceneObject*, SceneObject* s) {
+             s->GetComponent<BoxCollider>()->SetSize({4, 4, 4});
+         },
+         8},
+        {"centre",
+         [](SceneObject*, SceneObject* s) {
+             s->GetComponent<BoxCollider>()->SetCenter({0, 0, 2});
+         },
+         11.5f},
+        {"reparented",
+         [](SceneObject*, SceneObject* s) {
+             SceneObject* far = SceneObject::Create("far");
+             far->transform().SetPosition({0, 0, 20});
+             s->transform().SetParent(&far->transform(), false); // keeps local (0, 0, 5)
+         },
+         24.5f},
+        {"unparented", [](SceneObject*, SceneObject* s) { s->transform().SetParent(nullptr, false); }, 4.5f},
+        {"radius", [](SceneObject*, SceneObject* s) { s->GetComponent<SphereCollider>()->SetRadius(2); }, 8, true},
+        {"sphere's parent scaled",
+         [](SceneObject* r, SceneObject*) {
+             r->transform().SetLocalScale({2, 2, 2}); // the sphere at z 15, radius 1
+         },
+         14, true},
+    };
+    for (auto& c : cases) {
+        SceneObject* root = SceneObject::Create("root");
+        root->transform().SetPosition({0, 0, 5});
+        SceneObject* shape = SceneObject::Create("shape", root);
+        shape->transform().SetLocalPosition({0, 0, 5}); // world z 10
+        if (c.sphere)
+            shape->AddComponent<SphereCollider>();
+        else
+            shape->AddComponent<BoxCollider>();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit)) << c.name;
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-4f) << c.name;
+        c.change(root, shape);
+        bool found = Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit);
+        EXPECT_EQ(found, c.distance >= 0) << c.name;
+        if (found && c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        }
+        EXPECT_EQ(Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1})).size(), c.distance >= 0 ? 1u : 0u) << c.name;
+        for (Ref<SceneObject> o :
+             {Ref<SceneObject>(SceneObject::Find("far")), Ref<SceneObject>(root), Ref<SceneObject>(shape)})
+            if (o)
+                Object::DestroyImmediate(o.get());
+    }
+}
+
+// A ray that only grazes a face still hits: the quick box test in front of the exact one lets it through.
+TEST_F(PhysicsTest, GrazingRaysAndFarShapesStillHit)
+{
+    struct Case
+    {
+        glm::vec3 position;
+        glm::vec3 origin;
+        glm::vec3 direction;
+        float distance;
+    } cases[] = {
+        {{0, 0, 5}, {0.5f, 0, 0}, {0, 0, 1}, 4.5f},                // along the right face
+        {{0, 0, 5}, {0.5f, 0.5f, 0}, {0, 0, 1}, 4.5f},             // along an edge
+        {{1000, 2000, 5000}, {1000, 2000, 0}, {0, 0, 1}, 4999.5f}, // far from the origin
+        {{0, 0, 5}, {-3, 0, 2}, {3, 0, 2.5f}, 0},                  // at a slant, distance worked out below
+    };
+    for (auto& c : cases) {
+        SceneObject* o = Box("box", c.position);
+        RaycastHit hit;
+        Ray ray(c.origin, c.direction);
+        RaycastHit exact;
+        ASSERT_TRUE(o->GetComponent<BoxCollider>()->Raycast(ray, exact, Physics::Infinity));
+        ASSERT_TRUE(Physics::Raycast(ray, hit)) << c.position.x;
+        EXPECT_EQ(hit.distance, exact.distance);
+        if (c.distance > 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-2f);
+        }
+        Object::DestroyImmediate(o);
+    }
 }
 
 TEST_F(PhysicsTest, RaysStartingInsideAShapeDoNotHitIt)
