@@ -16,9 +16,11 @@ using PlayerData::JsonReader;
 
 namespace {
 
-const Json* Quantity(const Json* properties)
+// The four wallet records carry one "quantity"; without it there is no record.
+template <typename Record> std::shared_ptr<IEffect> QuantityRecord(const Json* properties)
 {
-    return JsonReader::Child(properties, "quantity");
+    const Json* quantity = JsonReader::Child(properties, "quantity");
+    return quantity ? std::make_shared<Record>(JsonReader::AsInt(quantity)) : nullptr;
 }
 
 } // namespace
@@ -27,14 +29,12 @@ namespace Factories {
 
 std::shared_ptr<IEffect> AddCoinsParser::Parse(const Json* properties) const
 {
-    const Json* quantity = Quantity(properties);
-    return quantity ? std::make_shared<AddCoins>(JsonReader::AsInt(quantity)) : nullptr;
+    return QuantityRecord<AddCoins>(properties);
 }
 
 std::shared_ptr<IEffect> RemoveCoinsParser::Parse(const Json* properties) const
 {
-    const Json* quantity = Quantity(properties);
-    return quantity ? std::make_shared<RemoveCoins>(JsonReader::AsInt(quantity)) : nullptr;
+    return QuantityRecord<RemoveCoins>(properties);
 }
 
 } // namespace Factories
@@ -43,14 +43,12 @@ namespace Parsers {
 
 std::shared_ptr<IEffect> AddGemsParser::Parse(const Json* properties) const
 {
-    const Json* quantity = Quantity(properties);
-    return quantity ? std::make_shared<AddGems>(JsonReader::AsInt(quantity)) : nullptr;
+    return QuantityRecord<AddGems>(properties);
 }
 
 std::shared_ptr<IEffect> RemoveGemsParser::Parse(const Json* properties) const
 {
-    const Json* quantity = Quantity(properties);
-    return quantity ? std::make_shared<RemoveGems>(JsonReader::AsInt(quantity)) : nullptr;
+    return QuantityRecord<RemoveGems>(properties);
 }
 
 std::shared_ptr<IEffect> SetLevelParser::Parse(const Json* properties) const
