@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "engine/reflect/Registry.h"
 
@@ -133,53 +136,34 @@ template <typename F> F ParseFloating(std::string_view text, const char* what)
     return negative ? -out : out;
 }
 
-bool InRange(TypeKind kind, std::int64_t s)
+// The number as the stored type T of an integer kind, or none when T is no integer or the number
+// is outside its range.
+template <typename T> std::optional<Value> IntegerAs(std::int64_t s)
 {
-    switch (kind) {
-    case TypeKind::Int8:
-        return std::in_range<std::int8_t>(s);
-    case TypeKind::UInt8:
-        return std::in_range<std::uint8_t>(s);
-    case TypeKind::Int16:
-        return std::in_range<std::int16_t>(s);
-    case TypeKind::UInt16:
-        return std::in_range<std::uint16_t>(s);
-    case TypeKind::Int32:
-        return std::in_range<std::int32_t>(s);
-    case TypeKind::UInt32:
-        return std::in_range<std::uint32_t>(s);
-    case TypeKind::Int64:
-        return true;
-    case TypeKind::UInt64:
-        return s >= 0;
-    default:
-        return false;
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (std::in_range<T>(s))
+            return Value(static_cast<T>(s));
     }
+    return std::nullopt;
 }
 
 // An integer value of the kind from a signed number; OverflowError outside its range.
 Value MakeInteger(TypeKind kind, std::int64_t s, const TypeInfo& type)
 {
-    if (!InRange(kind, s))
-        throw OverflowError("The value " + std::to_string(s) + " is outside the range of " + type.FullName());
+    std::optional<Value> out;
     switch (kind) {
-    case TypeKind::Int8:
-        return Value(static_cast<std::int8_t>(s));
-    case TypeKind::UInt8:
-        return Value(static_cast<std::uint8_t>(s));
-    case TypeKind::Int16:
-        return Value(static_cast<std::int16_t>(s));
-    case TypeKind::UInt16:
-        return Value(static_cast<std::uint16_t>(s));
-    case TypeKind::Int32:
-        return Value(static_cast<std::int32_t>(s));
-    case TypeKind::UInt32:
-        return Value(static_cast<std::uint32_t>(s));
-    case TypeKind::Int64:
-        return Value(s);
+#define ENGINE_REFLECT_KIND_CASE(name, stored)                                                                         \
+    case TypeKind::name:                                                                                               \
+        out = IntegerAs<stored>(s);                                                                                    \
+        break;
+        ENGINE_REFLECT_BUILTIN_KINDS(ENGINE_REFLECT_KIND_CASE)
+#undef ENGINE_REFLECT_KIND_CASE
     default:
-        return Value(static_cast<std::uint64_t>(s));
+        break;
     }
+    if (!out)
+        throw OverflowError("The value " + std::to_string(s) + " is outside the range of " + type.FullName());
+    return *out;
 }
 
 Value MakeUnsigned(TypeKind kind, std::uint64_t u, const TypeInfo& type)
