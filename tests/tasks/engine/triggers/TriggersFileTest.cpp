@@ -28,6 +28,43 @@ namespace {
 
 using Parser = TaskTriggersSettingsParser<MultipleUnlockDto>;
 
+// A game's own condition kind and lock element, as a game adds them.
+class ExtraUnlockDefinition : public IUnlockDefinition
+{
+public:
+    explicit ExtraUnlockDefinition(std::string level) : level(std::move(level)) {}
+    std::string Name() const override { return "extra"; }
+    std::string ParamsStr() const override { return "Level " + level; }
+    std::string level;
+};
+class ExtraUnlockDto : public IUnlockDto
+{
+public:
+    UnlockDefinitionPtr GetUnlockDefinition() const override { return std::make_shared<ExtraUnlockDefinition>(Level); }
+    static void Bind(Engine::Reflect::ClassBuilder<ExtraUnlockDto>& b)
+    {
+        b.Field("Level", &ExtraUnlockDto::Level).Annotate(Corvane::Xml::Attributes::XmlAttributeAttribute{"level"});
+    }
+    std::string Level;
+};
+class ExtraLockDto : public MultipleUnlockDto
+{
+public:
+    std::vector<UnlockDtoPtr> UnlockDefinitionsDtos() const override
+    {
+        auto all = MultipleUnlockDto::UnlockDefinitionsDtos();
+        all.insert(all.end(), ExtraUnlockConditions.begin(), ExtraUnlockConditions.end());
+        return all;
+    }
+    static void Bind(Engine::Reflect::ClassBuilder<ExtraLockDto>& b)
+    {
+        b.Base<MultipleUnlockDto>();
+        b.Field("ExtraUnlockConditions", &ExtraLockDto::ExtraUnlockConditions)
+            .Annotate(Corvane::Xml::Attributes::XmlElementAttribute{"extra"});
+    }
+    std::vector<std::shared_ptr<ExtraUnlockDto>> ExtraUnlockConditions;
+};
+
 class TriggersFileTest : public Engine::Testing::HeadlessTest
 {
 protected:
@@ -369,6 +406,28 @@ TEST_F(TriggersFileTest, ParsedLocksOpenWithTheirConditions)
     Corvane::Utils::SessionFlags::SetFlag("hint", true);
     EXPECT_TRUE(LockService::Instance().CheckLock(LockOf("a").get()));
     EXPECT_FALSE(LockService::Instance().CheckLock(LockOf("b").get()));
+}
+
+TEST_F(TriggersFileTest, AGameLockElementAddsItsKindsAfterTheLibrarys)
+{
+    auto& registry = Engine::Reflect::Registry::Instance();
+    registry.Register<ExtraUnlockDto>("Test.ExtraUnlockDto");
+    registry.Register<ExtraLockDto>("Test.ExtraLockDto");
+    SetResourceText(Parser::DefaultPath, R"(<config><taskTriggers>
+        <taskTrigger name="a" taskName="T"><lock id="5"><extra level="3"/><sessionFlags key="f"/><device/></lock></taskTrigger>
+        <taskTrigger name="b" taskName="T"><lock id-ref="5"/></taskTrigger>
+        </taskTriggers></config>)");
+    TaskTriggersSettingsParser<ExtraLockDto> parser(Parser::DefaultPath);
+    parser.ParseNow();
+    auto lock = LockOf("a");
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(LockOf("b"), lock);
+    std::vector<std::string> kinds;
+    for (const auto& c : lock->UnlockDefinitions) {
+        kinds.push_back(c->Name());
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"device", "sessionFlags", "extra"}));
+    EXPECT_EQ(lock->GetUnlockCondition<ExtraUnlockDefinition>()->level, "3");
 }
 
 TEST_F(TriggersFileTest, FilesCanBeReadFromTheFileSystem)
