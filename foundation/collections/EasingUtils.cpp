@@ -200,46 +200,22 @@ struct Eq
     {
         return t < 0.5f ? Out(2.0f * t, b, c / 2.0f) : In(2.0f * t - 1.0f, b + c / 2.0f, c / 2.0f);
     }
-    template <typename V> static V EaseOutInQuad(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutQuad<V>, EaseInQuad<V>>(t, b, c);
+#define EASE_OUT_IN(family)                                                                                            \
+    template <typename V> static V EaseOutIn##family(float t, V b, V c)                                                \
+    {                                                                                                                  \
+        return OutIn<V, EaseOut##family<V>, EaseIn##family<V>>(t, b, c);                                               \
     }
-    template <typename V> static V EaseOutInCubic(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutCubic<V>, EaseInCubic<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInQuart(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutQuart<V>, EaseInQuart<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInQuint(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutQuint<V>, EaseInQuint<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInSine(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutSine<V>, EaseInSine<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInExpo(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutExpo<V>, EaseInExpo<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInCirc(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutCirc<V>, EaseInCirc<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInElastic(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutElastic<V>, EaseInElastic<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInBack(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutBack<V>, EaseInBack<V>>(t, b, c);
-    }
-    template <typename V> static V EaseOutInBounce(float t, V b, V c)
-    {
-        return OutIn<V, EaseOutBounce<V>, EaseInBounce<V>>(t, b, c);
-    }
+    EASE_OUT_IN(Quad)
+    EASE_OUT_IN(Cubic)
+    EASE_OUT_IN(Quart)
+    EASE_OUT_IN(Quint)
+    EASE_OUT_IN(Sine)
+    EASE_OUT_IN(Expo)
+    EASE_OUT_IN(Circ)
+    EASE_OUT_IN(Elastic)
+    EASE_OUT_IN(Back)
+    EASE_OUT_IN(Bounce)
+#undef EASE_OUT_IN
 };
 
 // Every equation in the order of EaseType: X for those that have a vector form, Elastic for the
