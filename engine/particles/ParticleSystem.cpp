@@ -64,6 +64,7 @@ void ParticleSystem::Play(bool withChildren)
         p->emitting_ = true;
         p->delayLeft_ = p->startDelay_;
         p->cycleTime_ = 0;
+        p->cycleStart_ = true;
         p->emitCarry_ = 0;
     }
 }
@@ -156,14 +157,17 @@ void ParticleSystem::Simulate(float dt)
             int n = static_cast<int>(std::floor(emitCarry_));
             emitCarry_ -= static_cast<float>(n);
             Add(n);
-            // Bursts in each cycle the range covers.
+            // Bursts in each cycle the range covers: (t0, end], and [t0, end] on the first step after Play.
+            // A burst at a cycle's start is fired by the step that reaches it (time = duration), not again
+            // by the next one.
             for (float base = 0; base <= end; base += duration_)
                 for (auto& b : bursts_) {
                     float bt = base + b.time;
-                    if ((bt > t0 || (t0 == 0 && bt == 0)) && bt <= end)
+                    if ((bt > t0 || (cycleStart_ && bt == t0)) && bt <= end)
                         Add(b.count);
                 }
         }
+        cycleStart_ = false;
         if (!loop_ && t1 >= duration_ - 1e-6f) {
             emitting_ = false;
             cycleTime_ = duration_;

@@ -109,6 +109,7 @@ private:
     bool emitting_ = false;
     float delayLeft_ = 0;
     float cycleTime_ = 0;
+    bool cycleStart_ = false; // no step has emitted since Play
     float emitCarry_ = 0;
     std::deque<float> ages_; // seconds left per particle
     std::size_t index_ = 0;

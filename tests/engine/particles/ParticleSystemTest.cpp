@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/SceneObject.h"
 #include "engine/particles/ParticleSystem.h"
 #include "tests/support/HeadlessTest.h"
@@ -96,6 +98,25 @@ TEST_F(ParticleTest, BurstsStartDelaysAndPause)
     p->SetMaxParticles(9);
     Step(4, kDt); // next cycle's burst of 5 is capped
     EXPECT_EQ(p->particleCount(), 9);
+}
+
+TEST_F(ParticleTest, ALoopingBurstFiresOncePerCycleAlsoWhenACycleEndsOnAFrame)
+{
+    ParticleSystem* p = System("burst");
+    p->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+    p->SetEmissionRate(0);
+    p->SetBursts({{0.0f, 2}});
+    p->SetDuration(1.0f); // eight frames: every cycle ends exactly on a frame
+    p->SetStartLifetime(10);
+    p->Play();
+    std::vector<int> counts;
+    for (int frame = 1; frame <= 17; ++frame) {
+        Step(1, kDt);
+        if (frame == 1 || frame == 8 || frame == 9 || frame == 16 || frame == 17)
+            counts.push_back(p->particleCount());
+    }
+    // The burst of the first cycle, then one at each cycle's start (1 s and 2 s).
+    EXPECT_EQ(counts, (std::vector<int>{2, 4, 4, 6, 6}));
 }
 
 TEST_F(ParticleTest, DeactivatingStopsAndClearsAndActivatingPlaysAgain)

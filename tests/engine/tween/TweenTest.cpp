@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweener.h"
 #include "tests/support/HeadlessTest.h"
@@ -114,6 +115,16 @@ std::vector<KindCase> Kinds()
                    [](SceneObject* o) {
                        Color c = o->GetComponent<SpriteRenderer>()->color();
                        return std::abs(c.r - 1) + c.g + c.b + std::abs(c.a - 0.5f);
+                   }});
+    out.push_back({"MaterialColor",
+                   [](SceneObject* o) {
+                       auto material = o->AddComponent<MeshRenderer>()->material(); // held by the renderer
+                       material->SetColor("_Color", Color::white());
+                       return Tweener::MaterialColor(material, "_Color", Color(0, 0, 1, 1), 0.5f);
+                   },
+                   [](SceneObject* o) {
+                       Color c = o->GetComponent<MeshRenderer>()->sharedMaterial()->GetColor("_Color");
+                       return c.r + c.g + std::abs(c.b - 1) + std::abs(c.a - 1);
                    }});
     out.push_back({"Float",
                    [](SceneObject* o) {
