@@ -33,10 +33,18 @@ public:
 private:
     template <typename T> static Base Wrap(T&& x)
     {
-        if constexpr (std::is_constructible_v<Base, T&&>)
+        using U = std::remove_cvref_t<T>;
+        if constexpr (std::is_constructible_v<Base, T&&>) {
             return Base(std::forward<T>(x));
-        else
+        } else if constexpr (Engine::Reflect::detail::IsVector<U>::value) {
+            // A list of these values is a list of the engine's values, not a list of objects.
+            if constexpr (std::is_base_of_v<Base, typename U::value_type>)
+                return Base::From(std::vector<Base>(x.begin(), x.end()));
+            else
+                return Base::From(std::forward<T>(x));
+        } else {
             return Base::From(std::forward<T>(x));
+        }
     }
 };
 

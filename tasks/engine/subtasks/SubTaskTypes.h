@@ -7,7 +7,9 @@
 //     {
 //     public:
 //         using AbstractSubTask::AbstractSubTask;
-//         static void Bind(Engine::Reflect::ClassBuilder<WaitSubTask>& b) { SubTaskTypes::BindLeaf<AbstractSubTask>(b);
+//         static void Bind(Engine::Reflect::ClassBuilder<WaitSubTask>& b)
+//         {
+//             SubTaskTypes::BindLeaf<AbstractSubTask>(b);
 //         }
 //         ...
 //     };

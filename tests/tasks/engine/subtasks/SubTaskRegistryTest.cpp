@@ -291,18 +291,21 @@ TEST_F(SubTaskRegistryTest, RecordsHoldAnyValue)
                          {"status", status},
                          {"target", object},
                          {"items", ValueList{1, "two"}},
+                         {"own", std::vector<Value>{1, status}},
                          {"count", 4}};
     // A repeated name replaces the earlier value in its place.
     std::vector<std::string> names;
     for (const auto& [name, value] : record.Fields()) {
         names.push_back(name);
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"flag", "count", "speed", "label", "where", "status", "target", "items"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"flag", "count", "speed", "label", "where", "status", "target", "items",
+                                               "own"}));
     EXPECT_EQ(ValueAs<int>(*record.Find("count")), 4);
     EXPECT_EQ(ValueAs<TaskStatusPtr>(*record.Find("status")), status);
     EXPECT_EQ(record.Find("target")->AsEngineObject(), object);
     EXPECT_EQ(record.Find("items")->AsList()->size(), 2u);
+    ASSERT_NE(record.Find("own")->AsList(), nullptr);
+    EXPECT_EQ(ValueAs<TaskStatusPtr>(record.Find("own")->AsList()->items.at(1)), status);
     EXPECT_EQ(record.Find("missing"), nullptr);
     // Plain kinds are read as exactly the kind stored.
     EXPECT_THROW(ValueAs<float>(*record.Find("count")), InvalidCastException);
