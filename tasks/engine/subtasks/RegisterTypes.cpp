@@ -14,6 +14,10 @@ void RegisterTypes(Engine::Reflect::Registry& r)
 {
     // The value mappers name the built-in kinds ("int", "Engine.Vector3", "Engine.Ease").
     Engine::RegisterTypes(r);
+    // The ease kind under the name tasks give it.
+    if (const auto* ease = r.Find(typeid(EaseFunction))) {
+        r.AddAlias("Corvane.Tasks.EaseFunction", *ease);
+    }
 
     r.RegisterInterface<IResetable>("Corvane.Tasks.IResetable");
     r.RegisterInterface<Parameter::ITaskParameter>("Corvane.Tasks.Parameter.ITaskParameter");

@@ -326,6 +326,7 @@ TEST_F(SubTaskRegistryTest, TheDefaultConverterKnowsEveryRegisteredTypeByName)
     };
     EXPECT_EQ(ValueAs<Engine::LogType>(mapper.Map("Engine.LogType", "Warning")), Engine::LogType::Warning);
     EXPECT_EQ(ValueAs<glm::vec2>(mapper.Map("Engine.Vector2", "1, 2")), glm::vec2(1, 2));
+    EXPECT_EQ(ValueAs<EaseFunction>(mapper.Map("Corvane.Tasks.EaseFunction", "BackIn")), EaseFunction::BackIn);
     EXPECT_EQ(ValueAs<TypeHandle>(mapper.Map("Engine.Type", "Test.Scripted")), SubTaskTypes::FindType("Test.Scripted"));
     EXPECT_EQ(ValueAs<ValueList>(mapper.Map("List<int>", "1,2")), (ValueList{1, 2}));
     // Each whole-number kind keeps its own width and range.
