@@ -5,8 +5,8 @@
 
 namespace Corvane::TaskTriggers {
 
-// The process's screen and popup show events: the game forwards the UI manager's OnShowScreen and
-// OnShowPopup here, with the show event's arguments wrapped in a Value.
+// The process's own screen and popup show events, which the trigger service hears when there is no UI
+// manager in the scene (headless tools, tests); the arguments are wrapped in a Value.
 class ScreenEvents : public IScreenEvents
 {
 public:

@@ -8,6 +8,7 @@
 #include "tasks/engine/locks/LockService.h"
 #include "tasks/engine/triggers/ScreenEvents.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
+#include "tasks/engine/triggers/UIManagerScreenEvents.h"
 
 namespace Corvane::TaskTriggers {
 
@@ -48,7 +49,7 @@ void TaskTriggersService::SetInstance(std::shared_ptr<TaskTriggersService> servi
     Installed() = std::move(service);
 }
 
-TaskTriggersService::TaskTriggersService() : screenEvents_(ScreenEvents::Instance()) {}
+TaskTriggersService::TaskTriggersService() = default;
 
 TaskTriggersService::~TaskTriggersService() = default;
 
@@ -57,11 +58,18 @@ void TaskTriggersService::Init()
     screenSubscription_.Reset();
     popupSubscription_.Reset();
     runsSubscription_.Reset();
-    if (screenEvents_) {
-        auto handler = [this](const void* sender, const Value& args) { OnEvent(sender, args); };
-        screenSubscription_ = Engine::Subscription(screenEvents_->OnShowScreen(), handler);
-        popupSubscription_ = Engine::Subscription(screenEvents_->OnShowPopup(), handler);
+    listened_ = screenEvents_;
+    if (!listened_ && UI::UIManager::IsAvailable()) {
+        if (UI::UIManager* ui = UI::UIManager::Instance()) {
+            listened_ = std::make_shared<UIManagerScreenEvents>(*ui);
+        }
     }
+    if (!listened_) {
+        listened_ = ScreenEvents::Instance();
+    }
+    auto handler = [this](const void* sender, const Value& args) { OnEvent(sender, args); };
+    screenSubscription_ = Engine::Subscription(listened_->OnShowScreen(), handler);
+    popupSubscription_ = Engine::Subscription(listened_->OnShowPopup(), handler);
     runsSubscription_ =
         Engine::Subscription(OnTaskTriggerIdRunsChanged,
                              [this](TaskTriggersService& sender, const TaskTriggerIdRunsChangedEventArgsPtr& args) {

@@ -33,8 +33,9 @@ public:
     void SetIgnoreEvents(bool ignore) override { ignoreEvents_ = ignore; }
     std::vector<TaskTriggerDefinitionPtr> GetAvailableTaskTriggers(const Tasks::Value& eventArgs) override;
     void CheckPendingTaskTriggers(const Tasks::Value& eventArgs) override;
-    // Listens to the screens and popups shown and to the service's own run-count changes (again when called
-    // again, never twice).
+    // Listens to the screens and popups shown (the events set with SetScreenEvents, else the scene's UI
+    // manager, else the process's ScreenEvents) and to the service's own run-count changes; calling it again
+    // subscribes anew, never twice.
     virtual void Init();
     // The run-count store: the device's preferences, saved after every write. A value set must be read back
     // at once by the next GetInt.
@@ -46,8 +47,9 @@ public:
     // Allows checks again; checks nothing itself.
     void Resume() { isPaused_ = false; }
 
-    // Where Init listens for shown screens and popups (the process's ScreenEvents unless set).
+    // Where Init listens for shown screens and popups.
     void SetScreenEvents(std::shared_ptr<IScreenEvents> events) { screenEvents_ = std::move(events); }
+    const std::shared_ptr<IScreenEvents>& ScreenEventsSource() const { return listened_; }
 
     void OnEvent(const void* sender, const Tasks::Value& eventArgs);
     // Checks without an event, unless events are ignored or the service is paused.
@@ -78,6 +80,7 @@ private:
     bool ignoreEvents_ = false;
     bool isPaused_ = false;
     std::shared_ptr<IScreenEvents> screenEvents_;
+    std::shared_ptr<IScreenEvents> listened_;
     Engine::Subscription screenSubscription_;
     Engine::Subscription popupSubscription_;
     Engine::Subscription runsSubscription_;

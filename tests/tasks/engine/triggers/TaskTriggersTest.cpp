@@ -19,6 +19,7 @@
 #include "tasks/engine/triggers/TaskTriggersManager.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
+#include "tasks/engine/triggers/UIManagerScreenEvents.h"
 #include "tests/tasks/engine/support/TaskTest.h"
 
 using namespace Corvane::TaskTriggers;
@@ -379,6 +380,33 @@ TEST_F(TaskTriggersTest, TheTaskReceivesTheEventOfItsCheck)
     // The check after the run has no event.
     ASSERT_TRUE(Manager()->IsExecutingTask());
     EXPECT_TRUE(Manager()->CurrentTask()->Parameters()->GetParameter("eventArgs").Value().IsEmpty());
+}
+
+TEST_F(TaskTriggersTest, TheUIManagersShowEventsStartTriggers)
+{
+    Triggers(R"(<taskTrigger name="screen" taskName="Echo"/><taskTrigger name="popup" taskName="Echo"/>)");
+    auto* ui = Engine::SceneObject::Create("UIManager")->AddComponent<Corvane::UI::UIManager>();
+    service->Init();
+    EXPECT_TRUE(std::dynamic_pointer_cast<UIManagerScreenEvents>(service->ScreenEventsSource()));
+    Manager();
+    ui->OnShowScreen.Invoke(ui, Corvane::UI::Events::ShowScreenEventArgs{"MainScreen"});
+    ASSERT_EQ(Manager()->GetCurrentTaskTriggerName(), "screen");
+    auto shown = Manager()
+                     ->CurrentTask()
+                     ->Parameters()
+                     ->GetParameterValue<std::shared_ptr<Corvane::UI::Events::ShowScreenEventArgs>>("eventArgs");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->ScreenName, "MainScreen");
+    StepUntilIdle();
+    // The check that follows the run started the other trigger; both are only-once, so a popup starts nothing.
+    EXPECT_EQ(Started(), (Strings{"screen", "popup"}));
+    ui->OnShowPopup.Invoke(ui, Corvane::UI::Events::ShowPopupEventArgs{"Popup(Clone)"});
+    EXPECT_EQ(Started().size(), 2u);
+    // A service that goes away leaves no handler on the UI manager.
+    service->SetScreenEvents(ScreenEvents::Instance());
+    service->Init();
+    EXPECT_TRUE(ui->OnShowScreen.Empty());
+    EXPECT_TRUE(ui->OnShowPopup.Empty());
 }
 
 TEST_F(TaskTriggersTest, LocksSeeTheEventOfTheCheck)
