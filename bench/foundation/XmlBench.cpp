@@ -1,4 +1,4 @@
-// Reading a 1 MB XML document: the tokenizer alone, and the reader over it.
+// Reading a 1 MB XML document: the tokenizer alone, the reader over it and the deserializer over the reader.
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>

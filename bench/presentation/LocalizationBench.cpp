@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/assets/Resources.h"
@@ -12,6 +14,7 @@
 #include "presentation/localization/CsvLocalizationParser.h"
 #include "presentation/localization/LocalizationConfig.h"
 #include "presentation/localization/LocalizationManager.h"
+#include "presentation/localization/TextManager.h"
 
 using namespace Corvane::Localization;
 
@@ -46,6 +49,33 @@ void BM_ParseTextFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(BM_ParseTextFile)->Unit(benchmark::kMicrosecond);
+
+// The same file read from the resource folder into the text tables, as the game starts with it.
+void BM_LoadTextFile(benchmark::State& state)
+{
+    Engine::Debug::unityLogger().logEnabled = false;
+    char pattern[] = "/tmp/localization-bench-files-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string root = made;
+    std::filesystem::create_directories(root + "/tids");
+    const std::string file = MakeTextFile(5000);
+    std::ofstream(root + "/tids/en.txt", std::ios::binary) << file;
+    const std::string oldRoot = Engine::Resources::root();
+    Engine::Resources::ClearOverlay();
+    Engine::Resources::SetRoot(root);
+    for (auto _ : state) {
+        TextManager texts("tids", "", "en", 1 << static_cast<int>(Language::en));
+        benchmark::DoNotOptimize(texts.localizations());
+    }
+    Engine::Resources::SetRoot(oldRoot);
+    std::filesystem::remove_all(root);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_LoadTextFile)->Unit(benchmark::kMicrosecond);
 
 LocalizationManager* LoadManager()
 {
