@@ -5,29 +5,20 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "player/challenges/ChallengeDefinition.h"
 #include "player/challenges/GameplayData.h"
+#include "player/challenges/WinPopupParameters.h"
 
 namespace Game::GameData {
 
-class BlueprintDefinition;
 using Logic::Gameplay::GameplayData;
-
-// The parameter record of the win popups.
-struct WinPopupParameters
-{
-    std::shared_ptr<ChallengeDefinition> challengeDef;
-    ChallengeDefinition::EffectList effects;
-    std::shared_ptr<BlueprintDefinition> bpDef;
-    std::function<void()> onClosed;
-};
 
 struct ChallengeServices
 {
     using Effects = ChallengeDefinition::EffectList;
     using Fail = std::function<void(const std::string& code, const std::string& message)>;
+    using ShowPopup = std::function<void(const std::shared_ptr<WinPopupParameters>& parameters)>;
 
     std::function<void(const std::string& stageId, std::function<void(const Effects&)> onSuccess, Fail onFail)>
         CompleteStage;
@@ -35,8 +26,8 @@ struct ChallengeServices
         CompleteChallenge;
     std::function<void(bool visible)> SetWaitBlockerVisibility;
     std::function<void(const GameplayData& data, const ChallengeDefinition& challenge, bool won)> SendFinishEvent;
-    std::function<void(WinPopupParameters& parameters)> ShowWinStagePopup;
-    std::function<void(WinPopupParameters& parameters)> ShowWinRandomPopup;
+    ShowPopup ShowWinStagePopup;
+    ShowPopup ShowWinRandomPopup;
 
     static ChallengeServices& Current();
 };

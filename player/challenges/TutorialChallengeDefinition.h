@@ -1,13 +1,14 @@
 #pragma once
-// The tutorial game, and a plain level.
+// The tutorial game, with its pre-built cells.
+#include <array>
 #include <memory>
 #include <string>
 
-#include "player/challenges/StageChallengeDefinition.h"
+#include "player/challenges/ChallengeDefinition.h"
 
 namespace Game::GameData {
 
-class TutorialChallengeDefinition : public PlayableChallengeDefinition
+class TutorialChallengeDefinition : public ChallengeDefinition
 {
 public:
     // The pre-built cells come from the resource "zuvevidBlueprint/initial_setup"; throws
@@ -16,18 +17,11 @@ public:
                                                                int blueprintVersion);
     TutorialChallengeDefinition(std::string displayName, std::string blueprintId, int blueprintVersion);
 
-    std::string PlatformTextureName() const override { return "Textures/Platforms/island1Platform"; }
-    void ShowWinPopup(WinPopupParameters& parameters) override { ShowStageWinPopup(parameters); }
+    std::string PlatformTextureName() const override;
+    // Only the finish event: the tutorial reports nothing.
+    void OnChallengeCompleted(bool win, const GameplayData& data) override;
+    void ShowWinPopup(std::shared_ptr<WinPopupParameters> parameters) override;
     std::array<Engine::Color, 2> GetBackgroundColors() const override;
-};
-
-class LevelChallengeDefinition : public PlayableChallengeDefinition
-{
-public:
-    static std::shared_ptr<LevelChallengeDefinition> Create(std::string displayName, std::string blueprintId,
-                                                            int blueprintVersion);
-    LevelChallengeDefinition(std::string displayName, std::string blueprintId, int blueprintVersion);
-    void ShowWinPopup(WinPopupParameters& parameters) override { ShowStageWinPopup(parameters); }
 };
 
 } // namespace Game::GameData

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "player/challenges/ChallengeResult.h"
+#include "player/challenges/ChallengeServices.h"
 #include "player/challenges/CorrectVoxelsRule.h"
 #include "player/challenges/DisableCancelRule.h"
 #include "player/challenges/GameplayData.h"
+#include "player/challenges/LevelChallengeDefinition.h"
 #include "player/challenges/RandomChallengeDefinition.h"
+#include "player/challenges/ReplayStageChallengeDefinition.h"
 #include "player/challenges/StageChallengeDefinition.h"
 #include "player/challenges/TutorialChallengeDefinition.h"
 #include "player/model/CapsuleSlot.h"
@@ -120,7 +123,42 @@ TEST_F(CapsuleTapTest, CompletedTapCollectsAndAutoCompleteSkipsTheQuestion)
 class ChallengeDefinitionTest : public ServerFixture
 {
 protected:
+    using Services = Game::GameData::ChallengeServices;
+    using WinParameters = std::shared_ptr<Game::GameData::WinPopupParameters>;
+
     Game::Facades::PlayerFacade& Facade() { return Game::Facades::PlayerFacade::Instance(); }
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        auto& services = Services::Current();
+        services.SendFinishEvent = [this](const Game::Logic::Gameplay::GameplayData&,
+                                          const Game::GameData::ChallengeDefinition&,
+                                          bool won) { finishEvents.push_back(won); };
+        services.ShowWinStagePopup = [this](const WinParameters& p) { stagePopups.push_back(p); };
+        services.ShowWinRandomPopup = [this](const WinParameters& p) {
+            randomPopups.push_back(p);
+            coinsAtRandomPopup = Facade().GetSoftCoins();
+        };
+    }
+    void TearDown() override
+    {
+        auto& services = Services::Current();
+        services.SendFinishEvent = nullptr;
+        services.ShowWinStagePopup = nullptr;
+        services.ShowWinRandomPopup = nullptr;
+        ServerFixture::TearDown();
+    }
+    // The challenge the player state holds, taken out of the model as the game flow does.
+    std::shared_ptr<Game::GameData::ChallengeDefinition> TakeRandomChallenge()
+    {
+        auto challenge = Facade().GetRandomChallenge();
+        Facade().RemoveNextRandomChallenge();
+        return challenge;
+    }
+
+    std::vector<bool> finishEvents;
+    std::vector<WinParameters> stagePopups, randomPopups;
+    int coinsAtRandomPopup = -1;
 };
 
 TEST_F(ChallengeDefinitionTest, StageKindsRulesModesAndLooks)
@@ -214,6 +252,169 @@ TEST_F(ChallengeDefinitionTest, TutorialPreloadedCellsAndBadPositions)
         EXPECT_THROW(TutorialChallengeDefinition::Create("T", "zuvevid", 1), Game::PlayerData::DataFormatException)
             << bad;
     }
+}
+
+TEST_F(ChallengeDefinitionTest, LooksOfEachKind)
+{
+    SignUpAndLoad();
+    using namespace Game::GameData;
+    auto stage = StageChallengeDefinition::Create(Facade().GetMapStage("island1-stage1"));
+    struct Case
+    {
+        std::shared_ptr<ChallengeDefinition> definition;
+        std::string effect, platform;
+        Engine::Color first;
+    };
+    const Case cases[] = {
+        {stage, "Particles/FX_EndStageModel", "Textures/Platforms/island1Platform", {57, 238, 247}},
+        {ReplayStageChallengeDefinition::Create(stage->StageData(), 2),
+         "Particles/FX_EndStageModel",
+         "Textures/Platforms/island1Platform",
+         {57, 238, 247}},
+        {std::make_shared<RandomChallengeDefinition>(nullptr),
+         "Particles/FX_EndRandomModel",
+         "Textures/Platforms/randomPlatform",
+         {0, 39, 71}},
+        {TutorialChallengeDefinition::Create("T", "zuvevid", 1),
+         "Particles/FX_EndStageModel",
+         "Textures/Platforms/island1Platform",
+         {57, 238, 247}},
+        {LevelChallengeDefinition::Create("L", "duck", 1),
+         "Particles/FX_EndStageModel",
+         "Textures/Platforms/randomPlatform",
+         {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.definition->FinishAnimEffect(), c.effect) << c.platform;
+        EXPECT_EQ(c.definition->PlatformTextureName(), c.platform);
+        auto colors = c.definition->GetBackgroundColors();
+        EXPECT_FLOAT_EQ(colors[0].r * 255.0f, c.first.r) << c.effect;
+        EXPECT_FLOAT_EQ(colors[0].g * 255.0f, c.first.g) << c.effect;
+        EXPECT_FLOAT_EQ(colors[0].b * 255.0f, c.first.b) << c.effect;
+    }
+    auto random = std::make_shared<RandomChallengeDefinition>(nullptr)->GetBackgroundColors();
+    EXPECT_FLOAT_EQ(random[1].r * 255.0f, 173);
+    EXPECT_FLOAT_EQ(random[1].b * 255.0f, 192);
+    EXPECT_FLOAT_EQ(random[1].a, 1.0f);
+    EXPECT_FLOAT_EQ(LevelChallengeDefinition::Create("L", "duck", 1)->GetBackgroundColors()[1].a, 0.0f);
+
+    // The stage kinds, the tutorial and the level show the stage popup with themselves at once.
+    for (const auto& c : cases) {
+        if (std::dynamic_pointer_cast<RandomChallengeDefinition>(c.definition))
+            continue;
+        stagePopups.clear();
+        auto parameters = std::make_shared<WinPopupParameters>();
+        c.definition->ShowWinPopup(parameters);
+        ASSERT_EQ(stagePopups.size(), 1u) << c.platform;
+        EXPECT_EQ(stagePopups[0], parameters);
+        EXPECT_EQ(parameters->challengeDef, c.definition);
+    }
+    EXPECT_TRUE(randomPopups.empty());
+}
+
+TEST_F(ChallengeDefinitionTest, RandomWonWaitsForItsPrizesShowsThePopupAfterThemAndFetchesTheNext)
+{
+    SignUpAndLoad();
+    using namespace Game::GameData;
+    auto challenge = TakeRandomChallenge();
+    ASSERT_NE(std::dynamic_pointer_cast<RandomChallengeDefinition>(challenge), nullptr);
+    int coins = Facade().GetSoftCoins();
+    int items = Facade().GetInventoryItemsQuantity();
+    std::size_t gets = SentTo("/challenge?").size();
+
+    Game::Logic::Gameplay::GameplayData data;
+    data.ElapsedTime = 59.9f;
+    challenge->OnChallengeCompleted(true, data);
+    EXPECT_EQ(finishEvents, std::vector<bool>{true});
+    EXPECT_TRUE(challenge->WaitServerResponse());
+    EXPECT_FALSE(popups->blockerVisible);
+    EXPECT_EQ(popups->blockers, 1);
+    challenge->OnGameWonAnimFinished();
+    EXPECT_TRUE(popups->blockerVisible);
+
+    auto parameters = std::make_shared<WinPopupParameters>();
+    challenge->ShowWinPopup(parameters);
+    EXPECT_TRUE(randomPopups.empty());
+    ASSERT_TRUE(StepUntil([&] { return !randomPopups.empty(); }));
+    ASSERT_EQ(randomPopups.size(), 1u);
+    EXPECT_EQ(randomPopups[0], parameters);
+    EXPECT_EQ(parameters->challengeDef, challenge);
+    ASSERT_TRUE(challenge->Effects().has_value());
+    EXPECT_FALSE(challenge->Effects()->empty());
+    EXPECT_EQ(parameters->effects, *challenge->Effects());
+    EXPECT_FALSE(challenge->WaitServerResponse());
+    // The prizes were applied before the popup came up.
+    EXPECT_GT(coinsAtRandomPopup, coins);
+    EXPECT_EQ(Facade().GetInventoryItemsQuantity(), items + 1);
+
+    auto puts = SentTo("/challenge?");
+    ASSERT_GT(puts.size(), gets);
+    EXPECT_EQ(puts[gets].method, "PUT");
+    EXPECT_EQ(puts[gets].body.value_or(""), R"({"success":"true","seconds":"59"})");
+    // The next challenge is fetched and held.
+    EXPECT_TRUE(StepUntil([&] { return Facade().RandomChallengeAvailable(); }));
+    EXPECT_EQ(SentTo("/challenge?").back().method, "GET");
+    Settle(5);
+    EXPECT_EQ(popups->blockers, 0);
+    EXPECT_EQ(randomPopups.size(), 1u);
+}
+
+TEST_F(ChallengeDefinitionTest, RandomLostOrCancelledStopsWaitingAtOnceAndStillKeepsItsPrizes)
+{
+    SignUpAndLoad();
+    auto challenge = TakeRandomChallenge();
+    ASSERT_NE(challenge, nullptr);
+    Game::Logic::Gameplay::GameplayData data;
+    data.ElapsedTime = 12.5f;
+    challenge->OnChallengeCompleted(false, data);
+    EXPECT_FALSE(challenge->WaitServerResponse());
+    EXPECT_EQ(popups->blockerShows, 0);
+    EXPECT_TRUE(popups->blockerVisible);
+    EXPECT_TRUE(StepUntil([&] { return challenge->Effects().has_value(); }));
+    auto puts = SentTo("/challenge?");
+    ASSERT_FALSE(puts.empty());
+    auto put = std::find_if(puts.begin(), puts.end(), [](auto& d) { return d.method == "PUT"; });
+    ASSERT_NE(put, puts.end());
+    EXPECT_EQ(put->body.value_or(""), R"({"success":"false","seconds":"12"})");
+    EXPECT_EQ(finishEvents, std::vector<bool>{false});
+}
+
+TEST_F(ChallengeDefinitionTest, FailedRandomReportEndsTheWaitAndTheWinPopupComesWithoutPrizes)
+{
+    SignUpAndLoad();
+    auto challenge = TakeRandomChallenge();
+    ASSERT_NE(challenge, nullptr);
+    intercept = [](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+        if (d.method == "PUT" && d.url.find("/challenge?") != std::string::npos)
+            return Engine::WebResponseData{500, {}, "down", ""};
+        return std::nullopt;
+    };
+    int coins = Facade().GetSoftCoins();
+    Game::Logic::Gameplay::GameplayData data;
+    challenge->OnChallengeCompleted(true, data);
+    challenge->OnGameWonAnimFinished();
+    auto parameters = std::make_shared<Game::GameData::WinPopupParameters>();
+    challenge->ShowWinPopup(parameters);
+    EXPECT_TRUE(StepUntil([&] { return !challenge->WaitServerResponse(); }));
+    ASSERT_TRUE(StepUntil([&] { return !randomPopups.empty(); }));
+    EXPECT_TRUE(parameters->effects.empty());
+    EXPECT_EQ(Facade().GetSoftCoins(), coins);
+    EXPECT_EQ(popups->Count("ERROR_RELOAD"), 1);
+    Settle(5);
+    EXPECT_EQ(popups->blockers, 0);
+}
+
+TEST_F(ChallengeDefinitionTest, RandomPopupRoutineEndsWithItsDefinition)
+{
+    auto challenge = std::make_shared<Game::GameData::RandomChallengeDefinition>(nullptr);
+    challenge->ShowWinPopup(std::make_shared<Game::GameData::WinPopupParameters>());
+    challenge.reset();
+    Settle(5);
+    EXPECT_TRUE(randomPopups.empty());
+    // One not held by a shared pointer cannot be waited on: it says so instead of waiting for ever.
+    Game::GameData::RandomChallengeDefinition local(nullptr);
+    local.ShowWinPopup(std::make_shared<Game::GameData::WinPopupParameters>());
+    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "shared pointer"));
 }
 
 } // namespace
