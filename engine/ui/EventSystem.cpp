@@ -47,39 +47,50 @@ void Install()
     });
 }
 
-void Collect(SceneObject* o, const glm::vec2& screen, bool blocks, std::vector<const RectTransform*>& masks,
+// The point in an object's local space from the point in its parent's.
+bool ToLocal(const Transform& t, const glm::vec3& inParent, glm::vec3& out)
+{
+    glm::vec3 scale = t.localScale();
+    if (scale.x == 0 || scale.y == 0)
+        return false;
+    glm::quat q = t.localRotation();
+    glm::vec3 p = inParent - t.localPosition();
+    if (q != glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        p = glm::inverse(q) * p;
+    out = glm::vec3(p.x / scale.x, p.y / scale.y, scale.z != 0 ? p.z / scale.z : 0.0f);
+    return true;
+}
+
+bool Inside(const Rect& r, const glm::vec3& local)
+{
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+// Walks the tree in drawing order with the point carried down in each object's local space (and
+// the parent's rectangle, so no parents are walked again); a rect mask that the point is outside
+// of hides its whole subtree.
+void Collect(SceneObject* o, const glm::vec3& local, const Rect& parentRect, const glm::vec2& screen, bool blocks,
              std::vector<RaycastResult>& hits)
 {
-    if (!o->activeSelf())
-        return;
-    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-        if (!g->enabled())
-            continue;
-        if (g->ignoreParentGroups)
-            blocks = g->blocksRaycasts;
-        else if (!g->blocksRaycasts)
-            blocks = false;
-    }
-    bool masked = false;
-    if (auto* mask = o->GetComponent<RectMask2D>(); mask && mask->enabled())
-        if (auto* rt = dynamic_cast<const RectTransform*>(&o->transform())) {
-            masks.push_back(rt);
-            masked = true;
+    auto* rt = dynamic_cast<const RectTransform*>(&o->transform());
+    Rect rect = rt ? rt->RectIn(parentRect) : Rect();
+    bool inside = rt && Inside(rect, local);
+    const auto& components = o->components();
+    for (std::size_t i = 1; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->IsAlive() && g->enabled()) {
+            if (g->ignoreParentGroups)
+                blocks = g->blocksRaycasts;
+            else if (!g->blocksRaycasts)
+                blocks = false;
+        } else if (auto* mask = dynamic_cast<RectMask2D*>(c); mask && mask->IsAlive() && mask->enabled() && !inside) {
+            return;
         }
-    if (blocks) {
-        for (Graphic* g : o->GetComponents<Graphic>()) {
-            if (!g->Raycast(screen))
-                continue;
-            bool clipped = false;
-            if (!masks.empty()) {
-                glm::vec3 world = g->canvas()->ScreenToWorld(screen);
-                for (const RectTransform* m : masks)
-                    if (!m->ContainsWorldPoint(world)) {
-                        clipped = true;
-                        break;
-                    }
-            }
-            if (clipped)
+    }
+    if (blocks && inside) {
+        for (std::size_t i = 1; i < components.size(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(components[i].get());
+            if (!g || !g->IsAlive() || !g->raycastTarget || !g->isActiveAndEnabled())
                 continue;
             RaycastResult r;
             r.gameObject = o;
@@ -89,10 +100,12 @@ void Collect(SceneObject* o, const glm::vec2& screen, bool blocks, std::vector<c
             hits.push_back(r);
         }
     }
-    for (Transform* child : o->transform().children())
-        Collect(&child->gameObject(), screen, blocks, masks, hits);
-    if (masked)
-        masks.pop_back();
+    for (Transform* child : o->transform().children()) {
+        SceneObject* c = &child->gameObject();
+        glm::vec3 childLocal;
+        if (c->activeSelf() && ToLocal(*child, local, childLocal))
+            Collect(c, childLocal, rect, screen, blocks, hits);
+    }
 }
 
 bool ShouldStartDrag(const glm::vec2& press, const glm::vec2& current, float threshold, bool useThreshold)
@@ -148,9 +161,12 @@ void EventSystem::SetSelectedGameObject(SceneObject* object)
 std::vector<RaycastResult> EventSystem::RaycastAll(const glm::vec2& screenPoint)
 {
     std::vector<RaycastResult> hits;
-    std::vector<const RectTransform*> masks;
-    for (Canvas* c : Canvas::RootCanvases())
-        Collect(&c->gameObject(), screenPoint, CanvasGroup::BlocksRaycasts(c->gameObject()), masks, hits);
+    for (Canvas* c : Canvas::RootCanvases()) {
+        glm::vec3 local = c->transform().InverseTransformPoint(c->ScreenToWorld(screenPoint));
+        RectTransform* rt = c->rectTransform();
+        Collect(&c->gameObject(), local, rt ? rt->ParentRect() : Rect(), screenPoint,
+                CanvasGroup::BlocksRaycasts(c->gameObject()), hits);
+    }
     // Drawn last is on top.
     std::reverse(hits.begin(), hits.end());
     return hits;

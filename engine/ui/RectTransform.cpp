@@ -34,7 +34,11 @@ Rect RectTransform::ParentRect() const
 
 Rect RectTransform::rect() const
 {
-    Rect pr = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& pr) const
+{
     glm::vec2 size = pr.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }

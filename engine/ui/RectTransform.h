@@ -53,6 +53,8 @@ public:
 
     // The rectangle in local coordinates (the pivot at the origin).
     Rect rect() const;
+    // The rectangle it would have inside a parent rectangle (walks no parents).
+    Rect RectIn(const Rect& parentRect) const;
     // Corners in world space: bottom left, top left, top right, bottom right.
     std::array<glm::vec3, 4> GetWorldCorners() const;
     // The parent's rectangle, or an empty one at the origin when the parent has none.
