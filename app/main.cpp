@@ -17,6 +17,8 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
+#include "tasks/engine/triggers/TaskTriggerTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +105,8 @@ int main(int argc, char** argv)
     Engine::RegisterTypes(registry);
     Engine::RegisterWorldTypes(registry);
     Corvane::Xml::RegisterTypes(registry);
+    Corvane::Tasks::RegisterTypes(registry);
+    Corvane::TaskTriggers::RegisterTypes(registry);
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);
     auto start = std::chrono::steady_clock::now();

@@ -107,7 +107,7 @@ std::string Application::platformName()
     }
     return "LinuxPlayer";
 }
-std::string Application::persistentDataPath() { return S().persistentDataPath; }
+const std::string& Application::persistentDataPath() { return S().persistentDataPath; }
 void Application::SetPersistentDataPath(const std::string& path) { S().persistentDataPath = path; }
 std::string Application::version() { return S().version; }
 void Application::SetVersion(const std::string& version) { S().version = version; }

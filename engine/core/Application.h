@@ -41,7 +41,7 @@ public:
     static void SetPlatform(RuntimePlatform platform);
     static bool isMobilePlatform();
     static std::string platformName();
-    static std::string persistentDataPath();
+    static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
     static std::string version();
     static void SetVersion(const std::string& version);

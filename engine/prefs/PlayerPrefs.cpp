@@ -73,14 +73,15 @@ void ReadFile(Store& s)
     }
 }
 
+// The store for the current data folder, read from its file on first use.
 Store& Loaded()
 {
     Store& s = S();
-    std::string where = FilePath().string();
-    if (!s.loaded || s.loadedFrom != where) {
+    const std::string& folder = Application::persistentDataPath();
+    if (!s.loaded || s.loadedFrom != folder) {
         ReadFile(s);
         s.loaded = true;
-        s.loadedFrom = where;
+        s.loadedFrom = folder;
     }
     return s;
 }

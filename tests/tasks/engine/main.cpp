@@ -2,7 +2,9 @@
 
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "foundation/xml/XmlAttribute.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
+#include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tests/tasks/engine/support/TestSubTasks.h"
 
 int main(int argc, char** argv)
@@ -10,7 +12,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     auto& registry = Engine::Reflect::Registry::Instance();
     Engine::RegisterTypes(registry);
+    Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
+    Corvane::TaskTriggers::RegisterTypes(registry);
     Corvane::Tasks::Testing::RegisterTestSubTasks(registry);
     return RUN_ALL_TESTS();
 }
