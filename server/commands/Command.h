@@ -1,6 +1,7 @@
 #pragma once
 // One server operation: local check, optimistic change, one request through the queue,
 // the answer's effects, and the mapped result handed to the caller.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,12 +65,52 @@ public:
     virtual T MapResponse(const Json& response) = 0;
     virtual void PostProcess(T& /*data*/) {}
 
-    // The command's routine; nothing runs until it is started.
+    // How a run of the command ended: null when it ended normally, else what was thrown.
+    using EndCallback = std::function<void(std::exception_ptr error)>;
+
+    // The command's routine; nothing runs until it is started. What the command throws is
+    // thrown by the routine.
     Engine::Routine Execute(IRequestsManager& requestsManager, ValidationCallback validationCallback,
                             SuccessCallback successCallback, FailCallback failCallback)
     {
         return Run(this->shared_from_this(), &requestsManager, std::move(validationCallback),
                    std::move(successCallback), std::move(failCallback));
+    }
+
+    // Runs the command without a routine of its own: the check, the local change and the queuing
+    // now, the answer's handling as soon as its request has run. `ended` is called once, however
+    // the run ended (after a rejection, a failure, a success or a throw), unless the queue dies first.
+    void Start(IRequestsManager& requestsManager, ValidationCallback validationCallback,
+               SuccessCallback successCallback, FailCallback failCallback, EndCallback ended)
+    {
+        auto self = this->shared_from_this();
+        auto end = [ended = std::move(ended)](std::exception_ptr error) {
+            if (ended)
+                ended(error);
+        };
+        try {
+            ValidationPtr validation = Validate();
+            if (validationCallback)
+                validationCallback(validation);
+            if (!validation->Success()) {
+                end(nullptr);
+                return;
+            }
+            PreProcess();
+            requestsManager.SendRequest<Json>(GetRequestHandler(), [self, successCallback = std::move(successCallback),
+                                                                    failCallback = std::move(failCallback),
+                                                                    end](const Utils::AsyncResultPtr<Json>& r) {
+                std::exception_ptr error;
+                try {
+                    self->Complete(*r, successCallback, failCallback);
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                end(error);
+            });
+        } catch (...) {
+            end(std::current_exception());
+        }
     }
 
     // The absolute URL of an endpoint path template, with the language parameter and the arguments.
@@ -96,28 +137,41 @@ protected:
     Utils::DateTime executionTime;
 
 private:
+    // The answer's handling: effects, mapping, post-processing and the caller's callback.
+    void Complete(Utils::AsyncResult<Json>& result, const SuccessCallback& successCallback,
+                  const FailCallback& failCallback)
+    {
+        if (result.Success()) {
+            const Json& response = result.Data();
+            ProcessDirectives(&response);
+            T data = MapResponse(response);
+            PostProcess(data);
+            if (successCallback)
+                successCallback(data);
+        } else if (failCallback) {
+            failCallback(result.ErrorCode(), result.ErrorMessage());
+        }
+    }
+
     static Engine::Routine Run(std::shared_ptr<Command<T>> self, IRequestsManager* requestsManager,
                                ValidationCallback validationCallback, SuccessCallback successCallback,
                                FailCallback failCallback)
     {
-        ValidationPtr validation = self->Validate();
-        if (validationCallback)
-            validationCallback(validation);
-        if (!validation->Success())
-            co_return;
-        self->PreProcess();
-        auto result = requestsManager->SendRequest<Json>(self->GetRequestHandler());
-        co_yield result;
-        if (result->Success()) {
-            const Json& response = result->Data();
-            self->ProcessDirectives(&response);
-            T data = self->MapResponse(response);
-            self->PostProcess(data);
-            if (successCallback)
-                successCallback(data);
-        } else if (failCallback) {
-            failCallback(result->ErrorCode(), result->ErrorMessage());
-        }
+        struct Outcome
+        {
+            bool ended = false;
+            std::exception_ptr error;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        self->Start(*requestsManager, std::move(validationCallback), std::move(successCallback),
+                    std::move(failCallback), [outcome](std::exception_ptr error) {
+                        outcome->ended = true;
+                        outcome->error = error;
+                    });
+        while (!outcome->ended)
+            co_yield nullptr;
+        if (outcome->error)
+            std::rethrow_exception(outcome->error);
     }
 };
 

@@ -8,6 +8,28 @@ namespace Game::Api::Commands {
 using namespace Accounts;
 using Corvane::Utils::Void;
 
+void ReleaseCommandsManager::ReportException(std::exception_ptr error, const FailCallback& f)
+{
+    std::string message = "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e);
+        message = e.what();
+    } catch (...) {
+        Engine::Debug::LogException(message);
+    }
+    if (!f)
+        return;
+    try {
+        f("exception", message);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e);
+    } catch (...) {
+        Engine::Debug::LogException(std::string("unknown exception in a fail callback"));
+    }
+}
+
 void ReleaseCommandsManager::SignUpGuest(ValidationCallback v, Callback<Credentials> s)
 {
     Execute<Credentials>(std::make_shared<SignUpGuestCommand>(), v, s, nullptr);

@@ -1,8 +1,9 @@
 #pragma once
-// Builds each command and runs it on the routine runner, with the wait blocker where it waits.
+// Builds each command and runs it, with the wait blocker up while the commands that ask for it wait.
+#include <exception>
+#include <stdexcept>
+
 #include "engine/log/Debug.h"
-#include "foundation/core/Enumerators.h"
-#include "foundation/core/RoutineRunner.h"
 #include "server/commands/ClientServices.h"
 #include "server/commands/ICommandManager.h"
 #include "server/commands/RequestsManager.h"
@@ -42,40 +43,24 @@ public:
     void SetPreference(const std::string& key, const std::string& value) override;
     void AddFunds(const std::string& type, int quantity) override;
 
-    // Starts ExecuteAndWait on the routine runner and returns at once.
+    // Runs the command and returns at once. No routine waits for it: the command goes on when its
+    // request has run, so a long queue costs nothing per frame but its current request. An exception
+    // inside ends it as a failure with "exception", and the wait blocker it raised always comes down.
     template <typename T>
     static void Execute(std::shared_ptr<Command<T>> command, ValidationCallback v, Callback<T> s, FailCallback f)
     {
-        Utils::RoutineRunner::Execute(ExecuteAndWait<T>(std::move(command), std::move(v), std::move(s), std::move(f)));
+        Run<T>(std::move(command), std::move(v), std::move(s), std::move(f), nullptr);
     }
 
-    // Runs the command; an exception inside ends it as a failure with "exception", and the wait
-    // blocker it raised always comes down.
+    // The same run as a routine on the routine runner that ends when the command has ended.
     template <typename T>
     static Engine::Routine ExecuteAndWait(std::shared_ptr<Command<T>> command, ValidationCallback v, Callback<T> s,
                                           FailCallback f)
     {
-        bool wait = command->WaitForResponse();
-        if (wait)
-            ClientServices::ShowWaitBlocker();
-        RequestsManager* requests = RequestsManager::Instance();
-        if (!requests) {
-            Engine::Debug::LogError("No request queue for " + command->ToString());
-            if (f)
-                f("exception", "No request queue");
-        } else {
-            auto onException = [f, name = command->ToString()](const std::exception& e) {
-                Engine::Debug::LogException(e);
-                if (f)
-                    f("exception", e.what());
-            };
-            auto handle =
-                Utils::RoutineRunner::Execute(Utils::SafeEnumerator(command->Execute(*requests, v, s, f), onException));
-            while (handle && !handle.IsDone())
-                co_yield handle;
-        }
-        if (wait)
-            ClientServices::HideWaitBlocker();
+        auto ended = std::make_shared<bool>(false);
+        Run<T>(std::move(command), std::move(v), std::move(s), std::move(f), [ended] { *ended = true; });
+        while (!*ended)
+            co_yield nullptr;
     }
 
     static Callback<Corvane::Utils::Void> WrapVoidAction(VoidCallback callback)
@@ -85,6 +70,34 @@ public:
                 callback();
         };
     }
+
+private:
+    template <typename T>
+    static void Run(std::shared_ptr<Command<T>> command, ValidationCallback v, Callback<T> s, FailCallback f,
+                    std::function<void()> ended)
+    {
+        bool wait = command->WaitForResponse();
+        if (wait)
+            ClientServices::ShowWaitBlocker();
+        auto finish = [f, wait, ended = std::move(ended)](std::exception_ptr error) {
+            if (error)
+                ReportException(error, f);
+            if (wait)
+                ClientServices::HideWaitBlocker();
+            if (ended)
+                ended();
+        };
+        RequestsManager* requests = RequestsManager::Instance();
+        if (!requests) {
+            Engine::Debug::LogError("No request queue for " + command->ToString());
+            finish(std::make_exception_ptr(std::runtime_error("No request queue")));
+            return;
+        }
+        command->Start(*requests, std::move(v), std::move(s), f, std::move(finish));
+    }
+
+    // Logs what a command threw and hands it to the fail callback as "exception".
+    static void ReportException(std::exception_ptr error, const FailCallback& f);
 };
 
 } // namespace Game::Api::Commands

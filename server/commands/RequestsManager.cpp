@@ -1,5 +1,7 @@
 #include "server/commands/RequestsManager.h"
 
+#include "engine/log/Debug.h"
+
 namespace Game::Api::Commands {
 
 void RequestsManager::Initialize()
@@ -7,12 +9,12 @@ void RequestsManager::Initialize()
     StartRoutine(Run(this));
 }
 
-void RequestsManager::Schedule(Engine::Routine routine, bool enqueue)
+void RequestsManager::Schedule(QueuedRequest request, bool enqueue)
 {
     if (enqueue)
-        queue.push_back(std::move(routine));
+        queue.push_back(std::move(request));
     else
-        StartRoutine(std::move(routine));
+        StartRoutine(RunRequest(std::move(request)));
 }
 
 Engine::Routine RequestsManager::Run(RequestsManager* self)
@@ -20,14 +22,28 @@ Engine::Routine RequestsManager::Run(RequestsManager* self)
     // The routine dies with the manager, so self stays valid while it runs.
     while (true) {
         if (!self->queue.empty()) {
-            Engine::Routine next = std::move(self->queue.front());
+            QueuedRequest next = std::move(self->queue.front());
             self->queue.pop_front();
-            Engine::RoutineHandle handle = self->StartRoutine(std::move(next));
-            while (handle && !handle.IsDone())
-                co_yield handle;
+            co_yield RunRequest(std::move(next));
             continue;
         }
         co_yield nullptr;
+    }
+}
+
+Engine::Routine RequestsManager::RunRequest(QueuedRequest request)
+{
+    if (request.start)
+        co_yield request.start();
+    if (!request.finished)
+        co_return;
+    // What runs after a request belongs to its sender; a throw there must not end the queue.
+    try {
+        request.finished();
+    } catch (const std::exception& e) {
+        Engine::Debug::LogException(e);
+    } catch (...) {
+        Engine::Debug::LogException(std::string("unknown exception after a request"));
     }
 }
 

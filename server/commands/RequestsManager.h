@@ -15,11 +15,14 @@ public:
     std::size_t QueuedCount() const { return queue.size(); }
 
 protected:
-    void Schedule(Engine::Routine routine, bool enqueue) override;
+    void Schedule(QueuedRequest request, bool enqueue) override;
 
 private:
+    // Starts the next queued request or waits one frame; one request at a time, in order.
     static Engine::Routine Run(RequestsManager* self);
-    std::deque<Engine::Routine> queue;
+    // One request's routine, then its finished step.
+    static Engine::Routine RunRequest(QueuedRequest request);
+    std::deque<QueuedRequest> queue;
 };
 
 } // namespace Game::Api::Commands

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/net/NetworkReachability.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/routines/RoutineScheduler.h"
 #include "foundation/core/EnvironmentUtils.h"
 #include "player/model/CapsuleSlot.h"
 #include "player/model/Player.h"
@@ -128,6 +129,43 @@ TEST_F(CommandFlowTest, RequestsAreSerialAndA503IsRetriedWithTheSameId)
     EXPECT_NE(all[before + 2].url.find("preferences/second"), std::string::npos);
     EXPECT_EQ(ServerState()["preferences"]["first"], "1");
     EXPECT_EQ(ServerState()["preferences"]["second"], "2");
+}
+
+TEST_F(CommandFlowTest, WaitingCommandsHoldNoRoutineOfTheirOwn)
+{
+    SignUpAndLoad();
+    auto& routines = Engine::RoutineScheduler::Get();
+    // Running routines one frame after queuing a number of commands.
+    auto runningWith = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Commands().SetPreference("key" + std::to_string(i), "v");
+        Step(1);
+        std::size_t running = routines.runningCount();
+        Settle(3 * count + 10);
+        return running;
+    };
+    std::size_t idle = routines.runningCount();
+    std::size_t few = runningWith(3);
+    std::size_t many = runningWith(60);
+    EXPECT_EQ(few, many);
+    EXPECT_LE(many, idle + 1);
+    EXPECT_EQ(ServerState()["preferences"]["key59"], "v");
+    EXPECT_EQ(RequestsManager::Instance()->QueuedCount(), 0u);
+}
+
+TEST_F(CommandFlowTest, ThrowingSuccessCallbackFailsItsCommandAndTheQueueGoesOn)
+{
+    SignUpAndLoad();
+    std::string code;
+    Commands().CompleteStage(
+        "island1-stage1", [](const EffectList&) { throw std::runtime_error("caller broke"); },
+        [&](const std::string& c, const std::string& m) { code = c + ":" + m; });
+    bool placed = false;
+    Commands().ActivateSpot("island1-spot1", nullptr, [&] { placed = true; });
+    EXPECT_TRUE(StepUntil([&] { return placed; }));
+    EXPECT_EQ(code, "exception:caller broke");
+    EXPECT_TRUE(log().Contains(Engine::LogType::Exception, "caller broke"));
+    EXPECT_EQ(popups->blockers, 0);
 }
 
 TEST_F(CommandFlowTest, NoInternetShowsItsOwnMessage)
