@@ -13,8 +13,7 @@ void CanvasGroup::SetAlpha(float alpha)
 
 namespace {
 
-template <typename Fn>
-void ForEachGroup(const SceneObject& object, Fn fn)
+template <typename Fn> void ForEachGroup(const SceneObject& object, Fn fn)
 {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {

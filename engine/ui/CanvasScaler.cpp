@@ -13,8 +13,7 @@ float CanvasScaler::ComputeScaleFactor(const glm::vec2& screenSize) const
 {
     if (uiScaleMode == ScaleMode::ConstantPixelSize)
         return scaleFactor > 0.0f ? scaleFactor : 1.0f;
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
-        screenSize.y <= 0.0f)
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f || screenSize.y <= 0.0f)
         return 1.0f;
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logWidth = std::log2(screenSize.x / referenceResolution.x);

@@ -141,9 +141,9 @@ void EventSystem::OnDisable()
 {
     CancelAll();
     auto& list = S().enabled;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
+        list.end());
 }
 
 void EventSystem::SetSelectedGameObject(SceneObject* object)
@@ -212,14 +212,15 @@ void EventSystem::HandleEnterExit(PointerEventData& data, SceneObject* target)
         if (o.get() == common)
             break;
         if (o)
-            ExecuteEvents::Execute<IPointerExitHandler>(o.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(o.get(),
+                                                        [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     }
     for (auto& o : enters) {
         if (o.get() == common)
             break;
         if (o)
             ExecuteEvents::Execute<IPointerEnterHandler>(o.get(),
-                                                        [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+                                                         [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
     }
 }
 
@@ -288,8 +289,8 @@ void EventSystem::ProcessDrag(PointerEventData& data)
     SceneObject* drag = data.pointerDrag.get();
     if (!drag || !data.IsPointerMoving())
         return;
-    if (!data.dragging &&
-        ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(pixelDragThreshold), data.useDragThreshold)) {
+    if (!data.dragging && ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(pixelDragThreshold),
+                                          data.useDragThreshold)) {
         ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
     }

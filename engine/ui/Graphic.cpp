@@ -106,8 +106,7 @@ void Graphic::OnPopulateMesh(VertexHelper& vh)
     if (!rt)
         return;
     Rect r = rt->rect();
-    vh.AddQuad(glm::vec2(r.xMin(), r.yMin()), glm::vec2(r.xMax(), r.yMax()), color_, glm::vec2(0.0f),
-               glm::vec2(1.0f));
+    vh.AddQuad(glm::vec2(r.xMin(), r.yMin()), glm::vec2(r.xMax(), r.yMax()), color_, glm::vec2(0.0f), glm::vec2(1.0f));
 }
 
 bool Graphic::Raycast(const glm::vec2& screenPoint) const
@@ -146,8 +145,9 @@ void Graphic::OnEnable()
 void Graphic::OnDisable()
 {
     auto& list = S().enabled;
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<Graphic>& g) { return !g || g.get() == this; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [this](const Ref<Graphic>& g) { return !g || g.get() == this; }),
+        list.end());
     Canvas::MarkLayoutDirty();
 }
 

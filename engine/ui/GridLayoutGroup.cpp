@@ -22,10 +22,13 @@ glm::ivec2 GridLayoutGroup::GridSize(int n) const
         x = (n + y - 1) / y;
     } else {
         float stepX = cellSize.x + spacing.x, stepY = cellSize.y + spacing.y;
-        x = stepX <= 0 ? INT_MAX
-                       : std::max(1, static_cast<int>(std::floor((size.x - padding.horizontal() + spacing.x + 0.001f) / stepX)));
-        y = stepY <= 0 ? INT_MAX
-                       : std::max(1, static_cast<int>(std::floor((size.y - padding.vertical() + spacing.y + 0.001f) / stepY)));
+        x = stepX <= 0
+                ? INT_MAX
+                : std::max(1,
+                           static_cast<int>(std::floor((size.x - padding.horizontal() + spacing.x + 0.001f) / stepX)));
+        y = stepY <= 0
+                ? INT_MAX
+                : std::max(1, static_cast<int>(std::floor((size.y - padding.vertical() + spacing.y + 0.001f) / stepY)));
     }
     return {std::max(1, x), std::max(1, y)};
 }
@@ -49,7 +52,8 @@ void GridLayoutGroup::SetLayout()
         actualY = std::clamp(grid.y, 1, n);
         actualX = std::clamp(grid.x, 1, (n + perMainAxis - 1) / perMainAxis);
     }
-    glm::vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y);
+    glm::vec2 required(actualX * cellSize.x + (actualX - 1) * spacing.x,
+                       actualY * cellSize.y + (actualY - 1) * spacing.y);
     glm::vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
     for (int i = 0; i < n; ++i) {
         int px, py;
@@ -64,8 +68,10 @@ void GridLayoutGroup::SetLayout()
             px = actualX - 1 - px;
         if (cornerY == 1)
             py = actualY - 1 - py;
-        SetChildAlongAxis(children[static_cast<std::size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
-        SetChildAlongAxis(children[static_cast<std::size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+        SetChildAlongAxis(children[static_cast<std::size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * px,
+                          cellSize.x);
+        SetChildAlongAxis(children[static_cast<std::size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * py,
+                          cellSize.y);
     }
 }
 

@@ -35,8 +35,7 @@ void LayoutPreOrder(SceneObject* o)
         LayoutPreOrder(&child->gameObject());
 }
 
-template <typename Get>
-float LayoutProperty(const RectTransform& rect, Get get, float fallback)
+template <typename Get> float LayoutProperty(const RectTransform& rect, Get get, float fallback)
 {
     float value = fallback;
     int priority = -1 << 30;
@@ -85,22 +84,28 @@ bool LayoutUtility::IgnoresLayout(const RectTransform& rect)
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis)
 {
-    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f)
-                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f)
+                     : LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis)
 {
     float min = GetMinSize(rect, axis);
-    float pref = axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f)
-                           : LayoutProperty(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f);
+    float pref = axis == 0 ? LayoutProperty(
+                                 rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f)
+                           : LayoutProperty(
+                                 rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f);
     return std::max(min, pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis)
 {
-    return axis == 0 ? LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f)
-                     : LayoutProperty(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
+    return axis == 0 ? LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f)
+                     : LayoutProperty(
+                           rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
 }
 
 } // namespace Engine::UI

@@ -140,14 +140,12 @@ public:
 class ExecuteEvents
 {
 public:
-    template <typename Handler>
-    static bool CanHandle(const SceneObject& object)
+    template <typename Handler> static bool CanHandle(const SceneObject& object)
     {
         return FirstHandler<Handler>(object) != nullptr;
     }
     // The object itself or the nearest parent that handles the event.
-    template <typename Handler>
-    static SceneObject* GetEventHandler(SceneObject* object)
+    template <typename Handler> static SceneObject* GetEventHandler(SceneObject* object)
     {
         for (SceneObject* o = object; o; o = o->parent())
             if (CanHandle<Handler>(*o))
@@ -155,8 +153,7 @@ public:
         return nullptr;
     }
     // Calls fn on every handler of the object (in component order); false when there was none.
-    template <typename Handler, typename Fn>
-    static bool Execute(SceneObject* object, Fn fn)
+    template <typename Handler, typename Fn> static bool Execute(SceneObject* object, Fn fn)
     {
         if (!object || !object->activeInHierarchy())
             return false;
@@ -174,8 +171,7 @@ public:
         return handled;
     }
     // Execute on the object or the nearest parent that handles; that object, or none.
-    template <typename Handler, typename Fn>
-    static SceneObject* ExecuteHierarchy(SceneObject* object, Fn fn)
+    template <typename Handler, typename Fn> static SceneObject* ExecuteHierarchy(SceneObject* object, Fn fn)
     {
         SceneObject* target = GetEventHandler<Handler>(object);
         if (target)
@@ -189,8 +185,7 @@ private:
         auto* b = dynamic_cast<const Behaviour*>(c);
         return b && b->IsAlive() && b->isActiveAndEnabled();
     }
-    template <typename Handler>
-    static Handler* FirstHandler(const SceneObject& object)
+    template <typename Handler> static Handler* FirstHandler(const SceneObject& object)
     {
         if (!object.activeInHierarchy())
             return nullptr;

@@ -177,8 +177,7 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const
     Rect r = rect();
     glm::mat4 m = localToWorldMatrix();
     auto world = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
-    return {world(r.xMin(), r.yMin()), world(r.xMin(), r.yMax()), world(r.xMax(), r.yMax()),
-            world(r.xMax(), r.yMin())};
+    return {world(r.xMin(), r.yMin()), world(r.xMin(), r.yMax()), world(r.xMax(), r.yMax()), world(r.xMax(), r.yMin())};
 }
 
 bool RectTransform::ContainsWorldPoint(const glm::vec3& worldPoint) const

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Event.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
 

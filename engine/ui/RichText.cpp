@@ -29,7 +29,9 @@ bool ParseHexColor(const std::string& v, Color& out)
     for (std::size_t i = 1; i < v.size(); ++i)
         if (!std::isxdigit(static_cast<unsigned char>(v[i])))
             return false;
-    auto byte = [&](std::size_t at) { return static_cast<float>(std::strtol(v.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
+    auto byte = [&](std::size_t at) {
+        return static_cast<float>(std::strtol(v.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+    };
     out = Color(byte(1), byte(3), byte(5), v.size() == 9 ? byte(7) : 1.0f);
     return true;
 }
@@ -37,9 +39,15 @@ bool ParseHexColor(const std::string& v, Color& out)
 bool ParseNamedColor(const std::string& v, Color& out)
 {
     static const std::map<std::string, Color> names = {
-        {"white", Color::white()}, {"black", Color::black()},   {"red", Color::red()},
-        {"green", Color::green()}, {"blue", Color::blue()},     {"yellow", Color::yellow()},
-        {"grey", Color::gray()},   {"gray", Color::gray()},     {"orange", Color(1.0f, 0.5f, 0.0f)},
+        {"white", Color::white()},
+        {"black", Color::black()},
+        {"red", Color::red()},
+        {"green", Color::green()},
+        {"blue", Color::blue()},
+        {"yellow", Color::yellow()},
+        {"grey", Color::gray()},
+        {"gray", Color::gray()},
+        {"orange", Color(1.0f, 0.5f, 0.0f)},
         {"purple", Color(0.63f, 0.13f, 0.94f)},
     };
     std::string key = v;

@@ -2,9 +2,9 @@
 // Tweener components for interface objects: each runs a factor from 0 to 1 (forward) or 1 to 0
 // (backward) over its duration with its ease, and shows the eased factor on its target. The play
 // type marks intro or outro tweeners for the groups that play them together.
-#include "engine/core/Event.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 

@@ -26,7 +26,10 @@ public:
     int currentVertCount() const { return static_cast<int>(vertices_.size()); }
     int currentIndexCount() const { return static_cast<int>(indices_.size()); }
     void AddVert(const UIVertex& v) { vertices_.push_back(v); }
-    void AddVert(const glm::vec3& position, const Color& color, const glm::vec2& uv) { vertices_.push_back({position, color, uv}); }
+    void AddVert(const glm::vec3& position, const Color& color, const glm::vec2& uv)
+    {
+        vertices_.push_back({position, color, uv});
+    }
     void AddTriangle(int a, int b, int c)
     {
         indices_.push_back(a);

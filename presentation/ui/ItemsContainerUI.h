@@ -13,8 +13,7 @@
 
 namespace Corvane::UI {
 
-template <typename T>
-class ItemUI : public Engine::Behaviour
+template <typename T> class ItemUI : public Engine::Behaviour
 {
 public:
     T item{};
@@ -29,8 +28,7 @@ protected:
     virtual void OnInit() = 0;
 };
 
-template <typename ItemT, typename ItemUIT>
-class ItemsContainerUI : public Engine::Behaviour
+template <typename ItemT, typename ItemUIT> class ItemsContainerUI : public Engine::Behaviour
 {
 public:
     Engine::Ref<Engine::Transform> container;
@@ -137,8 +135,7 @@ private:
     }
 };
 
-template <typename ItemT, typename ItemUIT>
-class ItemsContainerFromTemplateUI : public ItemsContainerUI<ItemT, ItemUIT>
+template <typename ItemT, typename ItemUIT> class ItemsContainerFromTemplateUI : public ItemsContainerUI<ItemT, ItemUIT>
 {
 public:
     // The item view template; its copy must carry an ItemUIT.

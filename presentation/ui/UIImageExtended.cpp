@@ -13,8 +13,7 @@ void UIImageExtended::OnPopulateMesh(Engine::UI::VertexHelper& vh)
 namespace {
 
 // Halves every vertex towards an edge and appends its reflection; triangles for the copies.
-template <typename Fold>
-void Mirror(Engine::UI::VertexHelper& vh, Fold fold)
+template <typename Fold> void Mirror(Engine::UI::VertexHelper& vh, Fold fold)
 {
     int n = vh.currentVertCount();
     for (int i = 0; i < n; ++i) {

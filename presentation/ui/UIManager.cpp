@@ -185,8 +185,7 @@ UIPopup* UIManager::ShowPopup(const std::string& name, UIPopupParametersPtr para
     return ShowPopup(name, parameters, showMode);
 }
 
-UIPopup* UIManager::ShowPopup(const std::string& name, const UIPopupParametersPtr& parameters,
-                              UIPopupShowMode showMode)
+UIPopup* UIManager::ShowPopup(const std::string& name, const UIPopupParametersPtr& parameters, UIPopupShowMode showMode)
 {
     PrunePopups();
     if (showMode != UIPopupShowMode::KeepPrevious && !activePopups.empty()) {
@@ -230,9 +229,9 @@ UIPopup* UIManager::ShowPopup(const std::string& name, const UIPopupParametersPt
 
 void UIManager::PrunePopups()
 {
-    activePopups.erase(std::remove_if(activePopups.begin(), activePopups.end(),
-                                      [](const Engine::Ref<UIPopup>& p) { return !p; }),
-                       activePopups.end());
+    activePopups.erase(
+        std::remove_if(activePopups.begin(), activePopups.end(), [](const Engine::Ref<UIPopup>& p) { return !p; }),
+        activePopups.end());
 }
 
 std::vector<UIPopup*> UIManager::ActivePopups() const

@@ -82,8 +82,8 @@ public:
     UIScreen* ShowScreen(const std::string& name, UIScreenShowMode showMode = UIScreenShowMode::ClosePrevious);
     UIScreen* ShowScreen(const std::string& name, const UIBaseParametersPtr& parameters, UIScreenShowMode showMode);
     UIPopup* ShowPopup(const std::string& name, OnPopupClosedDelegate popupClosedCallback, UIPopupShowMode showMode);
-    UIPopup* ShowPopup(const std::string& name, UIPopupParametersPtr parameters, OnPopupClosedDelegate popupClosedCallback,
-                       UIPopupShowMode showMode);
+    UIPopup* ShowPopup(const std::string& name, UIPopupParametersPtr parameters,
+                       OnPopupClosedDelegate popupClosedCallback, UIPopupShowMode showMode);
     // None when the popup was queued or could not be made.
     UIPopup* ShowPopup(const std::string& name, const UIPopupParametersPtr& parameters, UIPopupShowMode showMode);
 
@@ -92,8 +92,7 @@ public:
     UIScreen* GetVisibleScreen() const;
     UIScreen* GetActiveScreen(const std::string& name) const;
     // The screen recorded under that name as a T; none when there is none or it is not a T.
-    template <typename T>
-    T* GetActiveScreen(const std::string& name) const
+    template <typename T> T* GetActiveScreen(const std::string& name) const
     {
         for (const ActiveScreen& a : activeScreens)
             if (a.name == name && a.screen) {

@@ -18,8 +18,7 @@
 
 namespace Corvane::Localization {
 
-template <typename T>
-class AbstractLabelLocalization : public LabelLocalization
+template <typename T> class AbstractLabelLocalization : public LabelLocalization
 {
 public:
     struct LabelInfo
@@ -66,7 +65,9 @@ public:
     // Shows the remembered values (dictionary first, then array, else the plain text).
     void ForceRefresh(bool onlyDynamic)
     {
-        TextSource source = _lastReplaceDictionary ? DictionarySource() : _lastReplaceParams ? ParamsSource() : PlainSource();
+        TextSource source = _lastReplaceDictionary ? DictionarySource()
+                            : _lastReplaceParams   ? ParamsSource()
+                                                   : PlainSource();
         TrySearchLabels();
         Show(source, !onlyDynamic);
     }
@@ -84,7 +85,8 @@ public:
             ForceRefresh(!_label.has_value());
         if (localizationId == DEFAULT_ID) {
             Engine::SceneObject* parent = gameObject().parent();
-            Engine::Debug::LogWarning(Engine::Format("Missing TID - SceneObject: {0} - Parent: {1}", gameObject().name(),
+            Engine::Debug::LogWarning(Engine::Format("Missing TID - SceneObject: {0} - Parent: {1}",
+                                                     gameObject().name(),
                                                      parent ? parent->name() : std::string("null")));
         }
         if (LocalizationManager::IsAvailable())
@@ -202,7 +204,8 @@ private:
             SetLabelText(*label, source(_label->localeKey));
         if (setFont && LocalizationFonts::DynamicFontsEnabled()) {
             if (!_label->fontId) {
-                Engine::Debug::LogWarning(Engine::Format("Label {0} has no font id; it keeps its font", gameObject().name()));
+                Engine::Debug::LogWarning(
+                    Engine::Format("Label {0} has no font id; it keeps its font", gameObject().name()));
                 return;
             }
             try {

@@ -7,7 +7,7 @@
 namespace Corvane::Localization {
 
 std::shared_ptr<Engine::UI::Font> FontsManager::LangDefinition::GetFont(const std::optional<std::string>& id,
-                                                                         bool strict) const
+                                                                        bool strict) const
 {
     if (!id)
         throw std::invalid_argument("Value cannot be null. Parameter name: id");

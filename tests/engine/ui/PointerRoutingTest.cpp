@@ -181,7 +181,8 @@ TEST_F(CanvasTest, ADragCancelsTheClickOfAnotherPressHandler)
     // The button sits inside a draggable panel: a drag goes to the panel and the button is not clicked.
     auto* panel = Box("Panel", {0, 0}, {600, 600});
     auto* r = panel->gameObject().AddComponent<Recorder>();
-    auto* button = Box("Button", {0, 0}, {200, 200}, &panel->gameObject())->gameObject().AddComponent<Engine::UI::Button>();
+    auto* button =
+        Box("Button", {0, 0}, {200, 200}, &panel->gameObject())->gameObject().AddComponent<Engine::UI::Button>();
     int clicks = 0;
     button->onClick.Add([&] { ++clicks; });
     Step();

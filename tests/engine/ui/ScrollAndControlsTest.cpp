@@ -125,8 +125,10 @@ TEST_F(CanvasTest, InputFieldValidatesEveryCharacter)
 {
     RectTransform* rt = Box("Name", {0, 0}, {600, 100});
     auto* field = rt->gameObject().AddComponent<Engine::UI::InputField>();
-    auto* label = Box("Text", {0, 0}, {600, 100}, &rt->gameObject(), false)->gameObject().AddComponent<Engine::UI::Text>();
-    auto* placeholder = Box("Hint", {0, 0}, {600, 100}, &rt->gameObject(), false)->gameObject().AddComponent<Engine::UI::Text>();
+    auto* label =
+        Box("Text", {0, 0}, {600, 100}, &rt->gameObject(), false)->gameObject().AddComponent<Engine::UI::Text>();
+    auto* placeholder =
+        Box("Hint", {0, 0}, {600, 100}, &rt->gameObject(), false)->gameObject().AddComponent<Engine::UI::Text>();
     field->SetTextComponent(label);
     field->SetPlaceholder(placeholder);
     field->SetCharacterLimit(8);
@@ -176,7 +178,9 @@ TEST_F(CanvasTest, ToggleGroupKeepsOneOnAndReportsCodeChanges)
     std::vector<Engine::UI::Toggle*> toggles;
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
-        auto* t = Box("T" + std::to_string(i), {i * 200.0f - 200.0f, 0}, {150, 150})->gameObject().AddComponent<Engine::UI::Toggle>();
+        auto* t = Box("T" + std::to_string(i), {i * 200.0f - 200.0f, 0}, {150, 150})
+                      ->gameObject()
+                      .AddComponent<Engine::UI::Toggle>();
         t->SetGroup(group);
         t->onValueChanged.Add([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);

@@ -38,8 +38,8 @@ protected:
     }
 
     template <typename TLabel = TextLocalization>
-    TLabel* MakeLabel(const std::string& id, Engine::SceneObject* parent = nullptr, std::shared_ptr<Font> font = nullptr,
-                      std::vector<std::string> keys = {})
+    TLabel* MakeLabel(const std::string& id, Engine::SceneObject* parent = nullptr,
+                      std::shared_ptr<Font> font = nullptr, std::vector<std::string> keys = {})
     {
         Engine::SceneObject* o = Engine::UI::RectTransform::CreateObject("Label " + id, parent);
         o->SetActive(false);
@@ -95,7 +95,8 @@ TEST_F(LabelTest, DefaultIdWarnsOnceAtStart)
     EXPECT_EQ(Shown(*label), "TID_MISSING_ID");
     EXPECT_TRUE(label->MissingTID());
     EXPECT_EQ(log().Count(Engine::LogType::Warning), 1);
-    EXPECT_TRUE(log().Contains(Engine::LogType::Warning, "Missing TID - SceneObject: Label TID_MISSING_ID - Parent: Panel"));
+    EXPECT_TRUE(
+        log().Contains(Engine::LogType::Warning, "Missing TID - SceneObject: Label TID_MISSING_ID - Parent: Panel"));
 }
 
 TEST_F(LabelTest, IgnoredLocalizationKeepsTheTextButFollowsTheFont)
@@ -219,14 +220,14 @@ TEST_P(FontsPerLanguage, LabelFontFollowsTheLanguageOrIsKept)
     EXPECT_EQ(text->text(), c.language == Language::ja ? "Konnichiwa" : "Bonjour");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, FontsPerLanguage,
-                         ::testing::Values(FontCase{"FrenchUsesTheDefault", Language::fr, true, true, "latin", false},
-                                           FontCase{"JapaneseUsesItsOwn", Language::ja, true, true, "kana", false},
-                                           // It keeps the font it had in the last language.
-                                           FontCase{"JapaneseWithoutTheIdKeepsTheFont", Language::ja, false, true,
-                                                    "latin", true},
-                                           FontCase{"LabelWithoutFontKeepsNone", Language::ja, true, false, "none", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, FontsPerLanguage,
+    ::testing::Values(FontCase{"FrenchUsesTheDefault", Language::fr, true, true, "latin", false},
+                      FontCase{"JapaneseUsesItsOwn", Language::ja, true, true, "kana", false},
+                      // It keeps the font it had in the last language.
+                      FontCase{"JapaneseWithoutTheIdKeepsTheFont", Language::ja, false, true, "latin", true},
+                      FontCase{"LabelWithoutFontKeepsNone", Language::ja, true, false, "none", true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LabelTest, WithoutFontsConfigurationAuthoredFontsStay)
 {

@@ -54,19 +54,21 @@ TEST_P(PopupShowModes, QueueAndOpenPopups)
     auto open = OpenPopupNames();
     EXPECT_EQ(static_cast<int>(open.size()), c.openAfterSettle);
     EXPECT_EQ(!open.empty() && open.back() == "New(Clone)", c.newShown);
-    EXPECT_EQ(shownPopups == std::vector<std::string>{"New(Clone)"}, c.newShown) << ::testing::PrintToString(shownPopups);
+    EXPECT_EQ(shownPopups == std::vector<std::string>{"New(Clone)"}, c.newShown)
+        << ::testing::PrintToString(shownPopups);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PopupShowModes,
-    ::testing::Values(PopupModeCase{"KeepNoneOpen", 0, UIPopupShowMode::KeepPrevious, 0.3f, true, 1, 0, 1, true},
-                      PopupModeCase{"WaitNoneOpen", 0, UIPopupShowMode::WaitForPreviousToClose, 0.3f, true, 1, 0, 1, true},
-                      PopupModeCase{"CloseNoneOpen", 0, UIPopupShowMode::ClosePrevious, 0.3f, true, 1, 0, 1, true},
-                      PopupModeCase{"KeepOverTwo", 2, UIPopupShowMode::KeepPrevious, 0.3f, true, 3, 0, 3, true},
-                      PopupModeCase{"WaitBehindTwo", 2, UIPopupShowMode::WaitForPreviousToClose, 0.3f, false, 2, 1, 2, false},
-                      PopupModeCase{"CloseTwoWithOutro", 2, UIPopupShowMode::ClosePrevious, 0.3f, false, 2, 1, 1, true},
-                      // The old popups finish closing inside the call; the queued one is still shown.
-                      PopupModeCase{"CloseTwoWithoutOutro", 2, UIPopupShowMode::ClosePrevious, 0.0f, false, 1, 0, 1, true}),
+    ::testing::Values(
+        PopupModeCase{"KeepNoneOpen", 0, UIPopupShowMode::KeepPrevious, 0.3f, true, 1, 0, 1, true},
+        PopupModeCase{"WaitNoneOpen", 0, UIPopupShowMode::WaitForPreviousToClose, 0.3f, true, 1, 0, 1, true},
+        PopupModeCase{"CloseNoneOpen", 0, UIPopupShowMode::ClosePrevious, 0.3f, true, 1, 0, 1, true},
+        PopupModeCase{"KeepOverTwo", 2, UIPopupShowMode::KeepPrevious, 0.3f, true, 3, 0, 3, true},
+        PopupModeCase{"WaitBehindTwo", 2, UIPopupShowMode::WaitForPreviousToClose, 0.3f, false, 2, 1, 2, false},
+        PopupModeCase{"CloseTwoWithOutro", 2, UIPopupShowMode::ClosePrevious, 0.3f, false, 2, 1, 1, true},
+        // The old popups finish closing inside the call; the queued one is still shown.
+        PopupModeCase{"CloseTwoWithoutOutro", 2, UIPopupShowMode::ClosePrevious, 0.0f, false, 1, 0, 1, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct ResultCase
@@ -116,29 +118,33 @@ TEST_P(PopupResults, ClosedCallbackRunsOnceAfterTheOutroWithTheResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Results, PopupResults,
-    ::testing::Values(
-        ResultCase{"OkButton", [](UISceneTest&, UIPopup& p) { p.okButton->Press(); }, UIPopupResult::Ok},
-        ResultCase{"NoButton", [](UISceneTest&, UIPopup& p) { p.noButton->Press(); }, UIPopupResult::No},
-        ResultCase{"CloseButton", [](UISceneTest&, UIPopup& p) { p.closeButton->Press(); }, UIPopupResult::Cancel},
-        ResultCase{"TapOnOk", [](UISceneTest& t, UIPopup&) { static_cast<PopupResults&>(t).TapAt({0, 0}); },
-                   UIPopupResult::Ok},
-        ResultCase{"BackKey", [](UISceneTest& t, UIPopup&) { static_cast<PopupResults&>(t).Back(); }, UIPopupResult::Cancel},
-        ResultCase{"PlainClose", [](UISceneTest&, UIPopup& p) { p.Close(); }, UIPopupResult::None},
-        // A second close during the outro does not restart it but replaces the result.
-        ResultCase{"ResultReplacedDuringOutro",
-                   [](UISceneTest&, UIPopup& p) {
-                       p.ClosePopup(UIPopupResult::Ok);
-                       EXPECT_FALSE(p.okButton->Press()) << "not interactable while closing";
-                       p.ClosePopup(UIPopupResult::No);
-                   },
-                   UIPopupResult::No}),
+    ::testing::Values(ResultCase{"OkButton", [](UISceneTest&, UIPopup& p) { p.okButton->Press(); }, UIPopupResult::Ok},
+                      ResultCase{"NoButton", [](UISceneTest&, UIPopup& p) { p.noButton->Press(); }, UIPopupResult::No},
+                      ResultCase{"CloseButton", [](UISceneTest&, UIPopup& p) { p.closeButton->Press(); },
+                                 UIPopupResult::Cancel},
+                      ResultCase{"TapOnOk",
+                                 [](UISceneTest& t, UIPopup&) {
+                                     static_cast<PopupResults&>(t).TapAt({0, 0});
+                                 },
+                                 UIPopupResult::Ok},
+                      ResultCase{"BackKey", [](UISceneTest& t, UIPopup&) { static_cast<PopupResults&>(t).Back(); },
+                                 UIPopupResult::Cancel},
+                      ResultCase{"PlainClose", [](UISceneTest&, UIPopup& p) { p.Close(); }, UIPopupResult::None},
+                      // A second close during the outro does not restart it but replaces the result.
+                      ResultCase{"ResultReplacedDuringOutro",
+                                 [](UISceneTest&, UIPopup& p) {
+                                     p.ClosePopup(UIPopupResult::Ok);
+                                     EXPECT_FALSE(p.okButton->Press()) << "not interactable while closing";
+                                     p.ClosePopup(UIPopupResult::No);
+                                 },
+                                 UIPopupResult::No}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(UISceneTest, PopupWithoutIntroIsOpenAtOnceAndWithoutOutroClosesInsideClose)
 {
     int calls = 0;
-    UIPopup* popup = manager()->ShowPopup("TestPopup", [&](UIPopup*, UIPopupResult) { ++calls; },
-                                          UIPopupShowMode::KeepPrevious);
+    UIPopup* popup = manager()->ShowPopup(
+        "TestPopup", [&](UIPopup*, UIPopupResult) { ++calls; }, UIPopupShowMode::KeepPrevious);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->State(), UIState::Open);
     EXPECT_TRUE(popup->Interactable());
@@ -235,7 +241,8 @@ TEST_F(UISceneTest, PopupFromInsideTheClosedCallbackFollowsTheModes)
 
 TEST_F(UISceneTest, ParametersOfAnotherTypeAreLogged)
 {
-    UIPopup* popup = manager()->ShowPopup("TestPopup", Corvane::UI::UIPopupParametersPtr(), UIPopupShowMode::KeepPrevious);
+    UIPopup* popup =
+        manager()->ShowPopup("TestPopup", Corvane::UI::UIPopupParametersPtr(), UIPopupShowMode::KeepPrevious);
     ASSERT_NE(popup, nullptr);
     class Foreign : public Corvane::UI::UIBaseParameters
     {};
@@ -457,7 +464,8 @@ TEST_F(UISceneTest, GroupTableLaterDuplicateWins)
         Engine::UI::RectTransform::Ensure(root);
         root.AddComponent<TestScreen>();
         for (const char* n : {"first", "second"})
-            Engine::UI::RectTransform::CreateObject(n, &root)->AddComponent<Corvane::UI::Groups::UIGroup>()->Name = "panel";
+            Engine::UI::RectTransform::CreateObject(n, &root)->AddComponent<Corvane::UI::Groups::UIGroup>()->Name =
+                "panel";
     });
     UIScreen* screen = manager()->ShowScreen("Groups", UIScreenShowMode::ClosePrevious);
     auto* group = screen->GetGroup("panel");
@@ -472,7 +480,8 @@ TEST_F(UISceneTest, GroupTableLaterDuplicateWins)
 
 TEST_F(UISceneTest, PopupClosingWithoutAManagerIsStillDestroyed)
 {
-    UIPopup* popup = manager()->ShowPopup("TestPopup", Corvane::UI::UIPopupParametersPtr(), UIPopupShowMode::KeepPrevious);
+    UIPopup* popup =
+        manager()->ShowPopup("TestPopup", Corvane::UI::UIPopupParametersPtr(), UIPopupShowMode::KeepPrevious);
     ASSERT_NE(popup, nullptr);
     Engine::Ref<UIPopup> ref(popup);
     popup->transform().SetParent(nullptr, false);

@@ -26,10 +26,7 @@ public:
     std::vector<std::string> hooks;
     bool useBlocker = true;
     void OnPopupAwake() override { hooks.push_back("awake"); }
-    void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& p) override
-    {
-        hooks.push_back(p ? "init" : "init-none");
-    }
+    void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& p) override { hooks.push_back(p ? "init" : "init-none"); }
     void OnPopupWillClose() override { hooks.push_back("will-close"); }
     void OnPopupClosed() override { hooks.push_back("closed"); }
     void OnAndroidBackKey() override { ClosePopup(Corvane::UI::UIPopupResult::Cancel); }
@@ -63,8 +60,7 @@ protected:
     // A popup template "UI/Popups/<name>" with Ok, No and Close buttons at the centre, left and right.
     static void RegisterPopup(const std::string& name, float intro = 0.0f, float outro = 0.0f);
     // A screen template "UI/Screens/<name>" with one button "Play" at the screen's centre.
-    template <typename TScreen = TestScreen>
-    static void RegisterScreen(const std::string& name);
+    template <typename TScreen = TestScreen> static void RegisterScreen(const std::string& name);
     static Engine::UI::Button* AddButton(Engine::SceneObject& parent, const std::string& name, glm::vec2 position,
                                          glm::vec2 size = glm::vec2(200.0f, 100.0f));
 
@@ -84,8 +80,7 @@ protected:
     std::vector<std::string> shownScreens;
 };
 
-template <typename TScreen>
-void UISceneTest::RegisterScreen(const std::string& name)
+template <typename TScreen> void UISceneTest::RegisterScreen(const std::string& name)
 {
     Engine::Resources::RegisterTemplate("UI/Screens/" + name, [](Engine::SceneObject& root) {
         Engine::UI::RectTransform::Ensure(root);

@@ -31,9 +31,10 @@ protected:
     {
         HeadlessTest::SetUp();
         Engine::Application::SetSystemLanguage("English");
-        SetResourceText("loc/en", "TID_POPUP_TITLE;{#{TITLE_ID}}\nTID_POPUP_MESSAGE;{#{MESSAGE_ID}}\n"
-                                  "NO_GEMS;Not enough gems\nSELL;Sell\nTID_popup_sell_text;Sell this model for @%1 coins?\n"
-                                  "TID_GIFT;{name} sent you a gift\n");
+        SetResourceText("loc/en",
+                        "TID_POPUP_TITLE;{#{TITLE_ID}}\nTID_POPUP_MESSAGE;{#{MESSAGE_ID}}\n"
+                        "NO_GEMS;Not enough gems\nSELL;Sell\nTID_popup_sell_text;Sell this model for @%1 coins?\n"
+                        "TID_GIFT;{name} sent you a gift\n");
         SetResourceText("loc/fr", "SELL;Vendre\nTID_popup_sell_text;Vendre pour @%1 pieces ?\n");
         lm = LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::en, Language::fr}));
         ASSERT_NE(lm, nullptr);
