@@ -12,18 +12,7 @@ TaskSettings& TaskSettings::Instance()
 
 void TaskSettings::Merge(std::shared_ptr<TaskDefinitionMap> definitions)
 {
-    if (!definitions) {
-        return;
-    }
-    if (!definitions_) {
-        definitions_ = std::move(definitions);
-        return;
-    }
-    for (const auto& [name, definition] : *definitions) {
-        if (!definitions_->TryAdd(name, definition)) {
-            throw ArgumentException("An element with the key: [" + name + "] already exists in the dictionary");
-        }
-    }
+    MergeInto(definitions_, std::move(definitions));
 }
 
 const TaskDefinitionPtr& TaskSettings::GetDefinition(const std::string& name) const

@@ -1,7 +1,5 @@
 #include "tasks/engine/language/TaskSettingsParser.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "tasks/engine/language/TaskReader.h"
@@ -30,13 +28,7 @@ void TaskSettingsParser::LoadFromResources(const std::string& path)
 
 void TaskSettingsParser::LoadFromFileSystem(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("File " + path + " not found");
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text_ = ss.str();
+    text_ = Parsers::TaskTextLoader::LoadFile(path);
 }
 
 Engine::Routine TaskSettingsParser::Parse()

@@ -1,5 +1,9 @@
 #include "tasks/engine/language/TaskTextLoader.h"
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 #include "foundation/core/AssetsManager.h"
 
 namespace Corvane::Tasks::Settings::Parsers {
@@ -11,6 +15,17 @@ std::optional<std::string> TaskTextLoader::Load(const std::string& path)
         return std::nullopt;
     }
     return asset->text();
+}
+
+std::string TaskTextLoader::LoadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("File " + path + " not found");
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 } // namespace Corvane::Tasks::Settings::Parsers

@@ -1,11 +1,14 @@
 #pragma once
 // A string-keyed map that keeps its keys in the order they were first added.
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "tasks/engine/runtime/TaskErrors.h"
 
 namespace Corvane::Tasks {
 
@@ -97,5 +100,24 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
 };
+
+// Adds the entries of a newly read map to a registry: the first map is adopted whole, later ones are
+// added entry by entry and a name already known fails (the entries before it stay added).
+template <typename V>
+void MergeInto(std::shared_ptr<OrderedMap<V>>& registry, std::shared_ptr<OrderedMap<V>> definitions)
+{
+    if (!definitions) {
+        return;
+    }
+    if (!registry) {
+        registry = std::move(definitions);
+        return;
+    }
+    for (const auto& [name, definition] : *definitions) {
+        if (!registry->TryAdd(name, definition)) {
+            throw ArgumentException("An element with the key: [" + name + "] already exists in the dictionary");
+        }
+    }
+}
 
 } // namespace Corvane::Tasks

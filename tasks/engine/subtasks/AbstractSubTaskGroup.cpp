@@ -187,12 +187,4 @@ Engine::Routine ConcurrentSubTaskGroup::Update()
     }
 }
 
-void ConcurrentSubTaskGroup::Skip()
-{
-    // Each child is told once.
-    for (auto& t : tasks_) {
-        t->Skip();
-    }
-}
-
 } // namespace Corvane::Tasks

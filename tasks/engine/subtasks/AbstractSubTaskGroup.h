@@ -78,14 +78,13 @@ private:
     ISubTask* currentSubTask_ = nullptr;
 };
 
-// Advances every child once per step until all have ended.
+// Advances every child once per step until all have ended; the base tells each child of a skip once.
 class ConcurrentSubTaskGroup : public AbstractSubTaskGroup
 {
 public:
     using AbstractSubTaskGroup::AbstractSubTaskGroup;
     static void Bind(Engine::Reflect::ClassBuilder<ConcurrentSubTaskGroup>& b);
     Engine::Routine Update() override;
-    void Skip() override;
 
 private:
     std::vector<std::shared_ptr<Engine::Routine>> enumerators_;

@@ -181,7 +181,6 @@ Engine::Routine ConcurrentIteratorSubTask::Update()
     std::vector<std::shared_ptr<Engine::Routine>> kept;
     std::vector<bool> advancedOnce;
     for (auto& subTask : subTasks) {
-        currentSubTask_ = subTask;
         auto routine = std::make_shared<Engine::Routine>(subTask->Update());
         if (subTask->AtOnce()) {
             const bool more = routine->MoveNext();

@@ -48,9 +48,6 @@ public:
     void Pause() override;
     void Resume() override;
     void Cancel() override;
-
-private:
-    std::shared_ptr<ISubTask> currentSubTask_;
 };
 
 } // namespace Corvane::Tasks

@@ -1,12 +1,12 @@
 #include "tasks/engine/triggers/BaseXmlParser.h"
 
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 #include "foundation/core/AssetsManager.h"
 #include "foundation/xml/XmlParseException.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlSerializer.h"
+#include "tasks/engine/language/TaskTextLoader.h"
 
 namespace Corvane::TaskTriggers {
 
@@ -21,13 +21,7 @@ void XmlTextParser::LoadFromResources(const std::string& path, const std::string
 
 void XmlTextParser::LoadFromFileSystem(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("File " + path + " not found");
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
+    text = Tasks::Settings::Parsers::TaskTextLoader::LoadFile(path);
 }
 
 Engine::Reflect::Value XmlTextParser::DeserializeAs(const Engine::Reflect::TypeInfo& type) const

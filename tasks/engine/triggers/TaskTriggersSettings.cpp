@@ -1,8 +1,5 @@
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
 
-#include "engine/core/Format.h"
-#include "tasks/engine/runtime/TaskErrors.h"
-
 namespace Corvane::TaskTriggers {
 
 TaskTriggersSettings& TaskTriggersSettings::Instance()
@@ -34,19 +31,7 @@ TaskTriggerDefinitionPtr TaskTriggersSettings::GetTaskTriggerDefinition(const st
 
 void TaskTriggersSettings::Merge(std::shared_ptr<TaskTriggerDefinitionMap> definitions)
 {
-    if (!definitions) {
-        return;
-    }
-    if (!definitions_) {
-        definitions_ = std::move(definitions);
-        return;
-    }
-    for (const auto& [name, definition] : *definitions) {
-        if (!definitions_->TryAdd(name, definition)) {
-            throw Tasks::ArgumentException(
-                Engine::Format("An element with the key: [{0}] already exists in the dictionary", name));
-        }
-    }
+    Tasks::MergeInto(definitions_, std::move(definitions));
 }
 
 } // namespace Corvane::TaskTriggers

@@ -91,14 +91,10 @@ glm::vec3 ParseVector3(const std::string& text)
     return {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
 }
 
+// Components in the text's order; glm's constructor takes w first.
 glm::quat MakeQuat(float x, float y, float z, float w)
 {
-    glm::quat q;
-    q.x = x;
-    q.y = y;
-    q.z = z;
-    q.w = w;
-    return q;
+    return glm::quat(w, x, y, z);
 }
 
 template <typename I> Tasks::Value Whole(const std::string& text, bool blank, const char* kind)

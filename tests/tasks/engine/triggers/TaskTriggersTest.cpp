@@ -21,6 +21,7 @@
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/engine/triggers/UIManagerScreenEvents.h"
 #include "tests/tasks/engine/support/TaskTest.h"
+#include "tests/tasks/engine/support/TriggerState.h"
 
 using namespace Corvane::TaskTriggers;
 using Corvane::Locks::LockService;
@@ -79,16 +80,10 @@ protected:
     void SetUp() override
     {
         TaskTest::SetUp();
-        auto& registry = Engine::Reflect::Registry::Instance();
-        Engine::RegisterTypes(registry);
-        Corvane::Xml::RegisterTypes(registry);
-        RegisterTypes(registry);
-        LockService::Instance().SetCheckers({});
+        Corvane::TaskTriggers::Testing::RegisterTriggerTypes();
+        Corvane::TaskTriggers::Testing::ClearTriggerState();
         LockService::Instance().AddChecker("taskTriggerId",
                                            std::make_shared<Corvane::Locks::TaskTriggerIdUnlockChecker>());
-        LockSettings::Instance().Clear();
-        TaskTriggersSettings::Instance().SetDefinitions(std::make_shared<TaskTriggerDefinitionMap>());
-        SessionFlags::Flags().clear();
         Engine::PlayerPrefs::DeleteAll();
         Load(R"(
             task Echo { params { object eventArgs; } group consecutive { Test.Scripted(name: "echo", yields: 1); } }
@@ -105,10 +100,7 @@ protected:
     void TearDown() override
     {
         TaskTriggersService::SetInstance(nullptr);
-        LockService::Instance().SetCheckers({});
-        LockSettings::Instance().Clear();
-        TaskTriggersSettings::Instance().SetDefinitions(std::make_shared<TaskTriggerDefinitionMap>());
-        SessionFlags::Flags().clear();
+        Corvane::TaskTriggers::Testing::ClearTriggerState();
         TaskTest::TearDown();
     }
 

@@ -20,6 +20,7 @@
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tests/support/HeadlessTest.h"
+#include "tests/tasks/engine/support/TriggerState.h"
 
 using namespace Corvane::TaskTriggers;
 using namespace Corvane::Locks;
@@ -71,20 +72,12 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        auto& registry = Engine::Reflect::Registry::Instance();
-        Engine::RegisterTypes(registry);
-        Corvane::Xml::RegisterTypes(registry);
-        RegisterTypes(registry);
-        LockService::Instance().SetCheckers({});
-        LockSettings::Instance().Clear();
-        TaskTriggersSettings::Instance().SetDefinitions(std::make_shared<TaskTriggerDefinitionMap>());
-        Corvane::Utils::SessionFlags::Flags().clear();
+        Corvane::TaskTriggers::Testing::RegisterTriggerTypes();
+        Corvane::TaskTriggers::Testing::ClearTriggerState();
     }
     void TearDown() override
     {
-        LockService::Instance().SetCheckers({});
-        LockSettings::Instance().Clear();
-        TaskTriggersSettings::Instance().SetDefinitions(std::make_shared<TaskTriggerDefinitionMap>());
+        Corvane::TaskTriggers::Testing::ClearTriggerState();
         HeadlessTest::TearDown();
     }
 
