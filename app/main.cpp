@@ -17,6 +17,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/flow/ServiceWiring.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::Logic::ServiceWiring::Install();
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);
     auto start = std::chrono::steady_clock::now();

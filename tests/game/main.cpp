@@ -2,10 +2,17 @@
 
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "foundation/xml/XmlAttribute.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
+#include "tasks/engine/triggers/TaskTriggerTypes.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    Engine::RegisterTypes(Engine::Reflect::Registry::Instance());
+    auto& registry = Engine::Reflect::Registry::Instance();
+    Engine::RegisterTypes(registry);
+    Corvane::Xml::RegisterTypes(registry);
+    Corvane::Tasks::RegisterTypes(registry);
+    Corvane::TaskTriggers::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }
