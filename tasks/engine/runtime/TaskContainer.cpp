@@ -78,6 +78,8 @@ void TaskContainer::Resume()
 void TaskContainer::Reset()
 {
     SetupStatus();
+    // The id is given by the start form of each run; a run that gives none shows none.
+    SetId(Value{});
     parameters_->Reset();
     for (auto& c : constants_) {
         c->Reset();

@@ -283,6 +283,14 @@ TEST_F(TaskRuntimeTest, ThrowingStepFailsItsTaskAndTheOthersGoOn)
     auto now = Run("Throws", {{"at", 1}});
     EXPECT_TRUE(now->Failed());
     EXPECT_EQ(log().Count(Engine::LogType::Error), 2);
+
+    // The same container started again by a form that gives no id: the line shows none, not the earlier run's.
+    auto unnamed = TaskConfiguredManager::Instance().Execute("Throws", {{"at", 1}}, TaskExecutionOption::None,
+                                                             TaskExecutionLoop::Update, "");
+    EXPECT_EQ(unnamed->GetTask(), now->GetTask());
+    EXPECT_TRUE(unnamed->Failed());
+    EXPECT_TRUE(
+        log().Contains(Engine::LogType::Error, "Error updating task with id 'NULL', Exception: boom. \nStackTrace: "));
 }
 
 TEST_F(TaskRuntimeTest, TaskCancelledByItsOwnSubTaskStaysCancelled)
