@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "player/challenges/TimeExtension.h"
 #include "player/model/PlayerProfile.h"
 #include "player/model/SocialNetwork.h"
+#include "server/commands/Command.h"
+#include "server/endpoints/CommandResultTypes.h"
 #include "server/endpoints/Credentials.h"
-#include "server/endpoints/GameCommands.h"
 
 namespace Game::Api::Commands {
 

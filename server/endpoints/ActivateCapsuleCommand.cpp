@@ -1,0 +1,24 @@
+#include "server/endpoints/ActivateCapsuleCommand.h"
+
+#include "player/model/CapsuleSlot.h"
+
+namespace Game::Api::Commands {
+
+using PlayerData::CapsuleSlotStatus;
+
+ValidationPtr ActivateCapsuleCommand::Validate()
+{
+    auto capsule = playerFacade.GetCapsule(capsuleId);
+    if (!capsule)
+        return Reject(RejectCause::NotAllowed);
+    if (capsule->Status() != CapsuleSlotStatus::INACTIVE)
+        return Reject(RejectCause::InvalidCapsuleState);
+    return Validation::Ok();
+}
+
+void ActivateCapsuleCommand::PreProcess()
+{
+    playerFacade.GetCapsule(capsuleId)->Activate(executionTime);
+}
+
+} // namespace Game::Api::Commands
