@@ -119,7 +119,7 @@ ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize,
 
 } // namespace
 
-float HorizontalOrVerticalLayoutGroup::TotalMin(int axis, bool isVertical) const
+float HorizontalOrVerticalLayoutGroup::TotalSize(int axis, bool isVertical, bool preferred) const
 {
     bool control = axis == 0 ? childControlWidth : childControlHeight;
     bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
@@ -129,28 +129,22 @@ float HorizontalOrVerticalLayoutGroup::TotalMin(int axis, bool isVertical) const
     auto children = rectChildren();
     for (RectTransform* c : children) {
         ChildSizes s = GetChildSizes(*c, axis, control, expand);
-        total = alongOther ? std::max(s.min + pad, total) : total + s.min + spacing;
+        float size = preferred ? s.preferred : s.min;
+        total = alongOther ? std::max(size + pad, total) : total + size + spacing;
     }
     if (!alongOther && !children.empty())
         total -= spacing;
     return total;
 }
 
+float HorizontalOrVerticalLayoutGroup::TotalMin(int axis, bool isVertical) const
+{
+    return TotalSize(axis, isVertical, false);
+}
+
 float HorizontalOrVerticalLayoutGroup::TotalPreferred(int axis, bool isVertical) const
 {
-    bool control = axis == 0 ? childControlWidth : childControlHeight;
-    bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
-    float pad = axis == 0 ? padding.horizontal() : padding.vertical();
-    bool alongOther = isVertical ^ (axis == 1);
-    float total = pad;
-    auto children = rectChildren();
-    for (RectTransform* c : children) {
-        ChildSizes s = GetChildSizes(*c, axis, control, expand);
-        total = alongOther ? std::max(s.preferred + pad, total) : total + s.preferred + spacing;
-    }
-    if (!alongOther && !children.empty())
-        total -= spacing;
-    return std::max(total, TotalMin(axis, isVertical));
+    return std::max(TotalSize(axis, isVertical, true), TotalMin(axis, isVertical));
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical)

@@ -62,6 +62,10 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
     float TotalPreferred(int axis, bool isVertical) const;
     float TotalMin(int axis, bool isVertical) const;
+
+private:
+    // Children's min (or preferred) sizes along the axis, with padding and spacing.
+    float TotalSize(int axis, bool isVertical, bool preferred) const;
 };
 
 } // namespace Engine::UI
