@@ -126,52 +126,6 @@ void UIPopup::OnButtonPress(const std::string&)
     UITaskLauncher::Execute("ButtonPressed");
 }
 
-void UIPopup::UpdateButtonsList()
-{
-    Engine::Ref<UIPopup> self(this);
-    buttons_.Rebuild(gameObject(), [self](const std::string& name) {
-        if (self)
-            self->OnButtonPress(name);
-    });
-}
-
-ButtonTable& UIPopup::Table()
-{
-    if (!buttons_.built())
-        UpdateButtonsList();
-    return buttons_;
-}
-
-ButtonsTable& UIPopup::ButtonsList()
-{
-    return Table().table();
-}
-
-Engine::Transform* UIPopup::ButtonsContainer()
-{
-    return &transform();
-}
-
-void UIPopup::SetButtonVisible(const std::string& name, bool visible)
-{
-    Table().SetButtonVisible(name, visible);
-}
-
-void UIPopup::SetButtonInteractable(const std::string& name, bool interactable)
-{
-    Table().SetButtonInteractable(name, interactable);
-}
-
-void UIPopup::SetAllButtonsInteractable(bool interactable)
-{
-    Table().SetAllButtonsInteractable(interactable);
-}
-
-void UIPopup::SetAllButtonsVisible(bool visible)
-{
-    Table().SetAllButtonsVisible(visible);
-}
-
 void UIPopup::OnDestroy()
 {
     KillTween();

@@ -6,8 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-#include "presentation/ui/ButtonTable.h"
-#include "presentation/ui/IButtonsContainer.h"
+#include "presentation/ui/ButtonTableContainer.h"
 #include "presentation/ui/UIBase.h"
 
 namespace Engine::UI {
@@ -16,7 +15,7 @@ class Button;
 
 namespace Corvane::UI {
 
-class UIPopup : public UIBase, public IButtonsContainer
+class UIPopup : public UIBase, public ButtonTableContainer
 {
 public:
     using OnPopupClosedDelegate = Corvane::UI::OnPopupClosedDelegate;
@@ -39,14 +38,6 @@ public:
     void OnClosing() override;
     void OnClose() override;
 
-    ButtonsTable& ButtonsList() override;
-    Engine::Transform* ButtonsContainer() override;
-    void SetButtonVisible(const std::string& name, bool visible) override;
-    void SetButtonInteractable(const std::string& name, bool interactable) override;
-    void SetAllButtonsInteractable(bool interactable) override;
-    void SetAllButtonsVisible(bool visible) override;
-    void UpdateButtonsList();
-
     virtual bool UseBlocker() { return true; }
     virtual void PlayIntroAnimation();
     virtual void PlayOutroAnimation();
@@ -55,7 +46,7 @@ public:
     virtual void OnPopupWillClose() {}
     virtual void OnPopupClosed() {}
     // Starts the configured task "ButtonPressed".
-    virtual void OnButtonPress(const std::string& name);
+    void OnButtonPress(const std::string& name) override;
 
     // Sets the result and closes (a close already under way keeps going, with this result).
     void ClosePopup(UIPopupResult r);
@@ -65,10 +56,11 @@ public:
 
     void OnDestroy() override;
 
+protected:
+    Engine::Component& ButtonsOwner() override { return *this; }
+
 private:
-    ButtonTable& Table();
     void KillTween();
-    ButtonTable buttons_;
     Engine::TweenPtr tween_;
     glm::vec3 authoredScale_{1.0f};
     bool scaleRemembered_ = false;

@@ -13,52 +13,6 @@ void UIScreen::OnInit(const UIBaseParametersPtr&)
     UpdateButtonsList();
 }
 
-void UIScreen::UpdateButtonsList()
-{
-    Engine::Ref<UIScreen> self(this);
-    buttons_.Rebuild(gameObject(), [self](const std::string& name) {
-        if (self)
-            self->OnButtonPress(name);
-    });
-}
-
-ButtonTable& UIScreen::Table()
-{
-    if (!buttons_.built())
-        UpdateButtonsList();
-    return buttons_;
-}
-
-ButtonsTable& UIScreen::ButtonsList()
-{
-    return Table().table();
-}
-
-Engine::Transform* UIScreen::ButtonsContainer()
-{
-    return &transform();
-}
-
-void UIScreen::SetButtonVisible(const std::string& name, bool visible)
-{
-    Table().SetButtonVisible(name, visible);
-}
-
-void UIScreen::SetButtonInteractable(const std::string& name, bool interactable)
-{
-    Table().SetButtonInteractable(name, interactable);
-}
-
-void UIScreen::SetAllButtonsInteractable(bool interactable)
-{
-    Table().SetAllButtonsInteractable(interactable);
-}
-
-void UIScreen::SetAllButtonsVisible(bool visible)
-{
-    Table().SetAllButtonsVisible(visible);
-}
-
 void UIScreen::OnButtonPress(const std::string&)
 {
     UITaskLauncher::Execute("ButtonPressed");

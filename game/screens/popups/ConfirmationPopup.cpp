@@ -3,36 +3,21 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
-#include "presentation/ui/UIManager.h"
 
 namespace Game::UI {
 
-using Corvane::UI::UIManager;
 using Corvane::UI::UIPopupResult;
-using Corvane::UI::UIPopupShowMode;
-
-void ConfirmationPopup::Open(std::shared_ptr<ConfirmationPopupParameters> p, OnPopupClosedDelegate callback)
-{
-    if (UIManager* manager = UIManager::Instance())
-        manager->ShowPopup(POPUP_NAME, std::move(p), std::move(callback), UIPopupShowMode::KeepPrevious);
-}
 
 void ConfirmationPopup::Show(const std::string& titleId, const std::string& messageId, OnPopupClosedDelegate callback)
 {
-    auto p = std::make_shared<ConfirmationPopupParameters>();
-    p->titleId = titleId;
-    p->messageId = messageId;
-    Open(std::move(p), std::move(callback));
+    OpenTextPopup(POPUP_NAME, MakeTextParameters<ConfirmationPopupParameters>(titleId, messageId), std::move(callback));
 }
 
 void ConfirmationPopup::Show(const std::string& titleId, const std::string& message,
                              const std::vector<std::string>& param, OnPopupClosedDelegate callback)
 {
-    auto p = std::make_shared<ConfirmationPopupParameters>();
-    p->titleId = titleId;
-    p->messageText = message;
-    p->param = param;
-    Open(std::move(p), std::move(callback));
+    OpenTextPopup(POPUP_NAME, MakeFormattedParameters<ConfirmationPopupParameters>(titleId, message, param),
+                  std::move(callback));
 }
 
 void ConfirmationPopup::OnAndroidBackKey()

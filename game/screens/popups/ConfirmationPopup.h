@@ -28,9 +28,6 @@ public:
 
     void OnAndroidBackKey() override;
     void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override;
-
-private:
-    static void Open(std::shared_ptr<ConfirmationPopupParameters> p, OnPopupClosedDelegate callback);
 };
 
 } // namespace Game::UI

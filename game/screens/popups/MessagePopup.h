@@ -32,9 +32,6 @@ public:
 
     void OnAndroidBackKey() override;
     void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override;
-
-private:
-    static void Open(std::shared_ptr<MessagePopupParameters> p, OnPopupClosedDelegate callback);
 };
 
 } // namespace Game::UI

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "presentation/localization/GameLocalizationManager.h"
+#include "presentation/ui/UIManager.h"
 #include "presentation/widgets/LocalizationHelper.h"
 #include "presentation/widgets/TextLocalization.h"
 
@@ -30,6 +31,15 @@ std::string FormattedText(const std::string& id, const std::vector<std::string>&
 }
 
 } // namespace
+
+void OpenTextPopup(const std::string& popupName, Corvane::UI::UIPopupParametersPtr parameters,
+                   Corvane::UI::OnPopupClosedDelegate callback)
+{
+    using Corvane::UI::UIManager;
+    if (UIManager* manager = UIManager::Instance())
+        manager->ShowPopup(popupName, std::move(parameters), std::move(callback),
+                           Corvane::UI::UIPopupShowMode::KeepPrevious);
+}
 
 void FillPopupTexts(Engine::SceneObject& popup, Engine::UI::RichText* messageLabel, const TextPopupParameters& p)
 {
