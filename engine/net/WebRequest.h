@@ -106,6 +106,8 @@ public:
     static std::string EscapeURL(std::string_view text);
     // Decodes %xx escapes; a broken escape is kept as it is.
     static std::string UnEscapeURL(std::string_view text);
+    // The value of a hexadecimal digit, or -1.
+    static int HexDigitValue(char c);
 
 private:
     WebRequest() = default;

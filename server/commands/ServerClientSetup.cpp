@@ -18,35 +18,34 @@ public:
     void GetBlueprint(const std::string& id, std::function<void(const Blueprints::BlueprintPtr&)> onSuccess,
                       Blueprints::FailCallback onFail) override
     {
-        auto* commands = CommandsManager::Instance();
-        if (!commands) {
-            if (onFail)
-                onFail("exception", "No commands manager");
-            return;
-        }
-        commands->GetBlueprint(
-            id, [onSuccess](const BlueprintPtr& b) { onSuccess(b); },
-            [onFail](const std::string& c, const std::string& m) {
-                if (onFail)
-                    onFail(c, m);
-            });
+        if (auto* commands = Commands(onFail))
+            commands->GetBlueprint(
+                id, [onSuccess](const BlueprintPtr& b) { onSuccess(b); }, Forward(onFail));
     }
     void GetBlueprints(const std::vector<std::string>& ids,
                        std::function<void(const std::vector<Blueprints::BlueprintPtr>&)> onSuccess,
                        Blueprints::FailCallback onFail) override
     {
+        if (auto* commands = Commands(onFail))
+            commands->GetBlueprints(
+                ids, [onSuccess](const BlueprintList& list) { onSuccess(list); }, Forward(onFail));
+    }
+
+private:
+    // The commands manager, or none after failing the request.
+    static CommandsManager* Commands(const Blueprints::FailCallback& onFail)
+    {
         auto* commands = CommandsManager::Instance();
-        if (!commands) {
+        if (!commands && onFail)
+            onFail("exception", "No commands manager");
+        return commands;
+    }
+    static std::function<void(const std::string&, const std::string&)> Forward(Blueprints::FailCallback onFail)
+    {
+        return [onFail](const std::string& c, const std::string& m) {
             if (onFail)
-                onFail("exception", "No commands manager");
-            return;
-        }
-        commands->GetBlueprints(
-            ids, [onSuccess](const BlueprintList& list) { onSuccess(list); },
-            [onFail](const std::string& c, const std::string& m) {
-                if (onFail)
-                    onFail(c, m);
-            });
+                onFail(c, m);
+        };
     }
 };
 } // namespace

@@ -1,5 +1,7 @@
 #include "server/http/HttpUtils.h"
 
+#include "engine/net/WebRequest.h"
+
 #include <algorithm>
 #include <cctype>
 #include <regex>
@@ -38,15 +40,7 @@ std::string HttpUtils::UrlEncode(const std::string& s)
 
 std::string HttpUtils::UrlDecode(const std::string& s)
 {
-    auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    const auto digit = &Engine::WebRequest::HexDigitValue;
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size(); ++i) {
