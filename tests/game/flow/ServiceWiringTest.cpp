@@ -14,6 +14,7 @@
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskFactory.h"
 #include "tasks/engine/runtime/TaskManager.h"
+#include "tests/game/support/UIScene.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {
@@ -29,16 +30,7 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        Engine::SceneObject* canvas = RectTransform::CreateObject("Canvas");
-        canvas->AddComponent<Engine::UI::Canvas>();
-        canvas->AddComponent<Engine::UI::CanvasScaler>()->referenceResolution = glm::vec2(1080.0f, 1920.0f);
-        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
-        Engine::SceneObject::Create("Factory")->AddComponent<Corvane::UI::UIManagerFactory>();
-        Engine::SceneObject* managerObject = RectTransform::CreateObject("UIManager", canvas);
-        managerObject->SetActive(false);
-        auto* m = managerObject->AddComponent<UIManager>();
-        m->popupsContainer = static_cast<RectTransform*>(&RectTransform::CreateObject("Popups", canvas)->transform());
-        managerObject->SetActive(true);
+        Game::Testing::MakeUIScene();
         Engine::SceneObject::Create("TaskManager")->AddComponent<Corvane::Tasks::TaskManager>();
         Game::Logic::ServiceWiring::Install();
     }

@@ -12,6 +12,7 @@
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
 #include "tests/presentation/localization/LocalizationTestScene.h"
+#include "tests/game/support/UIScene.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {
@@ -39,16 +40,7 @@ protected:
         lm = LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::en, Language::fr}));
         ASSERT_NE(lm, nullptr);
 
-        Engine::SceneObject* canvas = RectTransform::CreateObject("Canvas");
-        canvas->AddComponent<Engine::UI::Canvas>();
-        canvas->AddComponent<Engine::UI::CanvasScaler>()->referenceResolution = glm::vec2(1080.0f, 1920.0f);
-        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
-        Engine::SceneObject::Create("Factory")->AddComponent<Corvane::UI::UIManagerFactory>();
-        Engine::SceneObject* managerObject = RectTransform::CreateObject("UIManager", canvas);
-        managerObject->SetActive(false);
-        auto* m = managerObject->AddComponent<UIManager>();
-        m->popupsContainer = static_cast<RectTransform*>(&RectTransform::CreateObject("Popups", canvas)->transform());
-        managerObject->SetActive(true);
+        Game::Testing::MakeUIScene();
         MessagePopup::RegisterTemplate();
         ConfirmationPopup::RegisterTemplate();
     }
