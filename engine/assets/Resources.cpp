@@ -30,6 +30,11 @@ const std::vector<std::string>& TextExtensions()
     static const std::vector<std::string> ext{".txt", ".xml", ".json", ".csv", ".bytes", ".properties"};
     return ext;
 }
+// A resource path names a file below the root: no absolute path, no step up.
+bool InsideRoot(const std::string& path)
+{
+    return path.find("..") == std::string::npos && (path.empty() || (path.front() != '/' && path.front() != '\\'));
+}
 std::string Folder(const std::string& folder)
 {
     std::string f = folder;
@@ -39,8 +44,14 @@ std::string Folder(const std::string& folder)
 }
 } // namespace
 
-void Resources::SetRoot(const std::string& folder) { S().root = folder; }
-const std::string& Resources::root() { return S().root; }
+void Resources::SetRoot(const std::string& folder)
+{
+    S().root = folder;
+}
+const std::string& Resources::root()
+{
+    return S().root;
+}
 
 std::string Resources::StripExtension(const std::string& path)
 {
@@ -53,7 +64,7 @@ std::string Resources::StripExtension(const std::string& path)
 
 std::optional<std::string> Resources::FindFile(const std::string& path, const std::vector<std::string>& extensions)
 {
-    if (path.find("..") != std::string::npos)
+    if (!InsideRoot(path))
         return std::nullopt;
     const std::string& bare = path;
     for (auto& ext : extensions) {
@@ -86,7 +97,7 @@ std::vector<std::string> Resources::List(const std::string& folder)
     std::string f = Folder(folder);
     fs::path dir = fs::path(S().root) / f;
     std::error_code ec;
-    if (f.find("..") == std::string::npos && fs::is_directory(dir, ec)) {
+    if (InsideRoot(f) && fs::is_directory(dir, ec)) {
         for (auto& entry : fs::directory_iterator(dir, ec))
             if (entry.is_regular_file())
                 out.insert((f.empty() ? "" : f + "/") + entry.path().stem().string());
@@ -104,8 +115,14 @@ void Resources::SetOverlayText(const std::string& path, const std::string& text)
 {
     S().overlay[StripExtension(path)] = text;
 }
-void Resources::RemoveOverlayText(const std::string& path) { S().overlay.erase(StripExtension(path)); }
-void Resources::ClearOverlay() { S().overlay.clear(); }
+void Resources::RemoveOverlayText(const std::string& path)
+{
+    S().overlay.erase(StripExtension(path));
+}
+void Resources::ClearOverlay()
+{
+    S().overlay.clear();
+}
 
 void Resources::RegisterTemplate(const std::string& path, Template::Builder builder)
 {
@@ -135,13 +152,16 @@ std::vector<std::shared_ptr<Template>> Resources::LoadAllTemplates(const std::st
     return out;
 }
 
-void Resources::ClearTemplates() { S().templates.clear(); }
+void Resources::ClearTemplates()
+{
+    S().templates.clear();
+}
 
 bool Resources::FolderExists(const std::string& folder)
 {
     std::string f = Folder(folder);
     std::error_code ec;
-    if (fs::is_directory(fs::path(S().root) / f, ec))
+    if (InsideRoot(f) && fs::is_directory(fs::path(S().root) / f, ec))
         return true;
     std::string prefix = f + "/";
     for (auto& [p, t] : S().overlay)
@@ -153,7 +173,10 @@ bool Resources::FolderExists(const std::string& folder)
     return false;
 }
 
-void Resources::RegisterLoader(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
+void Resources::RegisterLoader(std::type_index type, Loader loader)
+{
+    S().loaders[type] = std::move(loader);
+}
 
 std::shared_ptr<void> Resources::LoadTyped(std::type_index type, const std::string& path)
 {

@@ -29,6 +29,7 @@ private:
     std::string name_;
     int handle_ = 0;
     bool loaded_ = false;
+    bool unloading_ = false;
     std::vector<SceneObject*> roots_;
 };
 

@@ -136,6 +136,13 @@ void SceneObject::DestroyNow()
     for (auto& c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_)
             b->OnDestroy();
+    // Children made by those hooks go too: none may outlive its parent.
+    kids.clear();
+    for (Transform* t : transform_->children_)
+        kids.emplace_back(t->owner_);
+    for (auto& k : kids)
+        if (k)
+            k->DestroyNow();
     for (auto& c : components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get()))
             w.UnregisterBehaviour(b);

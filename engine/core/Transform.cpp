@@ -9,6 +9,8 @@
 namespace Engine {
 
 namespace {
+std::uint64_t lastPlacementVersion = 0;
+
 glm::quat FromEulerDegrees(const glm::vec3& e)
 {
     glm::vec3 r = glm::radians(e);
@@ -47,6 +49,23 @@ glm::vec3 ToEulerDegrees(const glm::quat& q)
 }
 } // namespace
 
+Transform::Transform() : placementVersion_(++lastPlacementVersion) {}
+
+void Transform::PlacementChanged()
+{
+    std::uint64_t version = ++lastPlacementVersion;
+    placementVersion_ = version;
+    for (Transform* child : children_)
+        child->Restamp(version);
+}
+
+void Transform::Restamp(std::uint64_t version)
+{
+    placementVersion_ = version;
+    for (Transform* child : children_)
+        child->Restamp(version);
+}
+
 glm::mat4 Transform::localToWorldMatrix() const
 {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -67,6 +86,7 @@ glm::vec3 Transform::position() const
 void Transform::SetPosition(const glm::vec3& p)
 {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    PlacementChanged();
     OnTransformChanged();
 }
 
@@ -78,6 +98,7 @@ glm::quat Transform::rotation() const
 void Transform::SetRotation(const glm::quat& q)
 {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+    PlacementChanged();
 }
 
 glm::vec3 Transform::lossyScale() const
@@ -103,6 +124,7 @@ glm::vec3 Transform::localEulerAngles() const
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees)
 {
     localRotation_ = FromEulerDegrees(degrees);
+    PlacementChanged();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const
@@ -128,6 +150,7 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const
 void Transform::Rotate(const glm::vec3& eulerDegrees)
 {
     localRotation_ = localRotation_ * FromEulerDegrees(eulerDegrees);
+    PlacementChanged();
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp)
@@ -161,10 +184,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
-                                ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                                ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        localScale_ =
+            glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                      ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
     }
+    PlacementChanged();
     w.RefreshActive(o);
     OnTransformChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale in a parent chain.
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -12,12 +13,38 @@ namespace Engine {
 class Transform : public Component
 {
 public:
+    Transform();
+
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p)
+    {
+        if (p != localPosition_) {
+            localPosition_ = p;
+            PlacementChanged();
+        }
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const glm::quat& q)
+    {
+        if (q != localRotation_) {
+            localRotation_ = q;
+            PlacementChanged();
+        }
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s)
+    {
+        if (s != localScale_) {
+            localScale_ = s;
+            PlacementChanged();
+        }
+    }
+
+    // Changes whenever the world placement may have changed: a local value of this transform or of
+    // one of its parents, or the parent chain. Never repeats a value another placement of any
+    // transform had, so a cached (transform, version) pair is safe to compare. Constant time; a change
+    // costs one visit of the changed transform's subtree.
+    std::uint64_t placementVersion() const { return placementVersion_; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -65,6 +92,9 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    void PlacementChanged();
+    void Restamp(std::uint64_t version);
+    std::uint64_t placementVersion_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -74,6 +74,7 @@ void World::Attach(SceneObject* owner, std::unique_ptr<Component> component)
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         behaviourIndex_[b] = behaviours_.size();
         behaviours_.push_back(b);
+        startsPending_ = true;
     }
     if (building())
         pendingAwake_.emplace_back(c);
@@ -133,8 +134,13 @@ void World::RefreshActive(SceneObject* o)
     if (now == o->activeInHierarchy_)
         return;
     o->activeInHierarchy_ = now;
+    Ref<SceneObject> self(o);
     auto snapshot = RefsOf(o->components_, 1);
     for (auto& s : snapshot) {
+        // A hook may have destroyed the object or flipped it back (a parent turned off in OnEnable):
+        // the nested refresh has then done the rest.
+        if (!self || o->activeInHierarchy_ != now)
+            return;
         if (!s)
             continue;
         Component* c = s.get();
@@ -143,6 +149,8 @@ void World::RefreshActive(SceneObject* o)
         else if (auto* b = dynamic_cast<Behaviour*>(c))
             RefreshEnabled(b);
     }
+    if (!self || o->activeInHierarchy_ != now)
+        return;
     std::vector<Ref<SceneObject>> children;
     for (Transform* t : o->transform_->children_)
         children.emplace_back(t->owner_);
@@ -245,10 +253,23 @@ void World::ForEachObject(const std::function<bool(SceneObject*)>& fn, bool incl
 void World::RunFixedUpdate()
 {
     std::size_t n = behaviours_.size();
+    if (!startsPending_) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (Behaviour* b = behaviours_[i]; b && b->enabledState_)
+                b->FixedUpdate();
+        Compact();
+        return;
+    }
+    startsPending_ = false;
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->enabledState_)
+        if (!b)
             continue;
+        if (!b->enabledState_) {
+            if (!b->started_)
+                startsPending_ = true;
+            continue;
+        }
         if (!b->started_) {
             b->started_ = true;
             Ref<Behaviour> ref(b);
@@ -258,18 +279,29 @@ void World::RunFixedUpdate()
         }
         b->FixedUpdate();
     }
+    if (n < behaviours_.size())
+        startsPending_ = true; // added during the pass
     Compact();
 }
 
 void World::RunUpdate()
 {
     std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->enabledState_ || b->started_)
-            continue;
-        b->started_ = true;
-        b->Start();
+    if (startsPending_) {
+        startsPending_ = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (!b || b->started_)
+                continue;
+            if (!b->enabledState_) {
+                startsPending_ = true;
+                continue;
+            }
+            b->started_ = true;
+            b->Start();
+        }
+        if (n < behaviours_.size())
+            startsPending_ = true; // added during the pass
     }
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
@@ -353,8 +385,7 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode)
 {
     auto it = sceneBuilders.find(name);
     if (it == sceneBuilders.end()) {
-        Debug::LogError("Scene '" + name +
-                        "' couldn't be loaded because it has not been added to the build settings");
+        Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return nullptr;
     }
     if (mode == LoadSceneMode::Single) {
@@ -385,6 +416,9 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode)
 
 void World::UnloadSceneNow(Scene* scene)
 {
+    if (scene->unloading_)
+        return; // asked again from a hook of one of its objects
+    scene->unloading_ = true;
     auto roots = scene->roots_;
     for (SceneObject* root : roots) {
         Ref<SceneObject> ref(root);
@@ -433,6 +467,7 @@ void World::Reset()
     buildingScene = nullptr;
     buildDepth_ = 0;
     needsCompact_ = false;
+    startsPending_ = false;
 }
 
 } // namespace Engine

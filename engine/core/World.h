@@ -71,6 +71,8 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::unordered_map<Behaviour*, std::size_t> behaviourIndex_;
     bool needsCompact_ = false;
+    // Some behaviour has not had Start yet (spares the per-frame pass over all of them).
+    bool startsPending_ = false;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Object>> pendingDestroy_;

@@ -1,11 +1,14 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <variant>
 
 #include "engine/core/Application.h"
@@ -87,7 +90,10 @@ Store& Loaded()
 }
 } // namespace
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Loaded().values[key] = value; }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value)
+{
+    Loaded().values[key] = value;
+}
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)
 {
@@ -100,7 +106,10 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return defaultValue;
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Loaded().values[key] = value; }
+void PlayerPrefs::SetInt(const std::string& key, int value)
+{
+    Loaded().values[key] = value;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
 {
@@ -113,7 +122,10 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
     return defaultValue;
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Loaded().values[key] = value; }
+void PlayerPrefs::SetFloat(const std::string& key, float value)
+{
+    Loaded().values[key] = value;
+}
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
 {
@@ -126,9 +138,18 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
     return defaultValue;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) { Loaded().values.erase(key); }
-void PlayerPrefs::DeleteAll() { Loaded().values.clear(); }
+bool PlayerPrefs::HasKey(const std::string& key)
+{
+    return Loaded().values.count(key) > 0;
+}
+void PlayerPrefs::DeleteKey(const std::string& key)
+{
+    Loaded().values.erase(key);
+}
+void PlayerPrefs::DeleteAll()
+{
+    Loaded().values.clear();
+}
 
 void PlayerPrefs::Save()
 {
@@ -147,23 +168,40 @@ void PlayerPrefs::Save()
     fs::create_directories(path.parent_path(), ec);
     fs::path tmp = path;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
-            return;
-        }
-        ::chmod(tmp.c_str(), S_IRUSR | S_IWUSR);
-        out << doc.dump();
-        out.flush();
-        if (!out) {
-            Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
-            return;
-        }
+    std::string text = doc.dump();
+    // Private from its creation, on the disk before it takes the old file's place.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
+        return;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
+        ::unlink(tmp.c_str());
+        return;
     }
     fs::rename(tmp, path, ec);
-    if (ec)
+    if (ec) {
         Debug::LogError("PlayerPrefs: cannot replace " + path.string() + ": " + ec.message());
+        return;
+    }
+    int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 void PlayerPrefs::Reload()

@@ -66,6 +66,8 @@ void RoutineScheduler::Advance(RoutineState& state)
             state.done = true;
             break;
         }
+        if (!state.owner)
+            state.done = true; // the owner was destroyed by this step: nothing of it may run on
         if (state.done)
             break;
         if (!more) {
@@ -154,8 +156,12 @@ void RoutineScheduler::Sweep()
 {
     if (stepping_ > 0)
         return;
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& s) { return s->done; }),
-                   running_.end());
+    // No routine is running now, so ended ones can let go of their frames (and what they hold)
+    // even while a handle to them is kept.
+    for (std::size_t i = 0; i < running_.size(); ++i)
+        if (running_[i]->done)
+            running_[i]->stack.clear();
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& s) { return s->done; }), running_.end());
 }
 
 void RoutineScheduler::Clear()
@@ -168,8 +174,7 @@ void RoutineScheduler::Clear()
 
 std::size_t RoutineScheduler::runningCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(running_.begin(), running_.end(), [](auto& s) { return !s->done; }));
+    return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [](auto& s) { return !s->done; }));
 }
 
 } // namespace Engine

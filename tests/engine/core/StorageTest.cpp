@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StorageTest : public Testing::HeadlessTest
-{
-};
+{};
 
 TEST_F(StorageTest, PrefsSurviveARestartAndTheFileIsPrivate)
 {
@@ -34,9 +33,42 @@ TEST_F(StorageTest, PrefsSurviveARestartAndTheFileIsPrivate)
     PlayerPrefs::DeleteKey("count");
     EXPECT_FALSE(PlayerPrefs::HasKey("count"));
 
-    struct stat st{};
+    struct stat st
+    {};
     ASSERT_EQ(::stat((fs::path(dataPath()) / "prefs.json").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
+TEST_F(StorageTest, SavingReplacesAStaleTemporaryFileInsteadOfWritingThroughIt)
+{
+    // A temporary file left by an earlier crash, readable by everyone, or a link to some other file:
+    // neither is written through, and the saved file is private.
+    fs::path victim = fs::path(dataPath()) / "other.txt";
+    std::ofstream(victim) << "keep";
+    fs::path tmp = fs::path(dataPath()) / "prefs.json.tmp";
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "link" : "plain file");
+        fs::remove(tmp);
+        if (link) {
+            fs::create_symlink(victim, tmp);
+        } else {
+            std::ofstream(tmp) << "stale";
+            fs::permissions(tmp, fs::perms::all);
+        }
+        PlayerPrefs::SetString("k", link ? "2" : "1");
+        PlayerPrefs::Save();
+        PlayerPrefs::Reload();
+        EXPECT_EQ(PlayerPrefs::GetString("k"), link ? "2" : "1");
+        EXPECT_FALSE(fs::exists(tmp));
+        struct stat st
+        {};
+        ASSERT_EQ(::stat((fs::path(dataPath()) / "prefs.json").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600);
+        std::ifstream in(victim);
+        std::string text;
+        in >> text;
+        EXPECT_EQ(text, "keep");
+    }
 }
 
 TEST_F(StorageTest, UnsavedPrefsAreGoneAfterARestart)
@@ -74,9 +106,9 @@ TEST_F(StorageTest, ResourcePathsWithAndWithoutExtensionsFindTheSameText)
         std::string path;
         std::optional<std::string> text;
     };
-    for (const Row& row : {Row{"Data/settings", "a=1"}, Row{"Data/settings.txt", "a=1"}, Row{"Data/settings.png", "a=1"},
-                           Row{"Data/my.config", {}}, Row{"Data/my.config.xml", "<x/>"}, Row{"Data/missing", {}},
-                           Row{"../etc/passwd", {}}})
+    for (const Row& row : {Row{"Data/settings", "a=1"}, Row{"Data/settings.txt", "a=1"},
+                           Row{"Data/settings.png", "a=1"}, Row{"Data/my.config", {}},
+                           Row{"Data/my.config.xml", "<x/>"}, Row{"Data/missing", {}}, Row{"../etc/passwd", {}}})
         EXPECT_EQ(Resources::LoadText(row.path), row.text) << row.path;
     SetResourceText("Data/settings", "overlay");
     EXPECT_EQ(Resources::LoadText("Data/settings.txt"), "overlay");

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "tests/support/HeadlessTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class TransformPlacementTest : public Testing::HeadlessTest
+{
+public:
+    SceneObject* root = nullptr;
+    SceneObject* mid = nullptr;
+    SceneObject* leaf = nullptr;
+    SceneObject* other = nullptr;
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        root = SceneObject::Create("root");
+        mid = SceneObject::Create("mid", root);
+        leaf = SceneObject::Create("leaf", mid);
+        other = SceneObject::Create("other");
+    }
+    void TearDown() override { HeadlessTest::TearDown(); }
+};
+
+TEST_F(TransformPlacementTest, VersionMovesWithOwnAndParentChangesOnly)
+{
+    struct Case
+    {
+        std::string what;
+        std::function<void(TransformPlacementTest&)> change;
+        bool rootMoves, midMoves, leafMoves;
+    };
+    const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    std::vector<Case> cases = {
+        {"root local position",
+         [](auto& t) {
+             t.root->transform().SetLocalPosition({1, 2, 3});
+         },
+         true, true, true},
+        {"root world rotation", [&](auto& t) { t.root->transform().SetRotation(turn); }, true, true, true},
+        {"mid local scale",
+         [](auto& t) {
+             t.mid->transform().SetLocalScale({2, 2, 2});
+         },
+         false, true, true},
+        {"mid local rotation", [&](auto& t) { t.mid->transform().SetLocalRotation(turn); }, false, true, true},
+        {"mid euler angles",
+         [](auto& t) {
+             t.mid->transform().SetLocalEulerAngles({0, 30, 0});
+         },
+         false, true, true},
+        {"mid rotate",
+         [](auto& t) {
+             t.mid->transform().Rotate({10, 0, 0});
+         },
+         false, true, true},
+        {"leaf world position",
+         [](auto& t) {
+             t.leaf->transform().SetPosition({5, 0, 0});
+         },
+         false, false, true},
+        {"leaf translate",
+         [](auto& t) {
+             t.leaf->transform().Translate({0, 1, 0});
+         },
+         false, false, true},
+        {"mid moved to another parent", [](auto& t) { t.mid->transform().SetParent(&t.other->transform(), false); },
+         false, true, true},
+        {"mid made a root keeping its world placement", [](auto& t) { t.mid->transform().SetParent(nullptr, true); },
+         false, true, true},
+        {"the same local position again",
+         [](auto& t) { t.mid->transform().SetLocalPosition(t.mid->transform().localPosition()); }, false, false, false},
+        {"an unrelated object moves",
+         [](auto& t) {
+             t.other->transform().SetLocalPosition({9, 9, 9});
+         },
+         false, false, false},
+        {"sibling order", [](auto& t) { t.mid->transform().SetAsFirstSibling(); }, false, false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto r = root->transform().placementVersion();
+        auto m = mid->transform().placementVersion();
+        auto l = leaf->transform().placementVersion();
+        c.change(*this);
+        EXPECT_EQ(root->transform().placementVersion() != r, c.rootMoves);
+        EXPECT_EQ(mid->transform().placementVersion() != m, c.midMoves);
+        EXPECT_EQ(leaf->transform().placementVersion() != l, c.leafMoves);
+    }
+}
+
+TEST_F(TransformPlacementTest, VersionsNeverRepeatAcrossTransforms)
+{
+    // A new transform never starts on a number an earlier one had, so a cached pair of
+    // (transform, version) cannot match a different placement by chance.
+    auto before = leaf->transform().placementVersion();
+    Object::DestroyImmediate(leaf);
+    auto* again = SceneObject::Create("leaf", mid);
+    EXPECT_GT(again->transform().placementVersion(), before);
+    auto v = again->transform().placementVersion();
+    root->transform().SetLocalPosition({0, 1, 0});
+    EXPECT_GT(again->transform().placementVersion(), v);
+    EXPECT_EQ(again->transform().placementVersion(), root->transform().placementVersion());
+}
+
+} // namespace
