@@ -51,14 +51,19 @@ void Component::DestroyNow()
         owner_->DestroyNow();
         return;
     }
+    if (!BeginDestroy())
+        return;
     World& w = World::Get();
+    Ref<Component> self(this);
     if (auto* b = dynamic_cast<Behaviour*>(this)) {
         if (b->enabledState_) {
             b->enabledState_ = false;
             b->OnDisable();
         }
-        if (awoken_)
+        if (self && awoken_)
             b->OnDestroy();
+        if (!self)
+            return; // a hook destroyed the whole object, and this component with it
         w.UnregisterBehaviour(b);
     }
     MarkDead();

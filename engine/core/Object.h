@@ -46,12 +46,24 @@ protected:
     // Carries out the destruction; called by the engine once.
     virtual void DestroyNow();
     void MarkDead() { control_->alive = false; }
+    // True the first time; false when the object is dead or its destruction is already under way
+    // (a hook that destroys the object again at once).
+    bool BeginDestroy()
+    {
+        if (!IsAlive() || destroying_)
+            return false;
+        destroying_ = true;
+        return true;
+    }
 
 private:
     friend class World;
+    friend class SceneObject;
+    friend class Component;
     std::string name_;
     int instanceId_;
     bool destroyPending_ = false;
+    bool destroying_ = false;
     std::shared_ptr<ObjectControl> control_;
 };
 

@@ -117,7 +117,7 @@ std::string SceneObject::ToString() const
 
 void SceneObject::DestroyNow()
 {
-    if (!IsAlive())
+    if (!BeginDestroy())
         return;
     World& w = World::Get();
     // Children first, then this object's components.
@@ -127,7 +127,13 @@ void SceneObject::DestroyNow()
     for (auto& k : kids)
         if (k)
             k->DestroyNow();
-    auto comps = RefsOf(components_);
+    // Components already in their own destruction get no second round of hooks.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : components_)
+        if (!c->destroying_) {
+            c->destroying_ = true;
+            comps.emplace_back(c.get());
+        }
     for (auto& c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_) {
             b->enabledState_ = false;

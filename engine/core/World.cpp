@@ -127,37 +127,43 @@ void World::RefreshEnabled(Behaviour* b)
     }
 }
 
-void World::RefreshActive(SceneObject* o)
+void World::MarkActive(SceneObject* o, std::vector<std::pair<Ref<SceneObject>, bool>>& changed)
 {
     Transform* parent = o->transform_->parent_;
     bool now = o->activeSelf_ && (!parent || parent->owner_->activeInHierarchy_);
     if (now == o->activeInHierarchy_)
         return;
     o->activeInHierarchy_ = now;
-    Ref<SceneObject> self(o);
-    auto snapshot = RefsOf(o->components_, 1);
-    for (auto& s : snapshot) {
-        // A hook may have destroyed the object or flipped it back (a parent turned off in OnEnable):
-        // the nested refresh has then done the rest.
-        if (!self || o->activeInHierarchy_ != now)
-            return;
-        if (!s)
-            continue;
-        Component* c = s.get();
-        if (now && !c->awoken_ && !building())
-            AwakeComponent(c);
-        else if (auto* b = dynamic_cast<Behaviour*>(c))
-            RefreshEnabled(b);
-    }
-    if (!self || o->activeInHierarchy_ != now)
-        return;
-    std::vector<Ref<SceneObject>> children;
+    changed.emplace_back(Ref<SceneObject>(o), now);
     for (Transform* t : o->transform_->children_)
-        children.emplace_back(t->owner_);
-    for (auto& child : children)
-        if (child)
-            RefreshActive(child.get());
-    if (!now)
+        MarkActive(t->owner_, changed);
+}
+
+void World::RefreshActive(SceneObject* o)
+{
+    // First the whole subtree takes its new state, so hooks see their children as they now are;
+    // then the hooks run, parents first.
+    std::vector<std::pair<Ref<SceneObject>, bool>> changed;
+    MarkActive(o, changed);
+    bool deactivated = false;
+    for (auto& [ref, now] : changed) {
+        deactivated = deactivated || !now;
+        auto snapshot = ref ? RefsOf(ref->components_, 1) : std::vector<Ref<Component>>{};
+        for (auto& s : snapshot) {
+            // A hook may have destroyed the object or flipped it back (a parent turned off in
+            // OnEnable): the nested refresh has then done the rest.
+            if (!ref || ref->activeInHierarchy_ != now)
+                break;
+            if (!s)
+                continue;
+            Component* c = s.get();
+            if (now && !c->awoken_ && !building())
+                AwakeComponent(c);
+            else if (auto* b = dynamic_cast<Behaviour*>(c))
+                RefreshEnabled(b);
+        }
+    }
+    if (deactivated)
         RoutineScheduler::Get().StopForInactive();
 }
 

@@ -23,6 +23,7 @@ public:
     void Attach(SceneObject* owner, std::unique_ptr<Component> component);
     void ReplaceTransform(SceneObject* owner, std::unique_ptr<Component> transform);
     void RefreshActive(SceneObject* object);
+    void MarkActive(SceneObject* object, std::vector<std::pair<Ref<SceneObject>, bool>>& changed);
     void RefreshEnabled(Behaviour* behaviour);
     void AwakeComponent(Component* component);
 

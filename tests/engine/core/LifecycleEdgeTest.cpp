@@ -58,6 +58,43 @@ public:
     void OnDestroy() override { SceneManager::UnloadScene(sceneName); }
 };
 
+// Records, in Awake, whether its object's child already counts as active.
+class SeesChild : public Behaviour
+{
+public:
+    bool childActive = false;
+    void Awake() override
+    {
+        auto kids = gameObject().children();
+        childActive = !kids.empty() && kids.front()->activeInHierarchy();
+    }
+};
+
+// Destroys its own object at once from its destroy hook.
+class DestroyObjectOnDestroy : public Behaviour
+{
+public:
+    int* destroyed = nullptr;
+    void OnDestroy() override
+    {
+        ++*destroyed;
+        Object::DestroyImmediate(&gameObject());
+    }
+};
+
+// Destroys its parent at once from its destroy hook.
+class DestroyParentOnDestroy : public Behaviour
+{
+public:
+    int* destroyed = nullptr;
+    void OnDestroy() override
+    {
+        ++*destroyed;
+        if (SceneObject* p = gameObject().parent())
+            Object::DestroyImmediate(p);
+    }
+};
+
 class LifecycleEdgeTest : public Testing::HeadlessTest
 {
 protected:
@@ -264,6 +301,40 @@ TEST_F(LifecycleEdgeTest, ResourcePathsCannotLeaveTheResourceFolder)
         EXPECT_FALSE(Resources::LoadText(c.path).has_value());
     }
     Resources::SetRoot(oldRoot);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LifecycleEdgeTest, AnActivatedParentsAwakeSeesItsChildrenActive)
+{
+    auto* parent = SceneObject::Create("P");
+    parent->SetActive(false);
+    SceneObject::Create("C", parent);
+    auto* seer = parent->AddComponent<SeesChild>();
+    parent->SetActive(true);
+    EXPECT_TRUE(seer->childActive);
+}
+
+TEST_F(LifecycleEdgeTest, DestroyingAnObjectAgainFromItsOwnDestroyHooksRunsTheHooksOnce)
+{
+    int selfHooks = 0, parentHooks = 0;
+    auto* a = SceneObject::Create("A");
+    a->AddComponent<DestroyObjectOnDestroy>()->destroyed = &selfHooks;
+    Ref<SceneObject> aRef(a);
+    Object::DestroyImmediate(a->GetComponent<DestroyObjectOnDestroy>());
+    EXPECT_EQ(selfHooks, 1);
+    EXPECT_FALSE(aRef);
+
+    auto* parent = SceneObject::Create("P");
+    auto* child = SceneObject::Create("C", parent);
+    child->AddComponent<DestroyParentOnDestroy>()->destroyed = &parentHooks;
+    Ref<SceneObject> pRef(parent);
+    Object::DestroyImmediate(parent);
+    EXPECT_EQ(parentHooks, 1);
+    EXPECT_FALSE(pRef);
+    Step();
 }
 
 } // namespace
