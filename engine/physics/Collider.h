@@ -1,5 +1,6 @@
 #pragma once
 // Shapes that rays hit and bodies collide with; a switched-off collider takes no part.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,13 +52,6 @@ protected:
 
 private:
     template <typename> friend class IndexedList;
-    struct Link
-    {
-        const Transform* transform;
-        glm::vec3 position;
-        glm::quat rotation;
-        glm::vec3 scale;
-    };
     bool PlacementCurrent() const;
     bool enabled_ = true;
     bool isTrigger_ = false;
@@ -65,7 +59,9 @@ private:
     unsigned shapeVersion_ = 0;
     mutable unsigned placedVersion_ = 0;
     mutable bool placed_ = false;
-    mutable std::vector<Link> chain_; // the transform and its parents, as last seen
+    // The transform and its placement version as last seen.
+    mutable const Transform* placedTransform_ = nullptr;
+    mutable std::uint64_t placedTransformVersion_ = 0;
     mutable Placement placement_;
 };
 
