@@ -42,6 +42,22 @@ std::string Folder(const std::string& folder)
         f.pop_back();
     return f;
 }
+// The folder part of a resource path ("" for a path at the root).
+std::string ParentFolder(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+// The registered template paths directly in a folder, in path order.
+std::vector<std::string> TemplatePathsIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    std::string f = Folder(folder);
+    for (auto& [p, t] : S().templates)
+        if (ParentFolder(p) == f)
+            out.push_back(p);
+    return out;
+}
 } // namespace
 
 void Resources::SetRoot(const std::string& folder)
@@ -102,12 +118,9 @@ std::vector<std::string> Resources::List(const std::string& folder)
             if (entry.is_regular_file())
                 out.insert((f.empty() ? "" : f + "/") + entry.path().stem().string());
     }
-    for (auto& [p, text] : S().overlay) {
-        auto slash = p.find_last_of('/');
-        std::string parent = slash == std::string::npos ? "" : p.substr(0, slash);
-        if (parent == f)
+    for (auto& [p, text] : S().overlay)
+        if (ParentFolder(p) == f)
             out.insert(p);
-    }
     return {out.begin(), out.end()};
 }
 
@@ -142,13 +155,8 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path)
 std::vector<std::shared_ptr<Template>> Resources::LoadAllTemplates(const std::string& folder)
 {
     std::vector<std::shared_ptr<Template>> out;
-    std::string f = Folder(folder);
-    for (auto& [p, t] : S().templates) {
-        auto slash = p.find_last_of('/');
-        std::string parent = slash == std::string::npos ? "" : p.substr(0, slash);
-        if (parent == f)
-            out.push_back(t);
-    }
+    for (auto& p : TemplatePathsIn(folder))
+        out.push_back(S().templates.at(p));
     return out;
 }
 
@@ -199,16 +207,8 @@ std::shared_ptr<void> Resources::LoadTyped(std::type_index type, const std::stri
 
 std::vector<std::string> Resources::ListAll(std::type_index type, const std::string& folder)
 {
-    if (type == std::type_index(typeid(Template))) {
-        std::vector<std::string> out;
-        std::string f = Folder(folder);
-        for (auto& [p, t] : S().templates) {
-            auto slash = p.find_last_of('/');
-            if ((slash == std::string::npos ? "" : p.substr(0, slash)) == f)
-                out.push_back(p);
-        }
-        return out;
-    }
+    if (type == std::type_index(typeid(Template)))
+        return TemplatePathsIn(folder);
     return List(folder);
 }
 

@@ -68,9 +68,8 @@ public:
     static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder)
     {
         std::vector<std::shared_ptr<T>> out;
-        for (auto& p : ListAll(std::type_index(typeid(T)), StripExtension(folder)))
-            if (auto a = LoadTyped(std::type_index(typeid(T)), p))
-                out.push_back(std::static_pointer_cast<T>(a));
+        for (auto& a : LoadAllErased(std::type_index(typeid(T)), folder))
+            out.push_back(std::static_pointer_cast<T>(a));
         return out;
     }
     // The same by run-time type.

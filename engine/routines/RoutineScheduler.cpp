@@ -136,8 +136,10 @@ void RoutineScheduler::Step(RoutinePhase phase)
 {
     ++pass_;
     ++stepping_;
-    auto snapshot = running_;
-    for (auto& s : snapshot) {
+    // Routines started during the pass join it next time; the list only grows while stepping.
+    const std::size_t count = running_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineState> s = running_[i];
         if (s->done)
             continue;
         Behaviour* owner = s->owner.get();
