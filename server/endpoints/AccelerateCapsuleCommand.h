@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "server/endpoints/IdEffectsCommand.h"
+#include "server/endpoints/IdPutCommand.h"
 
 namespace Game::Api::Commands {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "server/endpoints/IdCommandVoid.h"
+#include "server/endpoints/IdPutCommand.h"
 
 namespace Game::Api::Commands {
 
