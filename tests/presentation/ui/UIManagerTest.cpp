@@ -331,6 +331,25 @@ TEST_F(UISceneTest, ScreenClosePreviousAndUnknownScreen)
     EXPECT_EQ(shownScreens, std::vector<std::string>{"Nowhere"});
 }
 
+TEST_F(UISceneTest, TemplatesWithoutTheirComponentAreLoggedWithTheTemplateAsContext)
+{
+    Engine::Resources::RegisterTemplate("UI/Screens/Plain", [](Engine::SceneObject& root) {
+        Engine::UI::RectTransform::Ensure(root);
+    });
+    Engine::Resources::RegisterTemplate("UI/Popups/Plain", [](Engine::SceneObject& root) {
+        Engine::UI::RectTransform::Ensure(root);
+    });
+    auto* factory = Corvane::UI::UIManagerFactory::Instance();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->GetScreenInstance("Plain"), nullptr);
+    EXPECT_EQ(factory->GetPopupInstance("Plain"), nullptr);
+    for (const char* text : {"Missing GUIScreen component in ", "Missing GUIPopup component in "}) {
+        auto line = log().FindExact(Engine::LogType::Error, text);
+        ASSERT_TRUE(line) << text << Engine::Testing::Dump(log());
+        EXPECT_FALSE(line->context.empty());
+    }
+}
+
 TEST_F(UISceneTest, TypedScreenLookupOfTheWrongTypeIsNone)
 {
     RegisterScreen<OtherScreen>("Other");
