@@ -333,12 +333,9 @@ TEST_F(UISceneTest, ScreenClosePreviousAndUnknownScreen)
 
 TEST_F(UISceneTest, TemplatesWithoutTheirComponentAreLoggedWithTheTemplateAsContext)
 {
-    Engine::Resources::RegisterTemplate("UI/Screens/Plain", [](Engine::SceneObject& root) {
-        Engine::UI::RectTransform::Ensure(root);
-    });
-    Engine::Resources::RegisterTemplate("UI/Popups/Plain", [](Engine::SceneObject& root) {
-        Engine::UI::RectTransform::Ensure(root);
-    });
+    auto plain = [](Engine::SceneObject& root) { Engine::UI::RectTransform::Ensure(root); };
+    Engine::Resources::RegisterTemplate("UI/Screens/Plain", plain);
+    Engine::Resources::RegisterTemplate("UI/Popups/Plain", plain);
     auto* factory = Corvane::UI::UIManagerFactory::Instance();
     ASSERT_NE(factory, nullptr);
     EXPECT_EQ(factory->GetScreenInstance("Plain"), nullptr);
