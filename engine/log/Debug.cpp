@@ -1,5 +1,7 @@
 #include "engine/log/Debug.h"
 
+#include "engine/core/Guard.h"
+
 #include <iostream>
 
 namespace Engine {
@@ -63,7 +65,10 @@ Logger& Debug::unityLogger()
 void Debug::Log(const std::string& message) { unityLogger().Log(LogType::Log, message); }
 void Debug::LogWarning(const std::string& message) { unityLogger().Log(LogType::Warning, message); }
 void Debug::LogError(const std::string& message) { unityLogger().Log(LogType::Error, message); }
-void Debug::LogException(const std::exception& e) { unityLogger().LogException(e.what()); }
+void Debug::LogException(const std::exception& e)
+{
+    unityLogger().LogException(ExceptionTypeName(e) + ": " + e.what());
+}
 void Debug::LogException(const std::string& what) { unityLogger().LogException(what); }
 
 void CapturingLogHandler::LogFormat(LogType type, const std::string& message)
