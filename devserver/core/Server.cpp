@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,6 +18,11 @@ namespace Devserver {
 using nlohmann::json;
 
 namespace {
+
+// Connections at most: one per worker thread of the HTTP listener, with room to spare.
+constexpr size_t kMaxConnections = 32;
+// Write-ahead log frames (pages) after which the checkpointer is woken early.
+constexpr int kCheckpointFrames = 1000;
 
 bool IsConnectionStatus(int status)
 {
@@ -71,11 +77,65 @@ Server::Server(ServerOptions options) : options_(std::move(options))
 {
     std::string folder = options_.contentFolder.empty() ? DefaultContentFolder() : options_.contentFolder;
     content_ = Content::Load(folder);
-    store_ = std::make_unique<Store>(options_.databasePath);
+    bool file = options_.databasePath != ":memory:";
+    Store::WalHook walHook;
+    if (file) {
+        walHook = [this](int frames) {
+            if (frames < kCheckpointFrames)
+                return;
+            {
+                std::lock_guard lock(checkpointMutex_);
+                checkpointDue_ = true;
+            }
+            checkpointWake_.notify_one();
+        };
+    }
+    stores_ = std::make_unique<StorePool>(options_.databasePath, kMaxConnections, walHook);
     random_.seed(options_.seed != 0 ? options_.seed : std::random_device{}());
+    if (file)
+        checkpointer_ = std::thread([this] { RunCheckpoints(); });
 }
 
-Server::~Server() = default;
+Server::~Server()
+{
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_one();
+    if (checkpointer_.joinable())
+        checkpointer_.join();
+}
+
+void Server::RunCheckpoints()
+{
+    std::unique_lock lock(checkpointMutex_);
+    while (true) {
+        checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return checkpointDue_ || stopping_; });
+        bool stop = stopping_;
+        checkpointDue_ = false;
+        lock.unlock();
+        try {
+            stores_->Acquire()->Checkpoint();
+        } catch (const std::exception& error) {
+            Log(std::string("checkpoint failed: ") + error.what());
+        }
+        if (stop)
+            return;
+        lock.lock();
+    }
+}
+
+std::mutex& Server::UserLock(const std::string& userId)
+{
+    return userLocks_[std::hash<std::string>{}(userId) % userLocks_.size()];
+}
+
+Server::Controls Server::ReadControls() const
+{
+    std::lock_guard lock(controlMutex_);
+    return {clockOffset_, requiredVersion_, suggestedVersion_};
+}
 
 std::string Server::DefaultContentFolder()
 {
@@ -126,24 +186,24 @@ void Server::Log(const std::string& line) const
 
 Response Server::Handle(const Request& request, int64_t nowMs)
 {
-    std::lock_guard lock(mutex_);
-    Context context{request, nowMs + clockOffset_, {}, {}, {}, {}, {}};
+    Controls controls = ReadControls();
+    Context context{request, nowMs + controls.clockOffset};
     Response response;
     try {
         response = Dispatch(context);
     } catch (const ApiError& error) {
         response = JsonResponse(error.status, ErrorBody(error.code, error.message));
         if (error.status == 403 && error.code == "update_required")
-            response.headers.emplace("Melko-Required-Version", requiredVersion_);
+            response.headers.emplace("Melko-Required-Version", ReadControls().requiredVersion);
     } catch (const std::exception& error) {
         Log(std::string("internal error: ") + error.what());
         response = JsonResponse(500, ErrorBody("internal_error", "The server failed to handle the request"));
     }
     response.headers.emplace("Melko-Server-Time", std::to_string(context.now));
     std::string version = request.Header("Melko-Client-Version");
-    if (response.status / 100 == 2 && !suggestedVersion_.empty() && !version.empty() &&
-        CompareVersions(version, suggestedVersion_) < 0)
-        response.headers.emplace("Melko-Suggested-Version", suggestedVersion_);
+    if (response.status / 100 == 2 && !controls.suggestedVersion.empty() && !version.empty() &&
+        CompareVersions(version, controls.suggestedVersion) < 0)
+        response.headers.emplace("Melko-Suggested-Version", controls.suggestedVersion);
     Log(request.method + " " + request.path + " " + std::to_string(response.status));
     return response;
 }
@@ -164,13 +224,20 @@ Response Server::Dispatch(Context& context)
         return HandleTestControl(context);
     }
 
-    if (failCount_ > 0) {
-        --failCount_;
-        return JsonResponse(failStatus_, ErrorBody("injected_failure", "Failed on purpose by the test controls"));
+    std::string requiredVersion;
+    {
+        std::unique_lock lock(controlMutex_);
+        if (failCount_ > 0) {
+            --failCount_;
+            int status = failStatus_;
+            lock.unlock();
+            return JsonResponse(status, ErrorBody("injected_failure", "Failed on purpose by the test controls"));
+        }
+        requiredVersion = requiredVersion_;
     }
 
     std::string version = request.Header("Melko-Client-Version");
-    if (!requiredVersion_.empty() && !version.empty() && CompareVersions(version, requiredVersion_) < 0)
+    if (!requiredVersion.empty() && !version.empty() && CompareVersions(version, requiredVersion) < 0)
         Refuse(403, "update_required", "This game version is too old");
 
     if (segments[0] == "users") {
@@ -186,7 +253,10 @@ Response Server::Dispatch(Context& context)
             {"POST", {"social"}, &Server::SignUpSocial},
         };
         const auto& route = Match(routes, segments, 1, request.method, context.args);
-        StoreTransaction transaction(*store_);
+        auto store = stores_->Acquire();
+        context.store = &*store;
+        std::lock_guard write(writeMutex_);
+        StoreTransaction transaction(*store);
         json body = (this->*route.handler)(context);
         transaction.Commit();
         return JsonResponse(200, Dump(body));
@@ -236,10 +306,14 @@ Response Server::HandleUser(Context& context)
 {
     const Request& request = context.request;
     context.userId = context.segments[1];
+    // Locks in this order only: the player, a connection, the write lock.
+    std::lock_guard userLock(UserLock(context.userId));
+    auto store = stores_->Acquire();
+    context.store = &*store;
     auto token = request.Param("access_token");
     if (!token || token->empty())
         Refuse(401, "unauthorized", "An access token is required");
-    auto owner = store_->UserForToken(Sha256::Hex(*token));
+    auto owner = store->UserForToken(Sha256::Hex(*token));
     if (!owner || *owner != context.userId)
         Refuse(401, "unauthorized", "The access token does not belong to this user");
     context.token = *token;
@@ -248,7 +322,7 @@ Response Server::HandleUser(Context& context)
     std::string requestId = request.Header("Melko-Request-Id");
     bool replayable = mutating && !requestId.empty();
     if (replayable) {
-        if (auto stored = store_->FindReply(context.userId, requestId)) {
+        if (auto stored = store->FindReply(context.userId, requestId)) {
             if (stored->method != request.method || stored->path != request.path)
                 Refuse(409, "request_id_reused", "This request id was used for another request");
             return JsonResponse(stored->status, stored->body);
@@ -256,8 +330,8 @@ Response Server::HandleUser(Context& context)
     }
 
     try {
-        StoreTransaction transaction(*store_);
-        auto text = store_->LoadState(context.userId);
+        // No other request of this player runs meanwhile, so what is read here stays current until the write.
+        auto text = store->LoadState(context.userId);
         if (!text)
             Refuse(401, "unauthorized", "Unknown user");
         json stored = json::parse(*text, nullptr, false);
@@ -265,21 +339,39 @@ Response Server::HandleUser(Context& context)
         if (stored.is_discarded() || !stored.is_object())
             throw std::runtime_error("the stored player " + context.userId + " cannot be read");
         context.player = PlayerRecord::FromJson(stored);
+
+        if (!mutating) {
+            // Reads store nothing unless they changed the player.
+            json body = RunUserRoute(context);
+            std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+            if (context.changed) {
+                std::string state = context.player.ToText();
+                std::lock_guard write(writeMutex_);
+                StoreTransaction transaction(*store);
+                store->SaveState(context.userId, state);
+                transaction.Commit();
+            }
+            return JsonResponse(200, reply);
+        }
+
         int64_t accepted = AcceptedClientTime(context);
+        std::lock_guard write(writeMutex_);
+        StoreTransaction transaction(*store);
         json body = RunUserRoute(context);
         if (!request.Header("Melko-Client-Time").empty())
             context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
-        store_->SaveState(context.userId, Dump(context.player.ToJson()));
-        std::string reply = Dump(body);
+        store->SaveState(context.userId, context.player.ToText());
+        std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
         if (replayable)
-            store_->SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
+            store->SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
         transaction.Commit();
         return JsonResponse(200, reply);
     } catch (const ApiError& error) {
         if (replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {
-            StoreTransaction transaction(*store_);
-            store_->SaveReply(context.userId, requestId,
-                              {request.method, request.path, error.status, ErrorBody(error.code, error.message)});
+            std::lock_guard write(writeMutex_);
+            StoreTransaction transaction(*store);
+            store->SaveReply(context.userId, requestId,
+                             {request.method, request.path, error.status, ErrorBody(error.code, error.message)});
             transaction.Commit();
         }
         throw;

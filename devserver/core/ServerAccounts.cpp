@@ -10,10 +10,10 @@ namespace Devserver {
 
 using nlohmann::json;
 
-std::string Server::Credentials(const std::string& userId)
+std::string Server::Credentials(Context& context, const std::string& userId)
 {
     std::string token = RandomText(40);
-    store_->AddToken(Sha256::Hex(token), userId);
+    context.store->AddToken(Sha256::Hex(token), userId);
     return token;
 }
 
@@ -22,10 +22,10 @@ std::string Server::CreateUser(Context& context)
     std::string userId;
     do {
         userId = "u" + RandomText(16);
-    } while (store_->UserExists(userId));
+    } while (context.store->UserExists(userId));
     PlayerRecord player = PlayerRecord::New(content_, context.now);
     AssignChallenge(player, nullptr);
-    store_->CreateUser(userId, context.now, Dump(player.ToJson()));
+    context.store->CreateUser(userId, context.now, player.ToText());
     return userId;
 }
 
@@ -33,7 +33,7 @@ json Server::SignUpGuest(Context& context)
 {
     ObjectBody(context.request);
     std::string userId = CreateUser(context);
-    return json{{"id", userId}, {"accessToken", Credentials(userId)}};
+    return json{{"id", userId}, {"accessToken", Credentials(context, userId)}};
 }
 
 namespace {
@@ -63,11 +63,11 @@ json Server::SignUpSocial(Context& context)
     // Identity tokens of a real network cannot be checked here; only test mode takes them on trust.
     if (!options_.testMode)
         Refuse(403, "social_unverified", "Social sign-in tokens are accepted only in test mode");
-    auto existing = store_->UserForSocial(identity.network, identity.socialId);
+    auto existing = context.store->UserForSocial(identity.network, identity.socialId);
     std::string userId = existing ? *existing : CreateUser(context);
     if (!existing)
-        store_->SetSocial(userId, identity.network, identity.socialId);
-    return json{{"id", userId}, {"accessToken", Credentials(userId)}};
+        context.store->SetSocial(userId, identity.network, identity.socialId);
+    return json{{"id", userId}, {"accessToken", Credentials(context, userId)}};
 }
 
 json Server::LinkSocial(Context& context)
@@ -75,10 +75,10 @@ json Server::LinkSocial(Context& context)
     SocialIdentity identity = ReadSocial(ObjectBody(context.request));
     if (!options_.testMode)
         Refuse(403, "social_unverified", "Social sign-in tokens are accepted only in test mode");
-    auto existing = store_->UserForSocial(identity.network, identity.socialId);
+    auto existing = context.store->UserForSocial(identity.network, identity.socialId);
     if (existing && *existing != context.userId)
         Refuse(409, "social_taken", "This social account belongs to another player");
-    store_->SetSocial(context.userId, identity.network, identity.socialId);
+    context.store->SetSocial(context.userId, identity.network, identity.socialId);
     return json{{"id", context.userId}, {"accessToken", context.token}};
 }
 
@@ -118,7 +118,7 @@ json Server::RegisterDevice(Context& context)
         Refuse(400, "invalid_field", "\"id\" must not be empty");
     if (notificationToken.size() > kMaxTextField)
         Refuse(400, "invalid_field", "\"notificationToken\" is too long");
-    store_->SaveDevice(context.userId, deviceId, notificationToken, context.now);
+    context.store->SaveDevice(context.userId, deviceId, notificationToken, context.now);
     return json::object();
 }
 

@@ -2,23 +2,47 @@
 
 #include <algorithm>
 
+#include "devserver/core/JsonWriter.h"
 #include "devserver/core/ServerSupport.h"
 
 namespace Devserver {
 
 using nlohmann::json;
 
-json Server::CapsuleDocument(const CapsuleRecord& capsule) const
+void Server::WriteCapsule(JsonWriter& w, const CapsuleRecord& capsule) const
 {
     const CapsuleKind& kind = content_.capsules.at(capsule.kind);
-    json state =
-        capsule.active ? json{{"id", "ACTIVE"}, {"startedTime", capsule.startedTime}} : json{{"id", "DEACTIVATED"}};
-    return json{{"id", capsule.id},
-                {"rarity", kind.rarity},
-                {"activationTime", kind.activationTime},
-                {"accelerationCost", {{"gemsFactor", kind.gemsFactor}, {"timeUnit", kind.timeUnit}}},
-                {"contents", {{"coins", {{"minValue", kind.minCoins}, {"maxValue", kind.maxCoins}}}}},
-                {"state", state}};
+    w.BeginObject()
+        .Field("id", capsule.id)
+        .Field("rarity", kind.rarity)
+        .Field("activationTime", kind.activationTime)
+        .Key("accelerationCost")
+        .BeginObject()
+        .Field("gemsFactor", kind.gemsFactor)
+        .Field("timeUnit", kind.timeUnit)
+        .EndObject()
+        .Key("contents")
+        .BeginObject()
+        .Key("coins")
+        .BeginObject()
+        .Field("minValue", kind.minCoins)
+        .Field("maxValue", kind.maxCoins)
+        .EndObject()
+        .EndObject()
+        .Key("state")
+        .BeginObject()
+        .Field("id", capsule.active ? "ACTIVE" : "DEACTIVATED");
+    if (capsule.active)
+        w.Field("startedTime", capsule.startedTime);
+    w.EndObject().EndObject();
+}
+
+json Server::CapsuleDocument(const CapsuleRecord& capsule) const
+{
+    std::string text;
+    JsonWriter w(text);
+    WriteCapsule(w, capsule);
+    return json::parse(text);
 }
 
 int64_t Server::AcceptedClientTime(const Context& context) const
@@ -45,6 +69,7 @@ std::optional<json> Server::GrantCapsule(PlayerRecord& player, const std::string
 int64_t Server::RollCoins(int64_t min, int64_t max)
 {
     std::uniform_int_distribution<int64_t> roll(min, max);
+    std::lock_guard lock(randomMutex_);
     return roll(random_);
 }
 

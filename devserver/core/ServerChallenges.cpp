@@ -1,20 +1,32 @@
 #include "devserver/core/Server.h"
 
+#include "devserver/core/JsonWriter.h"
 #include "devserver/core/ServerSupport.h"
 
 namespace Devserver {
 
 using nlohmann::json;
 
-json Server::ChallengeDocument(const AssignedChallenge& challenge) const
+void Server::WriteChallenge(JsonWriter& w, const AssignedChallenge& challenge) const
 {
     auto it = content_.blueprints.find(challenge.blueprintId);
-    json doc = {{"displayName", it == content_.blueprints.end() ? "" : it->second.displayName},
-                {"blueprintId", challenge.blueprintId},
-                {"blueprintVersion", it == content_.blueprints.end() ? 0 : it->second.version},
-                {"firstTime", challenge.firstTime},
-                {"rules", challenge.rules}};
-    return doc;
+    bool known = it != content_.blueprints.end();
+    w.BeginObject()
+        .Field("displayName", known ? it->second.displayName : std::string())
+        .Field("blueprintId", challenge.blueprintId)
+        .Field("blueprintVersion", known ? it->second.version : 0)
+        .Field("firstTime", challenge.firstTime)
+        .Key("rules")
+        .Value(challenge.rules)
+        .EndObject();
+}
+
+std::string Server::ChallengeText(const AssignedChallenge& challenge) const
+{
+    std::string text;
+    JsonWriter w(text);
+    WriteChallenge(w, challenge);
+    return text;
 }
 
 void Server::AssignChallenge(PlayerRecord& player, const ChallengeDef* pick)
@@ -25,6 +37,7 @@ void Server::AssignChallenge(PlayerRecord& player, const ChallengeDef* pick)
             if (challenge.blueprintId != player.challenge.blueprintId || content_.challenges.size() == 1)
                 choices.push_back(&challenge);
         std::uniform_int_distribution<size_t> roll(0, choices.size() - 1);
+        std::lock_guard lock(randomMutex_);
         pick = choices[roll(random_)];
     }
     player.challenge.blueprintId = pick->blueprintId;
@@ -35,9 +48,12 @@ void Server::AssignChallenge(PlayerRecord& player, const ChallengeDef* pick)
 
 json Server::GetChallenge(Context& context)
 {
-    if (!content_.blueprints.count(context.player.challenge.blueprintId))
+    if (!content_.blueprints.count(context.player.challenge.blueprintId)) {
         AssignChallenge(context.player, nullptr);
-    return ChallengeDocument(context.player.challenge);
+        context.changed = true;
+    }
+    context.replyText = ChallengeText(context.player.challenge);
+    return nullptr;
 }
 
 json Server::CompleteChallenge(Context& context)

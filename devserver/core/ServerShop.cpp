@@ -102,7 +102,7 @@ json Server::ShopClaim(Context& context)
         transactionId = TextField(receipt, "transactionId");
         if (transactionId.empty())
             Refuse(400, "invalid_receipt", "The receipt has no transaction id");
-        if (auto owner = store_->ClaimOwner(market, transactionId))
+        if (auto owner = context.store->ClaimOwner(market, transactionId))
             return RepeatedClaim(*owner, context.userId);
         const ProductDef* product = content_.FindProduct(content_.coinPacks, productId);
         if (!product)
@@ -130,7 +130,7 @@ json Server::ShopClaim(Context& context)
             transactionId = data.get<std::string>();
         if (transactionId.empty() || transactionId.size() > kMaxTextField)
             Refuse(400, "invalid_receipt", "No transaction id");
-        if (auto owner = store_->ClaimOwner(market, transactionId))
+        if (auto owner = context.store->ClaimOwner(market, transactionId))
             return RepeatedClaim(*owner, context.userId);
         const ProductDef* product = content_.FindProduct(content_.gemPacks, productId);
         if (!product)
@@ -139,7 +139,7 @@ json Server::ShopClaim(Context& context)
         effects.push_back(Effect("INCREMENT_GEMS", Quantity(product->quantity)));
         ++player.stats.profitablePurchasesCount;
     }
-    store_->SaveClaim(market, transactionId, context.userId, context.now);
+    context.store->SaveClaim(market, transactionId, context.userId, context.now);
     ++player.stats.purchasesCount;
     return json{{"effects", effects}};
 }

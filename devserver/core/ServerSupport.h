@@ -13,6 +13,8 @@ namespace Devserver {
 
 struct Server::Context
 {
+    Context(const Request& request, int64_t now) : request(request), now(now) {}
+
     const Request& request;
     int64_t now = 0;
     std::vector<std::string> segments;
@@ -20,6 +22,12 @@ struct Server::Context
     std::string userId;
     std::string token;
     PlayerRecord player;
+    // The player's store connection while the request runs.
+    Store* store = nullptr;
+    // Set by a read that changed the player (a new login day, a challenge assigned), so that it is stored.
+    bool changed = false;
+    // An answer a handler wrote as text itself; its returned JSON is then ignored.
+    std::string replyText;
 };
 
 inline constexpr int kMaxJsonDepth = 32;

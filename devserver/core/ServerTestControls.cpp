@@ -19,14 +19,14 @@ void Server::SetClockOffset(int64_t offsetMs)
     RequireTestMode();
     if (offsetMs < -kMaxClockOffsetMs || offsetMs > kMaxClockOffsetMs)
         throw std::invalid_argument("clock offset out of range");
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(controlMutex_);
     clockOffset_ = offsetMs;
 }
 
 void Server::AdvanceClock(int64_t ms)
 {
     RequireTestMode();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(controlMutex_);
     if (ms < -kMaxClockOffsetMs || ms > kMaxClockOffsetMs || clockOffset_ + ms < -kMaxClockOffsetMs ||
         clockOffset_ + ms > kMaxClockOffsetMs)
         throw std::invalid_argument("clock offset out of range");
@@ -35,7 +35,7 @@ void Server::AdvanceClock(int64_t ms)
 
 int64_t Server::ClockOffset() const
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(controlMutex_);
     return clockOffset_;
 }
 
@@ -44,7 +44,7 @@ void Server::FailNext(int count, int status)
     RequireTestMode();
     if (count < 0 || status < 100 || status > 599)
         throw std::invalid_argument("count must be >= 0 and status a HTTP status");
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(controlMutex_);
     failCount_ = count;
     failStatus_ = status;
 }
@@ -52,14 +52,14 @@ void Server::FailNext(int count, int status)
 void Server::SetRequiredVersion(const std::string& version)
 {
     RequireTestMode();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(controlMutex_);
     requiredVersion_ = version;
 }
 
 void Server::SetSuggestedVersion(const std::string& version)
 {
     RequireTestMode();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(controlMutex_);
     suggestedVersion_ = version;
 }
 
@@ -69,6 +69,7 @@ Response Server::HandleTestControl(Context& context)
     if (context.request.method != "POST")
         Refuse(405, "method_not_allowed", "Use POST here");
     json body = ObjectBody(context.request);
+    std::lock_guard lock(controlMutex_);
     auto number = [&](const char* key) -> std::optional<int64_t> {
         if (!body.contains(key))
             return std::nullopt;
@@ -141,7 +142,9 @@ json Server::CheatChallenge(Context& context)
     const ChallengeDef* pick = content_.FindChallenge(modelId);
     ChallengeDef custom{modelId, json::array(), {}};
     AssignChallenge(context.player, pick ? pick : &custom);
-    return ChallengeDocument(context.player.challenge);
+    context.changed = true;
+    context.replyText = ChallengeText(context.player.challenge);
+    return nullptr;
 }
 
 } // namespace Devserver

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "devserver/core/JsonWriter.h"
 #include "devserver/core/ServerSupport.h"
 
 namespace Devserver {
@@ -18,10 +19,14 @@ json Server::GetState(Context& context)
     if (day != player.lastLoginDay) {
         player.lastLoginDay = day;
         ++player.stats.cumulativeLoginDays;
+        context.changed = true;
     }
-    if (!content_.blueprints.count(player.challenge.blueprintId))
+    if (!content_.blueprints.count(player.challenge.blueprintId)) {
         AssignChallenge(player, nullptr);
-    return StateDocument(player);
+        context.changed = true;
+    }
+    context.replyText = StateText(player);
+    return nullptr;
 }
 
 json Server::LevelEffect(const PlayerRecord& player) const
@@ -31,94 +36,143 @@ json Server::LevelEffect(const PlayerRecord& player) const
                                   {"experience", {{"current", player.xp}, {"max", player.LevelMax(content_)}}}}}});
 }
 
-json Server::StateDocument(const PlayerRecord& player) const
+std::string Server::StateText(const PlayerRecord& player) const
 {
-    json profile = json::object();
+    std::string text;
+    text.reserve(16 * 1024);
+    JsonWriter w(text);
+    w.BeginObject();
+
+    w.Key("profile").BeginObject();
     if (player.profile.name) {
-        profile = {{"name", *player.profile.name},
-                   {"age", player.profile.age},
-                   {"gender", player.profile.gender},
-                   {"avatar", player.profile.avatar}};
+        w.Field("name", *player.profile.name)
+            .Field("age", player.profile.age)
+            .Field("gender", player.profile.gender)
+            .Field("avatar", player.profile.avatar);
     }
-    json capsules = json::array();
+    w.EndObject();
+
+    w.Key("vault").BeginObject().Key("funds").BeginArray();
+    w.BeginObject().Field("currency", "COIN").Field("quantity", player.coins).EndObject();
+    w.BeginObject().Field("currency", "GEM").Field("quantity", player.gems).EndObject();
+    w.EndArray().EndObject();
+
+    w.Key("capsuleHolder").BeginObject().Field("size", content_.economy.capsuleSlots).Key("capsules").BeginArray();
     for (const CapsuleRecord& capsule : player.capsules)
         if (content_.capsules.count(capsule.kind))
-            capsules.push_back(CapsuleDocument(capsule));
+            WriteCapsule(w, capsule);
+    w.EndArray().EndObject();
 
-    json islands = json::array();
+    w.Key("world").BeginObject().Key("islands").BeginArray();
     for (const IslandDef& island : content_.islands) {
-        json stages = json::array();
+        w.BeginObject().Field("id", island.id);
+        w.Key("state")
+            .BeginObject()
+            .Field("id", player.IslandState(island))
+            .Field("requiredLevel", island.requiredLevel)
+            .Key("requiredStages")
+            .BeginArray();
+        for (const std::string& required : island.requiredStages)
+            w.String(required);
+        w.EndArray().EndObject();
+        w.Key("stages").BeginArray();
         for (const StageDef& stage : island.stages) {
             const BlueprintDef& blueprint = content_.blueprints.at(stage.blueprintId);
-            json spots = json::array();
+            w.BeginObject()
+                .Field("id", stage.id)
+                .Field("displayName", stage.displayName)
+                .Field("blueprintId", stage.blueprintId)
+                .Field("blueprintVersion", blueprint.version)
+                .Field("fixedRows", stage.fixedRows.value_or(blueprint.document.value("fixedRows", 0)));
+            w.Key("state")
+                .BeginObject()
+                .Field("id", player.StageState(stage))
+                .Field("activationCost", stage.activationCost)
+                .Field("requiredLevel", stage.requiredLevel)
+                .Key("requiredStages")
+                .BeginArray();
+            for (const std::string& required : stage.requiredStages)
+                w.String(required);
+            w.EndArray().EndObject();
+            w.Key("spots").BeginArray();
             for (const SpotDef& spot : stage.spots) {
-                SpotRecord record = player.Spot(spot.id);
-                json node = {{"id", spot.id},
-                             {"state",
-                              {{"id", record.activated ? "Activated" : "Deactivated"},
-                               {"activationCost", spot.activationCost}}}};
-                auto model = content_.blueprints.find(record.model);
-                if (model != content_.blueprints.end())
-                    node["model"] = {{"id", model->first},
-                                     {"displayName", model->second.displayName},
-                                     {"blueprintId", model->first},
-                                     {"blueprintVersion", model->second.version}};
-                spots.push_back(node);
+                auto record = player.spots.find(spot.id);
+                bool activated = record != player.spots.end() && record->second.activated;
+                w.BeginObject().Field("id", spot.id);
+                w.Key("state")
+                    .BeginObject()
+                    .Field("id", activated ? "Activated" : "Deactivated")
+                    .Field("activationCost", spot.activationCost)
+                    .EndObject();
+                if (record != player.spots.end()) {
+                    auto model = content_.blueprints.find(record->second.model);
+                    if (model != content_.blueprints.end())
+                        w.Key("model")
+                            .BeginObject()
+                            .Field("id", model->first)
+                            .Field("displayName", model->second.displayName)
+                            .Field("blueprintId", model->first)
+                            .Field("blueprintVersion", model->second.version)
+                            .EndObject();
+                }
+                w.EndObject();
             }
-            stages.push_back({{"id", stage.id},
-                              {"displayName", stage.displayName},
-                              {"blueprintId", stage.blueprintId},
-                              {"blueprintVersion", blueprint.version},
-                              {"fixedRows", stage.fixedRows.value_or(blueprint.document.value("fixedRows", 0))},
-                              {"state",
-                               {{"id", player.StageState(stage)},
-                                {"activationCost", stage.activationCost},
-                                {"requiredLevel", stage.requiredLevel},
-                                {"requiredStages", stage.requiredStages}}},
-                              {"spots", spots}});
+            w.EndArray().EndObject();
         }
-        islands.push_back({{"id", island.id},
-                           {"state",
-                            {{"id", player.IslandState(island)},
-                             {"requiredLevel", island.requiredLevel},
-                             {"requiredStages", island.requiredStages}}},
-                           {"stages", stages}});
+        w.EndArray().EndObject();
     }
+    w.EndArray().EndObject();
 
-    json models = json::array();
+    w.Key("inventory").BeginObject().Key("models").BeginArray();
     for (const auto& [id, quantity] : player.inventory) {
         auto it = content_.blueprints.find(id);
         if (quantity <= 0 || it == content_.blueprints.end())
             continue;
-        models.push_back({{"id", id},
-                          {"displayName", it->second.displayName},
-                          {"blueprintId", id},
-                          {"blueprintVersion", it->second.version},
-                          {"rarity", it->second.rarity},
-                          {"quantity", quantity}});
+        w.BeginObject()
+            .Field("id", id)
+            .Field("displayName", it->second.displayName)
+            .Field("blueprintId", id)
+            .Field("blueprintVersion", it->second.version)
+            .Field("rarity", it->second.rarity)
+            .Field("quantity", quantity)
+            .EndObject();
     }
+    w.EndArray().Key("sellPrices").BeginObject();
+    for (const auto& [rarity, price] : content_.economy.sellPrices)
+        w.Field(rarity, price);
+    w.EndObject().EndObject();
+
+    w.Key("challenge");
+    WriteChallenge(w, player.challenge);
+
+    w.Key("level")
+        .BeginObject()
+        .Field("value", player.level)
+        .Key("experience")
+        .BeginObject()
+        .Field("current", player.xp)
+        .Field("max", player.LevelMax(content_))
+        .EndObject()
+        .EndObject();
 
     const StatsRecord& s = player.stats;
-    return json{
-        {"profile", profile},
-        {"vault",
-         {{"funds", json::array({{{"currency", "COIN"}, {"quantity", player.coins}},
-                                 {{"currency", "GEM"}, {"quantity", player.gems}}})}}},
-        {"capsuleHolder", {{"size", content_.economy.capsuleSlots}, {"capsules", capsules}}},
-        {"world", {{"islands", islands}}},
-        {"inventory", {{"models", models}, {"sellPrices", content_.economy.sellPrices}}},
-        {"challenge", ChallengeDocument(player.challenge)},
-        {"level",
-         {{"value", player.level}, {"experience", {{"current", player.xp}, {"max", player.LevelMax(content_)}}}}},
-        {"stats",
-         {{"creationDate", s.creationDate},
-          {"profitablePurchasesCount", s.profitablePurchasesCount},
-          {"purchasesCount", s.purchasesCount},
-          {"playedRandomCount", s.playedRandomCount},
-          {"soldModelsCount", s.soldModelsCount},
-          {"cumulativeLoginDays", s.cumulativeLoginDays}}},
-        {"preferences", player.preferences},
-    };
+    w.Key("stats")
+        .BeginObject()
+        .Field("creationDate", s.creationDate)
+        .Field("profitablePurchasesCount", s.profitablePurchasesCount)
+        .Field("purchasesCount", s.purchasesCount)
+        .Field("playedRandomCount", s.playedRandomCount)
+        .Field("soldModelsCount", s.soldModelsCount)
+        .Field("cumulativeLoginDays", s.cumulativeLoginDays)
+        .EndObject();
+
+    w.Key("preferences").BeginObject();
+    for (const auto& [key, value] : player.preferences)
+        w.Field(key, value);
+    w.EndObject();
+
+    w.EndObject();
+    return text;
 }
 
 // ---- world ----
