@@ -1,11 +1,23 @@
 #include "tasks/library/LibraryTypes.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "tasks/engine/runtime/ITask.h"
 #include "tasks/engine/runtime/TaskParameter.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/library/common/SubTaskSupport.h"
+#include "tasks/library/stock/ComponentSubTasks.h"
 #include "tasks/library/stock/CreationSubTasks.h"
+#include "tasks/library/stock/ParticleSubTasks.h"
 #include "tasks/library/stock/TransformSubTasks.h"
 #include "tasks/library/stock/ValueSubTasks.h"
 #include "tasks/library/stock/WaitSubTasks.h"
@@ -39,6 +51,26 @@ void RegisterStock(Registry& r)
     r.Register<E::MultiplyVector3SubTask>(e + "MultiplyVector3SubTask");
     r.Register<E::IncrementQuaternionSubTask>(e + "IncrementQuaternionSubTask");
 
+    r.Register<E::AddComponentSubTask>(e + "AddComponentSubTask");
+    r.Register<E::GetComponentSubTask>(e + "GetComponentSubTask");
+    r.Register<E::DestroyComponentSubTask>(e + "DestroyComponentSubTask");
+    r.Register<E::DestroyComponentsSubTask>(e + "DestroyComponentsSubTask");
+    r.Register<E::SetComponentPropertySubTask>(e + "SetComponentPropertySubTask");
+    r.Register<E::SetActiveSubTask>(e + "SetActiveSubTask");
+    r.Register<E::SetLayerSubTask>(e + "SetLayerSubTask");
+    r.Register<E::SetSceneObjectNameSubTask>(e + "SetSceneObjectNameSubTask");
+    r.Register<E::GetMainCameraSubTask>(e + "GetMainCameraSubTask");
+    r.Register<E::IgnoreCollisionSubTask>(e + "IgnoreCollisionSubTask");
+    r.Register<M::GetChildSubTask>(m + "GetChildSubTask");
+    r.Register<E::SetShaderColorSubTask>(e + "SetShaderColorSubTask");
+    r.Register<E::PlayEngineAnimationSubTask>(e + "PlayEngineAnimationSubTask");
+
+    r.Register<M::SpawnParticlesSubTask>(m + "SpawnParticlesSubTask");
+    r.Register<M::SpawnSinlgeParticleSubTask>(m + "SpawnSinlgeParticleSubTask");
+    r.Register<E::StopParticleSystemSubTask>(e + "StopParticleSystemSubTask");
+    r.Register<E::SetParticleSystemSimulationSpaceSubTask>(e + "SetParticleSystemSimulationSpaceSubTask");
+    r.Register<E::DestroyParticlesOnDead>(e + "DestroyParticlesOnDead");
+
     r.Register<M::CalcSubTask>(m + "CalcSubTask");
     r.Register<M::ConcatStringsSubTask>(m + "ConcatStringsSubTask");
     r.Register<M::FormatStringsSubTask>(m + "FormatStringsSubTask");
@@ -54,6 +86,21 @@ void RegisterStock(Registry& r)
     r.Register<M::WaitForTriggerSubTask>(m + "WaitForTriggerSubTask");
     r.Register<M::CancelTaskSubTask>(m + "CancelTaskSubTask");
     r.Register<M::SetTaskCancelHookSubTask>(m + "SetTaskCancelHookSubTask");
+}
+
+// The engine components tasks may add by name.
+void AllowEngineComponents()
+{
+    using Corvane::Tasks::Library::ComponentTypes;
+    ComponentTypes::AllowAdding<Engine::Camera>();
+    ComponentTypes::AllowAdding<Engine::MeshRenderer>();
+    ComponentTypes::AllowAdding<Engine::SpriteRenderer>();
+    ComponentTypes::AllowAdding<Engine::BoxCollider>();
+    ComponentTypes::AllowAdding<Engine::SphereCollider>();
+    ComponentTypes::AllowAdding<Engine::Rigidbody>();
+    ComponentTypes::AllowAdding<Engine::Animator>();
+    ComponentTypes::AllowAdding<Engine::ParticleSystem>();
+    ComponentTypes::AllowAdding<Engine::AudioSource>();
 }
 
 } // namespace
@@ -75,6 +122,7 @@ void RegisterTypes(Registry& registry)
     if (!registry.Find(typeid(std::function<void()>))) {
         registry.Register<std::function<void()>>("System.Action");
     }
+    AllowEngineComponents();
     RegisterStock(registry);
 }
 
