@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "presentation/localization/LocalizationManager.h"
 #include "presentation/ui/UIManager.h"
 #include "server/commands/ClientServices.h"
 #include "tasks/engine/runtime/TaskConfiguredManager.h"
@@ -97,6 +98,14 @@ void ServiceWiring::Install()
     Game::UI::ConfirmationPopup::RegisterTemplate();
     Corvane::UI::UITaskLauncher::SetLauncher(std::make_shared<TaskEngineLauncher>());
     Game::Api::Commands::ClientServices::SetPopups(std::make_shared<UIPopupService>());
+    // Requests carry the language the player uses.
+    Game::Api::Commands::ClientServices::SetUserLanguage([]() -> std::string {
+        using Corvane::Localization::LocalizationManager;
+        if (!LocalizationManager::IsAvailable())
+            return {};
+        auto* localization = LocalizationManager::Instance();
+        return localization ? Corvane::Localization::LanguageCode(localization->CurrentLanguage()) : std::string();
+    });
 }
 
 } // namespace Game::Logic

@@ -157,13 +157,15 @@ TEST_F(GameLocalizationTest, TextsWithFallbackIdsAndValues)
     EXPECT_EQ(game->getText("TID_FALLBACK"), "the fallback");
 }
 
-TEST_F(GameLocalizationTest, AMissingDialogueTableIsLoggedAndDialoguesGoOn)
+TEST_F(GameLocalizationTest, AMissingDialogueTableFailsTheInitialisation)
 {
     Engine::Resources::SetRoot(dataPath()); // no packaged files at all
-    GameLocalizationManager* game = Load();
-    ASSERT_TRUE(game);
-    EXPECT_TRUE(log().Contains(LogType::Error, "Dialogue table tids/dialogues is missing"));
-    EXPECT_EQ(game->getDialogueInfo("TID_TUTO_1", ""), DialogueCharacterInfo{});
+    try {
+        Load();
+        ADD_FAILURE() << "the initialisation did not fail";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Dialogue table tids/dialogues is missing");
+    }
 }
 
 TEST_F(GameLocalizationTest, DeviceLanguagesInTheGamesOrder)

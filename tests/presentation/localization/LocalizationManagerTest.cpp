@@ -90,12 +90,7 @@ TEST_F(LocalizationManagerTest, ChoosesTheStartLanguage)
          ""},
         {"unknown device language gives en", "", "Klingon", {Language::en, Language::fr}, Language::en, ""},
         {"device Chinese (simplified) is cn", "", "ChineseSimplified", {Language::en, Language::cn}, Language::cn, ""},
-        {"fallback not enabled: the first enabled language",
-         "",
-         "German",
-         {Language::es},
-         Language::es,
-         "the fallback language 'en' is not enabled"},
+        {"fallback not enabled, but the device language is", "", "Spanish", {Language::es}, Language::es, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +108,18 @@ TEST_F(LocalizationManagerTest, ChoosesTheStartLanguage)
         if (*c.logged) {
             EXPECT_TRUE(log().Contains(c.logged)) << Engine::Testing::Dump(log());
         }
+    }
+}
+
+TEST_F(LocalizationManagerTest, AFallbackLanguageThatIsNotEnabledFailsTheStart)
+{
+    // Neither a saved preference nor the device language applies: a packaging error, not a quiet choice.
+    Engine::Application::SetSystemLanguage("German");
+    try {
+        LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::es}));
+        ADD_FAILURE() << "the start did not fail";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "The fallback language 'en' is not enabled");
     }
 }
 
