@@ -1,6 +1,7 @@
 #include "game/flow/FlowServices.h"
 
 #include "engine/log/Debug.h"
+#include "player/settings/GameSettings.h"
 
 namespace Game::Logic {
 
@@ -27,12 +28,23 @@ void IFlowServices::InitVideoAds(const std::string&)
     Engine::Debug::LogWarning("ADVERTISING ID NOT FOUND, VIDEO ADS WILL NOT BE AVAILABLE");
 }
 
+std::string IFlowServices::StorePage() const
+{
+    const auto& identifier = Settings::GameSettings::Identifier();
+    if (!identifier || identifier->empty())
+        return std::string();
+    return "https://play.google.com/store/apps/details?id=" + *identifier;
+}
+
 IFlowServices& FlowServices::Get()
 {
     static IFlowServices defaults;
     return Installed() ? *Installed() : defaults;
 }
 
-void FlowServices::Set(std::shared_ptr<IFlowServices> services) { Installed() = std::move(services); }
+void FlowServices::Set(std::shared_ptr<IFlowServices> services)
+{
+    Installed() = std::move(services);
+}
 
 } // namespace Game::Logic

@@ -48,6 +48,11 @@ public:
     virtual bool AutoComplete() const { return false; }
     virtual void CompleteRandomChallenge() {}
     virtual std::unique_ptr<IMainStateHelper> CreateMainStateHelper() { return nullptr; }
+    // The cheat tool's SkipCheckStates: true unless a cheat tool says otherwise.
+    virtual bool SkipCheckStates() const { return true; }
+    // The device's native store ("NoneStore" where there is none) and the game's page in it.
+    virtual std::string Market() const { return "NoneStore"; }
+    virtual std::string StorePage() const;
 };
 
 class FlowServices

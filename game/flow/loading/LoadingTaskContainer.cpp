@@ -8,7 +8,10 @@
 
 namespace Game::Loading {
 
-LoadingTaskContainer::~LoadingTaskContainer() { Cancel(); }
+LoadingTaskContainer::~LoadingTaskContainer()
+{
+    Cancel();
+}
 
 LoadingTask& LoadingTaskContainer::AddTask(const std::string& taskId, LoadingTaskPtr task)
 {

@@ -25,8 +25,7 @@ public:
 
     // Adds the task under the id; an id already present throws std::invalid_argument.
     LoadingTask& AddTask(const std::string& taskId, LoadingTaskPtr task);
-    template <typename T>
-    T& AddTask(const std::string& taskId, std::shared_ptr<T> task)
+    template <typename T> T& AddTask(const std::string& taskId, std::shared_ptr<T> task)
     {
         T& ref = *task;
         AddTask(taskId, LoadingTaskPtr(std::move(task)));

@@ -10,8 +10,7 @@
 namespace Game::Logic {
 
 namespace {
-template <typename T>
-T* Current()
+template <typename T> T* Current()
 {
     if (!GameLogic::IsAvailable())
         return nullptr;
@@ -65,8 +64,17 @@ void GameLogic::RestartApp()
     SwitchToState(GameState::Loading);
 }
 
-GameStateLoading* GameLogic::GetGameStateLoading() { return Current<GameStateLoading>(); }
-GameStateMain* GameLogic::GetGameStateMain() { return Current<GameStateMain>(); }
-GameStateGamePlay* GameLogic::GetGameStateGamePlay() { return Current<GameStateGamePlay>(); }
+GameStateLoading* GameLogic::GetGameStateLoading()
+{
+    return Current<GameStateLoading>();
+}
+GameStateMain* GameLogic::GetGameStateMain()
+{
+    return Current<GameStateMain>();
+}
+GameStateGamePlay* GameLogic::GetGameStateGamePlay()
+{
+    return Current<GameStateGamePlay>();
+}
 
 } // namespace Game::Logic

@@ -9,8 +9,7 @@ class GameStateLoading;
 class GameStateMain;
 class GameStateGamePlay;
 
-class GameLogic
-    : public Corvane::Utils::StateMachineSceneBehaviourSingleton<GameLogic, GameState, GameStateLogic>
+class GameLogic : public Corvane::Utils::StateMachineSceneBehaviourSingleton<GameLogic, GameState, GameStateLogic>
 {
 public:
     std::string TypeName() const override { return "GameLogic"; }

@@ -14,9 +14,12 @@ enum class GameState
 constexpr std::string_view EnumName(GameState state)
 {
     switch (state) {
-    case GameState::Loading: return "Loading";
-    case GameState::Main: return "Main";
-    case GameState::GamePlay: return "GamePlay";
+    case GameState::Loading:
+        return "Loading";
+    case GameState::Main:
+        return "Main";
+    case GameState::GamePlay:
+        return "GamePlay";
     }
     return "Loading";
 }

@@ -34,7 +34,10 @@ GameplayFactory& Factory()
     return factory;
 }
 
-Corvane::UI::UIManager* UI() { return Corvane::UI::UIManager::Instance(); }
+Corvane::UI::UIManager* UI()
+{
+    return Corvane::UI::UIManager::Instance();
+}
 
 bool MinTimeReady(Corvane::UI::UIScreen* screen)
 {
@@ -44,8 +47,14 @@ bool MinTimeReady(Corvane::UI::UIScreen* screen)
 
 } // namespace
 
-const GameplayFactory& GameplayParts::Get() { return Factory(); }
-void GameplayParts::Set(GameplayFactory factory) { Factory() = std::move(factory); }
+const GameplayFactory& GameplayParts::Get()
+{
+    return Factory();
+}
+void GameplayParts::Set(GameplayFactory factory)
+{
+    Factory() = std::move(factory);
+}
 
 void GameStateGamePlay::ClearFields()
 {
@@ -71,12 +80,27 @@ void GameStateGamePlay::SetGameStateParameters(GameStateParameterPtr parameters)
     gameStateParameters = std::dynamic_pointer_cast<GameStateGamePlayParamters>(parameters);
 }
 
-bool GameStateGamePlay::ConstructorAlive() const { return _constructor && _constructorComponent; }
+bool GameStateGamePlay::ConstructorAlive() const
+{
+    return _constructor && _constructorComponent;
+}
 
-IGameVoxelConstructor* GameStateGamePlay::Constructor() const { return ConstructorAlive() ? _constructor : nullptr; }
-IVoxelColorsMenu* GameStateGamePlay::Menu() const { return _menu && _menuComponent ? _menu : nullptr; }
-Engine::SceneObject* GameStateGamePlay::LevelContainer() const { return _levelContainer.get(); }
-Engine::Behaviour* GameStateGamePlay::Camera() const { return _camera.get(); }
+IGameVoxelConstructor* GameStateGamePlay::Constructor() const
+{
+    return ConstructorAlive() ? _constructor : nullptr;
+}
+IVoxelColorsMenu* GameStateGamePlay::Menu() const
+{
+    return _menu && _menuComponent ? _menu : nullptr;
+}
+Engine::SceneObject* GameStateGamePlay::LevelContainer() const
+{
+    return _levelContainer.get();
+}
+Engine::Behaviour* GameStateGamePlay::Camera() const
+{
+    return _camera.get();
+}
 Corvane::UI::UIScreen* GameStateGamePlay::GamePlayScreen() const
 {
     return dynamic_cast<Corvane::UI::UIScreen*>(_gamePlayScreen.get());
@@ -94,7 +118,8 @@ void GameStateGamePlay::OnUpdateState()
 {
     if (stateUpdatesCount == 1) {
         Engine::Debug::Log("GAMEPLAY State");
-        if (!gameStateParameters || !gameStateParameters->ChallengeDefinition || !gameStateParameters->BlueprintDefinition) {
+        if (!gameStateParameters || !gameStateParameters->ChallengeDefinition ||
+            !gameStateParameters->BlueprintDefinition) {
             Engine::Debug::LogError("GamePlay entered without a challenge: back to the map");
             OnFinishGame(std::make_shared<GameStateMainParameters>(GameData::EmptyChallengeResult::Create(nullptr)));
             return;
@@ -136,8 +161,8 @@ void GameStateGamePlay::SetLevelData(const std::shared_ptr<GameData::ChallengeDe
     const GameplayFactory& factory = GameplayParts::Get();
     auto level = Corvane::Utils::Assets::AssetsManager::LoadTemplate(EMPTY_LEVEL);
     Engine::SceneObject* container = level ? Engine::Instantiate(*level) : nullptr;
-    IGameVoxelConstructor* constructor = container && factory.AddConstructor ? factory.AddConstructor(*container)
-                                                                             : nullptr;
+    IGameVoxelConstructor* constructor =
+        container && factory.AddConstructor ? factory.AddConstructor(*container) : nullptr;
     if (!constructor) {
         Engine::Debug::LogError("No voxel constructor could be made: back to the map");
         if (container)
@@ -149,12 +174,13 @@ void GameStateGamePlay::SetLevelData(const std::shared_ptr<GameData::ChallengeDe
     _constructor = constructor;
     _constructorComponent = Engine::Ref<Engine::Component>(dynamic_cast<Engine::Component*>(constructor));
     const int visit = Visit();
-    constructor->Initialize(bpDef, challengeDefinition,
-                            [this, visit](GameStateParameterPtr parameters) {
-                                if (IsVisit(visit))
-                                    OnFinishGame(std::move(parameters));
-                            },
-                            container);
+    constructor->Initialize(
+        bpDef, challengeDefinition,
+        [this, visit](GameStateParameterPtr parameters) {
+            if (IsVisit(visit))
+                OnFinishGame(std::move(parameters));
+        },
+        container);
     if (auto menuTemplate = Corvane::Utils::Assets::AssetsManager::LoadTemplate(TILES_SELECTION))
         if (Engine::SceneObject* menuObject = Engine::Instantiate(*menuTemplate)) {
             _menu = menuObject->GetComponent<IVoxelColorsMenu>();
@@ -186,11 +212,11 @@ void GameStateGamePlay::SetLevelData(const std::shared_ptr<GameData::ChallengeDe
          {"model_type", challengeDefinition->ModelType() == GameMode::STORY    ? "STORY"
                         : challengeDefinition->ModelType() == GameMode::RANDOM ? "RANDOM"
                                                                                : "TUTORIAL"},
-         {"rebuild", std::dynamic_pointer_cast<GameData::StageChallengeDefinition>(challengeDefinition) &&
-                             std::dynamic_pointer_cast<GameData::StageChallengeDefinition>(challengeDefinition)
-                                 ->IsRebuild()
-                         ? "true"
-                         : "false"}});
+         {"rebuild",
+          std::dynamic_pointer_cast<GameData::StageChallengeDefinition>(challengeDefinition) &&
+                  std::dynamic_pointer_cast<GameData::StageChallengeDefinition>(challengeDefinition)->IsRebuild()
+              ? "true"
+              : "false"}});
 }
 
 void GameStateGamePlay::StartGame()
@@ -238,22 +264,22 @@ void GameStateGamePlay::StartGame()
 void GameStateGamePlay::StartPreChallengeWait(Corvane::Tasks::TaskStatusPtr status)
 {
     const int visit = Visit();
-    Utils::RoutineRunner::Execute([](GameStateGamePlay* self, int visit,
-                                     Corvane::Tasks::TaskStatusPtr status) -> Engine::Routine {
-        while (!FlowTasks::Ended(status)) {
-            if (!self->IsVisit(visit))
+    Utils::RoutineRunner::Execute(
+        [](GameStateGamePlay* self, int visit, Corvane::Tasks::TaskStatusPtr status) -> Engine::Routine {
+            while (!FlowTasks::Ended(status)) {
+                if (!self->IsVisit(visit))
+                    co_return;
+                co_yield nullptr;
+            }
+            IGameVoxelConstructor* constructor = self->IsVisit(visit) ? self->Constructor() : nullptr;
+            if (!constructor)
                 co_return;
-            co_yield nullptr;
-        }
-        IGameVoxelConstructor* constructor = self->IsVisit(visit) ? self->Constructor() : nullptr;
-        if (!constructor)
-            co_return;
-        Engine::Debug::Log("PreChallenge completed");
-        constructor->StartGame(self->GamePlayScreen());
-        if (Engine::SceneObject* level = self->LevelContainer())
-            if (auto* animator = level->GetComponent<Engine::Animator>())
-                animator->SetApplyRootMotion(true);
-    }(this, visit, status));
+            Engine::Debug::Log("PreChallenge completed");
+            constructor->StartGame(self->GamePlayScreen());
+            if (Engine::SceneObject* level = self->LevelContainer())
+                if (auto* animator = level->GetComponent<Engine::Animator>())
+                    animator->SetApplyRootMotion(true);
+        }(this, visit, status));
 }
 
 void GameStateGamePlay::OnFinishGame(GameStateParameterPtr parameters)

@@ -19,6 +19,7 @@
 #include "player/model/Player.h"
 #include "presentation/sound/SoundManager.h"
 #include "presentation/ui/UIManager.h"
+#include "tasks/engine/triggers/TaskTriggersManager.h"
 #include "tasks/engine/triggers/TaskTriggersService.h"
 
 namespace Game::Logic {
@@ -69,11 +70,11 @@ void GameStateLoading::ExecuteLoadingTasks()
     if (loader)
         loader->Cancel();
     loader = std::make_shared<Loading::LoadingTaskContainer>([this] { OnLoadTasksCompleted(); });
-    loader->SetFailedAction([this](const std::string& name, const std::string& message) {
-        OnLoadTaskFailed(name, message);
-    });
+    loader->SetFailedAction(
+        [this](const std::string& name, const std::string& message) { OnLoadTaskFailed(name, message); });
     loader->AddTask(LOAD_PROPERTIES_ID, std::make_shared<LoadPropertiesLoadingTask>(1.0f));
-    loader->AddTask(LOAD_SETTINGS_ID, std::make_shared<LoadSettingsLoadingTask>(1.0f)).AddDependencies({LOAD_PROPERTIES_ID});
+    loader->AddTask(LOAD_SETTINGS_ID, std::make_shared<LoadSettingsLoadingTask>(1.0f))
+        .AddDependencies({LOAD_PROPERTIES_ID});
     loader->AddTask(CONFIG_LOGGING_ID, std::make_shared<ConfigLoggingLoadingTask>(0.1f))
         .AddDependencies({LOAD_SETTINGS_ID});
     loader->AddTask(IRON_SOURCE_ID, std::make_shared<IronSourceLoadingTask>(5.0f)).AddDependencies({CONFIG_LOGGING_ID});
@@ -93,9 +94,8 @@ void GameStateLoading::ExecuteRestartingTasks()
         loader->Cancel();
     PlayerData::Player::Instance().Restart();
     loader = std::make_shared<Loading::LoadingTaskContainer>([this] { OnRestartTasksCompleted(); });
-    loader->SetFailedAction([this](const std::string& name, const std::string& message) {
-        OnLoadTaskFailed(name, message);
-    });
+    loader->SetFailedAction(
+        [this](const std::string& name, const std::string& message) { OnLoadTaskFailed(name, message); });
     loader->AddTask(SIGN_UP_ID, std::make_shared<SignUpLoadingTask>(10.0f));
     loader->AddTask(GET_PLAYER_STATE_ID, std::make_shared<GetPlayerStateLoadingTask>(10.0f))
         .AddDependencies({SIGN_UP_ID});
@@ -105,6 +105,9 @@ void GameStateLoading::ExecuteRestartingTasks()
 
 void GameStateLoading::OnLoadTasksCompleted()
 {
+    if (Corvane::TaskTriggers::TaskTriggersManager::IsAvailable())
+        if (auto* triggers = Corvane::TaskTriggers::TaskTriggersManager::Instance())
+            triggers->Initialize(Corvane::TaskTriggers::TaskTriggersService::SharedInstance());
     Corvane::TaskTriggers::TaskTriggersService::Instance().Init();
     FlowServices::Get().InitCheatTool();
     initialized = true;

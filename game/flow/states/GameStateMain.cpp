@@ -44,7 +44,10 @@ using Corvane::UI::UIScreenShowMode;
 
 constexpr const char* TUTORIAL_BLUEPRINT = "zuvevidBlueprint/zuvevid";
 
-Corvane::UI::UIManager* UI() { return Corvane::UI::UIManager::Instance(); }
+Corvane::UI::UIManager* UI()
+{
+    return Corvane::UI::UIManager::Instance();
+}
 
 void ShowMainScreen()
 {
@@ -64,9 +67,15 @@ Engine::Reflect::Value OneValueList(Engine::Reflect::Value value)
 GameStateMain::GameStateMain() = default;
 GameStateMain::~GameStateMain() = default;
 
-Map::IMapScroll* GameStateMain::MapScroll() const { return dynamic_cast<Map::IMapScroll*>(mapScroll.get()); }
+Map::IMapScroll* GameStateMain::MapScroll() const
+{
+    return dynamic_cast<Map::IMapScroll*>(mapScroll.get());
+}
 
-void GameStateMain::MapScroll(Engine::Behaviour* value) { mapScroll = Engine::Ref<Engine::Behaviour>(value); }
+void GameStateMain::MapScroll(Engine::Behaviour* value)
+{
+    mapScroll = Engine::Ref<Engine::Behaviour>(value);
+}
 
 void GameStateMain::OnEnterState()
 {
@@ -93,20 +102,20 @@ void GameStateMain::OnUpdateState()
     mapUnloadPending = false;
     auto load = Engine::SceneManager::LoadSceneAsync(MAP_SCENE, Engine::LoadSceneMode::Additive);
     const int visit = Visit();
-    Utils::RoutineRunner::Execute([](GameStateMain* self, int visit,
-                                     std::shared_ptr<Engine::AsyncOperation> load) -> Engine::Routine {
-        while (load && !load->isDone())
-            co_yield nullptr;
-        if (!self->IsVisit(visit)) {
-            // Main was left before its map was built: the scene goes again at once.
-            if (load && self->mapUnloadPending)
-                Engine::SceneManager::UnloadSceneAsync(MAP_SCENE);
-            co_return;
-        }
-        self->mapLoaded = load != nullptr;
-        ShowMainScreen();
-        self->MapCreated();
-    }(this, visit, load));
+    Utils::RoutineRunner::Execute(
+        [](GameStateMain* self, int visit, std::shared_ptr<Engine::AsyncOperation> load) -> Engine::Routine {
+            while (load && !load->isDone())
+                co_yield nullptr;
+            if (!self->IsVisit(visit)) {
+                // Main was left before its map was built: the scene goes again at once.
+                if (load && self->mapUnloadPending)
+                    Engine::SceneManager::UnloadSceneAsync(MAP_SCENE);
+                co_return;
+            }
+            self->mapLoaded = load != nullptr;
+            ShowMainScreen();
+            self->MapCreated();
+        }(this, visit, load));
 }
 
 void GameStateMain::MapCreated()
@@ -161,7 +170,8 @@ void GameStateMain::ShowPostChallengeActions(const std::shared_ptr<GameData::Cha
         }
         std::optional<std::string> chestIcon;
         for (const auto& effect : *result->Effects)
-            if (auto capsule = std::dynamic_pointer_cast<Api::Effects::AddCapsule>(effect); capsule && capsule->Capsule())
+            if (auto capsule = std::dynamic_pointer_cast<Api::Effects::AddCapsule>(effect);
+                capsule && capsule->Capsule())
                 chestIcon = capsule->Capsule()->GetChestIconCurrentState();
         Corvane::Tasks::TaskRecord record;
         record.Set("chestIcon", chestIcon ? Engine::Reflect::Value(*chestIcon) : Engine::Reflect::Value());
@@ -211,22 +221,22 @@ void GameStateMain::ShowPostChallengeActions(const std::shared_ptr<GameData::Cha
 void GameStateMain::WaitForPostChallenge(Corvane::Tasks::TaskStatusPtr status)
 {
     const int visit = Visit();
-    Utils::RoutineRunner::Execute([](GameStateMain* self, int visit,
-                                     Corvane::Tasks::TaskStatusPtr status) -> Engine::Routine {
-        while (!FlowTasks::Ended(status)) {
+    Utils::RoutineRunner::Execute(
+        [](GameStateMain* self, int visit, Corvane::Tasks::TaskStatusPtr status) -> Engine::Routine {
+            while (!FlowTasks::Ended(status)) {
+                if (!self->IsVisit(visit))
+                    co_return;
+                co_yield nullptr;
+            }
             if (!self->IsVisit(visit))
                 co_return;
-            co_yield nullptr;
-        }
-        if (!self->IsVisit(visit))
-            co_return;
-        self->postChallengeActionsFinished = true;
-        auto& parameters = self->gameStateParameters;
-        if (parameters && parameters->ChallengeResult && parameters->ChallengeResult->Won() &&
-            parameters->ChallengeResult->IsStageChallenge())
-            if (auto* scroll = self->MapScroll())
-                scroll->AnimateActivatedStages();
-    }(this, visit, status));
+            self->postChallengeActionsFinished = true;
+            auto& parameters = self->gameStateParameters;
+            if (parameters && parameters->ChallengeResult && parameters->ChallengeResult->Won() &&
+                parameters->ChallengeResult->IsStageChallenge())
+                if (auto* scroll = self->MapScroll())
+                    scroll->AnimateActivatedStages();
+        }(this, visit, status));
     postChallengeActionsStarted = true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Makes sure every model the player can see has its picture in the blueprint cache.
-#include <string>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -15,8 +15,10 @@ Engine::Routine GetPlayerStateLoadingTask::Update()
     auto done = std::make_shared<bool>(false);
     commands->GetPlayerState([done](const Api::Commands::PlayerStatePtr&) { *done = true; });
     // A wait condition rather than plain steps: the batch runner hands it to the engine once per frame.
-    if (!*done)
-        co_yield Engine::WaitUntil{[done] { return *done; }};
+    if (!*done) {
+        Engine::YieldValue wait = Engine::WaitUntil{[done] { return *done; }};
+        co_yield wait;
+    }
 }
 
 } // namespace Game::Loading::Tasks

@@ -43,7 +43,22 @@ Engine::Routine RunParser(std::unique_ptr<Corvane::Tasks::Settings::ISettingsPar
     }
 }
 
+std::map<std::string, std::string>& Overrides()
+{
+    static std::map<std::string, std::string> overrides;
+    return overrides;
+}
+
 } // namespace
+
+void LoadSettingsLoadingTask::SetOverride(const std::string& key, const std::string& value)
+{
+    Overrides()[key] = value;
+}
+void LoadSettingsLoadingTask::ClearOverrides()
+{
+    Overrides().clear();
+}
 
 std::string LoadSettingsLoadingTask::GetPath(int index)
 {
@@ -86,6 +101,8 @@ Engine::Routine LoadSettingsLoadingTask::Update()
     }
     for (const auto& [key, value] : platform)
         general[key] = value;
+    for (const auto& [key, value] : Overrides())
+        general[key] = value;
     for (const Settings::GameSettings::Binding& binding : Settings::GameSettings::Bindings()) {
         std::optional<std::string> text;
         if (auto it = general.find(std::string(binding.Attribute.Key)); it != general.end())
@@ -103,8 +120,8 @@ Engine::Routine LoadSettingsLoadingTask::Update()
         }
         co_yield nullptr;
     }
-    Engine::Routine tasks = RunParser(std::make_unique<Corvane::Tasks::Settings::TaskSettingsParser>(TASKS_PATH),
-                                      TASKS_PATH);
+    Engine::Routine tasks =
+        RunParser(std::make_unique<Corvane::Tasks::Settings::TaskSettingsParser>(TASKS_PATH), TASKS_PATH);
     while (tasks.MoveNext())
         co_yield tasks.Current();
     using TriggersParser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Corvane::Locks::MultipleUnlockDto>;

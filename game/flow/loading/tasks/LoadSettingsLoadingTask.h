@@ -18,6 +18,9 @@ public:
     // "Data/settings", then "Data/settings-" + the profile in lower case (asked only then).
     static std::string GetPath(int index);
     static inline bool done = false;
+    // Entries that win over the packaged files (the program's own options, such as the server address).
+    static void SetOverride(const std::string& key, const std::string& value);
+    static void ClearOverrides();
 };
 
 } // namespace Game::Loading::Tasks

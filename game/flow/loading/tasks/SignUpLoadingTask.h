@@ -1,7 +1,7 @@
 #pragma once
 // Signs in with the game services, then links, signs up with the account or as a guest.
-#include <string>
 #include <memory>
+#include <string>
 
 #include "foundation/core/AsyncResult.h"
 #include "player/model/SocialNetwork.h"
