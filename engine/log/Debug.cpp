@@ -1,8 +1,8 @@
 #include "engine/log/Debug.h"
 
-#include "engine/core/Guard.h"
-
 #include <iostream>
+
+#include "engine/core/Guard.h"
 
 namespace Engine {
 
