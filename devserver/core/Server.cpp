@@ -195,6 +195,11 @@ void Server::Log(const std::string& line) const
         options_.log(line);
 }
 
+void Server::LogRequest(const std::string& method, const std::string& path, int status) const
+{
+    Log(method + " " + path + " " + std::to_string(status));
+}
+
 Response Server::Handle(const Request& request, int64_t nowMs)
 {
     Controls controls = ReadControls();
@@ -215,7 +220,7 @@ Response Server::Handle(const Request& request, int64_t nowMs)
     if (response.status / 100 == 2 && !controls.suggestedVersion.empty() && !version.empty() &&
         CompareVersions(version, controls.suggestedVersion) < 0)
         response.headers.emplace("Melko-Suggested-Version", controls.suggestedVersion);
-    Log(request.method + " " + request.path + " " + std::to_string(response.status));
+    LogRequest(request.method, request.path, response.status);
     return response;
 }
 

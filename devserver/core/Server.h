@@ -62,6 +62,8 @@ public:
     Response Handle(const Request& request, int64_t nowMs);
 
     bool TestMode() const { return options_.testMode; }
+    // The request log's line: method, path without query, status.
+    void LogRequest(const std::string& method, const std::string& path, int status) const;
     const Content& GetContent() const { return content_; }
 
     // Test controls: each throws std::logic_error unless the server runs in test mode.
