@@ -1,6 +1,8 @@
 #include "devserver/core/JsonWriter.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +61,26 @@ JsonWriter& JsonWriter::EndArray()
     return *this;
 }
 
+namespace {
+
+// Bytes written as they are inside a JSON string: printable ASCII but the quote and the backslash.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        table[c] = c != '"' && c != '\\';
+    return table;
+}();
+
+bool IsPlain(std::string_view text)
+{
+    for (char c : text)
+        if (!kPlain[(unsigned char)c])
+            return false;
+    return true;
+}
+
+} // namespace
+
 JsonWriter& JsonWriter::Key(std::string_view key)
 {
     String(key);
@@ -70,18 +92,13 @@ JsonWriter& JsonWriter::Key(std::string_view key)
 JsonWriter& JsonWriter::String(std::string_view text)
 {
     Separate();
-    bool plain = true;
-    for (char c : text) {
-        auto byte = (unsigned char)c;
-        if (byte < 0x20 || byte > 0x7E || c == '"' || c == '\\') {
-            plain = false;
-            break;
-        }
-    }
-    if (plain) {
-        out_ += '"';
-        out_.append(text);
-        out_ += '"';
+    if (IsPlain(text)) {
+        size_t at = out_.size();
+        out_.resize(at + text.size() + 2);
+        char* p = out_.data() + at;
+        *p++ = '"';
+        std::memcpy(p, text.data(), text.size());
+        p[text.size()] = '"';
     } else {
         out_ += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }

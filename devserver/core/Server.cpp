@@ -23,6 +23,7 @@ namespace {
 constexpr size_t kMaxConnections = 32;
 // Write-ahead log frames (pages) after which the checkpointer is woken early.
 constexpr int kCheckpointFrames = 1000;
+constexpr size_t kCachedPlayers = 10000;
 
 bool IsConnectionStatus(int status)
 {
@@ -131,6 +132,16 @@ std::mutex& Server::UserLock(const std::string& userId)
     return userLocks_[std::hash<std::string>{}(userId) % userLocks_.size()];
 }
 
+void Server::CachePlayer(const std::string& userId, std::string text, const PlayerRecord& player)
+{
+    auto entry = std::make_shared<const CachedPlayer>(CachedPlayer{std::move(text), player});
+    std::lock_guard lock(cacheMutex_);
+    // A plain bound on memory; a busy local server holds far fewer players.
+    if (cache_.size() >= kCachedPlayers && !cache_.count(userId))
+        cache_.clear();
+    cache_[userId] = std::move(entry);
+}
+
 Server::Controls Server::ReadControls() const
 {
     std::lock_guard lock(controlMutex_);
@@ -184,6 +195,11 @@ void Server::Log(const std::string& line) const
         options_.log(line);
 }
 
+void Server::LogRequest(const std::string& method, const std::string& path, int status) const
+{
+    Log(method + " " + path + " " + std::to_string(status));
+}
+
 Response Server::Handle(const Request& request, int64_t nowMs)
 {
     Controls controls = ReadControls();
@@ -204,7 +220,7 @@ Response Server::Handle(const Request& request, int64_t nowMs)
     if (response.status / 100 == 2 && !controls.suggestedVersion.empty() && !version.empty() &&
         CompareVersions(version, controls.suggestedVersion) < 0)
         response.headers.emplace("Melko-Suggested-Version", controls.suggestedVersion);
-    Log(request.method + " " + request.path + " " + std::to_string(response.status));
+    LogRequest(request.method, request.path, response.status);
     return response;
 }
 
@@ -334,11 +350,23 @@ Response Server::HandleUser(Context& context)
         auto text = store->LoadState(context.userId);
         if (!text)
             Refuse(401, "unauthorized", "Unknown user");
-        json stored = json::parse(*text, nullptr, false);
-        // Never answer (and so overwrite) a stored player that cannot be read.
-        if (stored.is_discarded() || !stored.is_object())
-            throw std::runtime_error("the stored player " + context.userId + " cannot be read");
-        context.player = PlayerRecord::FromJson(stored);
+        std::shared_ptr<const CachedPlayer> cached;
+        {
+            std::lock_guard lock(cacheMutex_);
+            auto it = cache_.find(context.userId);
+            if (it != cache_.end())
+                cached = it->second;
+        }
+        if (cached && cached->text == *text) {
+            context.player = cached->player;
+        } else {
+            json stored = json::parse(*text, nullptr, false);
+            // Never answer (and so overwrite) a stored player that cannot be read.
+            if (stored.is_discarded() || !stored.is_object())
+                throw std::runtime_error("the stored player " + context.userId + " cannot be read");
+            context.player = PlayerRecord::FromJson(stored);
+            CachePlayer(context.userId, std::move(*text), context.player);
+        }
 
         if (!mutating) {
             // Reads store nothing unless they changed the player.
@@ -346,25 +374,33 @@ Response Server::HandleUser(Context& context)
             std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
             if (context.changed) {
                 std::string state = context.player.ToText();
-                std::lock_guard write(writeMutex_);
-                StoreTransaction transaction(*store);
-                store->SaveState(context.userId, state);
-                transaction.Commit();
+                {
+                    std::lock_guard write(writeMutex_);
+                    StoreTransaction transaction(*store);
+                    store->SaveState(context.userId, state);
+                    transaction.Commit();
+                }
+                CachePlayer(context.userId, std::move(state), context.player);
             }
             return JsonResponse(200, reply);
         }
 
         int64_t accepted = AcceptedClientTime(context);
-        std::lock_guard write(writeMutex_);
-        StoreTransaction transaction(*store);
-        json body = RunUserRoute(context);
-        if (!request.Header("Melko-Client-Time").empty())
-            context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
-        store->SaveState(context.userId, context.player.ToText());
-        std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-        if (replayable)
-            store->SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
-        transaction.Commit();
+        std::string state, reply;
+        {
+            std::lock_guard write(writeMutex_);
+            StoreTransaction transaction(*store);
+            json body = RunUserRoute(context);
+            if (!request.Header("Melko-Client-Time").empty())
+                context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
+            state = context.player.ToText();
+            store->SaveState(context.userId, state);
+            reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+            if (replayable)
+                store->SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
+            transaction.Commit();
+        }
+        CachePlayer(context.userId, std::move(state), context.player);
         return JsonResponse(200, reply);
     } catch (const ApiError& error) {
         if (replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {

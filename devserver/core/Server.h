@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -61,6 +62,8 @@ public:
     Response Handle(const Request& request, int64_t nowMs);
 
     bool TestMode() const { return options_.testMode; }
+    // The request log's line: method, path without query, status.
+    void LogRequest(const std::string& method, const std::string& path, int status) const;
     const Content& GetContent() const { return content_; }
 
     // Test controls: each throws std::logic_error unless the server runs in test mode.
@@ -156,6 +159,15 @@ private:
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
+    // Players as last read or written, by user: a stored text equal to the cached one needs no parsing.
+    struct CachedPlayer
+    {
+        std::string text;
+        PlayerRecord player;
+    };
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, std::shared_ptr<const CachedPlayer>> cache_;
+    void CachePlayer(const std::string& userId, std::string text, const PlayerRecord& player);
     std::mt19937_64 random_;
     int64_t clockOffset_ = 0;
     int failCount_ = 0;

@@ -112,6 +112,8 @@ std::optional<int64_t> ParseInt(const std::string& text)
 
 int64_t IntField(const json& body, const char* key)
 {
+    if (body.is_object() && body.contains(key) && body.at(key).is_number_float())
+        Refuse(400, "invalid_field", std::string("\"") + key + "\" must be a whole number");
     auto value = ParseInt(TextField(body, key));
     if (!value)
         Refuse(400, "invalid_field", std::string("\"") + key + "\" must be a whole number");

@@ -24,6 +24,7 @@ struct AppState
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::string persistentDataPath = ".";
     std::string version = "1.0.0";
+    std::string identifier = "com.corvane.voxelislands";
     std::string systemLanguage = Application::LocaleLanguage();
     int targetFrameRate = -1;
     bool internetReachable = true;
@@ -114,6 +115,14 @@ const std::string& Application::persistentDataPath() { return S().persistentData
 void Application::SetPersistentDataPath(const std::string& path) { S().persistentDataPath = path; }
 std::string Application::version() { return S().version; }
 void Application::SetVersion(const std::string& version) { S().version = version; }
+std::string Application::identifier()
+{
+    return S().identifier;
+}
+void Application::SetIdentifier(const std::string& identifier)
+{
+    S().identifier = identifier;
+}
 std::string Application::systemLanguage() { return S().systemLanguage; }
 void Application::SetSystemLanguage(const std::string& language) { S().systemLanguage = language; }
 

@@ -46,6 +46,9 @@ public:
     static void SetPersistentDataPath(const std::string& path);
     static std::string version();
     static void SetVersion(const std::string& version);
+    // The application's bundle identifier.
+    static std::string identifier();
+    static void SetIdentifier(const std::string& identifier);
     // The device language's English name ("French", "ChineseSimplified", "Unknown"); read from the process
     // locale at start.
     static std::string systemLanguage();
