@@ -10,6 +10,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/VoxelModel.h"
 
 namespace Engine {
 
@@ -66,6 +67,7 @@ void Camera::Render()
 {
     ++renderCount_;
     if (RenderBackend* backend = RenderSystem::Get().backend()) {
+        VoxelModel::BuildChanged();
         backend->RenderCamera(*this);
         return;
     }

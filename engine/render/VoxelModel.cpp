@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -9,6 +10,36 @@
 #include "engine/render/Primitives.h"
 
 namespace Engine {
+
+namespace {
+
+std::vector<Ref<VoxelModel>>& Changed()
+{
+    static auto* list = [] {
+        auto* l = new std::vector<Ref<VoxelModel>>();
+        Application::worldReset().Add([l] { l->clear(); });
+        return l;
+    }();
+    return *list;
+}
+
+} // namespace
+
+void VoxelModel::MarkChanged()
+{
+    if (!dirty_)
+        Changed().emplace_back(this);
+    dirty_ = true;
+}
+
+void VoxelModel::BuildChanged()
+{
+    auto list = std::move(Changed());
+    Changed().clear();
+    for (auto& m : list)
+        if (m && m->dirty_)
+            m->Build();
+}
 
 VoxelModel::VoxelModel() : mesh_(std::make_shared<Mesh>())
 {
@@ -27,14 +58,14 @@ void VoxelModel::SetSize(int width, int height, int depth)
     colors_.assign(n, Color32{});
     filled_.assign(n, 0);
     count_ = 0;
-    dirty_ = true;
+    MarkChanged();
 }
 
 void VoxelModel::SetVoxelSize(float size)
 {
     if (size > 0 && size != voxelSize_) {
         voxelSize_ = size;
-        dirty_ = true;
+        MarkChanged();
     }
 }
 
@@ -60,7 +91,7 @@ void VoxelModel::SetVoxel(int x, int y, int z, const Color32& color)
     count_ += filled_[i] ? 0 : 1;
     filled_[i] = 1;
     colors_[i] = color;
-    dirty_ = true;
+    MarkChanged();
 }
 
 void VoxelModel::ClearVoxel(int x, int y, int z)
@@ -69,7 +100,7 @@ void VoxelModel::ClearVoxel(int x, int y, int z)
         return;
     filled_[Index(x, y, z)] = 0;
     --count_;
-    dirty_ = true;
+    MarkChanged();
 }
 
 void VoxelModel::ClearAll()
@@ -78,7 +109,7 @@ void VoxelModel::ClearAll()
         return;
     std::fill(filled_.begin(), filled_.end(), 0);
     count_ = 0;
-    dirty_ = true;
+    MarkChanged();
 }
 
 bool VoxelModel::HasVoxel(int x, int y, int z) const

@@ -40,6 +40,9 @@ public:
     const std::shared_ptr<Mesh>& mesh();
     int buildCount() const { return builds_; }
 
+    // Makes the meshes of every model changed since (cameras call it before they draw).
+    static void BuildChanged();
+
     void Awake() override;
     void LateUpdate() override;
 
@@ -47,12 +50,13 @@ private:
     bool Inside(int x, int y, int z) const;
     std::size_t Index(int x, int y, int z) const;
     void Build();
+    void MarkChanged();
     int width_ = 0, height_ = 0, depth_ = 0;
     float voxelSize_ = 1.0f;
     std::vector<Color32> colors_;
     std::vector<std::uint8_t> filled_;
     int count_ = 0;
-    bool dirty_ = true;
+    bool dirty_ = false;
     int builds_ = 0;
     std::shared_ptr<Mesh> mesh_;
 };
