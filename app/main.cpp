@@ -1,4 +1,4 @@
-// The game program: starts the engine headless and runs its frame loop.
+// The game program: starts the engine (in a window, offscreen or headless) and runs its frame loop.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/platform/FrontEnd.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "devserver/core/EmbeddedServer.h"
 #include "engine/reflect/EngineTypes.h"
@@ -27,19 +28,20 @@ namespace {
 
 struct Options
 {
-    bool headless = true;
     int frames = 300;
     int fps = 60;
     std::string server;
     std::string dataDir;
     std::string assetsDir;
+    Engine::FrontEndOptions frontEnd;
 };
 
 void Usage()
 {
-    std::cout << "usage: game [--headless] [--frames N] [--fps N] [--server URL] [--data DIR] [--assets DIR]\n"
-                 "  --headless     run without a window (the only front end so far)\n"
-                 "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
+    std::cout << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
+                 "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute]\n"
+              << Engine::FrontEnd::Usage()
+              << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
                  "  --fps N        frame rate of the loop (default 60)\n"
                  "  --server URL   use this game server instead of the embedded local one\n"
                  "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
@@ -56,10 +58,13 @@ bool Parse(int argc, char** argv, Options& o)
             out = argv[++i];
             return true;
         };
-        std::string v;
-        if (a == "--headless")
-            o.headless = true;
-        else if (a == "--frames" && next(v))
+        std::string v, error;
+        if (int taken = Engine::FrontEnd::ParseOption(argc, argv, i, o.frontEnd, error); taken != 0) {
+            if (taken < 0) {
+                std::cerr << error << "\n";
+                return false;
+            }
+        } else if (a == "--frames" && next(v))
             o.frames = std::atoi(v.c_str());
         else if (a == "--fps" && next(v))
             o.fps = std::max(1, std::atoi(v.c_str()));
@@ -132,7 +137,10 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    Engine::Debug::Log("Game started (headless), data folder " + data + ", game server " + serverUrl);
+    Engine::FrontEnd frontEnd(options.frontEnd);
+    const char* shown = Engine::FrontEnd::ModeName(frontEnd.Start());
+    Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + data + ", game server " +
+                       serverUrl);
     const auto frame = std::chrono::duration<double>(1.0 / options.fps);
     auto last = std::chrono::steady_clock::now();
     for (int i = 0; options.frames == 0 || i < options.frames; ++i) {
@@ -145,8 +153,9 @@ int main(int argc, char** argv)
         std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
     }
     Engine::Application::Quit();
+    bool finished = frontEnd.Finish();
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
-    return 0;
+    return finished ? 0 : 1;
 }
