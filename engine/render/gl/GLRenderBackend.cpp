@@ -33,9 +33,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 
@@ -363,6 +365,9 @@ struct GLRenderBackend::Impl
     std::vector<std::uint32_t> quadIndices;
     GLuint quadTexture = 0;
     glm::mat4 quadMatrix{1.0f};
+    // Where the batch's texture has a white texel (glyph atlases), plain-colour quads join it there.
+    bool quadHasWhite = false;
+    glm::vec2 quadWhite{0.0f};
 
     Impl()
     {
@@ -589,6 +594,8 @@ struct GLRenderBackend::Impl
     {
         if (!quadIndices.empty() && (texture != quadTexture || matrix != quadMatrix))
             FlushQuads();
+        if (texture != quadTexture)
+            quadHasWhite = false;
         quadTexture = texture;
         quadMatrix = matrix;
     }
@@ -923,11 +930,34 @@ struct GLRenderBackend::Impl
         if (const auto& m = g.material(); m && m->HasProperty("_Color"))
             tint = ToVec(m->GetColor("_Color"));
         tint.a *= alpha;
-        UseQuadState(TextureId(g.mainTexture().get()), rootToClip);
+        const auto texture = g.mainTexture();
+        const UI::GlyphSource* glyphs = nullptr;
+        if (auto* text = dynamic_cast<UI::Text*>(&g))
+            glyphs = (text->font() ? text->font() : UI::Font::GetDefault())->glyphs().get();
+        const GLuint id = TextureId(texture.get());
+        // Plain colour draws from any white texel: keep the batch going through texture changes
+        // between plain quads and glyphs.
+        bool plain = !texture;
+        bool toWhite = false;
+        if (plain && quadHasWhite && !quadIndices.empty() && rootToClip == quadMatrix) {
+            toWhite = true;
+        } else if (glyphs && quadTexture == white && !quadIndices.empty() && rootToClip == quadMatrix) {
+            for (QuadVertex& q : quadVerts)
+                q.uv = glyphs->whiteUV();
+            quadTexture = id;
+            quadHasWhite = true;
+            quadWhite = glyphs->whiteUV();
+        } else {
+            UseQuadState(id, rootToClip);
+            quadHasWhite = glyphs != nullptr;
+            if (glyphs)
+                quadWhite = glyphs->whiteUV();
+        }
         const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
         auto base = static_cast<std::uint32_t>(quadVerts.size());
         for (const UI::UIVertex& v : vh.vertices())
-            quadVerts.push_back({glm::vec3(m * glm::vec4(v.position, 1.0f)), v.uv0, ToVec(v.color) * tint, clip});
+            quadVerts.push_back(
+                {glm::vec3(m * glm::vec4(v.position, 1.0f)), toWhite ? quadWhite : v.uv0, ToVec(v.color) * tint, clip});
         for (int i : vh.indices())
             if (i >= 0 && i < vh.currentVertCount())
                 quadIndices.push_back(base + static_cast<std::uint32_t>(i));
