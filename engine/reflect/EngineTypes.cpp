@@ -3,9 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetTypes.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/Registry.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/UIComponentTypes.h"
 
 namespace Engine {
 
@@ -84,6 +86,8 @@ void RegisterTypes(Registry& r)
         b.Property("parent", &Transform::parent, [](Transform& t, Transform* parent) { t.SetParent(parent); });
         b.Property("childCount", &Transform::childCount);
     });
+    Data::RegisterAssetTypes(r);
+    UI::RegisterTypes(r);
 }
 
 } // namespace Engine
