@@ -24,7 +24,7 @@ std::map<const void*, AtlasSprite>& AtlasSprites()
 } // namespace
 
 std::shared_ptr<void> AssetPaths::LoadAtlasSprite(const std::string& atlasPath, const std::string& spriteName,
-                                                  const Reflect::TypeInfo& type)
+                                                  const Reflect::TypeInfo& type, std::shared_ptr<void>* atlasOut)
 {
     if (!type.CppType() || *type.CppType() != std::type_index(typeid(Sprite)))
         return nullptr;
@@ -34,6 +34,8 @@ std::shared_ptr<void> AssetPaths::LoadAtlasSprite(const std::string& atlasPath, 
     std::shared_ptr<Sprite> sprite = atlas->GetSprite(spriteName);
     if (!sprite)
         return nullptr;
+    if (atlasOut)
+        *atlasOut = atlas;
     auto& m = AtlasSprites();
     for (auto it = m.begin(); it != m.end();)
         it = it->second.held.expired() ? m.erase(it) : std::next(it);

@@ -20,8 +20,9 @@ public:
     };
 
     // The sprite of that name in the atlas at the path, as the sprite type asks; null when there is none.
+    // The atlas is handed out too, for the caller to hold while it uses the sprite.
     static std::shared_ptr<void> LoadAtlasSprite(const std::string& atlasPath, const std::string& spriteName,
-                                                 const Reflect::TypeInfo& type);
+                                                 const Reflect::TypeInfo& type, std::shared_ptr<void>* atlasOut);
     // Where a loaded asset came from, if it was loaded by path and is still held.
     static std::optional<Source> Find(const void* asset);
 };

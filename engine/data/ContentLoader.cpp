@@ -608,6 +608,8 @@ private:
                     names += (names.empty() ? "" : ", ") + e.name;
                 Wrong(h, "\"" + j.get<std::string>() + "\" is no name of " + t.FullName() + " (" + names + ")");
             }
+            if (j.is_number_integer())
+                return Constant(Value(Reflect::EnumValue{&t, j.get<std::int64_t>()}));
             Expected(h, "a name of " + t.FullName(), j);
         }
         case TypeKind::Vector2: {
@@ -780,7 +782,10 @@ private:
         if (auto sprite = j.find("sprite"); sprite != j.end()) {
             if (!sprite->is_string())
                 Wrong(h, "\"sprite\" is the name of a sprite in the atlas");
-            asset = AssetPaths::LoadAtlasSprite(path, sprite->get<std::string>(), t);
+            std::shared_ptr<void> atlas;
+            asset = AssetPaths::LoadAtlasSprite(path, sprite->get<std::string>(), t, &atlas);
+            if (atlas)
+                plan_.held.push_back(std::move(atlas));
             if (!asset)
                 Wrong(h, "no sprite \"" + sprite->get<std::string>() + "\" in an atlas at \"" + path + "\"");
         } else {

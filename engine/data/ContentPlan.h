@@ -76,6 +76,8 @@ struct Plan
     std::string file; // for messages: "UI/Popups/MessagePopup.json"
     bool scene = false;
     std::vector<ObjectSpec> objects;
+    // Assets the values need held (the atlases of sprites cut from them).
+    std::vector<std::shared_ptr<void>> held;
 
     // Builds a copy. A template's root is made by the caller (Instantiate) and passed in; a scene's roots
     // are made in the scene being built. Hold the world's wake-up around it. Returns the objects made.

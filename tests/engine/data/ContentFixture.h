@@ -1,6 +1,8 @@
 #pragma once
 // Component types for the data file tests, and a fixture that registers them.
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Sprite.h"
@@ -92,6 +95,12 @@ public:
 private:
     int level_ = 1;
 };
+
+// Every object of a tree with its state and every readable member of its transform and components, one
+// line each; references read as paths below the root, so two copies of one template describe alike.
+std::vector<std::string> Describe(const SceneObject& root);
+// The first line where two descriptions differ, or "" when they are the same.
+std::string FirstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 class ContentTest : public HeadlessTest
 {
