@@ -15,6 +15,7 @@
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/common/SubTaskSupport.h"
+#include "tasks/library/locks/GameLocks.h"
 #include "tasks/library/stock/ComponentSubTasks.h"
 #include "tasks/library/stock/CreationSubTasks.h"
 #include "tasks/library/stock/ParticleSubTasks.h"
@@ -122,6 +123,7 @@ void RegisterTypes(Registry& registry)
     if (!registry.Find(typeid(std::function<void()>))) {
         registry.Register<std::function<void()>>("System.Action");
     }
+    Game::Locks::Parsers::RegisterTypes(registry);
     AllowEngineComponents();
     RegisterStock(registry);
 }
