@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -210,7 +211,7 @@ Event<>& Application::worldReset() { return S().worldReset; }
 
 EventToken Application::AddFrameHook(FramePhase phase, std::function<void()> hook)
 {
-    return S().hooks[phase].Add(std::move(hook));
+    return S().hooks[phase].Add([hook = std::move(hook)] { Guard("frame hook", hook); });
 }
 
 void Application::RemoveFrameHook(FramePhase phase, EventToken token)

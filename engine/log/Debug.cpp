@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "engine/core/Guard.h"
+
 namespace Engine {
 
 const char* LogTypeName(LogType type)
@@ -89,7 +91,10 @@ void Debug::LogError(const std::string& message, const std::string& context)
 {
     unityLogger().Log(LogType::Error, message, context);
 }
-void Debug::LogException(const std::exception& e) { unityLogger().LogException(e.what()); }
+void Debug::LogException(const std::exception& e)
+{
+    unityLogger().LogException(ExceptionTypeName(e) + ": " + e.what());
+}
 void Debug::LogException(const std::string& what) { unityLogger().LogException(what); }
 
 void CapturingLogHandler::LogFormat(LogType type, const std::string& message)

@@ -93,8 +93,9 @@ Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils
     std::string required = response.GetHeader(RequiredVersionHeader).value_or("");
     if (required.empty()) {
         int status = response.StatusCode();
-        // Refused credentials on a user path would loop through reload and restart for ever.
-        forgetCredentials = (status == 401 || status == 403) && lastUrl.find("/users/") != std::string::npos;
+        // Refused credentials on a user path would loop through reload and restart for ever. Only a 401
+        // says the token is not this user's; a 403 refuses a rule and the account stays.
+        forgetCredentials = status == 401 && lastUrl.find("/users/") != std::string::npos;
         HandleDomainError();
         return RequestHandlerHelper::Abort();
     }

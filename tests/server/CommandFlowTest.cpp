@@ -231,6 +231,33 @@ TEST_F(CommandFlowTest, RefusedCredentialsAreForgottenBeforeTheRestart)
     EXPECT_TRUE(StepUntil([&] { return signedUp; }));
 }
 
+TEST_F(CommandFlowTest, RuleRefusalsOnUserPathsKeepTheCredentials)
+{
+    // The server refuses rules with 403; only a 401 says the token is not this user's.
+    for (const char* body :
+         {R"({"error":"stage_locked","message":"The stage is locked"})",
+          R"({"error":"social_unverified","message":"Social sign-in tokens are accepted only in test mode"})"}) {
+        SCOPED_TRACE(body);
+        SignUpAndLoad();
+        std::string userId = Player::Instance().UserId();
+        intercept = [&](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+            if (d.url.find("/users/") != std::string::npos)
+                return Engine::WebResponseData{403, {}, body, ""};
+            return std::nullopt;
+        };
+        int restarts = popups->restarts;
+        Commands().SetPreference("k", "v");
+        Settle(20);
+        EXPECT_EQ(popups->restarts, restarts + 1);
+        EXPECT_TRUE(Player::Instance().IsSignedUp());
+        EXPECT_EQ(Engine::PlayerPrefs::GetString(Player::UserIdKey, ""), userId);
+        EXPECT_TRUE(Engine::PlayerPrefs::HasKey(Player::UserTokenKey));
+        intercept = nullptr;
+        Game::PlayerData::Player::DestroyInstance();
+        Engine::PlayerPrefs::DeleteAll();
+    }
+}
+
 TEST_F(CommandFlowTest, RequiredVersionShowsForcedUpdateThenRetries)
 {
     SignUpAndLoad();

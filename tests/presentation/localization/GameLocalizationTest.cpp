@@ -159,13 +159,11 @@ TEST_F(GameLocalizationTest, TextsWithFallbackIdsAndValues)
 
 TEST_F(GameLocalizationTest, AMissingDialogueTableFailsTheInitialisation)
 {
+    // The engine logs an exception from a wake hook and goes on with the frame: the failure shows
+    // as that exception, not as a quiet start.
     Engine::Resources::SetRoot(dataPath()); // no packaged files at all
-    try {
-        Load();
-        ADD_FAILURE() << "the initialisation did not fail";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Dialogue table tids/dialogues is missing");
-    }
+    Load();
+    EXPECT_TRUE(log().Contains("Dialogue table tids/dialogues is missing")) << Engine::Testing::Dump(log());
 }
 
 TEST_F(GameLocalizationTest, DeviceLanguagesInTheGamesOrder)

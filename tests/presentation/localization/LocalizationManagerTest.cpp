@@ -113,14 +113,11 @@ TEST_F(LocalizationManagerTest, ChoosesTheStartLanguage)
 
 TEST_F(LocalizationManagerTest, AFallbackLanguageThatIsNotEnabledFailsTheStart)
 {
-    // Neither a saved preference nor the device language applies: a packaging error, not a quiet choice.
+    // Neither a saved preference nor the device language applies: a packaging error, not a quiet
+    // choice. The engine logs the wake hook's exception and goes on.
     Engine::Application::SetSystemLanguage("German");
-    try {
-        LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::es}));
-        ADD_FAILURE() << "the start did not fail";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "The fallback language 'en' is not enabled");
-    }
+    LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::es}));
+    EXPECT_TRUE(log().Contains("The fallback language 'en' is not enabled")) << Engine::Testing::Dump(log());
 }
 
 TEST_F(LocalizationManagerTest, SwitchingRaisesTheEventAndSavesThePreference)
