@@ -730,8 +730,14 @@ struct GLRenderBackend::Impl
         if (vw <= 0 || vh <= 0)
             return;
         glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
+        // A full-target clear without scissor takes the driver's fast path.
+        const bool whole = vx == 0 && vy == 0 && vw == target.width && vh == target.height;
+        if (whole) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+        }
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
