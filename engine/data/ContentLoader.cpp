@@ -17,6 +17,7 @@
 #include "engine/data/AssetPaths.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentPlan.h"
+#include "engine/data/DataConventions.h"
 #include "engine/data/JsonLines.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/reflect/Convert.h"
@@ -537,22 +538,9 @@ private:
 
     Color ReadColor(const json& j, const Here& h)
     {
-        const char* what = "a colour ([r, g, b], [r, g, b, a] from 0 to 1, or \"#rrggbb\" / \"#rrggbbaa\")";
-        if (j.is_string()) {
-            std::string s = j.get<std::string>();
-            if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto byte = [&](std::size_t i) {
-                    return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-                };
-                return Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
-            }
-            Expected(h, what, j);
-        }
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-            Expected(h, what, j);
-        std::vector<float> c = Numbers(j, j.size(), h, what);
-        return Color(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f);
+        if (auto c = DataConventions::ReadColor(j))
+            return *c;
+        Expected(h, "a colour ([r, g, b], [r, g, b, a] from 0 to 1, or \"#rrggbb\" / \"#rrggbbaa\")", j);
     }
 
     bool IsEngineObjectType(const TypeInfo& t) const
