@@ -10,6 +10,9 @@
 namespace Devserver {
 class EmbeddedServer;
 }
+namespace Engine {
+class WebTransport;
+}
 
 namespace Game::Program {
 
@@ -44,6 +47,8 @@ public:
     GameProgram(const GameProgram&) = delete;
     GameProgram& operator=(const GameProgram&) = delete;
 
+    // The run-time types of every module, once per process.
+    static void RegisterTypes();
     // Engine, types, services, the server and the first scene. False (reported) when it cannot start.
     bool Start(std::ostream& err);
     void Tick(float dt);
@@ -62,6 +67,7 @@ private:
     std::string dataDir;
     std::string serverUrl;
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
+    std::shared_ptr<Engine::WebTransport> transport;
     bool started = false;
     bool stopped = false;
     bool probed = false;
