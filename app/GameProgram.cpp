@@ -51,9 +51,10 @@ std::optional<int> ParseCount(const std::string& text, int min)
 
 void PrintUsage(std::ostream& out)
 {
-    out << "usage: game [--headless] [--frames N] [--fps N] [--server URL] [--data DIR] [--assets DIR]\n"
-           "  --headless     run without a window (the only front end so far)\n"
-           "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
+    out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
+           "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute]\n"
+        << Engine::FrontEnd::Usage()
+        << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
            "  --server URL   use this game server instead of the embedded local one\n"
            "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
@@ -74,9 +75,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             PrintUsage(out);
             return ParseResult{std::nullopt, 0};
         }
-        if (a == "--headless") {
-            o.headless = true;
-            continue;
+        {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>("game"));
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            int at = static_cast<int>(i) + 1;
+            std::string error;
+            const int taken = Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd,
+                                                            error);
+            if (taken < 0)
+                return fail(error);
+            if (taken > 0) {
+                i = static_cast<std::size_t>(at - 1);
+                continue;
+            }
         }
         const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets";
         if (!takesValue)
@@ -177,7 +190,10 @@ bool GameProgram::Start(std::ostream& err)
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
     Logic::MainScene::Register();
-    Engine::Debug::Log("Game started (headless), data folder " + dataDir + ", game server " + serverUrl);
+    frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
+    const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());
+    Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + dataDir + ", game server " +
+                       serverUrl);
     Engine::SceneManager::LoadScene(Logic::MainScene::FIRST_SCENE);
     started = true;
     return true;
@@ -223,6 +239,8 @@ void GameProgram::Stop()
     stopped = true;
     Engine::Application::Quit();
     const int frames = Engine::Time::frameCount();
+    if (frontEnd)
+        frontEndFinished = frontEnd->Finish();
     // The scenes go before the program's static state does.
     Engine::Application::ResetWorld();
     if (transport) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FrontEnd.h"
+
 namespace Devserver {
 class EmbeddedServer;
 }
@@ -18,7 +20,8 @@ namespace Game::Program {
 
 struct ProgramOptions
 {
-    bool headless = true;
+    // Window, offscreen or headless; screen size, screenshot, debug overlay, sound.
+    Engine::FrontEndOptions frontEnd;
     // Frames to run before exiting; 0 runs until interrupted.
     int frames = 300;
     int fps = 60;
@@ -54,6 +57,8 @@ public:
     void Tick(float dt);
     // Quits the application (saving the preferences) and stops the embedded server; safe to call again.
     void Stop();
+    // False when the front end could not finish its work (a screenshot that was asked for).
+    bool FrontEndFinished() const { return frontEndFinished; }
 
     const std::string& ServerUrl() const { return serverUrl; }
     const std::string& DataDir() const { return dataDir; }
@@ -68,6 +73,8 @@ private:
     std::string serverUrl;
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
     std::shared_ptr<Engine::WebTransport> transport;
+    std::unique_ptr<Engine::FrontEnd> frontEnd;
+    bool frontEndFinished = true;
     bool started = false;
     bool stopped = false;
     bool probed = false;

@@ -49,5 +49,5 @@ int main(int argc, char** argv)
     if (interrupted)
         std::cerr << "[Log] Interrupted: stopping\n";
     program.Stop();
-    return 0;
+    return program.FrontEndFinished() ? 0 : 1;
 }

@@ -23,6 +23,14 @@ void ConsoleLogHandler::LogFormat(LogType type, const std::string& message)
     std::cerr << "[" << LogTypeName(type) << "] " << message << '\n';
 }
 
+void ConsoleLogHandler::LogWithContext(LogType type, const std::string& message, const std::string& context)
+{
+    std::cerr << "[" << LogTypeName(type) << "] " << message;
+    if (!context.empty())
+        std::cerr << "  [context: " << context << "]";
+    std::cerr << '\n';
+}
+
 void ConsoleLogHandler::LogException(const std::string& what)
 {
     std::cerr << "[Exception] " << what << '\n';
@@ -50,6 +58,12 @@ void Logger::Log(LogType type, const std::string& message)
         handler_->LogFormat(type, message);
 }
 
+void Logger::Log(LogType type, const std::string& message, const std::string& context)
+{
+    if (IsLogTypeAllowed(type))
+        handler_->LogWithContext(type, message, context);
+}
+
 void Logger::LogException(const std::string& what)
 {
     if (logEnabled)
@@ -65,6 +79,18 @@ Logger& Debug::unityLogger()
 void Debug::Log(const std::string& message) { unityLogger().Log(LogType::Log, message); }
 void Debug::LogWarning(const std::string& message) { unityLogger().Log(LogType::Warning, message); }
 void Debug::LogError(const std::string& message) { unityLogger().Log(LogType::Error, message); }
+void Debug::Log(const std::string& message, const std::string& context)
+{
+    unityLogger().Log(LogType::Log, message, context);
+}
+void Debug::LogWarning(const std::string& message, const std::string& context)
+{
+    unityLogger().Log(LogType::Warning, message, context);
+}
+void Debug::LogError(const std::string& message, const std::string& context)
+{
+    unityLogger().Log(LogType::Error, message, context);
+}
 void Debug::LogException(const std::exception& e)
 {
     unityLogger().LogException(ExceptionTypeName(e) + ": " + e.what());
@@ -74,13 +100,19 @@ void Debug::LogException(const std::string& what) { unityLogger().LogException(w
 void CapturingLogHandler::LogFormat(LogType type, const std::string& message)
 {
     std::lock_guard lock(mutex_);
-    lines_.push_back({type, message});
+    lines_.push_back({type, message, {}});
+}
+
+void CapturingLogHandler::LogWithContext(LogType type, const std::string& message, const std::string& context)
+{
+    std::lock_guard lock(mutex_);
+    lines_.push_back({type, message, context});
 }
 
 void CapturingLogHandler::LogException(const std::string& what)
 {
     std::lock_guard lock(mutex_);
-    lines_.push_back({LogType::Exception, what});
+    lines_.push_back({LogType::Exception, what, {}});
 }
 
 std::vector<CapturingLogHandler::Line> CapturingLogHandler::Lines() const
@@ -125,6 +157,15 @@ int CapturingLogHandler::CountContaining(const std::string& text) const
     for (auto& l : lines_)
         n += l.message.find(text) != std::string::npos;
     return n;
+}
+
+std::optional<CapturingLogHandler::Line> CapturingLogHandler::FindExact(LogType type, const std::string& message) const
+{
+    std::lock_guard lock(mutex_);
+    for (const Line& line : lines_)
+        if (line.type == type && line.message == message)
+            return line;
+    return std::nullopt;
 }
 
 } // namespace Engine
