@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Sprite.h"
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/RoutineRunner.h"
 #include "game/flow/FlowServices.h"
