@@ -1,6 +1,7 @@
 #include "game/flow/ServiceWiring.h"
 
 #include "engine/log/Debug.h"
+#include "game/constructor/ui/NoMoreGemsPopup.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "presentation/ui/UIManager.h"
@@ -54,10 +55,7 @@ void UIPopupService::ShowConfirmation(const std::string& titleId, const std::str
 
 void UIPopupService::ShowNoMoreGems(PopupClosedCallback onClosed)
 {
-    // The gameplay's own popup is not part of the game yet: the player has not chosen to buy gems.
-    Engine::Debug::LogWarning("NoMoreGemsPopup is not available");
-    if (onClosed)
-        onClosed(PopupResult::None);
+    Game::UI::NoMoreGemsPopup::Show(Forward(std::move(onClosed)));
 }
 
 void UIPopupService::OpenShopTab()
