@@ -112,9 +112,9 @@ void GameVoxelConstructor::Initialize(std::shared_ptr<GameData::BlueprintDefinit
                                       FinishCallback onFinishGame, Engine::SceneObject* level)
 {
     blueprintDef = std::move(bpDef);
-    lvlDefinition = std::move(definition);
+    lvlDefinition_ = std::move(definition);
     onFinishGameCallback = std::move(onFinishGame);
-    if (!blueprintDef || !lvlDefinition) {
+    if (!blueprintDef || !lvlDefinition_) {
         Engine::Debug::LogError("The constructor needs a blueprint and a challenge");
         refused = true;
         return;
@@ -135,13 +135,13 @@ void GameVoxelConstructor::Initialize(std::shared_ptr<GameData::BlueprintDefinit
     Engine::Transform* holder = transform().Find("PlataforAnim");
     if (!holder)
         holder = &transform();
-    usherStrategy->Initialize(blueprintDef, holder, lvlDefinition->PlatformTextureName());
+    usherStrategy->Initialize(blueprintDef, holder, lvlDefinition_->PlatformTextureName());
 
     SetInputEnabled(false);
     readyToStartPlaying = false;
     userPrevXp = PlayerData::Player::Instance().UserXP();
-    rulesManager = std::make_unique<GameRules::RulesManager>();
-    rulesManager->AddRules(lvlDefinition->LevelRules(), false);
+    rulesManager = std::make_shared<GameRules::RulesManager>();
+    rulesManager->AddRules(lvlDefinition_->LevelRules(), false);
     constructorHelper = std::make_unique<ConstructorHelper>(*this);
     BaseVoxelConstructor::Initialize(level);
 }
@@ -151,7 +151,7 @@ Engine::Routine GameVoxelConstructor::RefusedBlueprint()
     SetInputEnabled(true);
     Game::UI::MessagePopup::Show("ERROR", "NO_INTERNET", nullptr);
     co_yield nullptr;
-    CallFinish(GameData::EmptyChallengeResult::Create(lvlDefinition));
+    CallFinish(GameData::EmptyChallengeResult::Create(lvlDefinition_));
 }
 
 void GameVoxelConstructor::InitVoxelsMatrix()
@@ -165,7 +165,7 @@ void GameVoxelConstructor::InitVoxelsMatrix()
 
 void GameVoxelConstructor::CreateFloorVoxels()
 {
-    if (!lvlDefinition->StartFromFloor())
+    if (!lvlDefinition_->StartFromFloor())
         return;
     FloorVoxelsControllers.clear();
     int w = blueprintDef->Width(), d = blueprintDef->Depth();
@@ -215,7 +215,7 @@ void GameVoxelConstructor::SetupInnerVoxel(VoxelController& controller, const gl
 void GameVoxelConstructor::UpdateNeighbourNodes(IVoxelController* controller)
 {
     BaseVoxelConstructor::UpdateNeighbourNodes(controller);
-    if (!controller || !lvlDefinition->StartFromFloor())
+    if (!controller || !lvlDefinition_->StartFromFloor())
         return;
     glm::vec3 position = controller->GetPosition();
     if (static_cast<int>(position.y) != 0)
@@ -224,7 +224,7 @@ void GameVoxelConstructor::UpdateNeighbourNodes(IVoxelController* controller)
         floor->UpdateNode(!controller->IsVisible());
 }
 
-std::vector<std::string> GameVoxelConstructor::GetPaletteOrder(const GameData::BlueprintDefinition& bpDef) const
+std::vector<std::string> GameVoxelConstructor::GetPaletteOrder(const GameData::BlueprintDefinition& bpDef)
 {
     std::vector<std::string> order;
     auto listed = [&order](const std::string& color) {
@@ -273,10 +273,10 @@ void GameVoxelConstructor::ResetGameStateData()
     constructorHelper->AddCheatButtons();
     gameStateData = std::make_unique<GameplayData>();
     gameStateData->Reset();
-    gameStateData->BlueprintId = lvlDefinition->BlueprintId().value_or("");
+    gameStateData->BlueprintId = lvlDefinition_->BlueprintId().value_or("");
     gameStateData->ModelTotalVoxels = static_cast<int>(blueprintDef->VoxelsDef().size());
-    rulesManager = std::make_unique<GameRules::RulesManager>();
-    rulesManager->AddRules(lvlDefinition->LevelRules(), true);
+    rulesManager = std::make_shared<GameRules::RulesManager>();
+    rulesManager->AddRules(lvlDefinition_->LevelRules(), true);
     std::shared_ptr<TimeLimitRule> timeRule = rulesManager->GetRuleByType<TimeLimitRule>();
     if (!timeRule)
         timeRule = rulesManager->GetRuleByType<GameRules::TimeLimitResetRule>();
@@ -294,7 +294,7 @@ void GameVoxelConstructor::CreateInitialVoxels()
 bool GameVoxelConstructor::IsVisibleInitialVoxel(const GameData::VoxelDefinition& definition) const
 {
     const glm::vec3& p = definition.Position();
-    if (const auto& preloaded = lvlDefinition->PreloadedVoxels())
+    if (const auto& preloaded = lvlDefinition_->PreloadedVoxels())
         if (std::find(preloaded->begin(), preloaded->end(), p) != preloaded->end())
             return true;
     return p.y < static_cast<float>(blueprintDef->FixedRows());
@@ -316,7 +316,7 @@ Engine::Routine GameVoxelConstructor::CreateInitialVoxelsAsync()
             co_yield Engine::WaitForEndOfFrame{};
         }
     }
-    lvlDefinition->PreloadedVoxels(std::nullopt);
+    lvlDefinition_->PreloadedVoxels(std::nullopt);
     SetInitialStock();
     readyToStartPlaying = true;
 }
@@ -365,9 +365,19 @@ void GameVoxelConstructor::PreChallengeStarting(UI::GameplayScreen* screen)
     StartRoutine(WaitAndShowHud(0));
 }
 
-void GameVoxelConstructor::StartGame(UI::GameplayScreen* screen)
+void GameVoxelConstructor::StartWaitAndShowHud(float delay)
 {
-    gameplayScreen = screen;
+    StartRoutine(WaitAndShowHud(delay));
+}
+
+void GameVoxelConstructor::SetGameplayScreen(Corvane::UI::UIScreen* screen)
+{
+    gameplayScreen = dynamic_cast<UI::GameplayScreen*>(screen);
+}
+
+void GameVoxelConstructor::StartGame(Corvane::UI::UIScreen* screen)
+{
+    SetGameplayScreen(screen);
     if (!gameStateData || gameStateData->State == GameplayState::Paused)
         return;
     ChangeState(GameplayState::Starting);
@@ -435,7 +445,7 @@ void GameVoxelConstructor::UpdateGame()
     constructorHelper->CustomUpdate();
     gameStateData->ElapsedTime += Engine::Time::deltaTime();
     if (screen)
-        screen->UpdateTexts(lvlDefinition->ModelType(), *gameStateData);
+        screen->UpdateTexts(lvlDefinition_->ModelType(), *gameStateData);
     if (!rulesManager->GameUpdate(*gameStateData)) {
         StopGame();
         FinishGame();
@@ -584,7 +594,7 @@ void GameVoxelConstructor::FinishGame()
         for (const auto& material : Game::Utils::TextureChanger::Instance().GetVoxelsMaterials())
             materials->items.push_back(Engine::Reflect::Value::From(material));
         record.Set("materialsList", Engine::Reflect::Value(materials));
-        record.Set("effect", lvlDefinition->FinishAnimEffect());
+        record.Set("effect", lvlDefinition_->FinishAnimEffect());
         ExecuteTask("FinishChallengeWon", record);
         ChangeState(GameplayState::Finishing);
         GameWon();
@@ -616,7 +626,7 @@ void GameVoxelConstructor::FinishGame()
 
 void GameVoxelConstructor::GameWon()
 {
-    lvlDefinition->OnChallengeCompleted(true, *gameStateData);
+    lvlDefinition_->OnChallengeCompleted(true, *gameStateData);
     Engine::Ref<GameVoxelConstructor> self(this);
     auto done = [self] {
         if (auto* constructor = self.get())
@@ -644,7 +654,7 @@ Engine::Routine GameVoxelConstructor::WaitAndHideHud(float delay)
 
 void GameVoxelConstructor::OnGameWonAnimFinished()
 {
-    lvlDefinition->OnGameWonAnimFinished();
+    lvlDefinition_->OnGameWonAnimFinished();
     auto parameters = std::make_shared<GameData::WinPopupParameters>();
     parameters->bpDef = blueprintDef;
     Engine::Ref<GameVoxelConstructor> self(this);
@@ -652,7 +662,7 @@ void GameVoxelConstructor::OnGameWonAnimFinished()
         if (auto* constructor = self.get())
             constructor->OnGameWon();
     };
-    lvlDefinition->ShowWinPopup(parameters);
+    lvlDefinition_->ShowWinPopup(parameters);
     ChangeState(GameplayState::Won);
 }
 
@@ -660,7 +670,7 @@ void GameVoxelConstructor::OnGameWon()
 {
     SetInputEnabled(true);
     auto result =
-        std::make_shared<GameData::ChallengeResult>(lvlDefinition, true, lvlDefinition->Effects(), userPrevXp);
+        std::make_shared<GameData::ChallengeResult>(lvlDefinition_, true, lvlDefinition_->Effects(), userPrevXp);
     StartRoutine(WaitSuccessAndExecute([this, result] { CallFinish(result); }));
 }
 
@@ -670,7 +680,7 @@ void GameVoxelConstructor::GameLost(const RulePtr& rule)
         ui->CloseAllPopups();
     Engine::Ref<GameVoxelConstructor> self(this);
     auto parameters = std::make_shared<UI::LosePopupParameters>(
-        lvlDefinition, rule, [self](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult result) {
+        lvlDefinition_, rule, [self](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult result) {
             if (auto* constructor = self.get())
                 constructor->OnGameLostPopupClosed(result);
         });
@@ -692,10 +702,10 @@ void GameVoxelConstructor::OnGameLostPopupClosed(Corvane::UI::UIPopupResult resu
 void GameVoxelConstructor::OnGameOver()
 {
     ChangeState(GameplayState::Lost);
-    lvlDefinition->OnChallengeCompleted(false, *gameStateData);
+    lvlDefinition_->OnChallengeCompleted(false, *gameStateData);
     SetInputEnabled(true);
     auto result =
-        std::make_shared<GameData::ChallengeResult>(lvlDefinition, false, lvlDefinition->Effects(), userPrevXp);
+        std::make_shared<GameData::ChallengeResult>(lvlDefinition_, false, lvlDefinition_->Effects(), userPrevXp);
     StartRoutine(WaitSuccessAndExecute([this, result] { CallFinish(result); }));
 }
 
@@ -740,7 +750,7 @@ void GameVoxelConstructor::GameCanceled()
 {
     StopAllRoutines();
     pendingResume = {};
-    lvlDefinition->OnChallengeCompleted(false, *gameStateData);
+    lvlDefinition_->OnChallengeCompleted(false, *gameStateData);
 }
 
 void GameVoxelConstructor::ExecuteOnSuccess(std::function<void()> action)
@@ -752,7 +762,7 @@ Engine::Routine GameVoxelConstructor::WaitSuccessAndExecute(std::function<void()
 {
     if (auto* ui = Corvane::UI::UIManager::Instance())
         ui->SetWaitBlockerVisibility(true);
-    while (lvlDefinition->WaitServerResponse())
+    while (lvlDefinition_->WaitServerResponse())
         co_yield nullptr;
     if (action)
         action();
@@ -888,7 +898,7 @@ Engine::Routine GameVoxelConstructor::ExitGame()
             floor->UpdateNode(true);
     ApplyBombExplosionToVoxels(false);
     co_yield Engine::WaitForSeconds{2.0f};
-    CallFinish(GameData::EmptyChallengeResult::Create(lvlDefinition));
+    CallFinish(GameData::EmptyChallengeResult::Create(lvlDefinition_));
 }
 
 void GameVoxelConstructor::OnDestroy()

@@ -9,7 +9,8 @@
 
 #include "engine/routines/Routine.h"
 #include "game/constructor/BaseVoxelConstructor.h"
-#include "game/constructor/GameStateParameters.h"
+#include "game/flow/states/GameStateMainParameters.h"
+#include "game/flow/states/GameplayContracts.h"
 #include "player/challenges/GameplayData.h"
 #include "player/challenges/RulesManager.h"
 #include "presentation/ui/UITypes.h"
@@ -22,6 +23,9 @@ namespace Game::UI {
 class GameplayScreen;
 class LosePopup;
 } // namespace Game::UI
+namespace Corvane::UI {
+class UIScreen;
+}
 namespace Game::Logic::Gameplay::Menu {
 class VoxelColorsMenu;
 }
@@ -33,7 +37,7 @@ namespace Game::Logic::Gameplay::Constructor {
 
 class ConstructorHelper;
 
-class GameVoxelConstructor : public BaseVoxelConstructor
+class GameVoxelConstructor : public BaseVoxelConstructor, public IGameVoxelConstructor
 {
 public:
     using FinishCallback = std::function<void(GameStateParameterPtr)>;
@@ -51,23 +55,25 @@ public:
     // message shown, and the empty result handed over on the next frame.
     void Initialize(std::shared_ptr<GameData::BlueprintDefinition> bpDef,
                     std::shared_ptr<GameData::ChallengeDefinition> lvlDefinition, FinishCallback onFinishGame,
-                    Engine::SceneObject* levelContainer);
+                    Engine::SceneObject* levelContainer) override;
     using BaseVoxelConstructor::Initialize;
-    std::vector<std::string> GetPaletteOrder(const GameData::BlueprintDefinition& bpDef) const;
-    void InitializeVoxelModel();
+    std::vector<std::string> GetPaletteOrder(const GameData::BlueprintDefinition& bpDef) override;
+    void InitializeVoxelModel() override;
 
-    bool ReadyToStartPlaying() const { return readyToStartPlaying; }
-    void ReadyToStartPlaying(bool value) { readyToStartPlaying = value; }
-    bool IsPlaying() const { return gameStateData && gameStateData->State == GameplayState::Playing; }
+    bool ReadyToStartPlaying() const override { return readyToStartPlaying; }
+    void ReadyToStartPlaying(bool value) override { readyToStartPlaying = value; }
+    bool IsPlaying() const override { return gameStateData && gameStateData->State == GameplayState::Playing; }
     bool IsRefused() const { return refused; }
 
     void UpdateGame() override;
     Engine::Routine WaitAndShowHud(float delay);
-    void StartGame(UI::GameplayScreen* screen);
-    void ResumeGame();
-    void StopGame();
+    // The screen is the gameplay screen the state showed.
+    void StartGame(Corvane::UI::UIScreen* screen) override;
+    void StartWaitAndShowHud(float delay) override;
+    void ResumeGame() override;
+    void StopGame() override;
     void OnBombPressed() override;
-    void OnBackToMain();
+    void OnBackToMain() override;
     void ShowNextPlatform();
     void ShowAllPlatforms();
     // A cheat: shows the slot's voxel in its current colour and counts it like a placement.
@@ -95,11 +101,14 @@ public:
     void ApplyBombExplosionToVoxels(bool forceExplosion);
     void OnExplosionAndBackToMainMenu();
 
-    GameplayData* GameStateData() const { return gameStateData.get(); }
-    GameRules::RulesManager* RulesManager() const { return rulesManager.get(); }
+    GameplayData* GameStateData() override { return gameStateData.get(); }
+    std::shared_ptr<GameRules::RulesManager> RulesManager() const override { return rulesManager; }
+    std::shared_ptr<GameData::ChallengeDefinition> lvlDefinition() const override { return lvlDefinition_; }
+    void SetGameplayScreen(Corvane::UI::UIScreen* screen) override;
+    BaseVoxelConstructor* AsBaseVoxelConstructor() override { return this; }
     ConstructorHelper* GetConstructorHelper() const { return constructorHelper.get(); }
     const std::shared_ptr<GameData::BlueprintDefinition>& BluePrintDefinition() const { return blueprintDef; }
-    const std::shared_ptr<GameData::ChallengeDefinition>& LevelDefinition() const { return lvlDefinition; }
+    const std::shared_ptr<GameData::ChallengeDefinition>& LevelDefinition() const { return lvlDefinition_; }
     UI::GameplayScreen* GameplayScreen() const { return gameplayScreen.get(); }
     void GameplayScreen(UI::GameplayScreen* screen);
     Menu::VoxelColorsMenu* ColorsMenu() const { return colorsMenu.get(); }
@@ -152,11 +161,11 @@ private:
     FloorVoxelController* FloorAt(const glm::vec3& position) const;
 
     std::shared_ptr<GameData::BlueprintDefinition> blueprintDef;
-    std::shared_ptr<GameData::ChallengeDefinition> lvlDefinition;
+    std::shared_ptr<GameData::ChallengeDefinition> lvlDefinition_;
     FinishCallback onFinishGameCallback;
     Engine::Ref<UI::GameplayScreen> gameplayScreen;
     Engine::Ref<Menu::VoxelColorsMenu> colorsMenu;
-    std::unique_ptr<GameRules::RulesManager> rulesManager;
+    std::shared_ptr<GameRules::RulesManager> rulesManager;
     std::unique_ptr<GameplayData> gameStateData;
     std::unique_ptr<ConstructorHelper> constructorHelper;
     bool readyToStartPlaying = false;

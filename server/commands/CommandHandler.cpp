@@ -62,7 +62,7 @@ void CommandHandlerBase::SetHeaders(Utils::Http::IHttpRequest& request)
     request.SetHeader(RequestIdHeader, requestId);
 }
 
-nlohmann::json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& response)
+PlayerData::Json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& response)
 {
     std::string suggested = response.GetHeader(SuggestedVersionHeader).value_or("");
     if (!suggested.empty() && suggested != Engine::PlayerPrefs::GetString(SuggestedVersionKey, "")) {
@@ -84,8 +84,8 @@ nlohmann::json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& re
     }
     std::string text = response.Text().value_or("");
     if (text.empty())
-        return nlohmann::json::object();
-    return nlohmann::json::parse(text);
+        return PlayerData::Json::object();
+    return PlayerData::Json::parse(text);
 }
 
 Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils::Http::IHttpResponse& response)
@@ -93,8 +93,9 @@ Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils
     std::string required = response.GetHeader(RequiredVersionHeader).value_or("");
     if (required.empty()) {
         int status = response.StatusCode();
-        // Refused credentials on a user path would loop through reload and restart for ever.
-        forgetCredentials = (status == 401 || status == 403) && lastUrl.find("/users/") != std::string::npos;
+        // Refused credentials on a user path would loop through reload and restart for ever. Only a 401
+        // says the token is not this user's; a 403 refuses a rule and the account stays.
+        forgetCredentials = status == 401 && lastUrl.find("/users/") != std::string::npos;
         HandleDomainError();
         return RequestHandlerHelper::Abort();
     }

@@ -46,6 +46,20 @@ void VoxelColorsMenu::Hide(bool anim)
     Slide(glm::vec3(0.0f), glm::vec3(0.0f, -9.0f, 0.0f), anim);
 }
 
+void VoxelColorsMenu::SetupColorPalette(const std::vector<std::string>& palette,
+                                        const std::map<std::string, int>& stock,
+                                        const std::vector<std::string>& paletteOrder)
+{
+    if (auto* list = List.get())
+        list->SetupColorPalette(palette, stock, paletteOrder);
+}
+
+void VoxelColorsMenu::FixResolution(const std::string& aspect)
+{
+    if (auto* list = List.get())
+        list->FixResolution(aspect);
+}
+
 void VoxelColorsMenu::StartGame()
 {
     if (auto* list = List.get())

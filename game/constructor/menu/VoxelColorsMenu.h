@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/flow/states/GameplayContracts.h"
 
 namespace Engine {
 class Transform;
@@ -16,9 +17,10 @@ class TweenPosition;
 
 namespace Game::Logic::Gameplay::Menu {
 
+using Game::Logic::IVoxelColorsMenu;
 class Scrolleable3DList;
 
-class VoxelColorsMenu : public Engine::Behaviour
+class VoxelColorsMenu : public Engine::Behaviour, public IVoxelColorsMenu
 {
 public:
     static constexpr const char* TEMPLATE = "Templates/Screens/Gameplay/TilesSelectionUI";
@@ -26,10 +28,15 @@ public:
     std::string TypeName() const override { return "VoxelColorsMenu"; }
 
     void Awake() override;
-    void IsCameraEnabled(bool enabled);
+    void IsCameraEnabled(bool enabled) override;
+    // The palette list's set-up and its placement by the camera's aspect ratio.
+    void SetupColorPalette(const std::vector<std::string>& palette, const std::map<std::string, int>& stock,
+                           const std::vector<std::string>& paletteOrder) override;
+    void FixResolution(const std::string& aspect) override;
+    VoxelColorsMenu* AsVoxelColorsMenu() override { return this; }
     void Show(bool anim);
     void Hide(bool anim);
-    void StartGame();
+    void StartGame() override;
     int GetStockCount() const;
     void RemoveVoxelsFromStock(const std::string& color, int amount);
     void RemoveVoxelFromStock(const std::string& color) { RemoveVoxelsFromStock(color, 1); }

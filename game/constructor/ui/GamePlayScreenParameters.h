@@ -13,18 +13,17 @@ class GamePlayScreenParameters : public Corvane::UI::UIBaseParameters
 public:
     using Callback = std::function<void()>;
 
-    GamePlayScreenParameters(const Logic::Gameplay::GameRules::RulesManager* rulesManager, Callback onBack,
-                             Callback onBomb, Callback onPauseGame, Callback onResumeGame)
+    GamePlayScreenParameters(std::shared_ptr<const Logic::Gameplay::GameRules::RulesManager> rulesManager,
+                             Callback onBack, Callback onBomb, Callback onPauseGame, Callback onResumeGame)
         : OnBack(std::move(onBack)), OnBomb(std::move(onBomb)), OnPauseGame(std::move(onPauseGame)),
-          OnResumeGame(std::move(onResumeGame)), RulesManager(rulesManager)
+          OnResumeGame(std::move(onResumeGame)), RulesManager(std::move(rulesManager))
     {}
 
     Callback OnBack;
     Callback OnBomb;
     Callback OnPauseGame;
     Callback OnResumeGame;
-    // Held by the constructor, which outlives the screen's initialisation.
-    const Logic::Gameplay::GameRules::RulesManager* RulesManager;
+    std::shared_ptr<const Logic::Gameplay::GameRules::RulesManager> RulesManager;
 };
 
 } // namespace Game::UI

@@ -8,6 +8,7 @@
 #include "game/constructor/ui/WinPopupUIParameters.h"
 #include "player/effects/AddCapsule.h"
 #include "player/effects/AddModel.h"
+#include "player/model/CapsuleSlot.h"
 #include "presentation/widgets/LocalizationHelper.h"
 
 namespace Game::UI {
@@ -50,8 +51,7 @@ void WinRandomPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parame
             } else if (auto* capsule = dynamic_cast<Game::Api::Effects::AddCapsule*>(effect.get())) {
                 if (capsule->Capsule())
                     if (auto* image = prizeCapsuleImg.get())
-                        image->SetSprite(Corvane::Utils::Assets::AssetsManager::Load<Engine::Sprite>(
-                            capsule->Capsule()->GetChestIconCurrentState()));
+                        image->SetSprite(capsule->Capsule()->GetChestIconCurrentState());
                 capsuleWon = true;
             }
         }
@@ -62,7 +62,8 @@ void WinRandomPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parame
         if (auto* text = TextCapsuleNotWon.get())
             text->SetActive(true);
         if (auto* image = prizeCapsuleImg.get())
-            image->SetSprite(Corvane::Utils::Assets::AssetsManager::Load<Engine::Sprite>("Textures/Chest/ChestEmpty"));
+            image->SetSprite(Game::PlayerData::CapsuleSlot::GetChestIconState(
+                Game::PlayerData::CapsuleSlotStatus::EMPTY, Game::PlayerData::CapsuleRarity::NONE));
     }
     Corvane::Localization::LocalizationHelper::RefreshTemplateLabels(&gameObject(), {{"name", name}});
 }

@@ -8,6 +8,7 @@
 #include "game/constructor/menu/VoxelColorsMenu.h"
 #include "game/constructor/ui/GameplayScreen.h"
 #include "game/constructor/voxels/VoxelController.h"
+#include "player/challenges/ChallengeResult.h"
 #include "player/challenges/CorrectVoxelsRule.h"
 #include "player/challenges/TimeLimitResetRule.h"
 #include "tests/game/constructor/ConstructorTest.h"
@@ -151,6 +152,6 @@ TEST_F(ConstructorTest, LeavingBlowsThePlacedVoxelsAwayAndHandsOverAnEmptyResult
     ASSERT_EQ(rig.finished.size(), 1u);
     auto result = std::dynamic_pointer_cast<Game::Logic::GameStateMainParameters>(rig.finished[0]);
     ASSERT_NE(result, nullptr);
-    EXPECT_FALSE(result->Result->Won());
-    EXPECT_FALSE(result->Result->Effects.has_value());
+    EXPECT_FALSE(result->ChallengeResult->Won());
+    EXPECT_FALSE(result->ChallengeResult->Effects.has_value());
 }

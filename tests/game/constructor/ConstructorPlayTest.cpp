@@ -8,6 +8,7 @@
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/ui/WinStagePopup.h"
 #include "game/constructor/voxels/VoxelController.h"
+#include "player/challenges/ChallengeResult.h"
 #include "player/challenges/CorrectVoxelsRule.h"
 #include "player/challenges/DisableDeleteVoxelRule.h"
 #include "player/challenges/TimeLimitRule.h"
@@ -104,8 +105,8 @@ TEST_F(ConstructorTest, PlaysASmallModelToAWinThroughTapsOnNodes)
     ASSERT_EQ(rig.finished.size(), 1u);
     auto result = std::dynamic_pointer_cast<Game::Logic::GameStateMainParameters>(rig.finished[0]);
     ASSERT_NE(result, nullptr);
-    EXPECT_TRUE(result->Result->Won());
-    EXPECT_EQ(result->Result->ChallengeDefinition(), challenge);
+    EXPECT_TRUE(result->ChallengeResult->Won());
+    EXPECT_EQ(result->ChallengeResult->ChallengeDefinition(), challenge);
     EXPECT_EQ(CountTask("SetInputEnabled:true"), 2); // play began, the win popup closed
     rig.StepSeconds(5.0f);
     EXPECT_EQ(rig.finished.size(), 1u);
@@ -141,7 +142,7 @@ TEST_F(ConstructorTest, LosesOnTimeAndGivesUpAfterTheExplosion)
     ASSERT_EQ(rig.finished.size(), 1u);
     auto result = std::dynamic_pointer_cast<Game::Logic::GameStateMainParameters>(rig.finished[0]);
     ASSERT_NE(result, nullptr);
-    EXPECT_FALSE(result->Result->Won());
+    EXPECT_FALSE(result->ChallengeResult->Won());
     EXPECT_EQ(challenge->completions, std::vector<bool>{false});
     // Giving up made every shown voxel fly; they are put back hidden.
     EXPECT_FALSE(rig.At({0, 0, 0})->IsVisible());

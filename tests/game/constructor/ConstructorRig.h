@@ -11,8 +11,8 @@
 #include <glm/vec3.hpp>
 
 #include "foundation/scene/ClickeableSceneObject.h"
-#include "game/constructor/GameStateParameters.h"
 #include "game/constructor/GameVoxelConstructor.h"
+#include "game/flow/states/GameStateMainParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/Voxel.h"
 #include "player/challenges/ChallengeDefinition.h"

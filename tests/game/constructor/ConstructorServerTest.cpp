@@ -5,6 +5,7 @@
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/ui/WinRandomPopup.h"
 #include "game/constructor/voxels/VoxelController.h"
+#include "player/challenges/ChallengeResult.h"
 #include "player/challenges/ChallengeServices.h"
 #include "player/challenges/RandomChallengeDefinition.h"
 #include "player/facades/PlayerFacade.h"
@@ -97,9 +98,9 @@ TEST_F(ConstructorServerTest, RandomChallengeWonThroughTapsReportsOnceAndHandsOv
     ASSERT_TRUE(StepUntil([&] { return !rig.finished.empty(); }));
     auto result = std::dynamic_pointer_cast<Game::Logic::GameStateMainParameters>(rig.finished[0]);
     ASSERT_NE(result, nullptr);
-    EXPECT_TRUE(result->Result->Won());
-    ASSERT_TRUE(result->Result->Effects.has_value());
-    EXPECT_FALSE(result->Result->Effects->empty());
+    EXPECT_TRUE(result->ChallengeResult->Won());
+    ASSERT_TRUE(result->ChallengeResult->Effects.has_value());
+    EXPECT_FALSE(result->ChallengeResult->Effects->empty());
     Settle(30);
     // One report for the attempt, and one result.
     int reports = 0;

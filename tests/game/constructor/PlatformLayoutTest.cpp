@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/constructor/layout/BigModelsUsher.h"
 #include "game/constructor/layout/NormalModelsUsher.h"
+#include "player/challenges/ChallengeResult.h"
 #include "tests/game/constructor/ConstructorTest.h"
 
 using namespace ConstructorTests;
@@ -205,6 +206,6 @@ TEST_F(PlatformLayoutTest, IdsCoverTenPlatformsASideAndALargerModelIsRefusedAtTh
     ASSERT_EQ(rig.finished.size(), 1u);
     auto result = std::dynamic_pointer_cast<Game::Logic::GameStateMainParameters>(rig.finished[0]);
     ASSERT_NE(result, nullptr);
-    EXPECT_FALSE(result->Result->Won());
+    EXPECT_FALSE(result->ChallengeResult->Won());
     EXPECT_EQ(CountTask("SetInputEnabled:true"), 1);
 }
