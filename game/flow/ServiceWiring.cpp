@@ -3,6 +3,8 @@
 #include "engine/log/Debug.h"
 #include "foundation/core/EnvironmentUtils.h"
 #include "foundation/scene/ConfiguredTasks.h"
+#include "game/constructor/ConstructorWiring.h"
+#include "game/constructor/ui/NoMoreGemsPopup.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
@@ -138,10 +140,7 @@ void UIPopupService::ShowConfirmation(const std::string& titleId, const std::str
 
 void UIPopupService::ShowNoMoreGems(PopupClosedCallback onClosed)
 {
-    // The gameplay's own popup is not part of the game yet: the player has not chosen to buy gems.
-    Engine::Debug::LogWarning("NoMoreGemsPopup is not available");
-    if (onClosed)
-        onClosed(PopupResult::None);
+    Game::UI::NoMoreGemsPopup::Show(Forward(std::move(onClosed)));
 }
 
 void UIPopupService::OpenShopTab()
@@ -203,6 +202,8 @@ void ServiceWiring::Install()
         return std::string("en");
     });
     Game::Api::Commands::ClientServices::SetAppUrl([] { return FlowServices::Get().StorePage(); });
+    // The construction game's parts, screens and popups, and its host of the gameplay facade.
+    Gameplay::Constructor::ConstructorWiring::Install();
 }
 
 } // namespace Game::Logic

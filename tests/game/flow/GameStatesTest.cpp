@@ -89,7 +89,7 @@ public:
         ++starts;
     }
     void StartWaitAndShowHud(float) override {}
-    std::shared_ptr<Game::Logic::Gameplay::RulesManager> RulesManager() const override { return nullptr; }
+    std::shared_ptr<Game::Logic::Gameplay::GameRules::RulesManager> RulesManager() const override { return nullptr; }
     std::shared_ptr<Game::GameData::ChallengeDefinition> lvlDefinition() const override { return challenge; }
     void SetGameplayScreen(Corvane::UI::UIScreen*) override {}
     void OnBackToMain() override {}
