@@ -7,10 +7,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Image.h"
-#include "tasks/library/triggers/BaseAnimableComponent.h"
-#include "tasks/library/triggers/GameTaskTriggersManager.h"
 #include "foundation/scene/Shaker.h"
 #include "tasks/library/effects/EffectSubTasks.h"
+#include "tasks/library/triggers/BaseAnimableComponent.h"
+#include "tasks/library/triggers/GameTaskTriggersManager.h"
 #include "tests/tasks/library/support/GameFixture.h"
 
 using namespace Game::Tasks::Testing;
@@ -188,7 +188,8 @@ TEST_F(EffectSubTasksTest, ArcLiftAndFlight)
 
 TEST_F(EffectSubTasksTest, RewardIconFliesToTheAnimableComponent)
 {
-    auto* manager = Engine::SceneObject::Create("Triggers")->AddComponent<Game::TaskTriggers::GameTaskTriggersManager>();
+    auto* manager =
+        Engine::SceneObject::Create("Triggers")->AddComponent<Game::TaskTriggers::GameTaskTriggersManager>();
     (void)manager;
     Engine::SceneObject* hud = Engine::SceneObject::Create("hud-coins");
     hud->transform().SetPosition({4, 4, 0});
