@@ -28,7 +28,8 @@ function(game_tests target)
     target_link_libraries(${target} PRIVATE test_support ${M_DEPS} GTest::gtest GTest::gmock)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 600)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT
+        "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR};LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp" TIMEOUT 600)
 endfunction()
 
 # game_bench(<target> SOURCES files... [DEPS libs...])

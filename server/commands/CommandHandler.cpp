@@ -64,7 +64,7 @@ void CommandHandlerBase::SetHeaders(Utils::Http::IHttpRequest& request)
     request.SetHeader(RequestIdHeader, requestId);
 }
 
-nlohmann::json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& response)
+PlayerData::Json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& response)
 {
     std::string suggested = response.GetHeader(SuggestedVersionHeader).value_or("");
     if (!suggested.empty() && suggested != Engine::PlayerPrefs::GetString(SuggestedVersionKey, "")) {
@@ -86,8 +86,8 @@ nlohmann::json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& re
     }
     std::string text = response.Text().value_or("");
     if (text.empty())
-        return nlohmann::json::object();
-    return nlohmann::json::parse(text);
+        return PlayerData::Json::object();
+    return PlayerData::Json::parse(text);
 }
 
 void CommandHandlerBase::LearnServerTime(const Utils::DateTime& serverTime) const

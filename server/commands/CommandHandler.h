@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "player/model/JsonReader.h"
 
 #include "foundation/core/TimeHelper.h"
 #include "server/commands/IRequestHandler.h"
@@ -16,7 +16,7 @@ namespace Game::Api::Commands {
 template <typename T> class Command;
 
 // The parts of the handler that do not depend on the command's result type.
-class CommandHandlerBase : public IRequestHandler<nlohmann::json>
+class CommandHandlerBase : public IRequestHandler<PlayerData::Json>
 {
 public:
     static constexpr const char* PlatformHeader = "Melko-Platform";
@@ -32,7 +32,7 @@ public:
     bool Enqueue() const override { return enqueue; }
     const std::string& RequestId() const { return requestId; }
 
-    nlohmann::json HandleResponse(Utils::Http::IHttpResponse& response) override;
+    PlayerData::Json HandleResponse(Utils::Http::IHttpResponse& response) override;
     Utils::AsyncResultPtr<Utils::FlowDirective> HandleServerError(Utils::Http::IHttpResponse& response) override;
     virtual void HandleDomainError();
     Utils::AsyncResultPtr<Utils::FlowDirective> HandleConnectionError(const std::string& error) override;

@@ -322,6 +322,32 @@ TEST_F(CommandFlowTest, UnreadablePlayerStateShowsReloadInsteadOfHanging)
     EXPECT_EQ(Facade().GetSoftCoins(), 300);
 }
 
+TEST_F(CommandFlowTest, AnswersAreReadInDocumentOrder)
+{
+    // A later member for the same rarity replaces an earlier one: the answer's text keeps its order.
+    SignUpAndLoad();
+    intercept = [&](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+        if (d.url.find("/state") == std::string::npos)
+            return std::nullopt;
+        Engine::WebResponseData answer = ToWebResponse(server->Handle(ToServerRequest(d), NowMs()));
+        auto doc = nlohmann::ordered_json::parse(answer.body);
+        doc["inventory"]["sellPrices"] = nlohmann::ordered_json::object();
+        std::string body = doc.dump();
+        const std::string empty = R"("sellPrices":{})";
+        body.replace(body.find(empty), empty.size(),
+                     R"("sellPrices":{"common":5,"rare":1,"Rare":77,"EXCEPTIONAL":2,"exceptional":9})");
+        answer.body = body;
+        return answer;
+    };
+    PlayerStatePtr state;
+    Commands().GetPlayerState([&](const PlayerStatePtr& s) { state = s; });
+    ASSERT_TRUE(StepUntil([&] { return state != nullptr; }));
+    using Game::Data::Player::Inventory::ModelRarity;
+    EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::COMMON), 5);
+    EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::RARE), 77);
+    EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::EXCEPTIONAL), 9);
+}
+
 TEST_F(CommandFlowTest, ThrowingCommandFailsWithExceptionAndDropsItsBlocker)
 {
     SignUpAndLoad();

@@ -39,6 +39,8 @@ void HeadlessTest::SetUp()
     dataPath_ = made ? made : "/tmp";
     Application::SetPersistentDataPath(dataPath_);
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    // Tests do not depend on the locale they run in.
+    Application::SetSystemLanguage("English");
     PlayerPrefs::Reload();
     log_ = std::make_shared<CapturingLogHandler>();
     Debug::unityLogger().filterLogType = LogType::Log;

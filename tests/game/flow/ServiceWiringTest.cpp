@@ -14,6 +14,7 @@
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskFactory.h"
 #include "tasks/engine/runtime/TaskManager.h"
+#include "tests/presentation/localization/LocalizationTestScene.h"
 #include "tests/game/support/UIScene.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -85,6 +86,24 @@ TEST_F(ServiceWiringTest, ButtonPressesStartTheConfiguredTask)
     // A name the task data does not define reaches the task engine and is refused there.
     Corvane::UI::UITaskLauncher::Execute("NoSuchTask");
     EXPECT_TRUE(log().Contains("NoSuchTask")) << Engine::Testing::Dump(log());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServiceWiringTest, RequestsCarryThePlayersLanguage)
+{
+    EXPECT_EQ(ClientServices::UserLanguage(), "en") << "no localization yet";
+    using Corvane::Localization::Language;
+    SetResourceText("loc/en", "A;a\n");
+    SetResourceText("loc/pt", "A;b\n");
+    Engine::Application::SetSystemLanguage("Portuguese");
+    auto* lm = LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::en, Language::pt}));
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ(ClientServices::UserLanguage(), "pt");
+    lm->SetCurrentLanguage(Language::en);
+    EXPECT_EQ(ClientServices::UserLanguage(), "en");
 }
 
 } // namespace

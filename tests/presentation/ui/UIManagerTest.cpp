@@ -248,7 +248,10 @@ TEST_F(UISceneTest, ParametersOfAnotherTypeAreLogged)
     {};
     popup->state = UIState::Closed;
     popup->Init(std::make_shared<Foreign>());
-    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Received parameters must extend UIPopupParameters"));
+    // The exact text; the popup goes in the line's context.
+    auto line = log().FindExact(Engine::LogType::Error, "Received parameters must extend UIPopupParameters");
+    ASSERT_TRUE(line) << Engine::Testing::Dump(log());
+    EXPECT_NE(line->context.find(popup->gameObject().name()), std::string::npos) << line->context;
     EXPECT_EQ(static_cast<TestPopup*>(popup)->hooks.back(), "init-none");
 }
 
