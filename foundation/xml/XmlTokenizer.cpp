@@ -41,24 +41,28 @@ XmlTokenizer::XmlTokenizer(std::string_view text)
     buffer.append("END_OF_FILE");
 }
 
-void XmlTokenizer::Advance()
+XmlTokenizer::Position XmlTokenizer::PositionOf(std::size_t offset) const
 {
-    char c = buffer[cursor];
-    if (c == LineEnding) {
-        ++lineNumber;
-        colNumber = 1;
-    } else if (c == Tab) {
-        colNumber += TabSize;
-    } else {
-        ++colNumber;
+    if (offset < known.offset)
+        known = Position{};
+    for (std::size_t i = known.offset; i < offset; ++i) {
+        char c = buffer[i];
+        if (c == LineEnding) {
+            ++known.line;
+            known.col = 1;
+        } else if (c == Tab) {
+            known.col += TabSize;
+        } else {
+            ++known.col;
+        }
     }
-    ++cursor;
+    known.offset = offset;
+    return known;
 }
 
 void XmlTokenizer::RecordPosition()
 {
-    lastTokenLine = lineNumber;
-    lastTokenCol = colNumber;
+    lastTokenStart = cursor;
 }
 
 void XmlTokenizer::SetToken(XmlTokenType type)
