@@ -68,14 +68,20 @@ void XmlTokenizer::RecordPosition()
 void XmlTokenizer::SetToken(XmlTokenType type)
 {
     lastToken.Type = type;
-    lastToken.Value.reset();
+    if (lastToken.Value) {
+        spare = std::move(*lastToken.Value);
+        lastToken.Value.reset();
+    }
     hasToken = true;
 }
 
 void XmlTokenizer::SetToken(XmlTokenType type, std::size_t start, std::size_t end)
 {
     lastToken.Type = type;
-    lastToken.Value.emplace(buffer, start, end - start);
+    // The text goes into the room of an earlier token's, not a new string.
+    if (!lastToken.Value)
+        lastToken.Value.emplace(std::move(spare));
+    lastToken.Value->assign(buffer, start, end - start);
     hasToken = true;
 }
 

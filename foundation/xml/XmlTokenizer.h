@@ -88,6 +88,7 @@ private:
     // The last position worked out, so that asking again further on goes on from there.
     mutable Position known;
     XmlToken lastToken;
+    std::string spare;
     bool hasToken = false;
     bool wasCloseTag = false;
 };
