@@ -8,8 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Material.h"
-#include "engine/render/Shader.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "foundation/scene/ColorUtils.h"
 #include "foundation/scene/EngineUtils.h"
 #include "foundation/scene/TextureChanger.h"
@@ -129,7 +129,8 @@ TEST_F(TextureChangerTest, AMissingBaseMaterialFailsUntilItExists)
         cache.GetMaterialByColor("previewbada55");
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "TextureChanger: base material Materials/Voxels/VoxelPreview for 'previewbada55' not found");
+        EXPECT_STREQ(e.what(),
+                     "TextureChanger: base material Materials/Voxels/VoxelPreview for 'previewbada55' not found");
     }
     auto* r = SceneObject::Create("r")->AddComponent<MeshRenderer>();
     EXPECT_THROW(cache.TintTexture(r, "previewbada55"), std::runtime_error);
