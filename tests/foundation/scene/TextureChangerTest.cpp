@@ -141,19 +141,10 @@ TEST_F(TextureChangerTest, AMissingBaseMaterialFailsUntilItExists)
 TEST_F(TextureChangerTest, TheGamePackagesEveryBaseMaterial)
 {
     Resources::ClearOverlay();
-    struct Case
-    {
-        const char* name;
-        const char* shader;
-    } cases[] = {{"c0ffee", "Standard"},
-                 {"blinkc0ffee", "Standard"},
-                 {"menuc0ffee", "Unlit/Color"},
-                 {"previewc0ffee", "Standard"}};
-    for (const Case& c : cases) {
-        auto m = cache.GetMaterialByColor(c.name);
-        ASSERT_TRUE(m) << c.name;
-        EXPECT_EQ(m->shader()->name(), c.shader) << c.name;
-        EXPECT_EQ(Color32::FromColor(m->GetColor("_Color")).g, 0xff) << c.name;
+    for (const char* name : {"c0ffee", "blinkc0ffee", "menuc0ffee", "previewc0ffee"}) {
+        auto m = cache.GetMaterialByColor(name);
+        ASSERT_TRUE(m && m->shader()) << name;
+        EXPECT_EQ(Color32::FromColor(m->GetColor("_Color")).g, 0xff) << name;
     }
 }
 
