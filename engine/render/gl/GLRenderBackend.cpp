@@ -290,6 +290,16 @@ GLuint Link(const char* vs, const char* fs, const char* what)
     return p;
 }
 
+// Uploads into a buffer that only grows, so streaming data does not allocate a fresh store each draw.
+void Stream(GLenum target, GLsizeiptr& capacity, GLsizeiptr size, const void* data)
+{
+    if (size > capacity) {
+        capacity = std::max<GLsizeiptr>(size, capacity * 2);
+        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, size, data);
+}
+
 struct QuadVertex
 {
     glm::vec3 pos;
@@ -358,6 +368,7 @@ struct GLRenderBackend::Impl
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
     GLint glitchSrc = -1, glitchIntensity = -1, glitchTime = -1;
     GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0, quadVertexCapacity = 0, quadIndexCapacity = 0;
     unsigned id = g_nextBackend++;
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     GLuint emptyVao = 0;
@@ -365,6 +376,8 @@ struct GLRenderBackend::Impl
     GLTarget screen;
     GLTarget scratch; // copy of a camera's picture for the glitch pass
     int drawCalls = 0;
+    // Whether this frame's screen image was begun (cleared, or wholly covered by a camera's clear).
+    bool screenStarted = false;
 
     // Quads waiting to be drawn with one texture and one transform.
     std::vector<QuadVertex> quadVerts;
@@ -440,6 +453,22 @@ struct GLRenderBackend::Impl
         glDeleteVertexArrays(1, &quadVao);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteTextures(1, &white);
+    }
+
+    // Black where no camera draws; skipped when the first camera clears the whole screen anyway.
+    void StartScreen(bool coveredByClear)
+    {
+        if (screenStarted)
+            return;
+        screenStarted = true;
+        if (coveredByClear)
+            return;
+        GLTarget& s = EnsureScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     GLTarget& EnsureScreen()
@@ -585,11 +614,11 @@ struct GLRenderBackend::Impl
         glBindTexture(GL_TEXTURE_2D, quadTexture);
         glBindVertexArray(quadVao);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
-                     GL_STREAM_DRAW);
+        Stream(GL_ARRAY_BUFFER, quadVertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+               quadVerts.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * 4), quadIndices.data(),
-                     GL_STREAM_DRAW);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, quadIndexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+               quadIndices.data());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadIndices.size()), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++drawCalls;
@@ -634,8 +663,8 @@ struct GLRenderBackend::Impl
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glFrontFace(first.mirrored ? GL_CCW : GL_CW);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                     GL_STREAM_DRAW);
+        Stream(GL_ARRAY_BUFFER, instanceCapacity, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+               instances.data());
         glBindVertexArray(first.mesh->vao);
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(instances.size()));
@@ -730,15 +759,18 @@ struct GLRenderBackend::Impl
     void RenderCamera(Camera& cam)
     {
         GLTarget& target = cam.targetTexture() ? EnsureTarget(*cam.targetTexture()) : EnsureScreen();
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         Rect pr = cam.pixelRect();
         int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
         int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
         if (vw <= 0 || vh <= 0)
             return;
-        glViewport(vx, vy, vw, vh);
         // A full-target clear without scissor takes the driver's fast path.
         const bool whole = vx == 0 && vy == 0 && vw == target.width && vh == target.height;
+        if (!cam.targetTexture())
+            StartScreen(whole && (cam.clearFlags() == CameraClearFlags::SolidColor ||
+                                  cam.clearFlags() == CameraClearFlags::Skybox));
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(vx, vy, vw, vh);
         if (whole) {
             glDisable(GL_SCISSOR_TEST);
         } else {
@@ -985,6 +1017,7 @@ struct GLRenderBackend::Impl
 
     void DrawOverlayCanvases()
     {
+        StartScreen(false);
         GLTarget& s = EnsureScreen();
         glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
         glViewport(0, 0, s.width, s.height);
@@ -1013,12 +1046,7 @@ GLRenderBackend::~GLRenderBackend() = default;
 void GLRenderBackend::BeginFrame()
 {
     impl_->drawCalls = 0;
-    GLTarget& s = impl_->EnsureScreen();
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    impl_->screenStarted = false;
 }
 
 void GLRenderBackend::EndFrame()
