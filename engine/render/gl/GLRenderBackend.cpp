@@ -157,7 +157,10 @@ uniform vec3 uAmbient;
 out vec4 oColor;
 void main()
 {
-    vec4 c = (uGradient == 1 ? mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0)) : vColor) * texture(uTex, vUV);
+    vec4 c = uGradient == 1 ? mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0)) : vColor;
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
+#endif
     if (uLit == 1 && dot(vNormal, vNormal) > 0.0001) {
         float d = max(dot(normalize(vNormal), -uSun), 0.0);
         c.rgb *= uAmbient + (vec3(1.0) - uAmbient) * d;
@@ -270,9 +273,12 @@ GLuint Compile(GLenum kind, const char* source, const char* what)
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* what)
+// defines go right after the version line of the fragment shader.
+GLuint Link(const char* vs, const char* fs, const char* what, const char* defines = "")
 {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    std::string fragment(fs);
+    fragment.insert(fragment.find('\n') + 1, defines);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -362,8 +368,24 @@ struct GLRenderBackend::Impl
 {
     std::function<void(unsigned, int, int)> present;
     std::function<void()> overlay;
-    GLuint meshProgram = 0, quadProgram = 0, skyProgram = 0, glitchProgram = 0;
-    GLint meshViewProj = -1, meshLit = -1, meshGradient = -1, meshSun = -1, meshAmbient = -1, meshTex = -1;
+    // The mesh shader with and without a texture (sampling nothing is cheaper on software renderers).
+    struct MeshProgram
+    {
+        GLuint id = 0;
+        GLint viewProj = -1, lit = -1, gradient = -1, sun = -1, ambient = -1, tex = -1;
+        void Make(const char* defines)
+        {
+            id = Link(kMeshVS, kMeshFS, "mesh", defines);
+            viewProj = glGetUniformLocation(id, "uViewProj");
+            lit = glGetUniformLocation(id, "uLit");
+            gradient = glGetUniformLocation(id, "uGradient");
+            sun = glGetUniformLocation(id, "uSun");
+            ambient = glGetUniformLocation(id, "uAmbient");
+            tex = glGetUniformLocation(id, "uTex");
+        }
+    };
+    MeshProgram plainMesh, texturedMesh;
+    GLuint quadProgram = 0, skyProgram = 0, glitchProgram = 0;
     GLint quadMVP = -1, quadTex = -1;
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
     GLint glitchSrc = -1, glitchIntensity = -1, glitchTime = -1;
@@ -390,16 +412,11 @@ struct GLRenderBackend::Impl
 
     Impl()
     {
-        meshProgram = Link(kMeshVS, kMeshFS, "mesh");
+        plainMesh.Make("");
+        texturedMesh.Make("#define TEXTURED 1\n");
         quadProgram = Link(kQuadVS, kQuadFS, "quad");
         skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
         glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
-        meshViewProj = glGetUniformLocation(meshProgram, "uViewProj");
-        meshLit = glGetUniformLocation(meshProgram, "uLit");
-        meshGradient = glGetUniformLocation(meshProgram, "uGradient");
-        meshSun = glGetUniformLocation(meshProgram, "uSun");
-        meshAmbient = glGetUniformLocation(meshProgram, "uAmbient");
-        meshTex = glGetUniformLocation(meshProgram, "uTex");
         quadMVP = glGetUniformLocation(quadProgram, "uMVP");
         quadTex = glGetUniformLocation(quadProgram, "uTex");
         skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
@@ -443,7 +460,8 @@ struct GLRenderBackend::Impl
     {
         if (!g_contextAlive)
             return;
-        glDeleteProgram(meshProgram);
+        glDeleteProgram(plainMesh.id);
+        glDeleteProgram(texturedMesh.id);
         glDeleteProgram(quadProgram);
         glDeleteProgram(skyProgram);
         glDeleteProgram(glitchProgram);
@@ -656,9 +674,10 @@ struct GLRenderBackend::Impl
         instances.clear();
         for (const Item* it : run)
             instances.push_back({it->model, ToVec(it->look.color), ToVec(it->look.color2)});
-        glUseProgram(meshProgram);
-        glUniform1i(meshLit, first.look.lit ? 1 : 0);
-        glUniform1i(meshGradient, first.look.gradient ? 1 : 0);
+        const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+        glUseProgram(p.id);
+        glUniform1i(p.lit, first.look.lit ? 1 : 0);
+        glUniform1i(p.gradient, first.look.gradient ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glFrontFace(first.mirrored ? GL_CCW : GL_CW);
@@ -840,13 +859,15 @@ struct GLRenderBackend::Impl
             (item.look.transparent ? transparent : opaque).push_back(item);
         }
 
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glm::vec3 sun = RenderSettings::sunDirection();
         Color amb = RenderSettings::ambientLight();
-        glUniform3f(meshSun, sun.x, sun.y, sun.z);
-        glUniform3f(meshAmbient, amb.r, amb.g, amb.b);
-        glUniform1i(meshTex, 0);
+        for (const MeshProgram* p : {&plainMesh, &texturedMesh}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(p->sun, sun.x, sun.y, sun.z);
+            glUniform3f(p->ambient, amb.r, amb.g, amb.b);
+            glUniform1i(p->tex, 0);
+        }
 
         // Opaque meshes: one instanced draw per mesh, texture and shading.
         glEnable(GL_DEPTH_TEST);
