@@ -198,8 +198,10 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main()
 {
+#ifdef CLIPPED
     if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x >= vClip.z || vPos.y >= vClip.w)
         discard;
+#endif
     oColor = vColor * texture(uTex, vUV);
 }
 )";
@@ -385,8 +387,21 @@ struct GLRenderBackend::Impl
         }
     };
     MeshProgram plainMesh, texturedMesh;
-    GLuint quadProgram = 0, skyProgram = 0, glitchProgram = 0;
-    GLint quadMVP = -1, quadTex = -1;
+    // Quads with and without mask rectangles (discarding keeps software renderers off their fast paths).
+    struct QuadProgram
+    {
+        GLuint id = 0;
+        GLint mvp = -1, tex = -1;
+        void Make(const char* defines)
+        {
+            id = Link(kQuadVS, kQuadFS, "quad", defines);
+            mvp = glGetUniformLocation(id, "uMVP");
+            tex = glGetUniformLocation(id, "uTex");
+        }
+    };
+    QuadProgram plainQuads, clippedQuads;
+    bool quadClipped = false;
+    GLuint skyProgram = 0, glitchProgram = 0;
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
     GLint glitchSrc = -1, glitchIntensity = -1, glitchTime = -1;
     GLuint instanceBuffer = 0;
@@ -414,11 +429,10 @@ struct GLRenderBackend::Impl
     {
         plainMesh.Make("");
         texturedMesh.Make("#define TEXTURED 1\n");
-        quadProgram = Link(kQuadVS, kQuadFS, "quad");
+        plainQuads.Make("");
+        clippedQuads.Make("#define CLIPPED 1\n");
         skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
         glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
-        quadMVP = glGetUniformLocation(quadProgram, "uMVP");
-        quadTex = glGetUniformLocation(quadProgram, "uTex");
         skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
         skyOrtho = glGetUniformLocation(skyProgram, "uOrtho");
         skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
@@ -462,7 +476,8 @@ struct GLRenderBackend::Impl
             return;
         glDeleteProgram(plainMesh.id);
         glDeleteProgram(texturedMesh.id);
-        glDeleteProgram(quadProgram);
+        glDeleteProgram(plainQuads.id);
+        glDeleteProgram(clippedQuads.id);
         glDeleteProgram(skyProgram);
         glDeleteProgram(glitchProgram);
         glDeleteBuffers(1, &instanceBuffer);
@@ -625,9 +640,10 @@ struct GLRenderBackend::Impl
     {
         if (quadIndices.empty())
             return;
-        glUseProgram(quadProgram);
-        glUniformMatrix4fv(quadMVP, 1, GL_FALSE, glm::value_ptr(quadMatrix));
-        glUniform1i(quadTex, 0);
+        const QuadProgram& p = quadClipped ? clippedQuads : plainQuads;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(quadMatrix));
+        glUniform1i(p.tex, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, quadTexture);
         glBindVertexArray(quadVao);
@@ -641,6 +657,7 @@ struct GLRenderBackend::Impl
         glBindVertexArray(0);
         ++drawCalls;
         quadVerts.clear();
+        quadClipped = false;
         quadIndices.clear();
     }
 
@@ -1027,6 +1044,8 @@ struct GLRenderBackend::Impl
                 quadWhite = glyphs->whiteUV();
         }
         const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
+        if (clip != kNoClip)
+            quadClipped = true;
         auto base = static_cast<std::uint32_t>(quadVerts.size());
         for (const UI::UIVertex& v : vh.vertices())
             quadVerts.push_back(
