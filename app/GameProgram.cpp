@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/net/WebTransport.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
@@ -224,8 +225,9 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
-    // The scenes go before the program's static state does.
+    // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
+    Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");

@@ -31,4 +31,10 @@ void WebTransport::SetCurrent(std::shared_ptr<WebTransport> transport)
     Installed() = std::move(transport);
 }
 
+void WebTransport::ReleaseAll()
+{
+    Installed().reset();
+    Default().reset();
+}
+
 } // namespace Engine
