@@ -241,12 +241,13 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
-    // The scenes go before the program's static state does.
+    // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
     if (transport) {
         Engine::WebTransport::SetCurrent(nullptr);
         transport.reset();
     }
+    Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");
