@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,21 @@ using Reflect::TypeKind;
 using Reflect::Value;
 
 namespace {
+
+struct Links
+{
+    std::unordered_map<const SceneObject*, std::pair<Ref<SceneObject>, std::string>> byObject;
+    bool hooked = false;
+};
+Links& L()
+{
+    static Links l;
+    if (!l.hooked) {
+        l.hooked = true;
+        Application::worldReset().Add([] { InstanceLinks::Clear(); });
+    }
+    return l;
+}
 
 struct Cache
 {
@@ -925,6 +941,11 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
         for (const ComponentSpec& c : spec.components)
             made.components[i].push_back(c.type->AddComponentTo(*o));
     }
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i].templatePath.empty())
+            InstanceLinks::Link(*made.objects[i], objects[i].templatePath);
+    if (templateRoot && !path.empty())
+        InstanceLinks::Link(*templateRoot, path);
     // Then every member, in file order; references find their targets made.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ObjectSpec& spec = objects[i];
@@ -942,6 +963,29 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
         }
     }
     return made.objects;
+}
+
+void InstanceLinks::Link(SceneObject& root, const std::string& templatePath)
+{
+    auto& m = L().byObject;
+    if (m.size() > 1024)
+        for (auto it = m.begin(); it != m.end();)
+            it = it->second.first ? std::next(it) : m.erase(it);
+    m[&root] = {Ref<SceneObject>(&root), templatePath};
+}
+
+std::string InstanceLinks::TemplateOf(const SceneObject& object)
+{
+    auto& m = L().byObject;
+    auto it = m.find(&object);
+    if (it == m.end() || it->second.first.get() != &object)
+        return "";
+    return it->second.second;
+}
+
+void InstanceLinks::Clear()
+{
+    L().byObject.clear();
 }
 
 std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
@@ -997,6 +1041,7 @@ std::function<void(Scene&)> ContentLoader::LoadScene(const std::string& sceneNam
 std::shared_ptr<Template> ContentLoader::TemplateFromText(const std::string& text, const std::string& path)
 {
     auto plan = std::make_shared<Plan>(CompileText(text, path, false));
+    plan->path = path;
     std::string name = plan->objects.empty() ? BaseName(path) : plan->objects[0].name;
     return std::make_shared<Template>(name, path, std::move(plan));
 }
