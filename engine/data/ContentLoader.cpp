@@ -320,6 +320,8 @@ private:
         if (!t.is_string() || t.get<std::string>().empty())
             Fail(j, "template", parentPath, "", "", "\"template\" is the resource path of a template");
         std::string templatePath = Resources::StripExtension(t.get<std::string>());
+        if (auto code = Resources::RegisteredTemplate(templatePath))
+            return AddCodeInstance(j, parent, parentPath, std::move(code));
         std::shared_ptr<Template> nested;
         try {
             nested = ContentLoader::LoadTemplate(templatePath);
@@ -359,6 +361,27 @@ private:
                 AddOverride(entry, offset, path);
         }
         return offset;
+    }
+
+    // A template registered in code: built by its builder, changed by nothing from the file but its root's
+    // fields.
+    int AddCodeInstance(const json& j, int parent, const std::string& parentPath, std::shared_ptr<Template> code)
+    {
+        for (const char* key : {"transform", "components", "children", "overrides"})
+            if (j.contains(key))
+                Fail(j, key, parentPath, "", "",
+                     "a template registered in code (\"" + j["template"].get<std::string>() + "\") takes no \"" + key +
+                         "\"");
+        int index = static_cast<int>(plan_.objects.size());
+        plan_.objects.emplace_back();
+        Obj(index).parent = parent;
+        Obj(index).name = code->name();
+        Obj(index).codeTemplate = std::move(code);
+        if (parent >= 0)
+            Obj(parent).children.push_back(index);
+        ReadObjectFields(j, Obj(index), (parentPath.empty() ? "" : parentPath + "/") + Obj(index).name);
+        RegisterId(j, PathOf(index), index, ValueSpec::kObjectItself);
+        return index;
     }
 
     static void Shift(ValueSpec& v, int offset)
@@ -935,6 +958,10 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
             o->SetActive(false);
         o->SetTag(spec.tag);
         o->SetLayer(spec.layer);
+        if (spec.codeTemplate && spec.codeTemplate->builder()) {
+            spec.codeTemplate->builder()(*o);
+            o->SetName(spec.name);
+        }
         if (spec.transformType)
             spec.transformType->AddComponentTo(*o);
         made.components[i].reserve(spec.components.size());

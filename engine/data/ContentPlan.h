@@ -14,7 +14,8 @@ class TypeInfo;
 
 namespace Engine {
 class SceneObject;
-}
+class Template;
+} // namespace Engine
 
 namespace Engine::Data {
 
@@ -69,6 +70,8 @@ struct ObjectSpec
     std::vector<ComponentSpec> components;
     // The nested template this object is the root of, if any.
     std::string templatePath;
+    // A nested template registered in code, built by its builder.
+    std::shared_ptr<Template> codeTemplate;
 };
 
 struct Plan
