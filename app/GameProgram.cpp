@@ -13,6 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/WebTransport.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
@@ -127,6 +129,23 @@ std::string DefaultDataDir()
     return "voxel-islands-data";
 }
 
+void GameProgram::RegisterTypes()
+{
+    auto& registry = Engine::Reflect::Registry::Instance();
+    // Once per process; a test harness may have registered the engine's own types already.
+    if (!registry.Find("bool")) {
+        Engine::RegisterTypes(registry);
+        Engine::RegisterWorldTypes(registry);
+    }
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Corvane::Xml::RegisterTypes(registry);
+    Corvane::Tasks::RegisterTypes(registry);
+    Corvane::TaskTriggers::RegisterTypes(registry);
+}
+
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
 
 GameProgram::~GameProgram()
@@ -141,12 +160,7 @@ bool GameProgram::Start(std::ostream& err)
     fs::create_directories(dataDir, ec);
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
     Engine::Application::SetPersistentDataPath(dataDir);
-    auto& registry = Engine::Reflect::Registry::Instance();
-    Engine::RegisterTypes(registry);
-    Engine::RegisterWorldTypes(registry);
-    Corvane::Xml::RegisterTypes(registry);
-    Corvane::Tasks::RegisterTypes(registry);
-    Corvane::TaskTriggers::RegisterTypes(registry);
+    RegisterTypes();
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);
     auto clockStart = std::chrono::steady_clock::now();
@@ -154,6 +168,9 @@ bool GameProgram::Start(std::ostream& err)
         [clockStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); });
     Engine::AudioClip::RegisterLoader();
     Engine::Application::SetTargetFrameRate(options.fps);
+    // The program's own HTTP transport, closed (with its kept-alive connections) before the server stops.
+    if (!Engine::WebTransport::Installed())
+        Engine::WebTransport::SetCurrent(transport = std::make_shared<Engine::CurlTransport>());
 
     // The embedded local game server, unless another server was named.
     serverUrl = options.server;
@@ -226,6 +243,10 @@ void GameProgram::Stop()
         frontEndFinished = frontEnd->Finish();
     // The scenes go before the program's static state does.
     Engine::Application::ResetWorld();
+    if (transport) {
+        Engine::WebTransport::SetCurrent(nullptr);
+        transport.reset();
+    }
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");

@@ -82,6 +82,16 @@ void Frame(benchmark::State& state)
     state.counters["draw_calls"] = RenderSystem::Get().backend()->drawCalls();
 }
 
+// The frame with one camera and nothing to draw: clearing, the engine's own frame, finishing.
+void BM_EmptyFrame(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    MakeCamera(10);
+    Frame(state);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
 void BM_VoxelModelMesh(benchmark::State& state)
 {
     if (!Ready(state))
@@ -137,13 +147,14 @@ void BM_Canvas500Widgets(benchmark::State& state)
     SceneObject* root = UI::RectTransform::CreateObject("Canvas");
     root->AddComponent<UI::Canvas>();
     for (int i = 0; i < 500; ++i) {
-        SceneObject* o = UI::RectTransform::CreateObject("W" + std::to_string(i), root);
+        std::string name = std::to_string(i);
+        SceneObject* o = UI::RectTransform::CreateObject(name, root);
         auto* rt = static_cast<UI::RectTransform*>(&o->transform());
         rt->SetSizeDelta(glm::vec2(60, 24));
         rt->SetAnchoredPosition(glm::vec2(-600 + (i % 20) * 62, -340 + (i / 20) * 27));
         if (i % 5 == 4) {
             auto* t = o->AddComponent<UI::Text>();
-            t->SetText("Item " + std::to_string(i));
+            t->SetText(name);
             t->SetFontSize(12);
         } else {
             o->AddComponent<UI::Image>()->SetColor(Color(0.1f * (i % 10), 0.5f, 0.8f, 1));

@@ -6,6 +6,8 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentLoader.h"
 #include "engine/log/Debug.h"
 #include "engine/routines/RoutineScheduler.h"
 
@@ -390,8 +392,19 @@ void World::RunAsyncCompletions()
 
 Scene* World::BuildScene(const std::string& name, LoadSceneMode mode)
 {
-    auto it = sceneBuilders.find(name);
-    if (it == sceneBuilders.end()) {
+    // A builder registered in code, else the scene's data file, read before anything is unloaded.
+    SceneManager::Builder builder;
+    if (auto it = sceneBuilders.find(name); it != sceneBuilders.end()) {
+        builder = it->second;
+    } else {
+        try {
+            builder = Data::ContentLoader::LoadScene(name);
+        } catch (const Data::ContentError& e) {
+            Debug::LogError("Scene '" + name + "' couldn't be loaded: " + e.what());
+            return nullptr;
+        }
+    }
+    if (!builder) {
         Debug::LogError("Scene '" + name + "' couldn't be loaded because it has not been added to the build settings");
         return nullptr;
     }
@@ -410,8 +423,20 @@ Scene* World::BuildScene(const std::string& name, LoadSceneMode mode)
     Scene* previousBuilding = buildingScene;
     buildingScene = scene;
     BeginBuild();
-    auto builder = it->second;
-    builder(*scene);
+    try {
+        builder(*scene);
+    } catch (const std::exception& e) {
+        // Nothing of a scene that failed to build stays.
+        buildingScene = previousBuilding;
+        auto roots = scene->roots_;
+        for (SceneObject* root : roots)
+            if (Ref<SceneObject> ref(root); ref)
+                root->DestroyNow();
+        scenes.erase(std::find_if(scenes.begin(), scenes.end(), [&](auto& s) { return s.get() == scene; }));
+        EndBuild();
+        Debug::LogError("Scene '" + name + "' couldn't be loaded: " + e.what());
+        return nullptr;
+    }
     buildingScene = previousBuilding;
     scene->loaded_ = true;
     if (mode == LoadSceneMode::Single || !activeScene)

@@ -123,12 +123,15 @@ void TaskEngineLauncher::ExecuteConfiguredTask(const std::string& name)
 
 void UIPopupService::ShowMessage(const std::string& titleId, const std::string& messageId, PopupClosedCallback onClosed)
 {
+    // Headless runs show nothing: the log tells what the player would see.
+    Engine::Debug::LogFormat("Popup {0}: {1}", titleId, messageId);
     Game::UI::MessagePopup::Show(titleId, messageId, Forward(std::move(onClosed)));
 }
 
 void UIPopupService::ShowConfirmation(const std::string& titleId, const std::string& messageId,
                                       const std::vector<std::string>& parameters, PopupClosedCallback onClosed)
 {
+    Engine::Debug::LogFormat("Popup {0}: {1}", titleId, messageId);
     if (parameters.empty())
         Game::UI::ConfirmationPopup::Show(titleId, messageId, Forward(std::move(onClosed)));
     else

@@ -141,7 +141,8 @@ std::optional<Api::Commands::RejectCause> CapsuleSlot::ValidateCapsuleAccelerati
     auto capsules = facade.GetPlayer().Capsules();
     if (!capsules)
         return Api::Commands::RejectCause::NotAllowed;
-    return capsules->ValidateCapsuleAcceleration(id ? facade.GetCapsule(*id).get() : nullptr, facade.GetHardCoins());
+    return capsules->ValidateCapsuleAcceleration(id ? facade.GetCapsule(*id).get() : nullptr,
+                                                 facade.GetSpendableGems());
 }
 
 std::string CapsuleSlot::GetChestIconPath(CapsuleSlotStatus state, CapsuleRarity type)

@@ -46,10 +46,14 @@ protected:
     CommandHandlerBase(bool enqueue, std::int64_t executionTicks, std::int64_t executionTimestamp);
     // Sets the game's headers on an attempt's request.
     void SetHeaders(Utils::Http::IHttpRequest& request);
+    // Sets the server-corrected clock from an answer's "Melko-Server-Time".
+    void LearnServerTime(const Utils::DateTime& serverTime) const;
 
     std::string requestId;
     bool enqueue;
     std::int64_t executionTimestamp;
+    // The device clock when the last attempt was sent.
+    std::int64_t sentDeviceTicks = 0;
     // The URL of the last attempt, to tell user paths apart.
     std::string lastUrl;
     bool forgetCredentials = false;

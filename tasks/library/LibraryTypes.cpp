@@ -15,12 +15,19 @@
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/common/SubTaskSupport.h"
+#include "tasks/library/effects/EffectSubTasks.h"
+#include "tasks/library/game/AudioSubTasks.h"
+#include "tasks/library/game/MapSubTasks.h"
+#include "tasks/library/game/ScreenSubTasks.h"
+#include "tasks/library/locks/GameLocks.h"
 #include "tasks/library/stock/ComponentSubTasks.h"
 #include "tasks/library/stock/CreationSubTasks.h"
 #include "tasks/library/stock/ParticleSubTasks.h"
 #include "tasks/library/stock/TransformSubTasks.h"
 #include "tasks/library/stock/ValueSubTasks.h"
 #include "tasks/library/stock/WaitSubTasks.h"
+#include "tasks/library/triggers/BaseAnimableComponent.h"
+#include "tasks/library/triggers/GameTaskTriggersManager.h"
 
 namespace Game::Tasks {
 
@@ -88,6 +95,83 @@ void RegisterStock(Registry& r)
     r.Register<M::SetTaskCancelHookSubTask>(m + "SetTaskCancelHookSubTask");
 }
 
+void RegisterGame(Registry& r)
+{
+    namespace P = Game::Tasks::Popups;
+    namespace X = Game::Tasks::Effects;
+    const std::string g = "Game.Tasks.";
+    const std::string p = "Game.Tasks.Popups.";
+    const std::string x = "Game.Tasks.Effects.";
+    r.Register<P::ShowPopupSubTask>(p + "ShowPopupSubTask");
+    r.Register<P::ShowDialogSubTask>(p + "ShowDialogSubTask");
+    r.Register<P::WaitPopupOpenSubTask>(p + "WaitPopupOpenSubTask");
+    r.Register<P::CloseAllPopupsSubTask>(p + "CloseAllPopupsSubTask");
+    r.Register<P::CreateBlockerSubTask>(p + "CreateBlockerSubTask");
+    r.Register<CloseSubScreenSubTask>(g + "CloseSubScreenSubTask");
+    r.Register<SetHudButtonStateSubTask>(g + "SetHudButtonStateSubTask");
+    r.Register<SetUIGroupStateSubTask>(g + "SetUIGroupStateSubTask");
+    r.Register<SetSlideViewEnabledSubTask>(g + "SetSlideViewEnabledSubTask");
+    r.Register<SetStateNotificationsCounterSubTask>(g + "SetStateNotificationsCounterSubTask");
+    r.Register<WaitSubscreenSubTask>(g + "WaitSubscreenSubTask");
+    r.Register<ShowInternalRatePopupSubTask>(g + "ShowInternalRatePopupSubTask");
+    r.Register<OpenDeepLinkSubTask>(g + "OpenDeepLinkSubTask");
+    r.Register<SetPixelDragThresholdSubTask>(g + "SetPixelDragThresholdSubTask");
+    r.Register<SetInputEnabledSubTask>(g + "SetInputEnabledSubTask");
+
+    r.Register<ScrollMapSubTask>(g + "ScrollMapSubTask");
+    r.Register<WaitStageChangeStateSubTask>(g + "WaitStageChangeStateSubTask");
+    r.Register<GetNextStageSubTask>(g + "GetNextStageSubTask");
+    r.Register<WaitCapsuleChangeStateSubTask>(g + "WaitCapsuleChangeStateSubTask");
+    r.Register<ShowGameplaySubTask>(g + "ShowGameplaySubTask");
+    r.Register<SetGameplayStateSubTask>(g + "SetGameplayStateSubTask");
+    r.Register<ShowNextPlatformSubTask>(g + "ShowNextPlatformSubTask");
+    r.Register<WaitEnterGameplaySubTask>(g + "WaitEnterGameplaySubTask");
+    r.Register<WaitMainStateStartPostChallengeActionsSubTask>(g + "WaitMainStateStartPostChallengeActionsSubTask");
+    r.Register<WaitMainStateFinishPostChallengeActionsSubTask>(g + "WaitMainStateFinishPostChallengeActionsSubTask");
+    r.Register<GetUserNameSubTask>(g + "GetUserNameSubTask");
+    r.Register<ClearSessionFlagSubTask>(g + "ClearSessionFlagSubTask");
+
+    r.Register<PlayFxSubTask>(g + "PlayFxSubTask");
+    r.Register<PlayMusicSubTask>(g + "PlayMusicSubTask");
+    r.Register<PlayMusicFadeInOutTask>(g + "PlayMusicFadeInOutTask");
+    r.Register<SetSkyboxSubTask>(g + "SetSkyboxSubTask");
+    r.Register<ShowGlitchSubTask>(g + "ShowGlitchSubTask");
+    r.Register<SetBackgroundFaderColorsSubTask>(g + "SetBackgroundFaderColorsSubTask");
+    r.Register<RunAnimableTweenSubTask>(g + "RunAnimableTweenSubTask");
+    r.Register<AnimAnimableComponentSubTask>(g + "AnimAnimableComponentSubTask");
+    r.Register<GetAnimableComponentGOSubTask>(g + "GetAnimableComponentGOSubTask");
+    r.Register<GetPositionSubTask>(g + "GetPositionSubTask");
+
+    r.Register<X::TweenPositionSubTask>(x + "TweenPositionSubTask");
+    r.Register<X::TweenLocalPositionSubTask>(x + "TweenLocalPositionSubTask");
+    r.Register<X::TweenLocalScaleSubTask>(x + "TweenLocalScaleSubTask");
+    r.Register<X::TweenMaterialsSubTask>(x + "TweenMaterialsSubTask");
+    r.Register<X::ChangeMaterialsTextureSubTask>(x + "ChangeMaterialsTextureSubTask");
+    r.Register<X::AnimateStageSubTask>(x + "AnimateStageSubTask");
+    r.Register<X::RotateCameraAnimationSubTask>(x + "RotateCameraAnimationSubTask");
+    r.Register<X::ShakeCameraSubTask>(x + "ShakeCameraSubTask");
+    r.Register<X::ShakeSubTask>(x + "ShakeSubTask");
+    r.Register<X::ThrowObjectTask>(x + "ThrowObjectTask");
+    r.Register<X::ShowRewardFxSubTask>(x + "ShowRewardFxSubTask");
+    r.Register<X::CreateRewardItemSubTask>(x + "CreateRewardItemSubTask");
+
+    // The trigger classes and the game's components tasks name.
+    if (!r.Find(typeid(Corvane::TaskTriggers::TaskTriggersManager))) {
+        r.Register<Corvane::TaskTriggers::TaskTriggersManager>(
+            "Corvane.TaskTriggers.TaskTriggersManager",
+            [](Engine::Reflect::ClassBuilder<Corvane::TaskTriggers::TaskTriggersManager>& b) {
+                b.Base<Engine::Behaviour>();
+            });
+    }
+    r.Register<Game::TaskTriggers::GameTaskTriggersManager>(
+        "Game.TaskTriggers.GameTaskTriggersManager",
+        [](Engine::Reflect::ClassBuilder<Game::TaskTriggers::GameTaskTriggersManager>& b) {
+            b.Base<Corvane::TaskTriggers::TaskTriggersManager>();
+        });
+    r.Register<Game::TaskTriggers::BaseAnimableComponent>("Game.TaskTriggers.BaseAnimableComponent");
+    Corvane::Tasks::Library::ComponentTypes::AllowAdding<Game::TaskTriggers::BaseAnimableComponent>();
+}
+
 // The engine components tasks may add by name.
 void AllowEngineComponents()
 {
@@ -122,8 +206,10 @@ void RegisterTypes(Registry& registry)
     if (!registry.Find(typeid(std::function<void()>))) {
         registry.Register<std::function<void()>>("System.Action");
     }
+    Game::Locks::Parsers::RegisterTypes(registry);
     AllowEngineComponents();
     RegisterStock(registry);
+    RegisterGame(registry);
 }
 
 } // namespace Game::Tasks

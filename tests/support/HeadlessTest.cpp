@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 std::string HeadlessTest::SourceDir()
 {
+    // The environment may point elsewhere (a copy of the tree); else the tree this binary was built from.
     const char* dir = std::getenv("GAME_SOURCE_DIR");
-    return dir ? dir : fs::current_path().string();
+    return dir && *dir ? dir : GAME_SOURCE_DIR;
 }
 
 void HeadlessTest::SetUp()

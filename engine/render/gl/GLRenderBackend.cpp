@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -46,6 +47,8 @@ namespace {
 // Device objects belong to the context generation that made them.
 unsigned g_generation = 1;
 bool g_contextAlive = true;
+// Vertex arrays point at their backend's instance buffer: a mesh is set up again for a new backend.
+unsigned g_nextBackend = 1;
 
 struct GLMesh : GpuResource
 {
@@ -53,6 +56,7 @@ struct GLMesh : GpuResource
     GLsizei count = 0;
     std::uint64_t version = ~0ull;
     unsigned generation = g_generation;
+    unsigned backend = 0;
     ~GLMesh() override
     {
         if (g_contextAlive && generation == g_generation) {
@@ -325,7 +329,8 @@ Look LookOf(const Material* m)
     Look look;
     if (!m)
         return look;
-    std::string shader = m->shader() ? m->shader()->name() : "Standard";
+    static const std::string standard = "Standard";
+    const std::string& shader = m->shader() ? m->shader()->name() : standard;
     look.lit = shader == "Standard";
     look.gradient = shader == "Unlit/Gradient";
     if (m->HasProperty("_Color"))
@@ -353,6 +358,7 @@ struct GLRenderBackend::Impl
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
     GLint glitchSrc = -1, glitchIntensity = -1, glitchTime = -1;
     GLuint instanceBuffer = 0;
+    unsigned id = g_nextBackend++;
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     GLuint emptyVao = 0;
     GLuint white = 0;
@@ -500,8 +506,9 @@ struct GLRenderBackend::Impl
         if (mesh.vertices().empty() || mesh.triangles().empty())
             return nullptr;
         auto* g = dynamic_cast<GLMesh*>(mesh.gpu());
-        if (!g || g->generation != g_generation) {
+        if (!g || g->generation != g_generation || g->backend != id) {
             auto fresh = std::make_unique<GLMesh>();
+            fresh->backend = id;
             glGenVertexArrays(1, &fresh->vao);
             glGenBuffers(1, &fresh->vbo);
             glGenBuffers(1, &fresh->ebo);
@@ -730,8 +737,14 @@ struct GLRenderBackend::Impl
         if (vw <= 0 || vh <= 0)
             return;
         glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
+        // A full-target clear without scissor takes the driver's fast path.
+        const bool whole = vx == 0 && vy == 0 && vw == target.width && vh == target.height;
+        if (whole) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+        }
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
@@ -757,6 +770,7 @@ struct GLRenderBackend::Impl
         // What this camera sees.
         const glm::mat4 view = cam.worldToCameraMatrix();
         std::vector<Item> opaque, transparent;
+        std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
         for (Renderer* r : RenderSystem::Get().renderers()) {
             if (!r->isVisible())
                 continue;
@@ -766,7 +780,13 @@ struct GLRenderBackend::Impl
             Item item;
             item.model = r->transform().localToWorldMatrix();
             item.sortingOrder = r->sortingOrder();
-            item.look = LookOf(r->sharedMaterial().get());
+            const Material* material = r->sharedMaterial().get();
+            auto [cached, fresh] = looks.try_emplace(material);
+            if (fresh) {
+                cached->second.first = LookOf(material);
+                cached->second.second = TextureId(cached->second.first.texture);
+            }
+            item.look = cached->second.first;
             if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
                 if (!sr->sprite())
                     continue;
@@ -781,7 +801,7 @@ struct GLRenderBackend::Impl
                 item.mesh = EnsureMesh(*filter->sharedMesh());
                 if (!item.mesh)
                     continue;
-                item.texture = TextureId(item.look.texture);
+                item.texture = cached->second.second;
                 item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
             }
             item.distance = -(view * item.model[3]).z;

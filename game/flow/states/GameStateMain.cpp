@@ -1,10 +1,12 @@
 #include "game/flow/states/GameStateMain.h"
 
+#include "engine/render/Sprite.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Sprite.h"
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/RoutineRunner.h"
 #include "game/flow/FlowServices.h"
@@ -168,15 +170,15 @@ void GameStateMain::ShowPostChallengeActions(const std::shared_ptr<GameData::Cha
             postChallengeActionsFinished = true;
             return;
         }
-        std::optional<std::string> chestIcon;
+        std::shared_ptr<Engine::Sprite> chestIcon;
         for (const auto& effect : *result->Effects)
             if (auto capsule = std::dynamic_pointer_cast<Api::Effects::AddCapsule>(effect);
                 capsule && capsule->Capsule())
                 chestIcon = PlayerData::CapsuleSlot::GetChestIconPath(capsule->Capsule()->Status(),
                                                                       capsule->Capsule()->Rarity());
         Corvane::Tasks::TaskRecord record;
-        record.Set("chestIcon", chestIcon ? Engine::Reflect::Value(*chestIcon) : Engine::Reflect::Value());
-        record.Set("chestWon", chestIcon.has_value());
+        record.Set("chestIcon", chestIcon ? Engine::Reflect::Value::From(chestIcon) : Engine::Reflect::Value());
+        record.Set("chestWon", chestIcon != nullptr);
         record.Set("blueprint", definition->BlueprintId().value_or(""));
         record.Set("version", definition->BlueprintVersion());
         status = FlowTasks::Execute("RandomRewardAnimation", record);

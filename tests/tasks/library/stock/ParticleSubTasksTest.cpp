@@ -100,8 +100,8 @@ TEST_F(ParticleSubTasksTest, GridPositionsFollowTheAnchorAxes)
 TEST_F(ParticleSubTasksTest, GridWaitEndsWhenEffectsAreDeadEvenIfTheyRemovedThemselves)
 {
     auto fx = Engine::Resources::LoadTemplate("Particles/Puff");
-    auto status = Run("Grid", {{"anchor", &anchor->transform()}, {"fx", Value::From(fx)}, {"x", 0},
-                               {"size", glm::vec3(0, 0, 0)}});
+    auto status = Run(
+        "Grid", {{"anchor", &anchor->transform()}, {"fx", Value::From(fx)}, {"x", 0}, {"size", glm::vec3(0, 0, 0)}});
     ASSERT_EQ(Puffs().size(), 1u);
     // Destroyed by their own clean-up (or by anything else): they count as finished, no error.
     Engine::Object::Destroy(Puffs()[0]);
@@ -120,7 +120,8 @@ TEST_F(ParticleSubTasksTest, SingleEffectCleanUp)
     Engine::SceneObject* container = Engine::SceneObject::Create("Container");
     container->transform().SetPosition({0, 5, 0});
     auto placed = Run("Single", {{"container", &container->transform()}, {"autoDestroy", 3.0f}});
-    Engine::Ref<Engine::SceneObject> instance(dynamic_cast<Engine::SceneObject*>(Param(placed, "instance").AsEngineObject()));
+    Engine::Ref<Engine::SceneObject> instance(
+        dynamic_cast<Engine::SceneObject*>(Param(placed, "instance").AsEngineObject()));
     ASSERT_TRUE(instance);
     EXPECT_EQ(instance->transform().position(), glm::vec3(1, 5, 0));
     // Destroyed after 3 s although it would clean itself up sooner.
@@ -130,7 +131,8 @@ TEST_F(ParticleSubTasksTest, SingleEffectCleanUp)
     EXPECT_FALSE(instance);
 
     auto self = Run("Single", {{"wait", true}});
-    Engine::Ref<Engine::SceneObject> selfRef(dynamic_cast<Engine::SceneObject*>(Param(self, "instance").AsEngineObject()));
+    Engine::Ref<Engine::SceneObject> selfRef(
+        dynamic_cast<Engine::SceneObject*>(Param(self, "instance").AsEngineObject()));
     StepSeconds(1.0f);
     EXPECT_TRUE(self->Succeeded());
     Step(2);

@@ -109,8 +109,11 @@ TEST_F(ValueSubTasksTest, CalcCostsOneFrame)
 
 TEST_F(ValueSubTasksTest, FormatsAndConcatenation)
 {
-    auto format = [&](const std::string& f, Value replace) { return Run("Format", {{"format", f}, {"replace", replace}}); };
-    EXPECT_EQ(Param(format("{0} of {1}", Value::From(Corvane::Tasks::ValueList{3, 10})), "result").ToString(), "3 of 10");
+    auto format = [&](const std::string& f, Value replace) {
+        return Run("Format", {{"format", f}, {"replace", replace}});
+    };
+    EXPECT_EQ(Param(format("{0} of {1}", Value::From(Corvane::Tasks::ValueList{3, 10})), "result").ToString(),
+              "3 of 10");
     EXPECT_EQ(Param(format("[{0}]", 7), "result").ToString(), "[7]");
     EXPECT_EQ(Param(format("[{0,3}|{0,-3}] {{x}}", 7), "result").ToString(), "[  7|7  ] {x}");
     EXPECT_EQ(Param(format("{0:D3}", 7), "result").ToString(), "007");
@@ -157,8 +160,8 @@ TEST_F(ValueSubTasksTest, ArraysDictionariesAndMembers)
     EXPECT_NE(blank->ErrorMsg.find("[ b]"), std::string::npos) << blank->ErrorMsg;
 
     Engine::SceneObject* o = Engine::SceneObject::Create("O");
-    auto members = Run("Members", {{"target", &o->transform()}, {"path", "localPosition"},
-                                   {"value", glm::vec3(1, 2, 3)}});
+    auto members =
+        Run("Members", {{"target", &o->transform()}, {"path", "localPosition"}, {"value", glm::vec3(1, 2, 3)}});
     EXPECT_TRUE(members->Succeeded()) << members->ErrorMsg;
     EXPECT_EQ(o->transform().localPosition(), glm::vec3(1, 2, 3));
     EXPECT_EQ(Param(members, "out").As<glm::vec3>(), glm::vec3(1, 2, 3));
