@@ -20,6 +20,7 @@
 #include "game/flow/ServiceWiring.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/library/LibraryTypes.h"
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
     Game::Logic::ServiceWiring::Install();
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);
