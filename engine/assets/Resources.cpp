@@ -8,6 +8,10 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/data/ContentError.h"
+#include "engine/data/ContentLoader.h"
+#include "engine/log/Debug.h"
+
 namespace Engine {
 
 namespace fs = std::filesystem;
@@ -19,6 +23,8 @@ struct Store
     std::map<std::string, std::string> overlay;
     std::map<std::string, std::shared_ptr<Template>> templates;
     std::unordered_map<std::type_index, Resources::Loader> loaders;
+    // Assets by address, with the path they were loaded from.
+    std::unordered_map<const void*, std::pair<std::weak_ptr<void>, std::string>> loadedFrom;
 };
 Store& S()
 {
@@ -48,15 +54,28 @@ std::string ParentFolder(const std::string& path)
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "" : path.substr(0, slash);
 }
-// The registered template paths directly in a folder, in path order.
+// The template paths directly in a folder, registered or data files, in path order.
 std::vector<std::string> TemplatePathsIn(const std::string& folder)
 {
-    std::vector<std::string> out;
+    std::set<std::string> out;
     std::string f = Folder(folder);
     for (auto& [p, t] : S().templates)
         if (ParentFolder(p) == f)
-            out.push_back(p);
-    return out;
+            out.insert(p);
+    for (auto& p : Resources::List(f))
+        if (Data::ContentLoader::IsTemplateFile(p))
+            out.insert(p);
+    return {out.begin(), out.end()};
+}
+// A data template, or none with the fault logged.
+std::shared_ptr<Template> DataTemplate(const std::string& path)
+{
+    try {
+        return Data::ContentLoader::LoadTemplate(path);
+    } catch (const Data::ContentError& e) {
+        Debug::LogError(e.what());
+        return nullptr;
+    }
 }
 } // namespace
 
@@ -127,14 +146,17 @@ std::vector<std::string> Resources::List(const std::string& folder)
 void Resources::SetOverlayText(const std::string& path, const std::string& text)
 {
     S().overlay[StripExtension(path)] = text;
+    Data::ContentLoader::ClearCache();
 }
 void Resources::RemoveOverlayText(const std::string& path)
 {
     S().overlay.erase(StripExtension(path));
+    Data::ContentLoader::ClearCache();
 }
 void Resources::ClearOverlay()
 {
     S().overlay.clear();
+    Data::ContentLoader::ClearCache();
 }
 
 void Resources::RegisterTemplate(const std::string& path, Template::Builder builder)
@@ -149,20 +171,24 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path)
     auto it = S().templates.find(path);
     if (it == S().templates.end())
         it = S().templates.find(StripExtension(path));
-    return it == S().templates.end() ? nullptr : it->second;
+    if (it != S().templates.end())
+        return it->second;
+    return InsideRoot(path) ? DataTemplate(StripExtension(path)) : nullptr;
 }
 
 std::vector<std::shared_ptr<Template>> Resources::LoadAllTemplates(const std::string& folder)
 {
     std::vector<std::shared_ptr<Template>> out;
     for (auto& p : TemplatePathsIn(folder))
-        out.push_back(S().templates.at(p));
+        if (auto t = LoadTemplate(p))
+            out.push_back(t);
     return out;
 }
 
 void Resources::ClearTemplates()
 {
     S().templates.clear();
+    Data::ContentLoader::ClearCache();
 }
 
 bool Resources::FolderExists(const std::string& folder)
@@ -186,6 +212,20 @@ void Resources::RegisterLoader(std::type_index type, Loader loader)
     S().loaders[type] = std::move(loader);
 }
 
+bool Resources::HasLoader(std::type_index type)
+{
+    return type == std::type_index(typeid(Template)) || type == std::type_index(typeid(TextAsset)) ||
+           S().loaders.count(type) > 0;
+}
+
+std::optional<std::string> Resources::PathOf(const void* asset)
+{
+    auto it = S().loadedFrom.find(asset);
+    if (it == S().loadedFrom.end() || it->second.first.expired())
+        return std::nullopt;
+    return it->second.second;
+}
+
 std::shared_ptr<void> Resources::LoadTyped(std::type_index type, const std::string& path)
 {
     if (type == std::type_index(typeid(TextAsset))) {
@@ -195,14 +235,23 @@ std::shared_ptr<void> Resources::LoadTyped(std::type_index type, const std::stri
         auto slash = path.find_last_of('/');
         return std::make_shared<TextAsset>(slash == std::string::npos ? path : path.substr(slash + 1), *text);
     }
+    std::shared_ptr<void> asset;
     if (type == std::type_index(typeid(Template))) {
-        auto it = S().templates.find(path);
-        return it == S().templates.end() ? nullptr : it->second;
+        asset = LoadTemplate(path);
+    } else {
+        auto it = S().loaders.find(type);
+        if (it == S().loaders.end())
+            return nullptr;
+        asset = it->second(path);
     }
-    auto it = S().loaders.find(type);
-    if (it == S().loaders.end())
-        return nullptr;
-    return it->second(path);
+    if (asset) {
+        auto& from = S().loadedFrom;
+        if (from.size() > 256)
+            for (auto f = from.begin(); f != from.end();)
+                f = f->second.first.expired() ? from.erase(f) : std::next(f);
+        from[asset.get()] = {asset, path};
+    }
+    return asset;
 }
 
 std::vector<std::string> Resources::ListAll(std::type_index type, const std::string& folder)

@@ -45,7 +45,8 @@ public:
     static void RemoveOverlayText(const std::string& path);
     static void ClearOverlay();
 
-    // Object templates are builders registered by path.
+    // Object templates: builders registered by path, else the template data file at the path
+    // (engine/data; a faulty file is logged as an error and loads as none).
     static void RegisterTemplate(const std::string& path, Template::Builder builder);
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);
     static std::vector<std::shared_ptr<Template>> LoadAllTemplates(const std::string& folder);
@@ -53,19 +54,19 @@ public:
 
     // Typed loading: a loader per asset type (text and templates are built in).
     static void RegisterLoader(std::type_index type, Loader loader);
-    template <typename T>
-    static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string&)> loader)
+    static bool HasLoader(std::type_index type);
+    // The resource path an asset was loaded from by a typed load, while it is held; none otherwise.
+    static std::optional<std::string> PathOf(const void* asset);
+    template <typename T> static void RegisterLoader(std::function<std::shared_ptr<T>(const std::string&)> loader)
     {
         RegisterLoader(std::type_index(typeid(T)),
                        [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); });
     }
-    template <typename T>
-    static std::shared_ptr<T> Load(const std::string& path)
+    template <typename T> static std::shared_ptr<T> Load(const std::string& path)
     {
         return std::static_pointer_cast<T>(LoadTyped(std::type_index(typeid(T)), StripExtension(path)));
     }
-    template <typename T>
-    static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder)
+    template <typename T> static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder)
     {
         std::vector<std::shared_ptr<T>> out;
         for (auto& a : LoadAllErased(std::type_index(typeid(T)), folder))

@@ -2,6 +2,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/World.h"
+#include "engine/data/ContentLoader.h"
 
 namespace Engine {
 
@@ -12,7 +13,7 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder)
 
 bool SceneManager::IsSceneRegistered(const std::string& name)
 {
-    return World::Get().sceneBuilders.count(name) > 0;
+    return World::Get().sceneBuilders.count(name) > 0 || Data::ContentLoader::HasScene(name);
 }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode)

@@ -1,5 +1,6 @@
 #pragma once
-// Scenes: builder functions registered by name, loaded single or additively.
+// Scenes: builder functions registered by name or data files ("Scenes/<name>", engine/data), loaded
+// single or additively.
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,8 @@ class SceneManager
 {
 public:
     using Builder = std::function<void(Scene&)>;
-    // The builder creates the scene's objects; none of them wakes before it returns.
+    // The builder creates the scene's objects; none of them wakes before it returns. A scene without a
+    // builder is read from its data file; a faulty file is logged and loads nothing.
     static void RegisterScene(const std::string& name, Builder builder);
     static bool IsSceneRegistered(const std::string& name);
 

@@ -52,6 +52,14 @@ template <typename T> void* FromEngineObject(Object* o)
     return dynamic_cast<T*>(o);
 }
 
+// Attaches a new component to its object (engine/core); takes ownership.
+Component* AttachNewComponent(SceneObject& owner, Component* component);
+
+template <typename T> Component* AddComponentOf(SceneObject& owner)
+{
+    return AttachNewComponent(owner, new T());
+}
+
 // Appends in place to a list member, when the C++ type allows it.
 template <typename M> constexpr bool kAppendable = IsVector<M>::value || requires
 {
@@ -272,6 +280,8 @@ TypeInfo& Registry::RegisterClass(std::string fullName, TypeKind kind, BindFn&& 
     if constexpr (std::is_base_of_v<Object, T>) {
         // Engine objects belong to the engine: found and handled, not created from here.
         type.fromEngineObject_ = &detail::FromEngineObject<T>;
+        if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            type.addComponent_ = &detail::AddComponentOf<T>;
     } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         type.creator_ = [] { return Value::From(std::make_shared<T>()); };
     }

@@ -3,9 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetTypes.h"
+#include "engine/data/ContentAnnotations.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/Registry.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/UIComponentTypes.h"
 
 namespace Engine {
 
@@ -50,8 +53,10 @@ void RegisterTypes(Registry& r)
         eases.emplace_back(Easing::Name(ease), ease);
     r.RegisterEnum<Ease>("Engine.Ease", eases);
 
-    r.Register<Object>("Engine.Object",
-                       [](ClassBuilder<Object>& b) { b.Property("name", &Object::name, &Object::SetName); });
+    r.Register<Object>("Engine.Object", [](ClassBuilder<Object>& b) {
+        // Files give an object's name with the object, not with each component.
+        b.Property("name", &Object::name, &Object::SetName).Annotate(Data::NotSaved{});
+    });
     r.Register<SceneObject>("Engine.SceneObject", [](ClassBuilder<SceneObject>& b) {
         b.Base<Object>();
         b.Property("tag", &SceneObject::tag, &SceneObject::SetTag);
@@ -73,17 +78,22 @@ void RegisterTypes(Registry& r)
     });
     r.Register<Transform>("Engine.Transform", [](ClassBuilder<Transform>& b) {
         b.Base<Component>();
-        b.Property("position", &Transform::position, &Transform::SetPosition);
+        b.Property("position", &Transform::position, &Transform::SetPosition).Annotate(Data::NotSaved{});
         b.Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition);
-        b.Property("rotation", &Transform::rotation, &Transform::SetRotation);
+        b.Property("rotation", &Transform::rotation, &Transform::SetRotation).Annotate(Data::NotSaved{});
         b.Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation);
-        b.Property("eulerAngles", &Transform::eulerAngles, &Transform::SetEulerAngles);
-        b.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
+        b.Property("eulerAngles", &Transform::eulerAngles, &Transform::SetEulerAngles).Annotate(Data::NotSaved{});
+        b.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles)
+            .Annotate(Data::NotSaved{});
         b.Property("localScale", &Transform::localScale, &Transform::SetLocalScale);
         b.Property("lossyScale", &Transform::lossyScale);
-        b.Property("parent", &Transform::parent, [](Transform& t, Transform* parent) { t.SetParent(parent); });
+        b.Property("parent", &Transform::parent, [](Transform& t, Transform* parent) {
+             t.SetParent(parent);
+         }).Annotate(Data::NotSaved{});
         b.Property("childCount", &Transform::childCount);
     });
+    Data::RegisterAssetTypes(r);
+    UI::RegisterTypes(r);
 }
 
 } // namespace Engine

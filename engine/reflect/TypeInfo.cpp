@@ -221,4 +221,9 @@ std::string TypeInfo::ObjectText(const void* object) const
     return toString_ && object ? toString_(object) : fullName_;
 }
 
+Component* TypeInfo::AddComponentTo(SceneObject& owner) const
+{
+    return addComponent_ ? addComponent_(owner) : nullptr;
+}
+
 } // namespace Engine::Reflect

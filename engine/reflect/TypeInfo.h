@@ -14,6 +14,11 @@
 #include "engine/reflect/MemberInfo.h"
 #include "engine/reflect/Value.h"
 
+namespace Engine {
+class Component;
+class SceneObject;
+} // namespace Engine
+
 namespace Engine::Reflect {
 
 class Registry;
@@ -118,6 +123,12 @@ public:
     // The text form of an object of this type: its ToString() when the class has one, else the full name.
     std::string ObjectText(const void* object) const;
 
+    // Components: a concrete component class registered by name can be added to a scene object from
+    // data (a transform type replaces the object's transform).
+    bool CanAddComponent() const { return addComponent_ != nullptr; }
+    // The new component, waking as AddComponent would; null when the type is no concrete component.
+    Component* AddComponentTo(SceneObject& owner) const;
+
 private:
     friend class Registry;
     template <typename T> friend class ClassBuilder;
@@ -147,6 +158,7 @@ private:
     ParamsCreator paramsCreator_;
     void* (*fromEngineObject_)(Object*) = nullptr;
     std::string (*toString_)(const void*) = nullptr;
+    Component* (*addComponent_)(SceneObject&) = nullptr;
 };
 
 } // namespace Engine::Reflect

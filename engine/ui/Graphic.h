@@ -10,7 +10,8 @@
 
 namespace Engine {
 class Material;
-}
+class Texture;
+} // namespace Engine
 
 namespace Engine::UI {
 
@@ -33,6 +34,9 @@ public:
     const std::shared_ptr<Material>& material() const { return material_; }
     void SetMaterial(std::shared_ptr<Material> material);
     bool raycastTarget = true;
+
+    // The texture the mesh's uv coordinates refer to; none draws plain colour.
+    virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
 
     RectTransform* rectTransform() const;
     // The canvas this graphic is drawn on (the nearest above it), or none.

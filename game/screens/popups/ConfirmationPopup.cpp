@@ -1,8 +1,8 @@
 #include "game/screens/popups/ConfirmationPopup.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
+#include "engine/reflect/Registry.h"
+#include "game/screens/ScreenTypes.h"
 
 namespace Game::UI {
 
@@ -33,13 +33,7 @@ void ConfirmationPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& par
 
 void ConfirmationPopup::RegisterTemplate()
 {
-    Engine::Resources::RegisterTemplate(std::string("UI/Popups/") + POPUP_NAME, [](Engine::SceneObject& root) {
-        PopupTemplateParts parts = BuildTextPopupTemplate(root, {"Ok", "No"});
-        auto* popup = root.AddComponent<ConfirmationPopup>();
-        popup->messageText = parts.message;
-        popup->okButton = parts.buttons[0]->GetComponent<Engine::UI::Button>();
-        popup->noButton = parts.buttons[1]->GetComponent<Engine::UI::Button>();
-    });
+    RegisterTypes(Engine::Reflect::Registry::Instance());
 }
 
 } // namespace Game::UI

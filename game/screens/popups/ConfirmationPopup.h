@@ -23,7 +23,7 @@ public:
     static void Show(const std::string& titleId, const std::string& message, const std::vector<std::string>& param,
                      OnPopupClosedDelegate callback);
 
-    // Registers the template "UI/Popups/ConfirmationPopup".
+    // Makes the template file "UI/Popups/ConfirmationPopup" loadable: registers the types it uses.
     static void RegisterTemplate();
 
     void OnAndroidBackKey() override;

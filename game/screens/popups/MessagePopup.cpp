@@ -1,8 +1,8 @@
 #include "game/screens/popups/MessagePopup.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
+#include "engine/reflect/Registry.h"
+#include "game/screens/ScreenTypes.h"
 
 namespace Game::UI {
 
@@ -41,12 +41,7 @@ void MessagePopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& paramete
 
 void MessagePopup::RegisterTemplate()
 {
-    Engine::Resources::RegisterTemplate(std::string("UI/Popups/") + POPUP_NAME, [](Engine::SceneObject& root) {
-        PopupTemplateParts parts = BuildTextPopupTemplate(root, {"Ok"});
-        auto* popup = root.AddComponent<MessagePopup>();
-        popup->messageText = parts.message;
-        popup->okButton = parts.buttons[0]->GetComponent<Engine::UI::Button>();
-    });
+    RegisterTypes(Engine::Reflect::Registry::Instance());
 }
 
 } // namespace Game::UI

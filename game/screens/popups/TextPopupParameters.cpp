@@ -1,14 +1,10 @@
 #include "game/screens/popups/TextPopupParameters.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "presentation/localization/GameLocalizationManager.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/widgets/LocalizationHelper.h"
-#include "presentation/widgets/TextLocalization.h"
 
 namespace Game::UI {
 
@@ -61,45 +57,6 @@ void FillPopupTexts(Engine::SceneObject& popup, Engine::UI::RichText* messageLab
     messageLabel->SetText(FormattedText(p.messageText.value_or(""), p.param.value_or(std::vector<std::string>{})));
     if (auto* localization = messageLabel->GetComponent<Corvane::Localization::LabelLocalization>())
         localization->IgnoreLocalization = true;
-}
-
-PopupTemplateParts BuildTextPopupTemplate(Engine::SceneObject& root, const std::vector<std::string>& buttonNames)
-{
-    using Engine::UI::RectTransform;
-    PopupTemplateParts parts;
-    RectTransform::Ensure(root);
-    Engine::SceneObject* box = RectTransform::CreateObject("Box", &root);
-    auto* boxRect = static_cast<RectTransform*>(&box->transform());
-    boxRect->SetSizeDelta(glm::vec2(900.0f, 700.0f));
-    box->AddComponent<Engine::UI::Image>();
-
-    auto label = [&](const char* name, const char* tid, glm::vec2 position, glm::vec2 size) {
-        Engine::SceneObject* o = RectTransform::CreateObject(name, box);
-        auto* rt = static_cast<RectTransform*>(&o->transform());
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(position);
-        auto* text = o->AddComponent<Engine::UI::RichText>();
-        text->raycastTarget = false;
-        text->SetAlignment(Engine::UI::TextAnchor::MiddleCenter);
-        o->AddComponent<Corvane::Localization::StyledTextComponentLocalization>()->localizationId = tid;
-        return text;
-    };
-    label("Title", POPUP_TITLE_TID, glm::vec2(0.0f, 250.0f), glm::vec2(800.0f, 100.0f));
-    parts.message = label("Message", POPUP_MESSAGE_TID, glm::vec2(0.0f, 20.0f), glm::vec2(800.0f, 320.0f));
-
-    float spacing = 380.0f;
-    float x = -spacing * 0.5f * static_cast<float>(buttonNames.size() - 1);
-    for (const std::string& name : buttonNames) {
-        Engine::SceneObject* o = RectTransform::CreateObject(name, box);
-        auto* rt = static_cast<RectTransform*>(&o->transform());
-        rt->SetSizeDelta(glm::vec2(320.0f, 120.0f));
-        rt->SetAnchoredPosition(glm::vec2(x, -250.0f));
-        o->AddComponent<Engine::UI::Image>();
-        o->AddComponent<Engine::UI::Button>();
-        parts.buttons.push_back(o);
-        x += spacing;
-    }
-    return parts;
 }
 
 } // namespace Game::UI

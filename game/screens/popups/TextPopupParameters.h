@@ -63,14 +63,6 @@ void OpenTextPopup(const std::string& popupName, Corvane::UI::UIPopupParametersP
 // message label itself, which then ignores localization.
 void FillPopupTexts(Engine::SceneObject& popup, Engine::UI::RichText* messageLabel, const TextPopupParameters& p);
 
-// Builds a popup template: title and message labels and the given buttons ("Ok", "No").
-struct PopupTemplateParts
-{
-    Engine::UI::RichText* message = nullptr;
-    std::vector<Engine::SceneObject*> buttons;
-};
-PopupTemplateParts BuildTextPopupTemplate(Engine::SceneObject& root, const std::vector<std::string>& buttonNames);
-
 // The text ids of the template labels; their texts are "{#{TITLE_ID}}" and "{#{MESSAGE_ID}}".
 inline constexpr const char* POPUP_TITLE_TID = "TID_POPUP_TITLE";
 inline constexpr const char* POPUP_MESSAGE_TID = "TID_POPUP_MESSAGE";

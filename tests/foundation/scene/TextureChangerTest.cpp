@@ -125,8 +125,14 @@ TEST_F(TextureChangerTest, AMissingBaseMaterialFailsUntilItExists)
     Resources::RemoveOverlayText("Materials/Voxels/VoxelPreview");
     if (Resources::LoadText("Materials/Voxels/VoxelPreview"))
         GTEST_SKIP() << "the game packages this material";
-    EXPECT_FALSE(cache.GetMaterialByColor("previewbada55"));
-    EXPECT_TRUE(log().Contains(LogType::Error, "Materials/Voxels/VoxelPreview"));
+    try {
+        cache.GetMaterialByColor("previewbada55");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "TextureChanger: base material Materials/Voxels/VoxelPreview for 'previewbada55' not found");
+    }
+    auto* r = SceneObject::Create("r")->AddComponent<MeshRenderer>();
+    EXPECT_THROW(cache.TintTexture(r, "previewbada55"), std::runtime_error);
     SetBase("Materials/Voxels/VoxelPreview", 4);
     EXPECT_EQ(Base(cache.GetMaterialByColor("previewbada55")), 4);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -35,7 +36,7 @@ protected:
         SetResourceText("loc/en",
                         "TID_POPUP_TITLE;{#{TITLE_ID}}\nTID_POPUP_MESSAGE;{#{MESSAGE_ID}}\n"
                         "NO_GEMS;Not enough gems\nSELL;Sell\nTID_popup_sell_text;Sell this model for @%1 coins?\n"
-                        "TID_GIFT;{name} sent you a gift\n");
+                        "TID_GIFT;{name} sent you a gift\nTID_BUTTON_OK;OK\nTID_BUTTON_YES;Yes\nTID_BUTTON_NO;No\n");
         SetResourceText("loc/fr", "SELL;Vendre\nTID_popup_sell_text;Vendre pour @%1 pieces ?\n");
         lm = LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::en, Language::fr}));
         ASSERT_NE(lm, nullptr);
@@ -70,6 +71,21 @@ protected:
 
     Corvane::Localization::LocalizationManager* lm = nullptr;
 };
+
+TEST_F(TextPopupsTest, PopupsComeFromTheirDataFilesWithLabelledButtons)
+{
+    EXPECT_EQ(Engine::Resources::LoadTemplate("UI/Popups/MessagePopup")->sourcePath(), "UI/Popups/MessagePopup");
+    MessagePopup::Show("NO_GEMS", "NO_GEMS", nullptr);
+    ConfirmationPopup::Show("SELL", "SELL", nullptr);
+    Step();
+    auto open = UIManager::Instance()->ActivePopups();
+    ASSERT_EQ(open.size(), 2u) << Engine::Testing::Dump(log());
+    EXPECT_EQ(Label(*open[0], "Box/Ok/Label"), "OK");
+    EXPECT_EQ(Label(*open[1], "Box/Ok/Label"), "Yes");
+    EXPECT_EQ(Label(*open[1], "Box/No/Label"), "No");
+    EXPECT_EQ(open[1]->okButton.get(), open[1]->gameObject().FindChild("Box/Ok")->GetComponent<Engine::UI::Button>());
+    EXPECT_EQ(open[1]->noButton.get(), open[1]->gameObject().FindChild("Box/No")->GetComponent<Engine::UI::Button>());
+}
 
 TEST_F(TextPopupsTest, MessageShowsBothTextsAndClosesWithoutACallback)
 {

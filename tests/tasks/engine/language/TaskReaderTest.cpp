@@ -179,6 +179,15 @@ TEST_F(TaskReaderTest, ReadsParametersGroupsAndArguments)
     EXPECT_FALSE(defs[1]->SubTaskDefinition());
 }
 
+TEST_F(TaskReaderTest, EmptyStringDeclaresNothing)
+{
+    auto defs = Read(R"(task T { params { string x = ""; string y = " "; } })");
+    const auto& params = defs.at(0)->TaskParameterListDefinition().GetValues();
+    ASSERT_EQ(params.size(), 2u);
+    EXPECT_TRUE(params[0]->GetValue().IsAbsent());
+    EXPECT_EQ(params[1]->GetValue<std::string>(), " ");
+}
+
 TEST_F(TaskReaderTest, NumberValues)
 {
     struct Case
