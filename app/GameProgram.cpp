@@ -29,6 +29,8 @@
 #include "server/http/IHttpRequest.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/library/LibraryTypes.h"
+#include "tasks/library/game/GameFlowAdapters.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +146,8 @@ void GameProgram::RegisterTypes()
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
+    Game::Tasks::InstallGameBindings();
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}

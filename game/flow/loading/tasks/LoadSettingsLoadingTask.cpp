@@ -125,7 +125,12 @@ Engine::Routine LoadSettingsLoadingTask::Update()
     while (tasks.MoveNext())
         co_yield tasks.Current();
     using TriggersParser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Corvane::Locks::MultipleUnlockDto>;
-    Engine::Routine triggers = RunParser(std::make_unique<TriggersParser>(TRIGGERS_PATH), TRIGGERS_PATH);
+    std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser> triggersParser;
+    if (triggersParserFactory)
+        triggersParser = triggersParserFactory(TRIGGERS_PATH);
+    if (!triggersParser)
+        triggersParser = std::make_unique<TriggersParser>(TRIGGERS_PATH);
+    Engine::Routine triggers = RunParser(std::move(triggersParser), TRIGGERS_PATH);
     while (triggers.MoveNext())
         co_yield triggers.Current();
     done = true;

@@ -1,8 +1,11 @@
 #pragma once
 // Reads the settings files, then the task definitions and the task triggers, once per process.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "game/flow/loading/LoadingTask.h"
+#include "tasks/engine/language/ISettingsParser.h"
 
 namespace Game::Loading::Tasks {
 
@@ -21,6 +24,10 @@ public:
     // Entries that win over the packaged files (the program's own options, such as the server address).
     static void SetOverride(const std::string& key, const std::string& value);
     static void ClearOverrides();
+    // Makes the reader of the triggers file; the game's task library sets one for its lock elements (the
+    // library's own lock element type when none is set).
+    static inline std::function<std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(const std::string& path)>
+        triggersParserFactory;
 };
 
 } // namespace Game::Loading::Tasks
