@@ -35,6 +35,7 @@
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/library/LibraryTypes.h"
 #include "tasks/library/locks/GameLocks.h"
+#include "tasks/library/game/GameFlowAdapters.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +154,7 @@ void GameProgram::RegisterTypes()
     Game::UI::RegisterTypes(registry);
     Game::Tasks::RegisterTypes(registry);
     Logic::RegisterTypes(registry);
+    Game::Tasks::InstallGameBindings();
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
