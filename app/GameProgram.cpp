@@ -35,6 +35,7 @@
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/library/LibraryTypes.h"
 #include "tasks/library/locks/GameLocks.h"
+#include "tasks/library/game/GameFlowAdapters.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +154,7 @@ void GameProgram::RegisterTypes()
     Game::UI::RegisterTypes(registry);
     Game::Tasks::RegisterTypes(registry);
     Logic::RegisterTypes(registry);
+    Game::Tasks::InstallGameBindings();
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
@@ -256,12 +258,13 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
-    // The scenes go before the program's static state does.
+    // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
     if (transport) {
         Engine::WebTransport::SetCurrent(nullptr);
         transport.reset();
     }
+    Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");
