@@ -15,21 +15,17 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/ui/Font.h"
 
 namespace Engine::Data {
 
 using Reflect::ClassBuilder;
 
-namespace {
-// A font at a resource path: a font file (its metrics the default ones), or a font data file
-// {"kind": "font", "advance": 0.5, "lineHeight": 1.2} of glyph metrics in units of the font size.
-std::shared_ptr<UI::Font> LoadFont(const std::string& path)
+std::shared_ptr<UI::Font> LoadFontData(const std::string& path)
 {
     auto slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (Resources::FindFile(path, {".ttf", ".otf"}))
-        return UI::Font::Create(name);
     auto text = Resources::LoadText(path);
     if (!text)
         return nullptr;
@@ -46,12 +42,10 @@ std::shared_ptr<UI::Font> LoadFont(const std::string& path)
         return nullptr;
     }
 }
-} // namespace
 
 void RegisterAssetTypes(Reflect::Registry& r)
 {
-    if (!Resources::HasLoader(typeid(UI::Font)))
-        Resources::RegisterLoader<UI::Font>(LoadFont);
+    RenderAssets::RegisterLoaders(); // fonts: files, else font data files
     if (r.Find("Engine.Sprite"))
         return;
     r.Register<Texture>("Engine.Texture", [](ClassBuilder<Texture>& b) { b.Base<Object>(); });

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
+#include "engine/data/AssetTypes.h"
 #include "engine/ui/Font.h"
 
 namespace Engine {
@@ -105,7 +106,7 @@ std::shared_ptr<UI::Font> LoadFont(const std::string& path)
     return Cached(S().fonts, S().loadedFonts, path, [&path]() -> std::shared_ptr<UI::Font> {
         auto file = Resources::FindFile(path, {".ttf", ".otf"});
         if (!file)
-            return nullptr;
+            return Data::LoadFontData(path);
         std::string error;
         auto font = UI::Font::Load(BaseName(path), *file, &error);
         if (!font)
