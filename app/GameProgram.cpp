@@ -13,21 +13,28 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net/WebTransport.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorWiring.h"
+#include "game/flow/FlowTypes.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/states/GameLogic.h"
+#include "game/screens/ScreenTypes.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
+#include "tasks/library/LibraryTypes.h"
+#include "tasks/library/locks/GameLocks.h"
 
 namespace fs = std::filesystem;
 
@@ -81,8 +88,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
                 argv.push_back(const_cast<char*>(arg.c_str()));
             int at = static_cast<int>(i) + 1;
             std::string error;
-            const int taken = Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd,
-                                                            error);
+            const int taken =
+                Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd, error);
             if (taken < 0)
                 return fail(error);
             if (taken > 0) {
@@ -128,6 +135,26 @@ std::string DefaultDataDir()
     return "voxel-islands-data";
 }
 
+void GameProgram::RegisterTypes()
+{
+    auto& registry = Engine::Reflect::Registry::Instance();
+    // Once per process; a test harness may have registered the engine's own types already.
+    if (!registry.Find("bool")) {
+        Engine::RegisterTypes(registry);
+        Engine::RegisterWorldTypes(registry);
+    }
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Corvane::Xml::RegisterTypes(registry);
+    Corvane::Tasks::RegisterTypes(registry);
+    Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::UI::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
+    Logic::RegisterTypes(registry);
+}
+
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
 
 GameProgram::~GameProgram()
@@ -142,12 +169,7 @@ bool GameProgram::Start(std::ostream& err)
     fs::create_directories(dataDir, ec);
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
     Engine::Application::SetPersistentDataPath(dataDir);
-    auto& registry = Engine::Reflect::Registry::Instance();
-    Engine::RegisterTypes(registry);
-    Engine::RegisterWorldTypes(registry);
-    Corvane::Xml::RegisterTypes(registry);
-    Corvane::Tasks::RegisterTypes(registry);
-    Corvane::TaskTriggers::RegisterTypes(registry);
+    RegisterTypes();
     Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
                                                          : options.assetsDir);
     auto clockStart = std::chrono::steady_clock::now();
@@ -155,6 +177,9 @@ bool GameProgram::Start(std::ostream& err)
         [clockStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); });
     Engine::AudioClip::RegisterLoader();
     Engine::Application::SetTargetFrameRate(options.fps);
+    // The program's own HTTP transport, closed (with its kept-alive connections) before the server stops.
+    if (!Engine::WebTransport::Installed())
+        Engine::WebTransport::SetCurrent(transport = std::make_shared<Engine::CurlTransport>());
 
     // The embedded local game server, unless another server was named.
     serverUrl = options.server;
@@ -173,7 +198,13 @@ bool GameProgram::Start(std::ostream& err)
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
-    Logic::MainScene::Register();
+    Logic::Gameplay::Constructor::ConstructorWiring::Install();
+    // The game's lock elements in the triggers file (its trigger manager is in the Main scene's data).
+    Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& path) {
+        using Parser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>;
+        return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(std::make_unique<Parser>(path));
+    });
+
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
     const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());
     Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + dataDir + ", game server " +
@@ -227,6 +258,10 @@ void GameProgram::Stop()
         frontEndFinished = frontEnd->Finish();
     // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
+    if (transport) {
+        Engine::WebTransport::SetCurrent(nullptr);
+        transport.reset();
+    }
     Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();

@@ -12,6 +12,9 @@
 namespace Devserver {
 class EmbeddedServer;
 }
+namespace Engine {
+class WebTransport;
+}
 
 namespace Game::Program {
 
@@ -47,6 +50,8 @@ public:
     GameProgram(const GameProgram&) = delete;
     GameProgram& operator=(const GameProgram&) = delete;
 
+    // The run-time types of every module, once per process.
+    static void RegisterTypes();
     // Engine, types, services, the server and the first scene. False (reported) when it cannot start.
     bool Start(std::ostream& err);
     void Tick(float dt);
@@ -67,6 +72,7 @@ private:
     std::string dataDir;
     std::string serverUrl;
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
+    std::shared_ptr<Engine::WebTransport> transport;
     std::unique_ptr<Engine::FrontEnd> frontEnd;
     bool frontEndFinished = true;
     bool started = false;

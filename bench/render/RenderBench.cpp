@@ -1,6 +1,7 @@
 // Frame time of the OpenGL backend offscreen at 1280 x 720 (Mesa's software renderer here): voxel models
 // drawn as one mesh, the same voxels as single cube objects (instanced), and a canvas of 500 widgets.
-// Counters: draw calls per frame. Skips when no OpenGL context can be made.
+// Counters: draw calls per frame. The CPU column is the time of all the process's threads (Mesa's
+// rasterising threads included): one core's worth of time per frame. Skips without an OpenGL context.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -82,6 +83,16 @@ void Frame(benchmark::State& state)
     state.counters["draw_calls"] = RenderSystem::Get().backend()->drawCalls();
 }
 
+// The frame with one camera and nothing to draw: clearing, the engine's own frame, finishing.
+void BM_EmptyFrame(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    MakeCamera(10);
+    Frame(state);
+}
+BENCHMARK(BM_EmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 void BM_VoxelModelMesh(benchmark::State& state)
 {
     if (!Ready(state))
@@ -103,7 +114,7 @@ void BM_VoxelModelMesh(benchmark::State& state)
     state.counters["voxels"] = count;
     state.counters["triangles"] = model->mesh()->triangleCount();
 }
-BENCHMARK(BM_VoxelModelMesh)->Arg(1000)->Arg(4000)->Arg(27000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelModelMesh)->Arg(1000)->Arg(4000)->Arg(27000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_SingleVoxelObjects(benchmark::State& state)
 {
@@ -126,7 +137,7 @@ void BM_SingleVoxelObjects(benchmark::State& state)
     Frame(state);
     state.counters["voxels"] = count;
 }
-BENCHMARK(BM_SingleVoxelObjects)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleVoxelObjects)->Arg(1000)->Arg(4000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Canvas500Widgets(benchmark::State& state)
 {
@@ -137,13 +148,14 @@ void BM_Canvas500Widgets(benchmark::State& state)
     SceneObject* root = UI::RectTransform::CreateObject("Canvas");
     root->AddComponent<UI::Canvas>();
     for (int i = 0; i < 500; ++i) {
-        SceneObject* o = UI::RectTransform::CreateObject("W" + std::to_string(i), root);
+        std::string name = std::to_string(i);
+        SceneObject* o = UI::RectTransform::CreateObject(name, root);
         auto* rt = static_cast<UI::RectTransform*>(&o->transform());
         rt->SetSizeDelta(glm::vec2(60, 24));
         rt->SetAnchoredPosition(glm::vec2(-600 + (i % 20) * 62, -340 + (i / 20) * 27));
         if (i % 5 == 4) {
             auto* t = o->AddComponent<UI::Text>();
-            t->SetText("Item " + std::to_string(i));
+            t->SetText(name);
             t->SetFontSize(12);
         } else {
             o->AddComponent<UI::Image>()->SetColor(Color(0.1f * (i % 10), 0.5f, 0.8f, 1));
@@ -152,7 +164,7 @@ void BM_Canvas500Widgets(benchmark::State& state)
     Frame(state);
     UI::Font::GetDefault()->SetGlyphs(nullptr);
 }
-BENCHMARK(BM_Canvas500Widgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas500Widgets)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

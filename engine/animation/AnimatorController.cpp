@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
+#include "engine/data/DataConventions.h"
 #include "engine/log/Debug.h"
 
 namespace Engine {
@@ -75,18 +76,25 @@ const json& List(const json& doc, const char* key)
 
 std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string& name, const std::string& text)
 {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    using Data::DataConventions;
+    json doc;
+    try {
+        doc = DataConventions::Parse(text, name + ".json");
+    } catch (const std::runtime_error& e) {
+        Fail("animator controller " + std::string(e.what()));
+    }
+    if (!doc.is_object())
         Fail("animator controller " + name + " is not a JSON object");
     auto c = std::make_shared<AnimatorController>();
     c->SetName(name);
     try {
+        DataConventions::CheckKind(doc, "animator");
         for (auto& s : List(doc, "states")) {
             if (!s.is_object())
                 Fail("a state must be an object");
             AnimatorStateData st;
             st.name = Text(s, "name", "state");
-            std::string where = "state " + st.name;
+            std::string where = "state " + st.name + DataConventions::LineNote(s);
             st.length = Number(s, "length", 1.0f, where);
             if (!(st.length >= 0))
                 Fail(where + ": \"length\" must not be negative");
@@ -114,7 +122,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             AnimatorControllerParameter par;
             par.name = Text(p, "name", "parameter");
             std::string type = Text(p, "type", "parameter " + par.name);
-            std::string where = "parameter " + par.name;
+            std::string where = "parameter " + par.name + DataConventions::LineNote(p);
             if (type == "Float") {
                 par.type = AnimatorControllerParameterType::Float;
                 par.defaultFloat = Number(p, "default", 0.0f, where);
@@ -139,7 +147,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             if (tr.from == "Any")
                 tr.from.clear();
             tr.to = Text(t, "to", "transition");
-            std::string where = "transition " + (tr.from.empty() ? std::string("Any") : tr.from) + " -> " + tr.to;
+            std::string where = "transition " + (tr.from.empty() ? std::string("Any") : tr.from) + " -> " + tr.to +
+                                DataConventions::LineNote(t);
             if (!c->FindState(tr.to) || (!tr.from.empty() && !c->FindState(tr.from)))
                 Fail(where + ": no such state");
             tr.hasExitTime = Flag(t, "hasExitTime", false, where);

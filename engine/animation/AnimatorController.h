@@ -76,7 +76,8 @@ public:
     const AnimatorStateData* FindState(const std::string& name) const;
     const AnimatorControllerParameter* FindParameter(const std::string& name) const;
 
-    // From JSON text: "defaultState", "states" [{name, length, loop, speed, events [{time, function,
+    // From JSON text (the data file conventions of engine/data/DataConventions.h; "kind": "animator"):
+    // "defaultState", "states" [{name, length, loop, speed, events [{time, function,
     // string, float, int}]}], "parameters" [{name, type, default}], "transitions" [{from, to, conditions
     // [{parameter, mode, threshold}], hasExitTime, exitTime, duration}]. Throws std::runtime_error
     // naming what is wrong.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@
 #include "engine/data/AssetPaths.h"
 #include "engine/data/ContentError.h"
 #include "engine/data/ContentPlan.h"
+#include "engine/data/DataConventions.h"
 #include "engine/data/JsonLines.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/reflect/Convert.h"
@@ -35,6 +37,21 @@ using Reflect::TypeKind;
 using Reflect::Value;
 
 namespace {
+
+struct Links
+{
+    std::unordered_map<const SceneObject*, std::pair<Ref<SceneObject>, std::string>> byObject;
+    bool hooked = false;
+};
+Links& L()
+{
+    static Links l;
+    if (!l.hooked) {
+        l.hooked = true;
+        Application::worldReset().Add([] { InstanceLinks::Clear(); });
+    }
+    return l;
+}
 
 struct Cache
 {
@@ -303,6 +320,8 @@ private:
         if (!t.is_string() || t.get<std::string>().empty())
             Fail(j, "template", parentPath, "", "", "\"template\" is the resource path of a template");
         std::string templatePath = Resources::StripExtension(t.get<std::string>());
+        if (auto code = Resources::RegisteredTemplate(templatePath))
+            return AddCodeInstance(j, parent, parentPath, std::move(code));
         std::shared_ptr<Template> nested;
         try {
             nested = ContentLoader::LoadTemplate(templatePath);
@@ -342,6 +361,27 @@ private:
                 AddOverride(entry, offset, path);
         }
         return offset;
+    }
+
+    // A template registered in code: built by its builder, changed by nothing from the file but its root's
+    // fields.
+    int AddCodeInstance(const json& j, int parent, const std::string& parentPath, std::shared_ptr<Template> code)
+    {
+        for (const char* key : {"transform", "components", "children", "overrides"})
+            if (j.contains(key))
+                Fail(j, key, parentPath, "", "",
+                     "a template registered in code (\"" + j["template"].get<std::string>() + "\") takes no \"" + key +
+                         "\"");
+        int index = static_cast<int>(plan_.objects.size());
+        plan_.objects.emplace_back();
+        Obj(index).parent = parent;
+        Obj(index).name = code->name();
+        Obj(index).codeTemplate = std::move(code);
+        if (parent >= 0)
+            Obj(parent).children.push_back(index);
+        ReadObjectFields(j, Obj(index), (parentPath.empty() ? "" : parentPath + "/") + Obj(index).name);
+        RegisterId(j, PathOf(index), index, ValueSpec::kObjectItself);
+        return index;
     }
 
     static void Shift(ValueSpec& v, int offset)
@@ -537,22 +577,9 @@ private:
 
     Color ReadColor(const json& j, const Here& h)
     {
-        const char* what = "a colour ([r, g, b], [r, g, b, a] from 0 to 1, or \"#rrggbb\" / \"#rrggbbaa\")";
-        if (j.is_string()) {
-            std::string s = j.get<std::string>();
-            if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto byte = [&](std::size_t i) {
-                    return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-                };
-                return Color(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f);
-            }
-            Expected(h, what, j);
-        }
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-            Expected(h, what, j);
-        std::vector<float> c = Numbers(j, j.size(), h, what);
-        return Color(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f);
+        if (auto c = DataConventions::ReadColor(j))
+            return *c;
+        Expected(h, "a colour ([r, g, b], [r, g, b, a] from 0 to 1, or \"#rrggbb\" / \"#rrggbbaa\")", j);
     }
 
     bool IsEngineObjectType(const TypeInfo& t) const
@@ -931,12 +958,21 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
             o->SetActive(false);
         o->SetTag(spec.tag);
         o->SetLayer(spec.layer);
+        if (spec.codeTemplate && spec.codeTemplate->builder()) {
+            spec.codeTemplate->builder()(*o);
+            o->SetName(spec.name);
+        }
         if (spec.transformType)
             spec.transformType->AddComponentTo(*o);
         made.components[i].reserve(spec.components.size());
         for (const ComponentSpec& c : spec.components)
             made.components[i].push_back(c.type->AddComponentTo(*o));
     }
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i].templatePath.empty())
+            InstanceLinks::Link(*made.objects[i], objects[i].templatePath);
+    if (templateRoot && !path.empty())
+        InstanceLinks::Link(*templateRoot, path);
     // Then every member, in file order; references find their targets made.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ObjectSpec& spec = objects[i];
@@ -954,6 +990,29 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
         }
     }
     return made.objects;
+}
+
+void InstanceLinks::Link(SceneObject& root, const std::string& templatePath)
+{
+    auto& m = L().byObject;
+    if (m.size() > 1024)
+        for (auto it = m.begin(); it != m.end();)
+            it = it->second.first ? std::next(it) : m.erase(it);
+    m[&root] = {Ref<SceneObject>(&root), templatePath};
+}
+
+std::string InstanceLinks::TemplateOf(const SceneObject& object)
+{
+    auto& m = L().byObject;
+    auto it = m.find(&object);
+    if (it == m.end() || it->second.first.get() != &object)
+        return "";
+    return it->second.second;
+}
+
+void InstanceLinks::Clear()
+{
+    L().byObject.clear();
 }
 
 std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
@@ -1009,6 +1068,7 @@ std::function<void(Scene&)> ContentLoader::LoadScene(const std::string& sceneNam
 std::shared_ptr<Template> ContentLoader::TemplateFromText(const std::string& text, const std::string& path)
 {
     auto plan = std::make_shared<Plan>(CompileText(text, path, false));
+    plan->path = path;
     std::string name = plan->objects.empty() ? BaseName(path) : plan->objects[0].name;
     return std::make_shared<Template>(name, path, std::move(plan));
 }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/assets/Resources.h"
+#include "engine/data/DataConventions.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
 
@@ -75,15 +76,10 @@ void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> text
 namespace {
 Color ReadColor(const nlohmann::json& j, const std::string& key)
 {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        throw std::runtime_error("colour \"" + key + "\" must be a list of 3 or 4 numbers");
-    float c[4] = {0, 0, 0, 1};
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number())
-            throw std::runtime_error("colour \"" + key + "\" must be a list of 3 or 4 numbers");
-        c[i] = j[i].get<float>();
-    }
-    return {c[0], c[1], c[2], c[3]};
+    if (auto c = Data::DataConventions::ReadColor(j))
+        return *c;
+    throw std::runtime_error("colour \"" + key + "\" must be a list of 3 or 4 numbers or \"#rrggbb[aa]\"" +
+                             Data::DataConventions::LineNote(j));
 }
 // Calls each(key, value) for the entries of the object under key, when there is one.
 template <typename Each> void ForEachEntry(const nlohmann::json& doc, const char* key, Each each)
@@ -93,14 +89,20 @@ template <typename Each> void ForEachEntry(const nlohmann::json& doc, const char
     if (!doc[key].is_object())
         throw std::runtime_error(std::string("\"") + key + "\" must be an object");
     for (auto& [k, v] : doc[key].items())
-        each(k, v);
+        if (k.empty() || k[0] != '@') // line marks
+            each(k, v);
 }
 } // namespace
 
 std::shared_ptr<Material> Material::Parse(const std::string& name, const std::string& text)
 {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object())
+    nlohmann::json doc;
+    try {
+        doc = Data::DataConventions::Parse(text, name + ".json");
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("material " + std::string(e.what()));
+    }
+    if (!doc.is_object())
         throw std::runtime_error("material " + name + " is not a JSON object");
     std::shared_ptr<Shader> shader = Shader::Find("Standard");
     if (doc.contains("shader")) {
@@ -114,6 +116,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& name, const std::st
     auto m = std::make_shared<Material>(shader);
     m->SetName(name);
     try {
+        Data::DataConventions::CheckKind(doc, "material");
         ForEachEntry(doc, "colors",
                      [&m](const std::string& k, const nlohmann::json& v) { m->SetColor(k, ReadColor(v, k)); });
         ForEachEntry(doc, "floats", [&m](const std::string& k, const nlohmann::json& v) {
@@ -122,9 +125,10 @@ std::shared_ptr<Material> Material::Parse(const std::string& name, const std::st
             m->SetFloat(k, v.get<float>());
         });
         ForEachEntry(doc, "textures", [&m](const std::string& k, const nlohmann::json& v) {
-            if (!v.is_string())
-                throw std::runtime_error("texture \"" + k + "\" must be a resource path");
-            m->SetTexture(k, Resources::Load<Texture2D>(v.get<std::string>()));
+            auto path = Data::DataConventions::ReadAssetPath(v);
+            if (!path)
+                throw std::runtime_error("texture \"" + k + "\" must be a resource path or {\"asset\": path}");
+            m->SetTexture(k, Resources::Load<Texture2D>(*path));
         });
         if (doc.contains("renderQueue") && doc["renderQueue"].is_number_integer())
             m->SetRenderQueue(doc["renderQueue"].get<int>());

@@ -40,7 +40,8 @@ public:
     int renderQueue() const { return renderQueue_; }
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
-    // A material from its text form (JSON: "shader", "colors", "floats", "textures" by resource path);
+    // A material from its text form (JSON with the data file conventions of engine/data/DataConventions.h,
+    // "kind": "material": "shader", "colors", "floats", "textures" by resource path);
     // throws std::runtime_error naming what is wrong.
     static std::shared_ptr<Material> Parse(const std::string& name, const std::string& text);
 

@@ -9,9 +9,11 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VoxelModel.h"
 
 namespace Engine {
 
@@ -40,6 +42,7 @@ void RegisterWorldTypes(Reflect::Registry& r)
         b.Property("sortingOrder", &Renderer::sortingOrder, &Renderer::SetSortingOrder);
         b.Property("sortingLayerName", &Renderer::sortingLayerName, &Renderer::SetSortingLayerName);
         b.Property("isVisible", &Renderer::isVisible);
+        b.Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
     });
     r.Register<MeshRenderer>("Engine.MeshRenderer", [](ClassBuilder<MeshRenderer>& b) { b.Base<Renderer>(); });
     r.Register<SpriteRenderer>("Engine.SpriteRenderer", [](ClassBuilder<SpriteRenderer>& b) {
@@ -75,18 +78,41 @@ void RegisterWorldTypes(Reflect::Registry& r)
         b.Base<Behaviour>();
         b.Property("speed", &Animator::speed, &Animator::SetSpeed);
         b.Property("applyRootMotion", &Animator::applyRootMotion, &Animator::SetApplyRootMotion);
+        b.Property("runtimeAnimatorController", &Animator::runtimeAnimatorController,
+                   &Animator::SetRuntimeAnimatorController);
+    });
+    r.RegisterEnum<ParticleSystemSimulationSpace>(
+        "Engine.ParticleSystemSimulationSpace",
+        {{"Local", ParticleSystemSimulationSpace::Local}, {"World", ParticleSystemSimulationSpace::World}});
+    r.RegisterStruct<ParticleBurst>("Engine.ParticleBurst", [](ClassBuilder<ParticleBurst>& b) {
+        b.Field("time", &ParticleBurst::time);
+        b.Field("count", &ParticleBurst::count);
     });
     r.Register<ParticleSystem>("Engine.ParticleSystem", [](ClassBuilder<ParticleSystem>& b) {
         b.Base<Behaviour>();
         b.Property("duration", &ParticleSystem::duration, &ParticleSystem::SetDuration);
         b.Property("loop", &ParticleSystem::loop, &ParticleSystem::SetLoop);
         b.Property("startLifetime", &ParticleSystem::startLifetime, &ParticleSystem::SetStartLifetime);
+        b.Property("startDelay", &ParticleSystem::startDelay, &ParticleSystem::SetStartDelay);
+        b.Property("playOnAwake", &ParticleSystem::playOnAwake, &ParticleSystem::SetPlayOnAwake);
+        b.Property("simulationSpace", &ParticleSystem::simulationSpace, &ParticleSystem::SetSimulationSpace);
+        b.Property("simulationSpeed", &ParticleSystem::simulationSpeed, &ParticleSystem::SetSimulationSpeed);
+        b.Property("useUnscaledTime", &ParticleSystem::useUnscaledTime, &ParticleSystem::SetUseUnscaledTime);
+        b.Property("maxParticles", &ParticleSystem::maxParticles, &ParticleSystem::SetMaxParticles);
+        b.Property("emissionRate", &ParticleSystem::emissionRate, &ParticleSystem::SetEmissionRate);
+        b.Property("emissionEnabled", &ParticleSystem::emissionEnabled, &ParticleSystem::SetEmissionEnabled);
+        b.Property("bursts", &ParticleSystem::bursts, &ParticleSystem::SetBursts);
         b.Property("isPlaying", &ParticleSystem::isPlaying);
         b.Property("particleCount", &ParticleSystem::particleCount);
     });
     r.Register<GlitchEffect>("Engine.GlitchEffect", [](ClassBuilder<GlitchEffect>& b) {
         b.Base<Behaviour>();
         b.Property("intensity", &GlitchEffect::intensity, &GlitchEffect::SetIntensity);
+    });
+    r.Register<VoxelModel>("Engine.VoxelModel", [](ClassBuilder<VoxelModel>& b) {
+        b.Base<Behaviour>();
+        b.Property("voxelSize", &VoxelModel::voxelSize, &VoxelModel::SetVoxelSize);
+        b.Property("voxelCount", &VoxelModel::voxelCount);
     });
 }
 

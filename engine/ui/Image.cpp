@@ -82,6 +82,27 @@ void AddSliced(VertexHelper& vh, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, 
         }
 }
 
+// The sprite repeated at its pixel size from the lower-left corner; the last row and column are cut.
+void AddTiled(VertexHelper& vh, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec2& tile,
+              const Color& color)
+{
+    constexpr int MaxTiles = 10000;
+    glm::vec2 size = max - min;
+    if (tile.x <= 0 || tile.y <= 0 || size.x <= 0 || size.y <= 0)
+        return;
+    glm::vec2 count = glm::ceil(size / tile);
+    if (count.x * count.y > MaxTiles) {
+        vh.AddQuad(min, max, color, uvMin, uvMax);
+        return;
+    }
+    for (float y = min.y; y < max.y; y += tile.y)
+        for (float x = min.x; x < max.x; x += tile.x) {
+            glm::vec2 lo(x, y), hi = glm::min(lo + tile, max);
+            glm::vec2 share = (hi - lo) / tile;
+            vh.AddQuad(lo, hi, color, uvMin, uvMin + (uvMax - uvMin) * share);
+        }
+}
+
 } // namespace
 
 void Image::OnPopulateMesh(VertexHelper& vh)
@@ -121,6 +142,10 @@ void Image::OnPopulateMesh(VertexHelper& vh)
     }
     if (type_ == Type::Sliced && s && s->border() != glm::vec4(0.0f) && s->rect().width > 0 && s->rect().height > 0) {
         AddSliced(vh, min, max, uvMin, uvMax, s->border(), s->rect().size(), color());
+        return;
+    }
+    if (type_ == Type::Tiled && s) {
+        AddTiled(vh, min, max, uvMin, uvMax, s->rect().size(), color());
         return;
     }
     vh.AddQuad(min, max, color(), uvMin, uvMax);

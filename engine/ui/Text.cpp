@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
@@ -197,6 +198,10 @@ void Text::OnPopulateMesh(VertexHelper& vh)
     float alpha = color().a;
     const Font& font = LayoutFont();
     GlyphSource* glyphs = font.glyphs().get();
+    // Glyphs are drawn from bitmaps at the screen's pixel size of the text.
+    float density = 1.0f;
+    if (Canvas* c = canvas(); c && c->rootCanvas() && c->rootCanvas()->renderMode != RenderMode::WorldSpace)
+        density = c->rootCanvas()->scaleFactor();
     for (std::size_t i = 0; i < chars.size() && static_cast<int>(i) < limit; ++i) {
         const TextCharacter& c = chars[i];
         if (!c.visible)
@@ -208,7 +213,7 @@ void Text::OnPopulateMesh(VertexHelper& vh)
             vh.AddQuad(c.origin, c.origin + glm::vec2(c.width, c.size), col, glm::vec2(0.0f), glm::vec2(1.0f));
             continue;
         }
-        int pixels = std::max(1, static_cast<int>(std::lround(c.size)));
+        int pixels = std::max(1, static_cast<int>(std::lround(c.size * density)));
         float scale = c.size / static_cast<float>(pixels);
         // The baseline sits the descent above the bottom of the glyph's line box.
         float lineBox = font.lineHeight() * c.size;

@@ -3,6 +3,8 @@
 #include "engine/log/Debug.h"
 #include "foundation/core/EnvironmentUtils.h"
 #include "foundation/scene/ConfiguredTasks.h"
+#include "game/constructor/ConstructorWiring.h"
+#include "game/constructor/ui/NoMoreGemsPopup.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
@@ -121,12 +123,15 @@ void TaskEngineLauncher::ExecuteConfiguredTask(const std::string& name)
 
 void UIPopupService::ShowMessage(const std::string& titleId, const std::string& messageId, PopupClosedCallback onClosed)
 {
+    // Headless runs show nothing: the log tells what the player would see.
+    Engine::Debug::LogFormat("Popup {0}: {1}", titleId, messageId);
     Game::UI::MessagePopup::Show(titleId, messageId, Forward(std::move(onClosed)));
 }
 
 void UIPopupService::ShowConfirmation(const std::string& titleId, const std::string& messageId,
                                       const std::vector<std::string>& parameters, PopupClosedCallback onClosed)
 {
+    Engine::Debug::LogFormat("Popup {0}: {1}", titleId, messageId);
     if (parameters.empty())
         Game::UI::ConfirmationPopup::Show(titleId, messageId, Forward(std::move(onClosed)));
     else
@@ -135,10 +140,7 @@ void UIPopupService::ShowConfirmation(const std::string& titleId, const std::str
 
 void UIPopupService::ShowNoMoreGems(PopupClosedCallback onClosed)
 {
-    // The gameplay's own popup is not part of the game yet: the player has not chosen to buy gems.
-    Engine::Debug::LogWarning("NoMoreGemsPopup is not available");
-    if (onClosed)
-        onClosed(PopupResult::None);
+    Game::UI::NoMoreGemsPopup::Show(Forward(std::move(onClosed)));
 }
 
 void UIPopupService::OpenShopTab()
@@ -200,6 +202,8 @@ void ServiceWiring::Install()
         return std::string("en");
     });
     Game::Api::Commands::ClientServices::SetAppUrl([] { return FlowServices::Get().StorePage(); });
+    // The construction game's parts, screens and popups, and its host of the gameplay facade.
+    Gameplay::Constructor::ConstructorWiring::Install();
 }
 
 } // namespace Game::Logic

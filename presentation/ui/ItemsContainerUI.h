@@ -145,7 +145,7 @@ protected:
     ItemUIT* BuildUIForItem(const ItemT&) override
     {
         if (!uiItemTemplate) {
-            Engine::Debug::LogError("Missing item template (" + this->ToString() + ")");
+            Engine::Debug::LogError("Missing item template", this->ToString());
             return nullptr;
         }
         Engine::SceneObject* copy = Engine::Instantiate(*uiItemTemplate);

@@ -53,7 +53,7 @@ TEST_F(ContentCheckTest, PlantedBrokenCopiesAreListed)
     Write(copy / "UI/Popups/BrokenMember.json", Replaced(popup, "\"messageText\"", "\"messageTxt\""));
     Write(copy / "UI/Popups/BrokenPath.json", Replaced(popup, "\"Box/Message\"", "\"Box/Mesage\""));
     Write(copy / "UI/Popups/BrokenAsset.json",
-          Replaced(popup, "{\"color\": \"#fff8e1\"}", "{\"sprite\": {\"asset\": \"UI/Frames/none\"}}"));
+          Replaced(popup, "\"UI/Frames/Panel\"", "\"UI/Frames/none\""));
     Write(copy / "Scenes/Broken.json", R"({"kind": "scene", "objects": [{"template": "UI/Popups/Gone"}]})");
     Engine::Resources::SetRoot(copy.string());
 

@@ -18,8 +18,10 @@ class ChallengeDefinition;
 } // namespace Game::GameData
 namespace Game::Logic::Gameplay {
 class GameplayData;
+}
+namespace Game::Logic::Gameplay::GameRules {
 class RulesManager;
-} // namespace Game::Logic::Gameplay
+}
 namespace Game::Logic::Gameplay::Constructor {
 class BaseVoxelConstructor;
 }
@@ -57,7 +59,7 @@ public:
     virtual void StartGame(Corvane::UI::UIScreen* gameplayScreen) = 0;
     // Starts WaitAndShowHud(delay) on the constructor's own object.
     virtual void StartWaitAndShowHud(float delay) = 0;
-    virtual std::shared_ptr<Gameplay::RulesManager> RulesManager() const = 0;
+    virtual std::shared_ptr<Gameplay::GameRules::RulesManager> RulesManager() const = 0;
     virtual std::shared_ptr<GameData::ChallengeDefinition> lvlDefinition() const = 0;
     virtual void SetGameplayScreen(Corvane::UI::UIScreen* screen) = 0;
     virtual void OnBackToMain() = 0;

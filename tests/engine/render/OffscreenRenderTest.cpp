@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Offscreen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
 #include "engine/render/Material.h"
@@ -172,6 +173,29 @@ TEST_F(OffscreenRenderTest, RenderTextureReadBackWithSpritesFadesAndSkybox)
         for (int x = 0; x < 128; ++x)
             changed += glitched->GetPixel32(x, y) != picture->GetPixel32(x, y);
     EXPECT_GT(changed, 0);
+}
+
+TEST_F(OffscreenRenderTest, ABackendStartedAgainDrawsTheSharedMeshesAgain)
+{
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    mat->SetColor(Color(1, 0.5f, 0, 1));
+    SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    cam->Render();
+    Color32 first = Read(target, 32, 32)->GetPixel32(16, 16);
+    EXPECT_EQ(first, Color32::FromColor(Color(1, 0.5f, 0, 1)));
+    Offscreen::Stop();
+    std::string why;
+    ASSERT_TRUE(Offscreen::Start(&why)) << why;
+    // Moved up out of the centre: the new backend's instance data places it.
+    cube->transform().SetPosition(glm::vec3(0, 1.2f, 0));
+    cam->Render();
+    auto again = Read(target, 32, 32);
+    EXPECT_EQ(again->GetPixel32(16, 8), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(again->GetPixel32(16, 28), first);
 }
 
 TEST_F(OffscreenRenderTest, ReadPixelsOutsideTheSourceKeepsTheRest)

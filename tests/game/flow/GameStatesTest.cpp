@@ -17,9 +17,10 @@
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/CorvaneSplash.h"
 #include "foundation/core/RoutineRunner.h"
-#include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
+#include "game/flow/loading/LoadingTaskContainer.h"
 #include "game/flow/loading/tasks/ConfigLoggingLoadingTask.h"
+#include "game/flow/loading/tasks/IronSourceLoadingTask.h"
 #include "game/flow/loading/tasks/LoadPropertiesLoadingTask.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/map/IMapScroll.h"
@@ -87,7 +88,7 @@ public:
         ++starts;
     }
     void StartWaitAndShowHud(float) override {}
-    std::shared_ptr<Game::Logic::Gameplay::RulesManager> RulesManager() const override { return nullptr; }
+    std::shared_ptr<Game::Logic::Gameplay::GameRules::RulesManager> RulesManager() const override { return nullptr; }
     std::shared_ptr<Game::GameData::ChallengeDefinition> lvlDefinition() const override { return challenge; }
     void SetGameplayScreen(Corvane::UI::UIScreen*) override {}
     void OnBackToMain() override {}
@@ -168,7 +169,6 @@ protected:
                                             "task RandomRewardAnimation { group consecutive { } }\n");
         SetResourceText("Data/task-triggers-config", "<config><taskTriggers></taskTriggers></config>");
         ServiceWiring::Install();
-        MainScene::Register();
         Game::Testing::MakeUIScene();
         Engine::SceneObject* managers = Engine::SceneObject::Create("Managers");
         managers->AddComponent<Game::Utils::RoutineRunner>();
@@ -395,6 +395,127 @@ TEST_F(GameStatesTest, GamePlaySetsUpTheLevelStartsWithoutALoaderScreenAndFinish
     EXPECT_EQ(log().CountContaining("Game state Main"), 2);
     Step(2);
     EXPECT_EQ(Engine::SceneManager::GetSceneByName("Gameplay"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GameStatesTest, AResultHeldFromAnEarlierVisitIsNotShownAgainAfterARestart)
+{
+    GameLogic* logic = InMain();
+    auto result = std::make_shared<ChallengeResult>(RandomChallenge(), true, std::nullopt, 0);
+    logic->SwitchToState(GameState::Main, std::make_shared<GameStateMainParameters>(result));
+    auto* scroll = Engine::SceneObject::Create("MapScroll")->AddComponent<FakeMapScroll>();
+    GameLogic::GetGameStateMain()->MapScroll(scroll);
+    Step(3);
+    ASSERT_EQ(scroll->initialised.size(), 1u);
+    EXPECT_EQ(scroll->initialised[0], result);
+    logic->RestartApp();
+    ASSERT_TRUE(StepUntilState(GameState::Main));
+    GameLogic::GetGameStateMain()->MapScroll(scroll);
+    Step(3);
+    ASSERT_EQ(scroll->initialised.size(), 2u);
+    EXPECT_NE(scroll->initialised[1], result);
+    EXPECT_FALSE(scroll->initialised[1]->Won());
+}
+
+TEST_F(GameStatesTest, AReplayWithoutAMatchingStageEndsInTheFetchFailureMessage)
+{
+    class CachedDuck : public Game::Blueprints::IBlueprintsSource
+    {
+    public:
+        void GetBlueprint(const std::string&, std::function<void(const Game::Blueprints::BlueprintPtr&)> onSuccess,
+                          Game::Blueprints::FailCallback) override
+        {
+            onSuccess(Duck());
+        }
+        void GetBlueprints(const std::vector<std::string>&,
+                           std::function<void(const std::vector<Game::Blueprints::BlueprintPtr>&)>,
+                           Game::Blueprints::FailCallback) override
+        {}
+    };
+    Game::Blueprints::BlueprintsManager::SetSource(std::make_shared<CachedDuck>());
+    Engine::SceneObject::Create("Blueprints")->AddComponent<Game::Blueprints::BlueprintsManager>();
+    InMain();
+    GameStateMain* main = GameLogic::GetGameStateMain();
+    main->ReplayStoryLevel("duck");
+    Step(3);
+    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "No stage has the blueprint duck"))
+        << Engine::Testing::Dump(log());
+    EXPECT_NE(GameLogic::GetGameStateMain(), nullptr);
+    EXPECT_FALSE(main->ChallengeStarting());
+    auto popups = UI()->ActivePopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->gameObject().name(), "MessagePopup(Clone)");
+}
+
+TEST_F(GameStatesTest, ABrokenTaskFileStopsStartUpWithTheErrorPopupInsteadOfAnEndlessSplash)
+{
+    SetResourceText("Data/task-config", "task Broken {");
+    StartLogic();
+    Step(5);
+    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Error reading Data/task-config"))
+        << Engine::Testing::Dump(log());
+    auto popups = UI()->ActivePopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->gameObject().name(), "MessagePopup(Clone)");
+    EXPECT_NE(GameLogic::GetGameStateLoading(), nullptr);
+}
+
+TEST_F(GameStatesTest, LoggingIsConfiguredOnceAndTheSystemLogHandlerOnlyOnThePhone)
+{
+    using Game::Loading::Tasks::ConfigLoggingLoadingTask;
+    Game::Settings::GameSettings::FilterLogType(Engine::LogType::Warning);
+    ConfigLoggingLoadingTask::done = false;
+    auto console = Engine::Debug::unityLogger().logHandler();
+    Engine::Routine run = ConfigLoggingLoadingTask(0.1f).Update();
+    while (run.MoveNext()) {
+    }
+    EXPECT_EQ(Engine::Debug::unityLogger().filterLogType, Engine::LogType::Warning);
+    EXPECT_EQ(Engine::Debug::unityLogger().logHandler(), console);
+    // A second run in the process changes nothing.
+    Game::Settings::GameSettings::FilterLogType(Engine::LogType::Error);
+    Engine::Routine again = ConfigLoggingLoadingTask(0.1f).Update();
+    while (again.MoveNext()) {
+    }
+    EXPECT_EQ(Engine::Debug::unityLogger().filterLogType, Engine::LogType::Warning);
+
+    ConfigLoggingLoadingTask::done = false;
+    Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
+    Engine::Routine phone = ConfigLoggingLoadingTask(0.1f).Update();
+    while (phone.MoveNext()) {
+    }
+    EXPECT_NE(Engine::Debug::unityLogger().logHandler(), console);
+    Engine::Application::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
+    Engine::Debug::unityLogger().SetLogHandler(console);
+    Engine::Debug::unityLogger().filterLogType = Engine::LogType::Log;
+    ConfigLoggingLoadingTask::done = false;
+}
+
+TEST_F(GameStatesTest, TheAppIdRequestTimesOutWithTheSettingsTimeOutAndTheTaskCompletes)
+{
+    transport->SetHandler([](const Engine::WebRequestData&) { return std::optional<Engine::WebResponseData>(); });
+    Game::Settings::GameSettings::HttpTimeout(200);
+    Game::Settings::GameSettings::ApiUrl("http://game.test/");
+    auto graph = std::make_shared<Game::Loading::LoadingTaskContainer>(nullptr);
+    graph->AddTask("ironSource", std::make_shared<Game::Loading::Tasks::IronSourceLoadingTask>(5.0f));
+    graph->Execute();
+    StepSeconds(0.5f);
+    EXPECT_TRUE(graph->IsCompleted());
+    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Could not get IronSource app id: "))
+        << Engine::Testing::Dump(log());
+    ASSERT_FALSE(transport->sent().empty());
+    EXPECT_EQ(transport->sent().back().url, Game::Loading::Tasks::IronSourceLoadingTask::AppIdUrl());
+
+    const bool debug = Engine::Application::isDebugBuild();
+    Engine::Application::SetDebugBuild(false);
+    EXPECT_EQ(Game::Loading::Tasks::IronSourceLoadingTask::AppIdUrl(),
+              "http://game.test/assets/ironsource/android/prod/appid");
+    Engine::Application::SetDebugBuild(true);
+    EXPECT_EQ(Game::Loading::Tasks::IronSourceLoadingTask::AppIdUrl(),
+              "http://game.test/assets/ironsource/android/test/appid");
+    Engine::Application::SetDebugBuild(debug);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/assets/Resources.h"
+#include "game/constructor/ConstructorWiring.h"
 #include "game/flow/ServiceWiring.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
@@ -66,11 +68,22 @@ TEST_F(ServiceWiringTest, ServerPopupsOpenTheMessageAndConfirmationPopupsAndRepo
     EXPECT_EQ(results, (std::vector<PopupResult>{PopupResult::Ok, PopupResult::No}));
 }
 
-TEST_F(ServiceWiringTest, NoMoreGemsWithoutItsPopupIsNotAChoiceToBuy)
+TEST_F(ServiceWiringTest, NoMoreGemsOpensItsPopupAndWithoutItIsNotAChoiceToBuy)
 {
+    Engine::Resources::ClearTemplates();
     PopupResult result = PopupResult::Ok;
     ClientServices::Popups()->ShowNoMoreGems([&](PopupResult r) { result = r; });
     EXPECT_EQ(result, PopupResult::None);
+
+    Game::Logic::Gameplay::Constructor::ConstructorWiring::Install();
+    std::vector<PopupResult> results;
+    ClientServices::Popups()->ShowNoMoreGems([&](PopupResult r) { results.push_back(r); });
+    auto open = UIManager::Instance()->ActivePopups();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open.back()->gameObject().name(), "NoMoreGemsPopup(Clone)");
+    open.back()->OnOkButtonClicked();
+    StepSeconds(0.5f);
+    EXPECT_EQ(results, std::vector<PopupResult>{PopupResult::Ok});
 }
 
 TEST_F(ServiceWiringTest, ButtonPressesStartTheConfiguredTask)

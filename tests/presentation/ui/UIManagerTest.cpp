@@ -331,6 +331,22 @@ TEST_F(UISceneTest, ScreenClosePreviousAndUnknownScreen)
     EXPECT_EQ(shownScreens, std::vector<std::string>{"Nowhere"});
 }
 
+TEST_F(UISceneTest, TemplatesWithoutTheirComponentAreLoggedWithTheTemplateAsContext)
+{
+    auto plain = [](Engine::SceneObject& root) { Engine::UI::RectTransform::Ensure(root); };
+    Engine::Resources::RegisterTemplate("UI/Screens/Plain", plain);
+    Engine::Resources::RegisterTemplate("UI/Popups/Plain", plain);
+    auto* factory = Corvane::UI::UIManagerFactory::Instance();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->GetScreenInstance("Plain"), nullptr);
+    EXPECT_EQ(factory->GetPopupInstance("Plain"), nullptr);
+    for (const char* text : {"Missing GUIScreen component in ", "Missing GUIPopup component in "}) {
+        auto line = log().FindExact(Engine::LogType::Error, text);
+        ASSERT_TRUE(line) << text << Engine::Testing::Dump(log());
+        EXPECT_FALSE(line->context.empty());
+    }
+}
+
 TEST_F(UISceneTest, TypedScreenLookupOfTheWrongTypeIsNone)
 {
     RegisterScreen<OtherScreen>("Other");

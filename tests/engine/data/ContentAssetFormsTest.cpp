@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/data/ContentLoader.h"
+#include "engine/data/ContentWriter.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/data/ContentFixture.h"
+
+namespace Engine::Testing {
+namespace {
+
+class ContentAssetFormsTest : public ContentTest
+{
+protected:
+    void SetUp() override
+    {
+        ContentTest::SetUp();
+        RenderAssets::AddTexture("Textures/Stripes", std::make_shared<Texture2D>(4, 4));
+        SetResourceText("Animators/Door.json", R"({"kind": "animator", "version": 1, "defaultState": "Closed",
+            "states": [{"name": "Closed", "loop": true}, {"name": "Open", "length": 0.5}],
+            "parameters": [{"name": "open", "type": "Trigger"}],
+            "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"parameter": "open"}]}]})");
+        SetResourceText("Materials/Red.json", R"({"kind": "material", "version": 1, "shader": "Unlit/Color",
+            "colors": {"_Color": "#ff000080"}, "textures": {"_MainTex": {"asset": "Textures/Stripes"}}})");
+        SetResourceText("Particles/Sparks.json", R"({"kind": "template", "root": {"name": "Sparks",
+            "components": [{"type": "Engine.ParticleSystem", "members": {"duration": 2, "loop": false,
+              "startLifetime": 1.5, "emissionRate": 0, "bursts": [{"members": {"time": 0, "count": 30}}]}}]}})");
+        SetResourceText("Templates/Door.json", R"({"kind": "template", "root": {"name": "Door",
+            "components": [{"type": "Engine.Animator", "members": {"runtimeAnimatorController": {"asset": "Animators/Door"}}},
+                           {"type": "Engine.MeshRenderer", "members": {"sharedMaterials": [{"asset": "Materials/Red"}]}}],
+            "children": [{"template": "Particles/Sparks", "name": "Sparks"}]}})");
+    }
+};
+
+TEST_F(ContentAssetFormsTest, AnimatorsMaterialsAndParticleSetUpsComeFromDataFiles)
+{
+    SceneObject* door = Instantiate(Resources::LoadTemplate("Templates/Door"));
+    ASSERT_NE(door, nullptr) << Dump(log());
+    auto* animator = door->GetComponent<Animator>();
+    ASSERT_NE(animator->runtimeAnimatorController(), nullptr);
+    EXPECT_EQ(animator->runtimeAnimatorController()->defaultState, "Closed");
+    auto* renderer = door->GetComponent<MeshRenderer>();
+    ASSERT_EQ(renderer->sharedMaterials().size(), 1u);
+    EXPECT_NEAR(renderer->sharedMaterial()->color().a, 128.0f / 255.0f, 1e-6);
+    EXPECT_EQ(renderer->sharedMaterial()->mainTexture(), Resources::Load<Texture2D>("Textures/Stripes"));
+    auto* sparks = door->FindChild("Sparks")->GetComponent<ParticleSystem>();
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FLOAT_EQ(sparks->duration(), 2.0f);
+    EXPECT_FALSE(sparks->loop());
+    Step(2);
+    EXPECT_EQ(sparks->particleCount(), 30);
+
+    // Written back, the assets are named by their paths again.
+    std::string saved = Data::ContentWriter::WriteTemplate(*door, "Templates/Door.json");
+    EXPECT_NE(saved.find(R"("runtimeAnimatorController": {"asset": "Animators/Door"})"), std::string::npos) << saved;
+    SceneObject* again = Instantiate(Data::ContentLoader::TemplateFromText(saved, "Templates/DoorSaved"));
+    ASSERT_NE(again, nullptr) << Dump(log()) << saved;
+    EXPECT_EQ(again->GetComponent<MeshRenderer>()->sharedMaterial(), renderer->sharedMaterial());
+    EXPECT_EQ(again->FindChild("Sparks")->GetComponent<ParticleSystem>()->bursts().at(0).count, 30);
+}
+
+TEST_F(ContentAssetFormsTest, LabelsTakeFontsByPath)
+{
+    SetResourceText("Fonts/Title.json", R"({"kind": "font", "advance": 0.6, "lineHeight": 1.4})");
+    SetResourceText("UI/Caption.json", R"({"kind": "template", "root": {"name": "Caption",
+        "components": [{"type": "Engine.UI.Text", "members": {"font": {"asset": "Fonts/Title"}, "text": "Hi"}}]}})");
+    SceneObject* caption = Instantiate(Resources::LoadTemplate("UI/Caption"));
+    ASSERT_NE(caption, nullptr) << Dump(log());
+    const auto& font = caption->GetComponent<UI::Text>()->font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->name(), "Title");
+    EXPECT_FLOAT_EQ(font->advance(), 0.6f);
+    EXPECT_FLOAT_EQ(font->lineHeight(), 1.4f);
+}
+
+TEST_F(ContentAssetFormsTest, FaultyAnimatorsAndMaterialsNameTheirLine)
+{
+    struct Case
+    {
+        const char* path;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Animators/Bad", "{\"states\": [\n{\"name\": \"A\",\n \"length\": }]}",
+         "animator controller Animators/Bad.json:3: malformed JSON: syntax error while parsing value"},
+        {"Animators/Bad", "{\"kind\": \"material\", \"states\": []}", "the file must say \"kind\": \"animator\""},
+        {"Animators/Bad", "{\"states\": [\n{\"name\": \"A\", \"length\": -1}]}",
+         "state A (line 2): \"length\" must not be negative"},
+        {"Materials/Bad", "{\"colors\": {\"_Color\": \"#12\"}}",
+         "colour \"_Color\" must be a list of 3 or 4 numbers or \"#rrggbb[aa]\""},
+        {"Materials/Bad", "{\"textures\": {\"_MainTex\": 3}}",
+         "texture \"_MainTex\" must be a resource path or {\"asset\": path}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetResourceText(std::string(c.path) + ".json", c.text);
+        log().Clear();
+        bool loaded = std::string(c.path).rfind("Animators/", 0) == 0
+                          ? Resources::Load<AnimatorController>(c.path) != nullptr
+                          : Resources::Load<Material>(c.path) != nullptr;
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(log().Contains(LogType::Error, c.error)) << Dump(log());
+    }
+}
+
+} // namespace
+} // namespace Engine::Testing
