@@ -57,6 +57,11 @@ LoadSettingsLoadingTask::TriggersParserFactory& TriggersParser()
 
 } // namespace
 
+const LoadSettingsLoadingTask::TriggersParserFactory& LoadSettingsLoadingTask::GetTriggersParser()
+{
+    return TriggersParser();
+}
+
 void LoadSettingsLoadingTask::SetTriggersParser(TriggersParserFactory factory)
 {
     TriggersParser() = std::move(factory);

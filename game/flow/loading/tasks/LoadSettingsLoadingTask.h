@@ -32,6 +32,7 @@ public:
     using TriggersParserFactory =
         std::function<std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(const std::string& path)>;
     static void SetTriggersParser(TriggersParserFactory factory);
+    static const TriggersParserFactory& GetTriggersParser();
 };
 
 } // namespace Game::Loading::Tasks
