@@ -189,6 +189,10 @@ bool GameProgram::Start(std::ostream& err)
         try {
             embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
             serverUrl = embedded->Url();
+            if (!embedded->SetAside().empty())
+                Engine::Debug::LogWarning("The local game server's database " + serverOptions.databasePath +
+                                          " could not be read; it was kept as " + embedded->SetAside() +
+                                          " and a new one was started");
         } catch (const std::exception& e) {
             err << "cannot start the local game server: " << e.what() << "\n";
             return false;
