@@ -27,8 +27,12 @@ function(game_tests target)
     add_executable(${target} ${srcs})
     target_link_libraries(${target} PRIVATE test_support ${M_DEPS} GTest::gtest GTest::gmock)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-    add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}" TIMEOUT 600)
+    # Every case starts a process of its own: without position independence the loader has no millions of
+    # relocations to apply to a sanitizer build first.
+    target_link_options(${target} PRIVATE -no-pie)
+    # Each GoogleTest case is a CTest test of its own (listed when the tests run, so a build stays quick).
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+        PROPERTIES TIMEOUT 600 ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
 
 # game_bench(<target> SOURCES files... [DEPS libs...])

@@ -1,5 +1,9 @@
 // The server core in process, without sockets: a state read and a command.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -11,16 +15,17 @@ using nlohmann::json;
 
 struct Session
 {
-    Session() : server(Options())
+    explicit Session(std::string db = ":memory:") : server(Options(std::move(db)))
     {
         json credentials =
             json::parse(server.Handle(Devserver::Request::FromTarget("POST", "/signup/guest", {}, "{}"), now).body);
         query = "?access_token=" + credentials["accessToken"].get<std::string>() + "&language=en";
         user = "/users/" + credentials["id"].get<std::string>() + "/";
     }
-    static Devserver::ServerOptions Options()
+    static Devserver::ServerOptions Options(std::string db)
     {
         Devserver::ServerOptions options;
+        options.databasePath = std::move(db);
         options.testMode = true;
         options.seed = 1;
         return options;
@@ -43,7 +48,9 @@ BENCHMARK(BM_GetState);
 
 void BM_SetPreference(benchmark::State& state)
 {
-    Session session;
+    std::string db = state.range(0) ? "/tmp/devserver-core-bench-" + std::to_string(::getpid()) + ".db" : ":memory:";
+    std::remove(db.c_str());
+    Session session(db);
     int64_t sequence = 0;
     for (auto _ : state) {
         Devserver::Headers headers = {{"Melko-Request-Id", "r-" + std::to_string(++sequence)}};
@@ -54,7 +61,8 @@ void BM_SetPreference(benchmark::State& state)
         benchmark::DoNotOptimize(response);
     }
 }
-BENCHMARK(BM_SetPreference);
+// 0: in memory; 1: a database file (write-ahead log).
+BENCHMARK(BM_SetPreference)->Arg(0)->Arg(1);
 
 } // namespace
 

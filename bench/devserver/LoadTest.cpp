@@ -1,6 +1,7 @@
 // Load test of the local game server over loopback: several clients sign up, then read their state and buy
 // coin packs in a loop; every answer is checked, each state read must match the balances the answers granted,
-// and at the end the server's purchase count must match the claims it granted.
+// and at the end the server's purchase count must match the claims it granted. Some claims are sent twice
+// under one request id; the repeat must get the first answer and change nothing (no doubled write).
 //
 //   devserver_loadtest [--url http://127.0.0.1:PORT/] [--clients 8] [--seconds 10] [benchmark flags]
 //
@@ -37,6 +38,7 @@ std::vector<double> g_latenciesMs;
 std::vector<std::string> g_errors;
 std::atomic<int64_t> g_requests{0};
 std::atomic<int64_t> g_lostWrites{0};
+std::atomic<int64_t> g_doubledWrites{0};
 double g_elapsed = 0;
 
 size_t Collect(char* data, size_t size, size_t count, void* out)
@@ -52,12 +54,16 @@ public:
     ~Client() { curl_easy_cleanup(curl_); }
 
     // Sends one request; false (and an error noted) unless the answer is 2xx JSON.
-    bool Send(const std::string& method, const std::string& path, const std::string& body, json& out)
+    // With repeat set, the request goes out again under the previous request id, as a client's retry does.
+    bool Send(const std::string& method, const std::string& path, const std::string& body, json& out,
+              bool repeat = false)
     {
         std::string url = g_url + path;
         std::string text;
         curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-        std::string requestId = "Melko-Request-Id: " + userId + "-" + std::to_string(++sequence_);
+        if (!repeat)
+            ++sequence_;
+        std::string requestId = "Melko-Request-Id: " + userId + "-" + std::to_string(sequence_);
         headers = curl_slist_append(headers, requestId.c_str());
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method.c_str());
@@ -161,6 +167,14 @@ void PlayerLoop(benchmark::State& state)
                 gems -= Client::Effect(answer, "DECREMENT_GEMS");
                 coins += Client::Effect(answer, "INCREMENT_COINS");
                 ++granted;
+                // Now and then a retry of the same claim: it must replay the answer and grant nothing more.
+                json again;
+                if (purchase % 10 == 0 &&
+                    client.Send("POST", client.UserPath("shop/tessary/reclaim"), claim.dump(), again, true) &&
+                    again != answer) {
+                    ++g_doubledWrites;
+                    client.Error("a repeated claim was not answered as the first");
+                }
             }
             if (client.Send("GET", client.UserPath("state"), "", answer)) {
                 if (Client::Fund(answer, "COIN") != coins || Client::Fund(answer, "GEM") != gems) {
@@ -232,13 +246,13 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     std::printf("clients %d, %.1f s: %lld requests, %.0f requests/s, p50 %.2f ms, p99 %.2f ms, %zu errors, "
-                "%lld lost writes\n",
+                "%lld lost writes, %lld doubled writes\n",
                 g_clients, g_elapsed, (long long)g_requests.load(), (double)g_requests.load() / g_elapsed,
                 Percentile(g_latenciesMs, 0.50), Percentile(g_latenciesMs, 0.99), g_errors.size(),
-                (long long)g_lostWrites.load());
+                (long long)g_lostWrites.load(), (long long)g_doubledWrites.load());
     for (const std::string& error : g_errors)
         std::printf("  error: %s\n", error.c_str());
     embedded.reset();
     curl_global_cleanup();
-    return g_errors.empty() && g_lostWrites == 0 && g_requests > 0 ? 0 : 1;
+    return g_errors.empty() && g_lostWrites == 0 && g_doubledWrites == 0 && g_requests > 0 ? 0 : 1;
 }

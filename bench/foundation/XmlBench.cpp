@@ -1,5 +1,7 @@
 // Reading a 1 MB XML document: the tokenizer alone, the reader over it and the deserializer over the reader.
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +152,34 @@ void BM_XmlSerializer(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_XmlSerializer)->Unit(benchmark::kMillisecond);
+
+// The anchor: pugixml loads the same document and the walk visits every element and attribute.
+void BM_PugixmlLoadAndWalk(benchmark::State& state)
+{
+    const std::string& doc = Document();
+    for (auto _ : state) {
+        pugi::xml_document xml;
+        if (!xml.load_buffer(doc.data(), doc.size())) {
+            state.SkipWithError("pugixml could not read the document");
+            break;
+        }
+        struct Walker : pugi::xml_tree_walker
+        {
+            std::size_t visited = 0;
+            bool for_each(pugi::xml_node& node) override
+            {
+                ++visited;
+                for (pugi::xml_attribute attribute : node.attributes())
+                    visited += attribute.value()[0] != 0;
+                return true;
+            }
+        } walker;
+        xml.traverse(walker);
+        benchmark::DoNotOptimize(walker.visited);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
+}
+BENCHMARK(BM_PugixmlLoadAndWalk)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,10 +4,47 @@
 #include <stdexcept>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "devserver/core/Server.h"
 
 namespace Devserver {
+
+namespace {
+
+struct Refusal
+{
+    const char* code;
+    const char* message;
+};
+
+// What the HTTP library refuses before the core sees the request.
+Refusal LibraryRefusal(int status)
+{
+    switch (status) {
+    case 400:
+        return {"bad_request", "The request could not be read"};
+    case 411:
+        return {"length_required", "A request with a body needs a Content-Length"};
+    case 413:
+        return {"body_too_large", "The body is larger than 1 MB"};
+    case 414:
+        return {"uri_too_long", "The request target is too long"};
+    case 415:
+        return {"unsupported_media_type", "Multipart bodies are not accepted"};
+    case 431:
+        return {"headers_too_large", "The request headers are too large"};
+    default:
+        return {"http_error", "The request was refused"};
+    }
+}
+
+std::string RefusalBody(const Refusal& refusal)
+{
+    return nlohmann::json{{"error", refusal.code}, {"message", refusal.message}}.dump();
+}
+
+} // namespace
 
 struct HttpListener::Impl
 {
@@ -26,12 +63,17 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
     : impl_(new Impl{server, clock ? std::move(clock) : &HttpListener::SystemNowMs, {}})
 {
     Impl* impl = impl_.get();
-    // One byte over the core's limit, so that the core gives the refusal for bodies just too large.
-    impl->http.set_payload_max_length(Server::kMaxBodyBytes + 1);
+    // Bodies over the limit, of any content type and chunked or not, never reach the core.
+    impl->http.set_payload_max_length(Server::kMaxBodyBytes);
     impl->http.set_keep_alive_max_count(1000);
     // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
     impl->http.set_tcp_nodelay(true);
     auto handler = [impl](const httplib::Request& in, httplib::Response& out) {
+        // The library takes multipart bodies apart and hands on none of their bytes; nothing here sends them.
+        if (in.is_multipart_form_data()) {
+            out.status = 415;
+            return;
+        }
         Headers headers;
         for (const auto& [name, value] : in.headers)
             headers.emplace(name, value);
@@ -52,10 +94,12 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
     impl->http.Patch(any, handler);
     impl->http.Delete(any, handler);
     impl->http.Options(any, handler);
-    // Errors httplib answers by itself (such as a body far over the limit) still get a JSON body.
-    impl->http.set_error_handler([impl](const httplib::Request&, httplib::Response& out) {
-        if (out.body.empty())
-            out.set_content("{\"error\":\"http_error\",\"message\":\"The request was refused\"}", "application/json");
+    // Refusals by the library (every answer of the core has a body) get a JSON body and a line in the log.
+    impl->http.set_error_handler([impl](const httplib::Request& in, httplib::Response& out) {
+        if (out.body.empty()) {
+            out.set_content(RefusalBody(LibraryRefusal(out.status)), "application/json");
+            impl->server.LogRequest(in.method.empty() ? "-" : in.method, in.path.empty() ? "-" : in.path, out.status);
+        }
         if (!out.has_header("Melko-Server-Time"))
             out.set_header("Melko-Server-Time", std::to_string(impl->clock() + impl->server.ClockOffset()));
     });

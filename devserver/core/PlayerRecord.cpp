@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "devserver/core/JsonWriter.h"
+
 namespace Devserver {
 
 using nlohmann::json;
@@ -19,6 +21,19 @@ template <typename T> T Get(const json& node, const char* key, T fallback)
     }
 }
 
+// A member by reference; an empty document of the wanted kind when it is missing or of another kind.
+const json& Part(const json& node, const char* key, bool object)
+{
+    static const json emptyObject = json::object(), emptyArray = json::array();
+    const json& fallback = object ? emptyObject : emptyArray;
+    if (!node.is_object())
+        return fallback;
+    auto it = node.find(key);
+    if (it == node.end() || (object ? !it->is_object() : !it->is_array()))
+        return fallback;
+    return *it;
+}
+
 } // namespace
 
 PlayerRecord PlayerRecord::New(const Content& content, int64_t now)
@@ -32,50 +47,77 @@ PlayerRecord PlayerRecord::New(const Content& content, int64_t now)
     return player;
 }
 
-json PlayerRecord::ToJson() const
+std::string PlayerRecord::ToText() const
 {
-    json node;
-    json p = json::object();
-    if (profile.name) {
-        p["name"] = *profile.name;
-        p["age"] = profile.age;
-        p["gender"] = profile.gender;
-        p["avatar"] = profile.avatar;
-    }
-    node["profile"] = p;
-    node["coins"] = coins;
-    node["gems"] = gems;
-    node["level"] = level;
-    node["xp"] = xp;
-    json list = json::array();
+    std::string text;
+    text.reserve(4096);
+    JsonWriter w(text);
+    w.BeginObject();
+    w.Key("profile").BeginObject();
+    if (profile.name)
+        w.Field("name", *profile.name)
+            .Field("age", profile.age)
+            .Field("gender", profile.gender)
+            .Field("avatar", profile.avatar);
+    w.EndObject();
+    w.Field("coins", coins).Field("gems", gems).Field("level", level).Field("xp", xp);
+    w.Key("capsules").BeginArray();
     for (const CapsuleRecord& c : capsules)
-        list.push_back({{"id", c.id}, {"kind", c.kind}, {"active", c.active}, {"startedTime", c.startedTime}});
-    node["capsules"] = list;
-    node["capsuleSeq"] = capsuleSeq;
-    node["islands"] = islands;
-    node["stages"] = stages;
-    json spotNode = json::object();
+        w.BeginObject()
+            .Field("id", c.id)
+            .Field("kind", c.kind)
+            .Field("active", c.active)
+            .Field("startedTime", c.startedTime)
+            .EndObject();
+    w.EndArray();
+    w.Field("capsuleSeq", capsuleSeq);
+    w.Key("islands").BeginObject();
+    for (const auto& [id, state] : islands)
+        w.Field(id, state);
+    w.EndObject().Key("stages").BeginObject();
+    for (const auto& [id, state] : stages)
+        w.Field(id, state);
+    w.EndObject().Key("spots").BeginObject();
     for (const auto& [id, spot] : spots)
-        spotNode[id] = {{"activated", spot.activated}, {"model", spot.model}};
-    node["spots"] = spotNode;
-    node["inventory"] = inventory;
-    node["challenge"] = {
-        {"blueprintId", challenge.blueprintId}, {"firstTime", challenge.firstTime}, {"rules", challenge.rules}};
-    node["played"] = played;
-    node["stats"] = {
-        {"creationDate", stats.creationDate},       {"profitablePurchasesCount", stats.profitablePurchasesCount},
-        {"purchasesCount", stats.purchasesCount},   {"playedRandomCount", stats.playedRandomCount},
-        {"soldModelsCount", stats.soldModelsCount}, {"cumulativeLoginDays", stats.cumulativeLoginDays}};
-    node["lastLoginDay"] = lastLoginDay;
-    node["preferences"] = preferences;
-    node["lastClientTime"] = lastClientTime;
-    return node;
+        w.Key(id).BeginObject().Field("activated", spot.activated).Field("model", spot.model).EndObject();
+    w.EndObject().Key("inventory").BeginObject();
+    for (const auto& [id, quantity] : inventory)
+        w.Field(id, quantity);
+    w.EndObject();
+    w.Key("challenge")
+        .BeginObject()
+        .Field("blueprintId", challenge.blueprintId)
+        .Field("firstTime", challenge.firstTime)
+        .Key("rules")
+        .Value(challenge.rules)
+        .EndObject();
+    w.Key("played").BeginArray();
+    for (const std::string& id : played)
+        w.String(id);
+    w.EndArray();
+    w.Key("stats")
+        .BeginObject()
+        .Field("creationDate", stats.creationDate)
+        .Field("profitablePurchasesCount", stats.profitablePurchasesCount)
+        .Field("purchasesCount", stats.purchasesCount)
+        .Field("playedRandomCount", stats.playedRandomCount)
+        .Field("soldModelsCount", stats.soldModelsCount)
+        .Field("cumulativeLoginDays", stats.cumulativeLoginDays)
+        .EndObject();
+    w.Field("lastLoginDay", lastLoginDay);
+    w.Key("preferences").BeginObject();
+    for (const auto& [key, value] : preferences)
+        w.Field(key, value);
+    w.EndObject();
+    w.Field("lastClientTime", lastClientTime);
+    w.EndObject();
+    return text;
 }
 
 PlayerRecord PlayerRecord::FromJson(const json& node)
 {
     PlayerRecord player;
-    const json profile = Get<json>(node, "profile", json::object());
+    const json& profile = Part(node, "profile", true);
     if (profile.is_object() && profile.contains("name") && profile["name"].is_string()) {
         player.profile.name = profile["name"].get<std::string>();
         player.profile.age = Get<int64_t>(profile, "age", 0);
@@ -86,24 +128,21 @@ PlayerRecord PlayerRecord::FromJson(const json& node)
     player.gems = Get<int64_t>(node, "gems", 0);
     player.level = Get<int>(node, "level", 1);
     player.xp = Get<int64_t>(node, "xp", 0);
-    const json capsules = Get<json>(node, "capsules", json::array());
-    for (const json& c : capsules.is_array() ? capsules : json::array())
+    for (const json& c : Part(node, "capsules", false))
         player.capsules.push_back({Get<std::string>(c, "id", ""), Get<std::string>(c, "kind", ""),
                                    Get<bool>(c, "active", false), Get<int64_t>(c, "startedTime", 0)});
     player.capsuleSeq = Get<int64_t>(node, "capsuleSeq", 0);
     player.islands = Get<std::map<std::string, std::string>>(node, "islands", {});
     player.stages = Get<std::map<std::string, std::string>>(node, "stages", {});
-    const json spots = Get<json>(node, "spots", json::object());
-    if (spots.is_object())
-        for (const auto& [id, spot] : spots.items())
-            player.spots[id] = {Get<bool>(spot, "activated", false), Get<std::string>(spot, "model", "")};
+    for (const auto& [id, spot] : Part(node, "spots", true).items())
+        player.spots[id] = {Get<bool>(spot, "activated", false), Get<std::string>(spot, "model", "")};
     player.inventory = Get<std::map<std::string, int64_t>>(node, "inventory", {});
-    const json challenge = Get<json>(node, "challenge", json::object());
+    const json& challenge = Part(node, "challenge", true);
     player.challenge.blueprintId = Get<std::string>(challenge, "blueprintId", "");
     player.challenge.firstTime = Get<bool>(challenge, "firstTime", false);
     player.challenge.rules = Get<json>(challenge, "rules", json::array());
     player.played = Get<std::set<std::string>>(node, "played", {});
-    const json stats = Get<json>(node, "stats", json::object());
+    const json& stats = Part(node, "stats", true);
     player.stats.creationDate = Get<int64_t>(stats, "creationDate", 0);
     player.stats.profitablePurchasesCount = Get<int64_t>(stats, "profitablePurchasesCount", 0);
     player.stats.purchasesCount = Get<int64_t>(stats, "purchasesCount", 0);

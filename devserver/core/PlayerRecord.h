@@ -76,8 +76,9 @@ public:
     // A new player: the content's starting world, wallet and level.
     static PlayerRecord New(const Content& content, int64_t now);
 
-    nlohmann::json ToJson() const;
-    // Reads what ToJson wrote; missing parts take their defaults.
+    // The stored form, a JSON object.
+    std::string ToText() const;
+    // Reads what ToText wrote; missing parts take their defaults.
     static PlayerRecord FromJson(const nlohmann::json& node);
 
     std::string IslandState(const IslandDef& island) const;

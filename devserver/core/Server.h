@@ -1,11 +1,16 @@
 #pragma once
 // The game server's core: one request in, one response out, over a SQLite store.
+#include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +22,8 @@
 #include "devserver/core/Store.h"
 
 namespace Devserver {
+
+class JsonWriter;
 
 struct ServerOptions
 {
@@ -52,10 +59,12 @@ public:
     explicit Server(ServerOptions options);
     ~Server();
 
-    // Thread-safe; requests are handled one at a time.
+    // Thread-safe. Requests of different players run side by side; those of one player one at a time.
     Response Handle(const Request& request, int64_t nowMs);
 
     bool TestMode() const { return options_.testMode; }
+    // The request log's line: method, path without query, status.
+    void LogRequest(const std::string& method, const std::string& path, int status) const;
     const Content& GetContent() const { return content_; }
 
     // Test controls: each throws std::logic_error unless the server runs in test mode.
@@ -77,6 +86,25 @@ public:
     struct Context;
 
 private:
+    struct Controls
+    {
+        int64_t clockOffset = 0;
+        std::string requiredVersion;
+        std::string suggestedVersion;
+    };
+    Controls ReadControls() const;
+    std::mutex& UserLock(const std::string& userId);
+    // Runs the job in a write transaction; its exception, if any, comes back out after the commit.
+    void Write(Store& own, const std::function<void(Store&)>& job);
+    struct WriteJob
+    {
+        const std::function<void(Store&)>* run;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void RunBatch(const std::vector<WriteJob*>& batch);
+    void RunCheckpoints();
+
     void RequireTestMode() const;
     Response Dispatch(Context& context);
     Response HandleUser(Context& context);
@@ -108,8 +136,10 @@ private:
     nlohmann::json ShopProduct(Context& context);
     nlohmann::json ShopClaim(Context& context);
 
-    nlohmann::json StateDocument(const PlayerRecord& player) const;
-    nlohmann::json ChallengeDocument(const AssignedChallenge& challenge) const;
+    std::string StateText(const PlayerRecord& player) const;
+    std::string ChallengeText(const AssignedChallenge& challenge) const;
+    void WriteChallenge(JsonWriter& writer, const AssignedChallenge& challenge) const;
+    void WriteCapsule(JsonWriter& writer, const CapsuleRecord& capsule) const;
     nlohmann::json CapsuleDocument(const CapsuleRecord& capsule) const;
     nlohmann::json ProductDocument(const ProductDef& product) const;
     nlohmann::json LevelEffect(const PlayerRecord& player) const;
@@ -125,20 +155,46 @@ private:
     // Takes the coins; 409 when the player has too few.
     static void PayCoins(PlayerRecord& player, int64_t cost);
     int64_t AcceptedClientTime(const Context& context) const;
-    std::string Credentials(const std::string& userId);
+    std::string Credentials(Context& context, const std::string& userId);
     std::string CreateUser(Context& context);
     void Log(const std::string& line) const;
 
     ServerOptions options_;
     Content content_;
-    std::unique_ptr<Store> store_;
-    mutable std::mutex mutex_;
+    std::unique_ptr<StorePool> stores_;
+    // Held across a player's whole request; players share a lock now and then, which only costs time.
+    std::array<std::mutex, 64> userLocks_;
+    // Writes go through one connection of their own (none in memory), one batch at a time, so that SQLite
+    // never has to wait for its own lock; the writes waiting meanwhile make the next batch.
+    std::unique_ptr<Store> writer_;
+    std::mutex writeMutex_;
+    std::condition_variable batchDone_;
+    std::vector<WriteJob*> queue_;
+    bool leading_ = false;
+    // The test controls below.
+    mutable std::mutex controlMutex_;
+    std::mutex randomMutex_;
+    // Players as last read or written, by user: a stored text equal to the cached one needs no parsing.
+    struct CachedPlayer
+    {
+        std::string text;
+        PlayerRecord player;
+    };
+    std::mutex cacheMutex_;
+    std::unordered_map<std::string, std::shared_ptr<const CachedPlayer>> cache_;
+    void CachePlayer(const std::string& userId, std::string text, const PlayerRecord& player);
     std::mt19937_64 random_;
     int64_t clockOffset_ = 0;
     int failCount_ = 0;
     int failStatus_ = 503;
     std::string requiredVersion_;
     std::string suggestedVersion_;
+    // Checkpoints of the write-ahead log run here, not in requests.
+    std::thread checkpointer_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool checkpointDue_ = false;
+    bool stopping_ = false;
 };
 
 } // namespace Devserver

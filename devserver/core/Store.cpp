@@ -1,5 +1,7 @@
 #include "devserver/core/Store.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace Devserver {
@@ -53,7 +55,7 @@ private:
 
 } // namespace
 
-Store::Store(const std::string& path)
+Store::Store(const std::string& path, WalHook walHook) : walHook_(std::move(walHook))
 {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -67,6 +69,10 @@ Store::Store(const std::string& path)
         if (path != ":memory:") {
             Exec("PRAGMA journal_mode=WAL");
             Exec("PRAGMA synchronous=NORMAL");
+            if (walHook_) {
+                Exec("PRAGMA wal_autocheckpoint=0");
+                sqlite3_wal_hook(db_, &Store::OnWal, this);
+            }
         }
         Exec("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, created INTEGER NOT NULL, network TEXT, "
              "social_id TEXT, state TEXT NOT NULL)");
@@ -75,6 +81,8 @@ Store::Store(const std::string& path)
         Exec("CREATE TABLE IF NOT EXISTS replies (user_id TEXT NOT NULL, request_id TEXT NOT NULL, method TEXT NOT "
              "NULL, path TEXT NOT NULL, status INTEGER NOT NULL, body TEXT NOT NULL, PRIMARY KEY(user_id, "
              "request_id))");
+        // Replies of one user in the order they were stored, for pruning the oldest.
+        Exec("CREATE INDEX IF NOT EXISTS replies_age ON replies(user_id)");
         Exec("CREATE TABLE IF NOT EXISTS claims (market TEXT NOT NULL, transaction_id TEXT NOT NULL, user_id TEXT NOT "
              "NULL, time INTEGER NOT NULL, PRIMARY KEY(market, transaction_id))");
         Exec("CREATE TABLE IF NOT EXISTS devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, "
@@ -132,6 +140,19 @@ void Store::Commit()
 void Store::Rollback()
 {
     Exec("ROLLBACK");
+}
+void Store::Savepoint()
+{
+    Exec("SAVEPOINT part");
+}
+void Store::ReleaseSavepoint()
+{
+    Exec("RELEASE part");
+}
+void Store::RollbackToSavepoint()
+{
+    Exec("ROLLBACK TO part");
+    Exec("RELEASE part");
 }
 
 void Store::CreateUser(const std::string& userId, int64_t created, const std::string& state)
@@ -204,8 +225,9 @@ void Store::SaveReply(const std::string& userId, const std::string& requestId, c
         s.Bind(userId).Bind(requestId).Bind(reply.method).Bind(reply.path).Bind((int64_t)reply.status).Bind(reply.body);
         s.Step();
     }
-    Statement prune(db_, Prepare("DELETE FROM replies WHERE user_id = ?1 AND rowid < (SELECT MIN(rowid) FROM (SELECT "
-                                 "rowid FROM replies WHERE user_id = ?1 ORDER BY rowid DESC LIMIT ?2))"));
+    // The index on user_id keeps each user's rows in rowid order: no sort, and only the newest are walked.
+    Statement prune(db_, Prepare("DELETE FROM replies WHERE user_id = ?1 AND rowid <= (SELECT rowid FROM replies "
+                                 "WHERE user_id = ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2)"));
     prune.Bind(userId).Bind((int64_t)kRepliesKept).Step();
 }
 
@@ -245,6 +267,56 @@ int64_t Store::CountUsers()
     Statement s(db_, Prepare("SELECT COUNT(*) FROM users"));
     s.Step();
     return s.Int(0);
+}
+
+void Store::Checkpoint()
+{
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        Throw("checkpoint failed");
+}
+
+int Store::OnWal(void* self, sqlite3*, const char*, int frames)
+{
+    static_cast<Store*>(self)->walHook_(frames);
+    return SQLITE_OK;
+}
+
+StorePool::StorePool(std::string path, size_t maxConnections, Store::WalHook walHook)
+    : path_(std::move(path)), max_(path_ == ":memory:" ? 1 : std::max<size_t>(1, maxConnections)),
+      walHook_(std::move(walHook))
+{
+    all_.push_back(std::make_unique<Store>(path_, walHook_));
+    idle_.push_back(all_.back().get());
+}
+
+StorePool::Lease::~Lease()
+{
+    if (store_)
+        pool_->Release(store_);
+}
+
+StorePool::Lease StorePool::Acquire()
+{
+    std::unique_lock lock(mutex_);
+    while (idle_.empty()) {
+        if (all_.size() < max_) {
+            all_.push_back(std::make_unique<Store>(path_, walHook_));
+            return Lease(*this, all_.back().get());
+        }
+        freed_.wait(lock);
+    }
+    Store* store = idle_.back();
+    idle_.pop_back();
+    return Lease(*this, store);
+}
+
+void StorePool::Release(Store* store)
+{
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(store);
+    }
+    freed_.notify_one();
 }
 
 } // namespace Devserver

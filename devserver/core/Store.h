@@ -1,10 +1,15 @@
 #pragma once
 // The server's SQLite store: accounts, access-token digests, player documents, replies, claims, devices.
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,8 +33,12 @@ struct StoredReply
 class Store
 {
 public:
+    // Called after each commit with the frames in the write-ahead log.
+    using WalHook = std::function<void(int frames)>;
+
     // Opens (and creates when needed) the database file; ":memory:" keeps it in memory.
-    explicit Store(const std::string& path);
+    // With a WAL hook the log is not checkpointed by commits: the owner calls Checkpoint().
+    explicit Store(const std::string& path, WalHook walHook = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -37,6 +46,11 @@ public:
     void Begin();
     void Commit();
     void Rollback();
+    // A nested part of the open transaction that can be undone alone.
+    void Savepoint();
+    void ReleaseSavepoint();
+    // Undoes what was done since Savepoint() and closes it.
+    void RollbackToSavepoint();
 
     void CreateUser(const std::string& userId, int64_t created, const std::string& state);
     bool UserExists(const std::string& userId);
@@ -61,13 +75,57 @@ public:
 
     int64_t CountUsers();
 
+    // Copies the write-ahead log into the database without blocking readers or writers.
+    void Checkpoint();
+
 private:
+    static int OnWal(void* self, sqlite3*, const char*, int frames);
+
     sqlite3_stmt* Prepare(const char* sql);
     void Exec(const char* sql);
     [[noreturn]] void Throw(const std::string& what);
 
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
+    WalHook walHook_;
+};
+
+// Connections to one database, one per concurrent user (a worker thread) at most. An in-memory database has
+// a single connection, which its users then take in turn.
+class StorePool
+{
+public:
+    // Opens the first connection at once, so that a database that cannot be used throws here.
+    StorePool(std::string path, size_t maxConnections, Store::WalHook walHook = {});
+
+    class Lease
+    {
+    public:
+        Lease(StorePool& pool, Store* store) : pool_(&pool), store_(store) {}
+        Lease(Lease&& other) noexcept : pool_(other.pool_), store_(other.store_) { other.store_ = nullptr; }
+        Lease& operator=(Lease&&) = delete;
+        ~Lease();
+        Store* operator->() const { return store_; }
+        Store& operator*() const { return *store_; }
+
+    private:
+        StorePool* pool_;
+        Store* store_;
+    };
+
+    // A free connection; opens one while fewer than the maximum exist, else waits.
+    Lease Acquire();
+
+private:
+    void Release(Store* store);
+
+    std::string path_;
+    size_t max_;
+    Store::WalHook walHook_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<Store>> all_;
+    std::vector<Store*> idle_;
 };
 
 // Runs a block as one transaction: rolled back unless Commit() is called.

@@ -55,6 +55,8 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip)
     if (clip == clip_)
         return;
     playing_ = false;
+    paused_ = false;
+    ++serial_;
     time_ = 0;
     clip_ = std::move(clip);
 }
@@ -89,6 +91,7 @@ void AudioSource::SetTime(float seconds)
     else if (t >= length)
         t = loop_ ? std::fmod(t, length) : length;
     time_ = t;
+    ++serial_;
 }
 
 bool AudioSource::CanPlay(const char* what) const
@@ -107,6 +110,29 @@ void AudioSource::Play()
     if (playing_ || time_ >= clip_->length())
         time_ = 0;
     playing_ = true;
+    paused_ = false;
+    ++serial_;
+}
+
+void AudioSource::Pause()
+{
+    if (!playing_)
+        return;
+    playing_ = false;
+    paused_ = true;
+}
+
+void AudioSource::UnPause()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    playing_ = true;
+}
+
+const std::vector<AudioSource*>& AudioSource::all()
+{
+    return B().sources;
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale)
@@ -117,12 +143,15 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     if (!CanPlay("play a one-shot on"))
         return;
-    oneShots_.push_back({std::move(clip), 0.0f, std::max(0.0f, Finite(volumeScale, 1.0f))});
+    static std::uint64_t nextShot = 0;
+    oneShots_.push_back({std::move(clip), 0.0f, std::max(0.0f, Finite(volumeScale, 1.0f)), ++nextShot});
 }
 
 void AudioSource::Stop()
 {
     playing_ = false;
+    paused_ = false;
+    ++serial_;
     time_ = 0;
     oneShots_.clear();
 }

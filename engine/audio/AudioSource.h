@@ -1,6 +1,7 @@
 #pragma once
 // A component that plays clips. The headless backend keeps the state and moves the play
 // position on by each frame's unscaled time (times the pitch), so clips end on the right frame.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,25 @@ public:
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
     // Stops the clip and every one-shot; the position goes back to 0.
     void Stop();
+    // Holds the clip at its position (one-shots play on); UnPause goes on from there.
+    void Pause();
+    void UnPause();
+    bool isPaused() const { return paused_; }
+    // The clip itself (not a one-shot) is playing.
+    bool isClipPlaying() const { return playing_; }
+    // Changes with every start, seek and stop of the clip (the sound output starts again from time()).
+    std::uint64_t playSerial() const { return serial_; }
+
+    struct OneShot
+    {
+        std::shared_ptr<AudioClip> clip;
+        float elapsed = 0;
+        float volumeScale = 1;
+        std::uint64_t id = 0;
+    };
+    const std::vector<OneShot>& oneShots() const { return oneShots_; }
+    // Every live source (the sound output reads them once a frame).
+    static const std::vector<AudioSource*>& all();
 
     // The source's volume through its mixer groups (no distance attenuation).
     float EffectiveVolume() const;
@@ -62,12 +82,6 @@ public:
     void OnDisable() override;
 
 private:
-    struct OneShot
-    {
-        std::shared_ptr<AudioClip> clip;
-        float elapsed = 0;
-        float volumeScale = 1;
-    };
     bool CanPlay(const char* what) const;
 
     std::shared_ptr<AudioClip> clip_;
@@ -81,6 +95,8 @@ private:
     float maxDistance_ = 500.0f;
     float time_ = 0.0f;
     bool playing_ = false;
+    bool paused_ = false;
+    std::uint64_t serial_ = 0;
     std::vector<OneShot> oneShots_;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/core/Application.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <map>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,7 +24,8 @@ struct AppState
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::string persistentDataPath = ".";
     std::string version = "1.0.0";
-    std::string systemLanguage = "English";
+    std::string identifier = "com.corvane.voxelislands";
+    std::string systemLanguage = Application::LocaleLanguage();
     int targetFrameRate = -1;
     bool internetReachable = true;
     std::string lastURL;
@@ -30,7 +34,14 @@ struct AppState
     float fixedAccumulator = 0;
     std::map<FramePhase, Event<>> hooks;
     Event<> worldReset;
+    ~AppState();
 };
+// Set once the state is destroyed at exit; a plain flag, so it can be read after that.
+bool appStateGone = false;
+AppState::~AppState()
+{
+    appStateGone = true;
+}
 AppState& S()
 {
     static AppState s;
@@ -111,8 +122,61 @@ const std::string& Application::persistentDataPath() { return S().persistentData
 void Application::SetPersistentDataPath(const std::string& path) { S().persistentDataPath = path; }
 std::string Application::version() { return S().version; }
 void Application::SetVersion(const std::string& version) { S().version = version; }
+std::string Application::identifier()
+{
+    return S().identifier;
+}
+void Application::SetIdentifier(const std::string& identifier)
+{
+    S().identifier = identifier;
+}
 std::string Application::systemLanguage() { return S().systemLanguage; }
 void Application::SetSystemLanguage(const std::string& language) { S().systemLanguage = language; }
+
+std::string Application::LanguageOfLocale(std::string_view locale)
+{
+    // language[_territory][.codeset][@modifier]
+    std::string lang, rest;
+    std::size_t i = 0;
+    while (i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])))
+        lang += static_cast<char>(std::tolower(static_cast<unsigned char>(locale[i++])));
+    if (i < locale.size() && (locale[i] == '_' || locale[i] == '-'))
+        for (++i; i < locale.size() && locale[i] != '.' && locale[i] != '@'; ++i)
+            rest += static_cast<char>(std::toupper(static_cast<unsigned char>(locale[i])));
+    if (lang == "zh") {
+        if (rest == "CN" || rest == "SG" || rest == "HANS")
+            return "ChineseSimplified";
+        if (rest == "TW" || rest == "HK" || rest == "MO" || rest == "HANT")
+            return "ChineseTraditional";
+        return "Chinese";
+    }
+    static const std::map<std::string, std::string, std::less<>> names = {
+        {"ca", "Catalan"},       {"da", "Danish"},     {"de", "German"},     {"el", "Greek"},
+        {"en", "English"},       {"es", "Spanish"},    {"fi", "Finnish"},    {"fr", "French"},
+        {"it", "Italian"},       {"ja", "Japanese"},   {"ko", "Korean"},     {"nb", "Norwegian"},
+        {"nn", "Norwegian"},     {"no", "Norwegian"},  {"nl", "Dutch"},      {"pt", "Portuguese"},
+        {"ru", "Russian"},       {"sv", "Swedish"},    {"tr", "Turkish"},    {"af", "Afrikaans"},
+        {"ar", "Arabic"},        {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+        {"cs", "Czech"},         {"et", "Estonian"},   {"fo", "Faroese"},    {"he", "Hebrew"},
+        {"hu", "Hungarian"},     {"is", "Icelandic"},  {"id", "Indonesian"}, {"lv", "Latvian"},
+        {"lt", "Lithuanian"},    {"pl", "Polish"},     {"ro", "Romanian"},   {"sr", "SerboCroatian"},
+        {"hr", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},  {"th", "Thai"},
+        {"uk", "Ukrainian"},     {"vi", "Vietnamese"}, {"hi", "Hindi"},
+    };
+    auto it = names.find(lang);
+    return it == names.end() ? "Unknown" : it->second;
+}
+
+std::string Application::LocaleLanguage()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return LanguageOfLocale(value);
+    }
+    return "Unknown";
+}
+
 int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 bool Application::internetReachable() { return S().internetReachable; }
@@ -154,11 +218,14 @@ Event<>& Application::worldReset() { return S().worldReset; }
 
 EventToken Application::AddFrameHook(FramePhase phase, std::function<void()> hook)
 {
-    return S().hooks[phase].Add(std::move(hook));
+    return S().hooks[phase].Add([hook = std::move(hook)] { Guard("frame hook", hook); });
 }
 
 void Application::RemoveFrameHook(FramePhase phase, EventToken token)
 {
+    // An object that outlives the engine's state at exit has no hook left to remove.
+    if (appStateGone)
+        return;
     S().hooks[phase].Remove(token);
 }
 

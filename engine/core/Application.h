@@ -2,6 +2,7 @@
 // The frame loop and the facts of the running program.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 
@@ -45,8 +46,17 @@ public:
     static void SetPersistentDataPath(const std::string& path);
     static std::string version();
     static void SetVersion(const std::string& version);
+    // The application's bundle identifier.
+    static std::string identifier();
+    static void SetIdentifier(const std::string& identifier);
+    // The device language's English name ("French", "ChineseSimplified", "Unknown"); read from the process
+    // locale at start.
     static std::string systemLanguage();
     static void SetSystemLanguage(const std::string& language);
+    // The language of a locale name such as "pt_BR.UTF-8" or "zh_TW"; "Unknown" for "C", "POSIX" or others.
+    static std::string LanguageOfLocale(std::string_view locale);
+    // The language of the locale that names messages: LC_ALL, else LC_MESSAGES, else LANG.
+    static std::string LocaleLanguage();
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static bool internetReachable();

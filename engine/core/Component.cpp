@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Debug.h"
@@ -58,10 +59,10 @@ void Component::DestroyNow()
     if (auto* b = dynamic_cast<Behaviour*>(this)) {
         if (b->enabledState_) {
             b->enabledState_ = false;
-            b->OnDisable();
+            Guard("OnDisable", [b] { b->OnDisable(); });
         }
         if (self && awoken_)
-            b->OnDestroy();
+            Guard("OnDestroy", [b] { b->OnDestroy(); });
         if (!self)
             return; // a hook destroyed the whole object, and this component with it
         w.UnregisterBehaviour(b);

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -137,11 +138,11 @@ void SceneObject::DestroyNow()
     for (auto& c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_) {
             b->enabledState_ = false;
-            b->OnDisable();
+            Guard("OnDisable", [b] { b->OnDisable(); });
         }
     for (auto& c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_)
-            b->OnDestroy();
+            Guard("OnDestroy", [b] { b->OnDestroy(); });
     // Children made by those hooks go too: none may outlive its parent.
     kids.clear();
     for (Transform* t : transform_->children_)

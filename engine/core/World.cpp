@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/ContentError.h"
@@ -111,7 +112,7 @@ void World::AwakeComponent(Component* c)
     c->awoken_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         Ref<Behaviour> ref(b);
-        b->Awake();
+        Guard("Awake", [b] { b->Awake(); });
         if (ref)
             RefreshEnabled(b);
     }
@@ -122,10 +123,10 @@ void World::RefreshEnabled(Behaviour* b)
     bool should = b->awoken_ && b->enabled_ && b->IsAlive() && b->owner_->activeInHierarchy_;
     if (should && !b->enabledState_) {
         b->enabledState_ = true;
-        b->OnEnable();
+        Guard("OnEnable", [b] { b->OnEnable(); });
     } else if (!should && b->enabledState_) {
         b->enabledState_ = false;
-        b->OnDisable();
+        Guard("OnDisable", [b] { b->OnDisable(); });
     }
 }
 
@@ -264,7 +265,7 @@ void World::RunFixedUpdate()
     if (!startsPending_) {
         for (std::size_t i = 0; i < n; ++i)
             if (Behaviour* b = behaviours_[i]; b && b->enabledState_)
-                b->FixedUpdate();
+                Guard("FixedUpdate", [b] { b->FixedUpdate(); });
         Compact();
         return;
     }
@@ -281,11 +282,11 @@ void World::RunFixedUpdate()
         if (!b->started_) {
             b->started_ = true;
             Ref<Behaviour> ref(b);
-            b->Start();
+            Guard("Start", [b] { b->Start(); });
             if (!ref || !b->enabledState_)
                 continue;
         }
-        b->FixedUpdate();
+        Guard("FixedUpdate", [b] { b->FixedUpdate(); });
     }
     if (n < behaviours_.size())
         startsPending_ = true; // added during the pass
@@ -306,7 +307,7 @@ void World::RunUpdate()
                 continue;
             }
             b->started_ = true;
-            b->Start();
+            Guard("Start", [b] { b->Start(); });
         }
         if (n < behaviours_.size())
             startsPending_ = true; // added during the pass
@@ -314,7 +315,7 @@ void World::RunUpdate()
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->enabledState_ && b->started_)
-            b->Update();
+            Guard("Update", [b] { b->Update(); });
     }
     Compact();
 }
@@ -325,7 +326,7 @@ void World::RunLateUpdate()
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
         if (b && b->enabledState_ && b->started_)
-            b->LateUpdate();
+            Guard("LateUpdate", [b] { b->LateUpdate(); });
     }
     Compact();
 }
@@ -335,7 +336,7 @@ void World::DeliverToBehaviours(const std::function<void(Behaviour*)>& fn)
     std::vector<Ref<Behaviour>> all(behaviours_.begin(), behaviours_.end());
     for (auto& b : all)
         if (b && b->awoken_)
-            fn(b.get());
+            Guard("application event", [&] { fn(b.get()); });
 }
 
 void World::QueueDestroy(Object* object, float delay)
@@ -382,11 +383,11 @@ void World::RunAsyncCompletions()
     auto work = std::move(asyncWork_);
     asyncWork_.clear();
     for (auto& fn : work)
-        fn();
+        Guard("async completion", fn);
     auto ops = std::move(finishedOps_);
     finishedOps_.clear();
     for (auto& op : ops)
-        op->CompleteNow();
+        Guard("async completion", [&op] { op->CompleteNow(); });
 }
 
 Scene* World::BuildScene(const std::string& name, LoadSceneMode mode)

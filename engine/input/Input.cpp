@@ -80,6 +80,9 @@ struct InputState
     std::function<bool(int)> overUI;
 
     Ref<SceneObject> pressed;
+    // Text typed since the last frame, and what the current frame shows.
+    std::string pendingText;
+    std::string inputString;
 };
 
 InputState& S();
@@ -311,6 +314,8 @@ void SendPointerEvents()
 
 void Frame()
 {
+    S().inputString = std::move(S().pendingText);
+    S().pendingText.clear();
     InputState& s = S();
     double now = Time::realtimeSinceStartupAsDouble();
     for (auto& b : s.rawButtons)
@@ -555,6 +560,16 @@ void Input::InjectScroll(const glm::vec2& delta)
 void Input::InjectKey(KeyCode key, bool down)
 {
     State().queue.push_back({EventKind::Key, static_cast<int>(key), {}, down});
+}
+
+void Input::InjectText(const std::string& text)
+{
+    State().pendingText += text;
+}
+
+const std::string& Input::inputString()
+{
+    return State().inputString;
 }
 
 void Input::Reset()

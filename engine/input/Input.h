@@ -9,6 +9,7 @@
 // The first touch also drives the mouse (button 0 and position); with no touches, a held left mouse
 // button shows as a touch with finger id 0 (the mouse as a touch), unless switched off.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -58,6 +59,9 @@ public:
     static void InjectMouseButton(int button, bool down);
     static void InjectScroll(const glm::vec2& delta);
     static void InjectKey(KeyCode key, bool down);
+    // Text typed on the keyboard (UTF-8); the next frame shows it as inputString().
+    static void InjectText(const std::string& text);
+    static const std::string& inputString();
     static void SetAcceleration(const glm::vec3& g);
     // Forgets every touch, button, key and queued event.
     static void Reset();

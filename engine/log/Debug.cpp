@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "engine/core/Guard.h"
+
 namespace Engine {
 
 const char* LogTypeName(LogType type)
@@ -19,6 +21,14 @@ const char* LogTypeName(LogType type)
 void ConsoleLogHandler::LogFormat(LogType type, const std::string& message)
 {
     std::cerr << "[" << LogTypeName(type) << "] " << message << '\n';
+}
+
+void ConsoleLogHandler::LogWithContext(LogType type, const std::string& message, const std::string& context)
+{
+    std::cerr << "[" << LogTypeName(type) << "] " << message;
+    if (!context.empty())
+        std::cerr << "  [context: " << context << "]";
+    std::cerr << '\n';
 }
 
 void ConsoleLogHandler::LogException(const std::string& what)
@@ -48,6 +58,12 @@ void Logger::Log(LogType type, const std::string& message)
         handler_->LogFormat(type, message);
 }
 
+void Logger::Log(LogType type, const std::string& message, const std::string& context)
+{
+    if (IsLogTypeAllowed(type))
+        handler_->LogWithContext(type, message, context);
+}
+
 void Logger::LogException(const std::string& what)
 {
     if (logEnabled)
@@ -63,19 +79,40 @@ Logger& Debug::unityLogger()
 void Debug::Log(const std::string& message) { unityLogger().Log(LogType::Log, message); }
 void Debug::LogWarning(const std::string& message) { unityLogger().Log(LogType::Warning, message); }
 void Debug::LogError(const std::string& message) { unityLogger().Log(LogType::Error, message); }
-void Debug::LogException(const std::exception& e) { unityLogger().LogException(e.what()); }
+void Debug::Log(const std::string& message, const std::string& context)
+{
+    unityLogger().Log(LogType::Log, message, context);
+}
+void Debug::LogWarning(const std::string& message, const std::string& context)
+{
+    unityLogger().Log(LogType::Warning, message, context);
+}
+void Debug::LogError(const std::string& message, const std::string& context)
+{
+    unityLogger().Log(LogType::Error, message, context);
+}
+void Debug::LogException(const std::exception& e)
+{
+    unityLogger().LogException(ExceptionTypeName(e) + ": " + e.what());
+}
 void Debug::LogException(const std::string& what) { unityLogger().LogException(what); }
 
 void CapturingLogHandler::LogFormat(LogType type, const std::string& message)
 {
     std::lock_guard lock(mutex_);
-    lines_.push_back({type, message});
+    lines_.push_back({type, message, {}});
+}
+
+void CapturingLogHandler::LogWithContext(LogType type, const std::string& message, const std::string& context)
+{
+    std::lock_guard lock(mutex_);
+    lines_.push_back({type, message, context});
 }
 
 void CapturingLogHandler::LogException(const std::string& what)
 {
     std::lock_guard lock(mutex_);
-    lines_.push_back({LogType::Exception, what});
+    lines_.push_back({LogType::Exception, what, {}});
 }
 
 std::vector<CapturingLogHandler::Line> CapturingLogHandler::Lines() const
@@ -120,6 +157,15 @@ int CapturingLogHandler::CountContaining(const std::string& text) const
     for (auto& l : lines_)
         n += l.message.find(text) != std::string::npos;
     return n;
+}
+
+std::optional<CapturingLogHandler::Line> CapturingLogHandler::FindExact(LogType type, const std::string& message) const
+{
+    std::lock_guard lock(mutex_);
+    for (const Line& line : lines_)
+        if (line.type == type && line.message == message)
+            return line;
+    return std::nullopt;
 }
 
 } // namespace Engine

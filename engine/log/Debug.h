@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ class ILogHandler
 public:
     virtual ~ILogHandler() = default;
     virtual void LogFormat(LogType type, const std::string& message) = 0;
+    // A line with the object it is about, kept apart from the message; handlers that do not keep it
+    // write the message alone.
+    virtual void LogWithContext(LogType type, const std::string& message, const std::string& /*context*/)
+    {
+        LogFormat(type, message);
+    }
     virtual void LogException(const std::string& what) = 0;
 };
 
@@ -37,6 +44,7 @@ class ConsoleLogHandler : public ILogHandler
 {
 public:
     void LogFormat(LogType type, const std::string& message) override;
+    void LogWithContext(LogType type, const std::string& message, const std::string& context) override;
     void LogException(const std::string& what) override;
 };
 
@@ -51,6 +59,7 @@ public:
     void SetLogHandler(std::shared_ptr<ILogHandler> handler);
     bool IsLogTypeAllowed(LogType type) const;
     void Log(LogType type, const std::string& message);
+    void Log(LogType type, const std::string& message, const std::string& context);
     void LogException(const std::string& what);
 
 private:
@@ -64,6 +73,10 @@ public:
     static void Log(const std::string& message);
     static void LogWarning(const std::string& message);
     static void LogError(const std::string& message);
+    // The same with the object the line is about (its name), kept apart from the message.
+    static void Log(const std::string& message, const std::string& context);
+    static void LogWarning(const std::string& message, const std::string& context);
+    static void LogError(const std::string& message, const std::string& context);
     static void LogException(const std::exception& e);
     static void LogException(const std::string& what);
 
@@ -83,8 +96,10 @@ public:
     {
         LogType type;
         std::string message;
+        std::string context;
     };
     void LogFormat(LogType type, const std::string& message) override;
+    void LogWithContext(LogType type, const std::string& message, const std::string& context) override;
     void LogException(const std::string& what) override;
 
     std::vector<Line> Lines() const;
@@ -94,6 +109,8 @@ public:
     bool Contains(LogType type, const std::string& text) const;
     int Count(LogType type) const;
     int CountContaining(const std::string& text) const;
+    // The first line of that type whose message is exactly the text.
+    std::optional<Line> FindExact(LogType type, const std::string& message) const;
 
 private:
     mutable std::mutex mutex_;

@@ -5,7 +5,7 @@
 namespace Engine {
 
 namespace {
-std::shared_ptr<WebTransport>& Installed()
+std::shared_ptr<WebTransport>& InstalledTransport()
 {
     static std::shared_ptr<WebTransport> transport;
     return transport;
@@ -19,8 +19,8 @@ std::shared_ptr<WebTransport>& Default()
 
 std::shared_ptr<WebTransport> WebTransport::Current()
 {
-    if (Installed())
-        return Installed();
+    if (InstalledTransport())
+        return InstalledTransport();
     if (!Default())
         Default() = std::make_shared<CurlTransport>();
     return Default();
@@ -28,7 +28,18 @@ std::shared_ptr<WebTransport> WebTransport::Current()
 
 void WebTransport::SetCurrent(std::shared_ptr<WebTransport> transport)
 {
-    Installed() = std::move(transport);
+    InstalledTransport() = std::move(transport);
+}
+
+std::shared_ptr<WebTransport> WebTransport::Installed()
+{
+    return InstalledTransport();
+}
+
+void WebTransport::ReleaseAll()
+{
+    Installed().reset();
+    Default().reset();
 }
 
 } // namespace Engine

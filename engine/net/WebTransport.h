@@ -21,8 +21,12 @@ public:
 
     // The transport new requests go to; the curl transport unless another was installed.
     static std::shared_ptr<WebTransport> Current();
+    // The installed transport, or none.
+    static std::shared_ptr<WebTransport> Installed();
     // Installs a transport; none goes back to the curl transport.
     static void SetCurrent(std::shared_ptr<WebTransport> transport);
+    // Drops the installed and the default transport: the program's shutdown, before the engine goes.
+    static void ReleaseAll();
 };
 
 } // namespace Engine

@@ -39,6 +39,53 @@ fs::path FilePath()
     return fs::path(Application::persistentDataPath()) / "prefs.json";
 }
 
+// The copy of the last saved file, written before the file itself.
+fs::path BackupPath()
+{
+    fs::path path = FilePath();
+    path += ".bak";
+    return path;
+}
+
+// Reads one preferences file; throws when it is not a preferences document.
+std::map<std::string, PrefValue> Parse(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    auto doc = nlohmann::json::parse(buf.str());
+    if (!doc.is_object())
+        throw std::runtime_error("not an object");
+    std::map<std::string, PrefValue> values;
+    for (auto& [key, entry] : doc.items()) {
+        if (!entry.is_object() || !entry.contains("t") || !entry.contains("v"))
+            continue;
+        std::string t = entry["t"].is_string() ? entry["t"].get<std::string>() : "";
+        const auto& v = entry["v"];
+        if (t == "s" && v.is_string())
+            values[key] = v.get<std::string>();
+        else if (t == "i" && v.is_number_integer())
+            values[key] = v.get<int>();
+        else if (t == "f" && v.is_number())
+            values[key] = v.get<float>();
+    }
+    return values;
+}
+
+// Moves an unreadable file to the first free "<name>.corrupt.N", so no earlier copy is overwritten.
+fs::path SetAside(const fs::path& path)
+{
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        fs::path aside = path;
+        aside += ".corrupt." + std::to_string(n);
+        if (fs::exists(aside, ec))
+            continue;
+        fs::rename(path, aside, ec);
+        return ec ? fs::path() : aside;
+    }
+}
+
 void ReadFile(Store& s)
 {
     s.values.clear();
@@ -46,34 +93,68 @@ void ReadFile(Store& s)
     std::error_code ec;
     if (!fs::exists(path, ec))
         return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
     try {
-        auto doc = nlohmann::json::parse(buf.str());
-        if (!doc.is_object())
-            throw std::runtime_error("not an object");
-        for (auto& [key, entry] : doc.items()) {
-            if (!entry.is_object() || !entry.contains("t") || !entry.contains("v"))
-                continue;
-            std::string t = entry["t"].is_string() ? entry["t"].get<std::string>() : "";
-            const auto& v = entry["v"];
-            if (t == "s" && v.is_string())
-                s.values[key] = v.get<std::string>();
-            else if (t == "i" && v.is_number_integer())
-                s.values[key] = v.get<int>();
-            else if (t == "f" && v.is_number())
-                s.values[key] = v.get<float>();
-        }
+        s.values = Parse(path);
+        return;
     } catch (const std::exception& e) {
-        // Keep the unreadable file aside so nothing is lost, and start empty.
-        fs::path aside = path;
-        aside += ".corrupt";
-        fs::rename(path, aside, ec);
-        s.values.clear();
-        Debug::LogWarning("PlayerPrefs: the preferences file is unreadable and was set aside (" +
-                          std::string(e.what()) + ")");
+        // Keep the unreadable file aside so nothing is lost, then fall back on the last good copy.
+        fs::path aside = SetAside(path);
+        Debug::LogWarning("PlayerPrefs: the preferences file is unreadable and was set aside as " +
+                          aside.filename().string() + " (" + std::string(e.what()) + ")");
     }
+    fs::path backup = BackupPath();
+    if (!fs::exists(backup, ec))
+        return;
+    try {
+        s.values = Parse(backup);
+        Debug::LogWarning("PlayerPrefs: read the last good copy " + backup.filename().string());
+    } catch (const std::exception& e) {
+        s.values.clear();
+        Debug::LogWarning("PlayerPrefs: the last good copy is unreadable too (" + std::string(e.what()) + ")");
+    }
+}
+
+// Writes the text to a private temporary file, flushes it to the disk and puts it in the path's place.
+bool WriteAtomically(const fs::path& path, const std::string& text)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp";
+    // Private from its creation, on the disk before it takes the old file's place.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
+        return false;
+    }
+    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        Debug::LogError("PlayerPrefs: cannot replace " + path.string() + ": " + ec.message());
+        return false;
+    }
+    int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 // The store for the current data folder, read from its file on first use.
@@ -163,45 +244,10 @@ void PlayerPrefs::Save()
         else
             doc[key] = {{"t", "f"}, {"v", std::get<float>(value)}};
     }
-    fs::path path = FilePath();
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = path;
-    tmp += ".tmp";
     std::string text = doc.dump();
-    // Private from its creation, on the disk before it takes the old file's place.
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
-        return;
-    }
-    bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        Debug::LogError("PlayerPrefs: cannot write " + tmp.string());
-        ::unlink(tmp.c_str());
-        return;
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        Debug::LogError("PlayerPrefs: cannot replace " + path.string() + ": " + ec.message());
-        return;
-    }
-    int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    // The copy first: whatever happens to the file later, the last good state is on the disk.
+    WriteAtomically(BackupPath(), text);
+    WriteAtomically(FilePath(), text);
 }
 
 void PlayerPrefs::Reload()

@@ -7,8 +7,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/VoxelModel.h"
 
 namespace Engine {
 
@@ -64,6 +66,11 @@ float Camera::aspect() const
 void Camera::Render()
 {
     ++renderCount_;
+    if (RenderBackend* backend = RenderSystem::Get().backend()) {
+        VoxelModel::BuildChanged();
+        backend->RenderCamera(*this);
+        return;
+    }
     if (targetTexture_ && (clearFlags_ == CameraClearFlags::SolidColor || clearFlags_ == CameraClearFlags::Skybox))
         targetTexture_->Clear(backgroundColor_);
 }

@@ -1,10 +1,17 @@
 #pragma once
-// Mesh shapes. Headless, a mesh keeps its kind, bounds and counts; the built-in shapes are shared.
+// Mesh shapes: vertices (positions, normals, texture coordinates, colours) and triangles. The built-in
+// shapes are shared. A mesh made only from its counts (no vertices) keeps its bounds and counts.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Bounds.h"
+#include "engine/render/GpuResource.h"
 
 namespace Engine {
 
@@ -28,13 +35,38 @@ public:
 
     const Bounds& bounds() const { return bounds_; }
     void SetBounds(const Bounds& b) { bounds_ = b; }
-    int vertexCount() const { return vertexCount_; }
-    int triangleCount() const { return triangleCount_; }
+    int vertexCount() const { return vertices_.empty() ? vertexCount_ : static_cast<int>(vertices_.size()); }
+    int triangleCount() const { return vertices_.empty() ? triangleCount_ : static_cast<int>(triangles_.size() / 3); }
+
+    const std::vector<glm::vec3>& vertices() const { return vertices_; }
+    const std::vector<glm::vec3>& normals() const { return normals_; }
+    const std::vector<glm::vec2>& uv() const { return uv_; }
+    const std::vector<Color32>& colors() const { return colors_; }
+    const std::vector<std::uint32_t>& triangles() const { return triangles_; }
+    // Normals, uv and colours may be empty or hold one entry per vertex; triangle indices out of range
+    // are refused (the mesh keeps its old geometry and false is returned).
+    bool SetGeometry(std::vector<glm::vec3> vertices, std::vector<glm::vec3> normals, std::vector<glm::vec2> uv,
+                     std::vector<Color32> colors, std::vector<std::uint32_t> triangles);
+    void Clear();
+    // Bounds around the vertices.
+    void RecalculateBounds();
+    // Raised by every change of the geometry (the backend uploads again).
+    std::uint64_t version() const { return version_; }
+
+    GpuResource* gpu() const { return gpu_.get(); }
+    void SetGpu(std::unique_ptr<GpuResource> r) const { gpu_ = std::move(r); }
 
 private:
     Bounds bounds_;
     int vertexCount_ = 0;
     int triangleCount_ = 0;
+    std::vector<glm::vec3> vertices_;
+    std::vector<glm::vec3> normals_;
+    std::vector<glm::vec2> uv_;
+    std::vector<Color32> colors_;
+    std::vector<std::uint32_t> triangles_;
+    std::uint64_t version_ = 0;
+    mutable std::unique_ptr<GpuResource> gpu_;
 };
 
 } // namespace Engine

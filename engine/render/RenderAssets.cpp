@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
 
 namespace Engine {
 
@@ -24,6 +25,8 @@ struct Store
     std::map<std::string, std::weak_ptr<Texture2D>> loadedTextures;
     std::map<std::string, std::weak_ptr<Material>> loadedMaterials;
     std::map<std::string, std::weak_ptr<SpriteAtlas>> loadedAtlases;
+    std::map<std::string, std::shared_ptr<UI::Font>> fonts;
+    std::map<std::string, std::weak_ptr<UI::Font>> loadedFonts;
     bool registered = false;
 };
 Store& S()
@@ -97,6 +100,20 @@ std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& path)
     });
 }
 
+std::shared_ptr<UI::Font> LoadFont(const std::string& path)
+{
+    return Cached(S().fonts, S().loadedFonts, path, [&path]() -> std::shared_ptr<UI::Font> {
+        auto file = Resources::FindFile(path, {".ttf", ".otf"});
+        if (!file)
+            return nullptr;
+        std::string error;
+        auto font = UI::Font::Load(BaseName(path), *file, &error);
+        if (!font)
+            Debug::LogError("Cannot load the font " + path + ": " + error);
+        return font;
+    });
+}
+
 std::shared_ptr<Sprite> LoadSprite(const std::string& path)
 {
     if (auto it = S().sprites.find(path); it != S().sprites.end())
@@ -117,6 +134,7 @@ void RenderAssets::RegisterLoaders()
     Resources::RegisterLoader<Material>(LoadMaterial);
     Resources::RegisterLoader<Sprite>(LoadSprite);
     Resources::RegisterLoader<SpriteAtlas>(LoadAtlas);
+    Resources::RegisterLoader<UI::Font>(LoadFont);
     Application::worldReset().Add([] { Clear(); });
 }
 
@@ -169,6 +187,8 @@ void RenderAssets::Clear()
     s.loadedTextures.clear();
     s.loadedMaterials.clear();
     s.loadedAtlases.clear();
+    s.fonts.clear();
+    s.loadedFonts.clear();
 }
 
 } // namespace Engine

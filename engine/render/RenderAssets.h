@@ -17,7 +17,8 @@ public:
     // Registers the Texture2D, Sprite, Material and SpriteAtlas loaders with Resources (once; later calls
     // do nothing). A texture is the PNG file at the path; a sprite is the whole texture with a centred
     // pivot; a material is the text resource at the path (see Material::Parse); an atlas is the text
-    // resource at the path cutting sprites from a texture (see SpriteAtlas::Parse). Loaded assets are
+    // resource at the path cutting sprites from a texture (see SpriteAtlas::Parse); a UI::Font is the
+    // TrueType or OpenType file at the path (".ttf", ".otf"). Loaded assets are
     // shared while anyone holds them; a bad file is logged as an error and loads as none.
     static void RegisterLoaders();
 

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -47,8 +48,17 @@ void RenderSystem::RenderFrame()
     ++framesRendered_;
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    if (backend_)
+        backend_->BeginFrame();
     for (Camera* c : cams)
         c->Render();
+    if (backend_)
+        backend_->EndFrame();
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend)
+{
+    backend_ = std::move(backend);
 }
 
 } // namespace Engine

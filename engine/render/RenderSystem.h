@@ -1,5 +1,6 @@
 #pragma once
 // Engine-internal: the live renderers and cameras, and the render step of the frame.
+#include <memory>
 #include <vector>
 
 #include "engine/physics/IndexedList.h"
@@ -8,6 +9,7 @@ namespace Engine {
 
 class Renderer;
 class Camera;
+class RenderBackend;
 
 class RenderSystem
 {
@@ -22,12 +24,16 @@ public:
     // Renders every active camera, in depth order.
     void RenderFrame();
     int framesRendered() const { return framesRendered_; }
+    // The backend that draws; none is headless (the default).
+    RenderBackend* backend() const { return backend_.get(); }
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
 
 private:
     RenderSystem();
     IndexedList<Renderer> renderers_;
     std::vector<Camera*> cameras_; // creation order
     int framesRendered_ = 0;
+    std::unique_ptr<RenderBackend> backend_;
 };
 
 } // namespace Engine

@@ -25,8 +25,11 @@ std::unordered_map<std::string, std::shared_ptr<Shader>>& Shaders()
         add("Sprites/Default", true, false, true);
         add("UI/Default", true, false, true);
         add("Unlit/Gradient", true, true, true);
+        add("Skybox/Gradient", true, true, false);
         (*s)["Standard"]->floats["_Glossiness"] = 0.5f;
         (*s)["Standard"]->floats["_Metallic"] = 0.0f;
+        (*s)["Skybox/Gradient"]->colors["_Color"] = Color(0.75f, 0.85f, 0.95f, 1.0f);
+        (*s)["Skybox/Gradient"]->colors["_Color2"] = Color(0.25f, 0.45f, 0.8f, 1.0f);
         return s;
     }();
     return *shaders;

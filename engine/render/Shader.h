@@ -15,7 +15,8 @@ public:
     explicit Shader(const std::string& name);
 
     // The shader of that name, or none. Built in: "Standard", "Unlit/Color", "Unlit/Texture",
-    // "Sprites/Default", "UI/Default", "Unlit/Gradient".
+    // "Sprites/Default", "UI/Default", "Unlit/Gradient" ("_Color" at the bottom, "_Color2" at the top),
+    // "Skybox/Gradient".
     static std::shared_ptr<Shader> Find(const std::string& name);
     static void Register(std::shared_ptr<Shader> shader);
 

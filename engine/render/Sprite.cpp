@@ -31,4 +31,19 @@ Bounds Sprite::bounds() const
     return Bounds(glm::vec3(center, 0.0f), glm::vec3(size, 0.0f));
 }
 
+void Sprite::SetBorder(const glm::vec4& border)
+{
+    glm::vec4 b = glm::max(border, glm::vec4(0.0f));
+    auto fit = [](float& lo, float& hi, float size) {
+        if (lo + hi > size) {
+            float k = size / (lo + hi);
+            lo *= k;
+            hi *= k;
+        }
+    };
+    fit(b.x, b.z, rect_.width);
+    fit(b.y, b.w, rect_.height);
+    border_ = b;
+}
+
 } // namespace Engine

@@ -25,6 +25,10 @@ public:
     // The pivot in pixels from the rectangle's lower-left corner.
     glm::vec2 pivot() const { return pivot_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
+    // The edges kept unscaled when the sprite is drawn sliced: left, bottom, right, top in pixels.
+    glm::vec4 border() const { return border_; }
+    // Negative values count as 0; each pair is cut down to fit the rectangle.
+    void SetBorder(const glm::vec4& border);
     // The size in world units around the pivot.
     Bounds bounds() const;
 
@@ -33,6 +37,7 @@ private:
     Rect rect_;
     glm::vec2 pivot_{0.0f};
     float pixelsPerUnit_ = 100.0f;
+    glm::vec4 border_{0.0f};
 };
 
 } // namespace Engine

@@ -98,6 +98,10 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& path, const s
             auto sprite =
                 Sprite::Create(texture, Rect(r[0], r[1], r[2], r[3]), pivot, PixelsPerUnit(s, atlasPpu, where));
             sprite->SetName(name);
+            if (s.contains("border")) {
+                std::vector<float> b = Numbers(s["border"], 4, where + ": \"border\"");
+                sprite->SetBorder(glm::vec4(b[0], b[1], b[2], b[3]));
+            }
             atlas->Add(std::move(sprite));
         }
         return atlas;

@@ -28,7 +28,8 @@ public:
     using TextureLoader = std::function<std::shared_ptr<Texture2D>(const std::string& path)>;
     // From JSON text: {"texture": resource path (default: the atlas' own path), "pixelsPerUnit": 100,
     // "sprites": [{"name", "rect": [x, y, width, height] in pixels from the bottom left, "pivot": [x, y]
-    // relative to the rectangle (default the centre), "pixelsPerUnit"}]}. Throws std::runtime_error naming
+    // relative to the rectangle (default the centre), "pixelsPerUnit", "border": [left, bottom, right, top] in
+    // pixels for sliced drawing}]}. Throws std::runtime_error naming
     // what is wrong (also a missing texture or a rectangle that is not inside it).
     static std::shared_ptr<SpriteAtlas> Parse(const std::string& path, const std::string& text,
                                               const TextureLoader& loadTexture);

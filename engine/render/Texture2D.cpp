@@ -9,6 +9,8 @@
 
 #include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
 
 namespace Engine {
@@ -46,6 +48,7 @@ void Texture2D::SetPixel32(int x, int y, const Color32& color)
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
+    Changed();
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& color)
@@ -76,6 +79,7 @@ bool Texture2D::SetPixels(const std::vector<Color>& pixels)
     if (!FitsPixels(pixels.size(), "SetPixels"))
         return false;
     std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [](const Color& c) { return Color32::FromColor(c); });
+    Changed();
     return true;
 }
 
@@ -84,6 +88,23 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& pixels)
     if (!FitsPixels(pixels.size(), "SetPixels32"))
         return false;
     pixels_ = pixels;
+    Changed();
+    return true;
+}
+
+bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& pixels)
+{
+    if (x < 0 || y < 0 || blockWidth < 0 || blockHeight < 0 || x + blockWidth > width_ || y + blockHeight > height_ ||
+        pixels.size() != static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight)) {
+        Debug::LogError("Texture2D.SetPixels32: a " + std::to_string(blockWidth) + "x" + std::to_string(blockHeight) +
+                        " block at " + std::to_string(x) + "," + std::to_string(y) + " does not fit a " +
+                        std::to_string(width_) + "x" + std::to_string(height_) + " texture");
+        return false;
+    }
+    for (int row = 0; row < blockHeight; ++row)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row) * blockWidth, blockWidth,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>(y + row) * width_ + x);
+    Changed();
     return true;
 }
 
@@ -94,6 +115,7 @@ bool Texture2D::Reinitialize(int width, int height)
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{0, 0, 0, 0});
+    Changed();
     return true;
 }
 
@@ -103,7 +125,31 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
     std::vector<Color32> screen;
     const std::vector<Color32>* from;
     int sw, sh;
-    if (target) {
+    int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
+    int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+    if (RenderBackend* backend = RenderSystem::Get().backend()) {
+        // The device's pixels: read the part of the rectangle that lies inside the source.
+        sw = target ? target->width() : Screen::width();
+        sh = target ? target->height() : Screen::height();
+        int x0 = std::max(0, sx), y0 = std::max(0, sy);
+        int x1 = std::min(sw, sx + w), y1 = std::min(sh, sy + h);
+        if (x1 <= x0 || y1 <= y0)
+            return;
+        if (!backend->ReadPixels(target.get(), x0, y0, x1 - x0, y1 - y0, screen))
+            return;
+        destX += x0 - sx;
+        destY += y0 - sy;
+        sx = x0;
+        sy = y0;
+        w = x1 - x0;
+        h = y1 - y0;
+        // The read block stands in for the whole source from here on.
+        sw = w;
+        sh = h;
+        from = &screen;
+        sx = 0;
+        sy = 0;
+    } else if (target) {
         from = &target->pixels();
         sw = target->width();
         sh = target->height();
@@ -114,8 +160,6 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
         screen.assign(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh), Color32{0, 0, 0, 255});
         from = &screen;
     }
-    int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
-    int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
     for (int y = 0; y < h; ++y) {
         int ry = sy + y, dy = destY + y;
         if (ry < 0 || ry >= sh || dy < 0 || dy >= height_)
@@ -128,11 +172,13 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
                 (*from)[static_cast<std::size_t>(ry) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(rx)];
         }
     }
+    Changed();
 }
 
 void Texture2D::Apply(bool, bool)
 {
     ++applyCount_;
+    Changed();
 }
 
 std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
@@ -183,6 +229,7 @@ bool Texture2D::LoadImage(const std::vector<std::uint8_t>& data)
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
     pixels_ = std::move(pixels);
+    Changed();
     return true;
 }
 

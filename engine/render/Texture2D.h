@@ -42,6 +42,9 @@ public:
     // The list must hold width x height pixels, bottom row first; otherwise it is refused with an error.
     bool SetPixels(const std::vector<Color>& pixels);
     bool SetPixels32(const std::vector<Color32>& pixels);
+    // A block of blockWidth x blockHeight pixels (bottom row first) at x, y; refused (false, logged) when
+    // the block does not lie inside the picture or the list does not fit it.
+    bool SetPixels32(int x, int y, int blockWidth, int blockHeight, const std::vector<Color32>& pixels);
     // Resizes, clearing the pixels to transparent black.
     bool Reinitialize(int width, int height);
 

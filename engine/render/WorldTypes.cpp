@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/VoxelModel.h"
 
 namespace Engine {
 
@@ -107,6 +108,11 @@ void RegisterWorldTypes(Reflect::Registry& r)
     r.Register<GlitchEffect>("Engine.GlitchEffect", [](ClassBuilder<GlitchEffect>& b) {
         b.Base<Behaviour>();
         b.Property("intensity", &GlitchEffect::intensity, &GlitchEffect::SetIntensity);
+    });
+    r.Register<VoxelModel>("Engine.VoxelModel", [](ClassBuilder<VoxelModel>& b) {
+        b.Base<Behaviour>();
+        b.Property("voxelSize", &VoxelModel::voxelSize, &VoxelModel::SetVoxelSize);
+        b.Property("voxelCount", &VoxelModel::voxelCount);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Engine::UI {
 
@@ -61,6 +62,9 @@ void Canvas::SetScaleFactor(float factor)
     if (factor != scaleFactor_) {
         scaleFactor_ = factor;
         MarkLayoutDirty();
+        // Text bitmaps follow the screen's pixel size.
+        for (Text* t : gameObject().GetComponentsInChildren<Text>(true))
+            t->SetVerticesDirty();
     }
 }
 

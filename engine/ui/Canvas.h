@@ -10,6 +10,10 @@
 
 #include "engine/core/Component.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Engine::UI {
 
 class RectTransform;
@@ -30,6 +34,8 @@ public:
     // Root canvases with a higher order are drawn (and hit) over lower ones.
     int sortingOrder = 0;
     float referencePixelsPerUnit = 100.0f;
+    // Screen-space camera canvases are drawn by this camera over its picture (as an overlay without one).
+    Ref<Camera> worldCamera;
 
     float scaleFactor() const { return scaleFactor_; }
     // Values of 0 or less are refused (the canvas keeps its factor).

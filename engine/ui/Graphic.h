@@ -10,7 +10,8 @@
 
 namespace Engine {
 class Material;
-}
+class Texture;
+} // namespace Engine
 
 namespace Engine::UI {
 
@@ -34,6 +35,9 @@ public:
     void SetMaterial(std::shared_ptr<Material> material);
     bool raycastTarget = true;
 
+    // The texture the mesh's uv coordinates refer to; none draws plain colour.
+    virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
+
     RectTransform* rectTransform() const;
     // The canvas this graphic is drawn on (the nearest above it), or none.
     Canvas* canvas() const;
@@ -51,6 +55,8 @@ public:
 
     // Rebuilds the meshes of every enabled graphic whose vertices changed.
     static void RebuildDirtyGraphics();
+    // Marks every enabled graphic's mesh as changed (a glyph atlas started again).
+    static void SetAllVerticesDirty();
 
     void Awake() override;
     void OnEnable() override;

@@ -44,6 +44,7 @@ public:
 
     // Sizes the rectangle to the sprite's pixel size (nothing without a sprite).
     void SetNativeSize();
+    std::shared_ptr<Texture> mainTexture() const override;
 
 protected:
     void OnPopulateMesh(VertexHelper& vh) override;

@@ -186,6 +186,8 @@ void InputField::Update()
 {
     if (!focused_)
         return;
+    if (!Input::inputString().empty())
+        ProcessText(Input::inputString());
     if (Input::GetKeyDown(KeyCode::Backspace))
         Backspace();
     if (Input::GetKeyDown(KeyCode::Return)) {

@@ -17,6 +17,7 @@ public:
     std::string TypeName() const override { return "RawImage"; }
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
+    std::shared_ptr<Texture> mainTexture() const override { return texture_; }
     void SetTexture(std::shared_ptr<Texture> texture);
     Rect uvRect() const { return uvRect_; }
     void SetUvRect(const Rect& r);

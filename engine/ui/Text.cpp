@@ -1,7 +1,10 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Utf8.h"
@@ -68,7 +71,7 @@ float Text::Advance(const TextCharacter& c) const
 {
     if (c.codepoint == U'\n')
         return 0;
-    return LayoutFont().advance() * c.size * (c.bold ? 1.1f : 1.0f);
+    return LayoutFont().Advance(c.codepoint, c.size, c.bold, c.italic);
 }
 
 void Text::Parse(const std::string& text, std::vector<TextCharacter>& out) const
@@ -182,11 +185,23 @@ std::string Text::GetParsedText()
     return Utf8::Encode(cps);
 }
 
+std::shared_ptr<Texture> Text::mainTexture() const
+{
+    const auto& glyphs = LayoutFont().glyphs();
+    return glyphs ? glyphs->atlas() : nullptr;
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh)
 {
     const auto& chars = characters();
     int limit = std::max(0, VisibleLimit());
     float alpha = color().a;
+    const Font& font = LayoutFont();
+    GlyphSource* glyphs = font.glyphs().get();
+    // Glyphs are drawn from bitmaps at the screen's pixel size of the text.
+    float density = 1.0f;
+    if (Canvas* c = canvas(); c && c->rootCanvas() && c->rootCanvas()->renderMode != RenderMode::WorldSpace)
+        density = c->rootCanvas()->scaleFactor();
     for (std::size_t i = 0; i < chars.size() && static_cast<int>(i) < limit; ++i) {
         const TextCharacter& c = chars[i];
         if (!c.visible)
@@ -194,7 +209,33 @@ void Text::OnPopulateMesh(VertexHelper& vh)
         Color col = c.customColor ? c.color : color();
         if (c.customColor)
             col.a *= alpha;
-        vh.AddQuad(c.origin, c.origin + glm::vec2(c.width, c.size), col, glm::vec2(0.0f), glm::vec2(1.0f));
+        if (!glyphs) {
+            vh.AddQuad(c.origin, c.origin + glm::vec2(c.width, c.size), col, glm::vec2(0.0f), glm::vec2(1.0f));
+            continue;
+        }
+        int pixels = std::max(1, static_cast<int>(std::lround(c.size * density)));
+        float scale = c.size / static_cast<float>(pixels);
+        // The baseline sits the descent above the bottom of the glyph's line box.
+        float lineBox = font.lineHeight() * c.size;
+        float baseline = c.origin.y + (lineBox - c.size) * 0.5f + glyphs->descent() * c.size;
+        Glyph g;
+        if (!glyphs->GetGlyph(c.codepoint, pixels, c.bold, c.italic, g) &&
+            !glyphs->GetGlyph(U'?', pixels, c.bold, c.italic, g))
+            continue;
+        if (g.size.x > 0 && g.size.y > 0) {
+            glm::vec2 lo(c.origin.x + g.offset.x * scale, baseline + g.offset.y * scale);
+            vh.AddQuad(lo, lo + g.size * scale, col, g.uvMin, g.uvMax);
+        }
+        float thickness = std::max(1.0f, c.size * 0.07f);
+        glm::vec2 white = glyphs->whiteUV();
+        if (c.underline) {
+            float y = baseline - c.size * 0.12f;
+            vh.AddQuad(glm::vec2(c.origin.x, y - thickness), glm::vec2(c.origin.x + c.width, y), col, white, white);
+        }
+        if (c.strikethrough) {
+            float y = baseline + c.size * 0.3f;
+            vh.AddQuad(glm::vec2(c.origin.x, y), glm::vec2(c.origin.x + c.width, y + thickness), col, white, white);
+        }
     }
 }
 

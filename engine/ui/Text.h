@@ -79,6 +79,9 @@ public:
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap);
 
+    // The glyph atlas of the font (none for a font without glyphs).
+    std::shared_ptr<Texture> mainTexture() const override;
+
     // Lays the text out now.
     void ForceMeshUpdate();
     // Characters of the last layout (markup tags are not characters).

@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8 to code points and back. Malformed bytes read as U+FFFD, one per byte.
+// UTF-8 to code points and back. Malformed bytes read as U+FFFD, one per byte: broken sequences, overlong
+// forms, surrogates (U+D800..U+DFFF) and code points above U+10FFFF.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,8 @@ inline std::u32string Decode(std::string_view s)
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (!ok) {
+        static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kShortest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
             out.push_back(0xFFFD);
             ++i;
             continue;
@@ -40,8 +42,11 @@ inline std::u32string Decode(std::string_view s)
     return out;
 }
 
+// Surrogates and code points above U+10FFFF are written as U+FFFD.
 inline void Append(std::string& out, char32_t cp)
 {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        cp = 0xFFFD;
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -51,7 +56,7 @@ inline void Append(std::string& out, char32_t cp)
         out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp <= 0x10FFFF) {
+    } else {
         out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));

@@ -167,17 +167,18 @@ void TimeHelper::ServerTime(const DateTime& value)
 
 std::int64_t TimeHelper::GetTimestamp(const DateTime& dateTime)
 {
-    double ms = (dateTime.ToUniversalTime() - ReferenceDate).TotalMilliseconds();
-    return static_cast<std::int64_t>(ms);
+    // Integer division truncates toward zero; a double would lose ticks far from the epoch.
+    return (dateTime.ToUniversalTime() - ReferenceDate).ticks / TimeSpan::TicksPerMillisecond;
 }
 
 DateTime TimeHelper::GetDateTime(std::int64_t timestamp)
 {
-    double ticks = static_cast<double>(ReferenceDate.Ticks()) +
-                   static_cast<double>(timestamp) * static_cast<double>(TimeSpan::TicksPerMillisecond);
-    // Whole milliseconds are exact in a double across the whole range; add them in integers.
-    CheckedTicks(ticks);
-    return DateTime(ReferenceDate.Ticks() + timestamp * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
+    constexpr std::int64_t perMs = TimeSpan::TicksPerMillisecond;
+    const std::int64_t lowest = (DateTime::MinTicks - EpochTicks) / perMs;
+    const std::int64_t highest = (DateTime::MaxTicks - EpochTicks) / perMs;
+    if (timestamp < lowest || timestamp > highest)
+        throw std::out_of_range("The date-time is outside the range 0001-01-01 to 9999-12-31");
+    return DateTime(EpochTicks + timestamp * perMs, DateTimeKind::Utc);
 }
 
 TimeSpan TimeHelper::GetZoneOffset()

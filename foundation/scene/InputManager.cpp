@@ -44,13 +44,13 @@ void InputManager::MouseUp(ClickeableSceneObject* target)
         return;
     ClickeableSceneObject* current = currentTarget_.get();
     if (target && target == current && Engine::Input::touchCount() <= 1 && !isDragging_) {
+        // The tap comes while the press is still in progress; the press ends after it.
         if (elapsedTime_ < TIME_HOLD) {
-            EndPress(); // the tap may start another press
             if (!IsTouchingUI())
                 target->OnTap();
-            return;
+        } else {
+            Engine::Debug::Log("To LONG tap");
         }
-        Engine::Debug::Log("To LONG tap");
     }
     EndPress();
 }
@@ -88,8 +88,8 @@ void InputManager::Update()
             }
         }
         if (timeDown_ != 0 && Engine::Time::fixedTime() - timeDown_ > TIME_HOLD && !isDragging_) {
-            EndPress();
             target->OnHold();
+            EndPress();
             return;
         }
     }

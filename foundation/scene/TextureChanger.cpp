@@ -98,10 +98,8 @@ std::shared_ptr<Material> TextureChanger::Make(const std::string& name, const st
     Engine::RenderAssets::RegisterLoaders();
     std::string basePath = GetMaterialByPrefix(name);
     auto base = AssetsManager::Load<Material>(basePath);
-    if (!base) {
-        Engine::Debug::LogError("TextureChanger: base material " + basePath + " for '" + name + "' not found");
-        return nullptr;
-    }
+    if (!base)
+        throw std::runtime_error("TextureChanger: base material " + basePath + " for '" + name + "' not found");
     auto copy = std::make_shared<Material>(*base);
     copy->SetName(name);
     dress(*copy);

@@ -29,11 +29,11 @@ public:
     // Made on first use and kept for the process.
     static TextureChanger& Instance();
 
-    // Gives the renderer the colour's material as its shared material; a name whose material cannot be
-    // made leaves the renderer as it was.
+    // Gives the renderer the colour's material as its shared material; a name whose colour cannot be
+    // read leaves the renderer as it was.
     void TintTexture(Engine::Renderer* renderer, const std::string& colorName);
-    // The cached material of the name, made on first request. None (with a logged error, and nothing
-    // cached) when the base material is missing or the colour text cannot be read.
+    // The cached material of the name, made on first request. Throws std::runtime_error when the base
+    // material is missing; none (with a logged error, and nothing cached) when the colour cannot be read.
     std::shared_ptr<Engine::Material> GetMaterialByColor(const std::string& colorName);
     // Colours a cached name's material again with that alpha (an eight-digit colour keeps its own);
     // an uncached name is ignored.

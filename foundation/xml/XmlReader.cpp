@@ -91,8 +91,8 @@ void XmlReader::ExtractName(const std::string& fullName)
         name = fullName;
         nameSpace.clear();
     } else {
-        name = fullName.substr(colon + 1);
-        nameSpace = fullName.substr(0, colon);
+        name.assign(fullName, colon + 1);
+        nameSpace.assign(fullName, 0, colon);
     }
 }
 
@@ -122,14 +122,14 @@ void XmlReader::ParseAttribute()
 {
     if (Token().Type != XmlTokenType::Identifier)
         Fail("An attribute indetifier was expected");
-    std::string key = *Token().Value;
+    key = *Token().Value;
     if (tokenizer.GetNext().Type != XmlTokenType::Assign)
         Fail("operator '=' was expected");
     if (tokenizer.GetNext().Type != XmlTokenType::String)
         Fail("a string value was expected");
     if (attributes.ContainsKey(key))
         Fail(Engine::Format("attribute with name '{0}' already exists", key));
-    attributes.Add(std::move(key), *Token().Value);
+    attributes.Add(key, *Token().Value);
     tokenizer.GetNext();
 }
 

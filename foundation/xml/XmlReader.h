@@ -28,20 +28,29 @@ public:
 
     const std::string* Find(std::string_view name) const
     {
-        for (const Entry& e : entries)
+        for (const Entry& e : *this)
             if (e.first == name)
                 return &e.second;
         return nullptr;
     }
     bool ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
-    int Count() const { return static_cast<int>(entries.size()); }
-    void Add(std::string name, std::string value) { entries.emplace_back(std::move(name), std::move(value)); }
-    void Clear() { entries.clear(); }
-    auto begin() const { return entries.begin(); }
-    auto end() const { return entries.end(); }
+    int Count() const { return static_cast<int>(count); }
+    void Add(std::string_view name, std::string_view value)
+    {
+        // Entries of earlier elements are written over, so that their strings keep their room.
+        if (count == entries.size())
+            entries.emplace_back();
+        entries[count].first.assign(name);
+        entries[count].second.assign(value);
+        ++count;
+    }
+    void Clear() { count = 0; }
+    std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries.begin() + static_cast<std::ptrdiff_t>(count); }
 
 private:
     std::vector<Entry> entries;
+    std::size_t count = 0;
 };
 
 class XmlReader
@@ -76,6 +85,8 @@ private:
     const XmlToken& Token() const { return *tokenizer.LastToken(); }
 
     XmlTokenizer tokenizer;
+    // The attribute name being read, kept for its room.
+    std::string key;
     XmlEntityType entityType = XmlEntityType::EOF_;
     std::string name;
     std::string nameSpace;

@@ -110,15 +110,13 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
 
 void XmlSerializer::InjectAttributes(const Value& element, const TypeInfo& type)
 {
-    auto& mapped = GetSkippedAttributes(type);
     for (const MemberDeclarations& md : GetCustomAttributes(type)) {
         const XmlAttributeAttribute* decl = md.attribute;
         if (!decl)
             continue;
-        mapped.insert(decl->AttributeName);
         InjectAttribute(element, *md.member, *decl, reader->Attributes().Find(decl->AttributeName));
     }
-    InjectAnyAttributes(element, type, mapped);
+    InjectAnyAttributes(element, type, PlanOf(type).mappedAttributes);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
@@ -176,20 +174,36 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
 std::optional<XmlSerializer::ChildMatch>
 XmlSerializer::FindChildProperty(const TypeInfo& type, const std::string& childName, const std::string& parentName)
 {
-    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        const XmlArrayAttribute* array = md.array;
-        for (const XmlBaseAttribute* decl : md.elements) {
-            if (decl->ElementName != childName)
-                continue;
-            if (!array)
-                return ChildMatch{md.member, decl->Type, false};
-            if (decl == array)
-                return ChildMatch{md.member, decl->Type, true};
-            if (array->ElementName == parentName)
-                return ChildMatch{md.member, decl->Type, array->ElementName == childName};
-        }
+    const TypePlan& plan = PlanOf(type);
+    auto it = plan.children.find(childName);
+    if (it == plan.children.end())
+        return std::nullopt;
+    for (const ChildCandidate& candidate : it->second) {
+        const XmlArrayAttribute* array = candidate.md->array;
+        const MemberInfo* member = candidate.md->member;
+        if (!array)
+            return ChildMatch{member, candidate.decl->Type, false};
+        if (candidate.decl == array)
+            return ChildMatch{member, candidate.decl->Type, true};
+        if (array->ElementName == parentName)
+            return ChildMatch{member, candidate.decl->Type, array->ElementName == childName};
     }
     return std::nullopt;
+}
+
+const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
+{
+    auto it = plans.find(&type);
+    if (it != plans.end())
+        return it->second;
+    TypePlan plan;
+    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
+        if (md.attribute)
+            plan.mappedAttributes.insert(md.attribute->AttributeName);
+        for (const XmlBaseAttribute* decl : md.elements)
+            plan.children[decl->ElementName].push_back({&md, decl});
+    }
+    return plans.emplace(&type, std::move(plan)).first->second;
 }
 
 void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, const std::string& parentName,
@@ -285,11 +299,6 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
         list.push_back(std::move(md));
     }
     return MemberAttributes.emplace(&type, std::move(list)).first->second;
-}
-
-std::unordered_set<std::string>& XmlSerializer::GetSkippedAttributes(const TypeInfo& type)
-{
-    return skippedAtt[&type];
 }
 
 Value XmlSerializer::ChangeType(const std::string* value, const TypeInfo& conversion)

@@ -50,6 +50,19 @@ private:
         // Some collection declaration is not nullable: the list is made before any child is read.
         bool createList = false;
     };
+    // What a type's elements map to, worked out once: child element names to the declarations that take
+    // them (in declaration order), and the attribute names bound to members.
+    struct ChildCandidate
+    {
+        const MemberDeclarations* md;
+        const Attributes::XmlBaseAttribute* decl;
+    };
+    struct TypePlan
+    {
+        std::unordered_map<std::string, std::vector<ChildCandidate>> children;
+        std::unordered_set<std::string> mappedAttributes;
+    };
+    const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
     {
         const Engine::Reflect::MemberInfo* member;
@@ -72,7 +85,6 @@ private:
                                                     const Engine::Reflect::MemberInfo& member);
     void CreateListProperty(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member);
     const std::vector<MemberDeclarations>& GetCustomAttributes(const Engine::Reflect::TypeInfo& type);
-    std::unordered_set<std::string>& GetSkippedAttributes(const Engine::Reflect::TypeInfo& type);
     static std::vector<const Engine::Reflect::MemberInfo*>
     GetPropertiesAndMembers(const Engine::Reflect::TypeInfo& type);
     static Engine::Reflect::Value ChangeType(const std::string* value, const Engine::Reflect::TypeInfo& conversion);
@@ -81,7 +93,7 @@ private:
     Engine::Reflect::Value root;
     XmlReader* reader = nullptr;
     std::unordered_map<const Engine::Reflect::TypeInfo*, std::vector<MemberDeclarations>> MemberAttributes;
-    std::unordered_map<const Engine::Reflect::TypeInfo*, std::unordered_set<std::string>> skippedAtt;
+    std::unordered_map<const Engine::Reflect::TypeInfo*, TypePlan> plans;
 
     // List members already known to be present, by holding object and member: reading a list
     // member copies the whole list, so it is looked at once per object, not once per child.

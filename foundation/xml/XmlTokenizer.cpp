@@ -41,37 +41,47 @@ XmlTokenizer::XmlTokenizer(std::string_view text)
     buffer.append("END_OF_FILE");
 }
 
-void XmlTokenizer::Advance()
+XmlTokenizer::Position XmlTokenizer::PositionOf(std::size_t offset) const
 {
-    char c = buffer[cursor];
-    if (c == LineEnding) {
-        ++lineNumber;
-        colNumber = 1;
-    } else if (c == Tab) {
-        colNumber += TabSize;
-    } else {
-        ++colNumber;
+    if (offset < known.offset)
+        known = Position{};
+    for (std::size_t i = known.offset; i < offset; ++i) {
+        char c = buffer[i];
+        if (c == LineEnding) {
+            ++known.line;
+            known.col = 1;
+        } else if (c == Tab) {
+            known.col += TabSize;
+        } else {
+            ++known.col;
+        }
     }
-    ++cursor;
+    known.offset = offset;
+    return known;
 }
 
 void XmlTokenizer::RecordPosition()
 {
-    lastTokenLine = lineNumber;
-    lastTokenCol = colNumber;
+    lastTokenStart = cursor;
 }
 
 void XmlTokenizer::SetToken(XmlTokenType type)
 {
     lastToken.Type = type;
-    lastToken.Value.reset();
+    if (lastToken.Value) {
+        spare = std::move(*lastToken.Value);
+        lastToken.Value.reset();
+    }
     hasToken = true;
 }
 
 void XmlTokenizer::SetToken(XmlTokenType type, std::size_t start, std::size_t end)
 {
     lastToken.Type = type;
-    lastToken.Value.emplace(buffer, start, end - start);
+    // The text goes into the room of an earlier token's, not a new string.
+    if (!lastToken.Value)
+        lastToken.Value.emplace(std::move(spare));
+    lastToken.Value->assign(buffer, start, end - start);
     hasToken = true;
 }
 

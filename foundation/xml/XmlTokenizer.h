@@ -50,14 +50,24 @@ public:
 
     // The last token read; null before the first read.
     const XmlToken* LastToken() const { return hasToken ? &lastToken : nullptr; }
-    int LastTokenLine() const { return lastTokenLine; }
-    int LastTokenCol() const { return lastTokenCol; }
-    int LineNumber() const { return lineNumber; }
-    int ColNumber() const { return colNumber; }
+    // Positions are worked out from the text when asked for (errors only), not while reading.
+    int LastTokenLine() const { return PositionOf(lastTokenStart).line; }
+    int LastTokenCol() const { return PositionOf(lastTokenStart).col; }
+    int LineNumber() const { return PositionOf(cursor).line; }
+    int ColNumber() const { return PositionOf(cursor).col; }
 
 private:
+    struct Position
+    {
+        std::size_t offset = 0;
+        int line = 1;
+        int col = 1;
+    };
+    // Line and column of a buffer offset: a line ending starts a new line, a tab is TabSize columns.
+    Position PositionOf(std::size_t offset) const;
+
     char At(std::size_t offset = 0) const { return buffer[cursor + offset]; }
-    void Advance();
+    void Advance() { ++cursor; }
     void RecordPosition();
     void GetText();
     void SkipDummyChars();
@@ -74,11 +84,11 @@ private:
     // The text, one NUL end mark, and a guard so that look-ahead never leaves the buffer.
     std::string buffer;
     std::size_t cursor = 0;
-    int lineNumber = 1;
-    int colNumber = 1;
-    int lastTokenLine = 1;
-    int lastTokenCol = 1;
+    std::size_t lastTokenStart = 0;
+    // The last position worked out, so that asking again further on goes on from there.
+    mutable Position known;
     XmlToken lastToken;
+    std::string spare;
     bool hasToken = false;
     bool wasCloseTag = false;
 };

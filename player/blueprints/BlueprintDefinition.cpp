@@ -1,10 +1,20 @@
 #include "player/blueprints/BlueprintDefinition.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Format.h"
+#include "engine/log/Debug.h"
 
 namespace Game::GameData {
+
+namespace {
+long long CellKey(const glm::vec3& p)
+{
+    return (static_cast<long long>(p.x) * 1000003LL + static_cast<long long>(p.y)) * 1000003LL +
+           static_cast<long long>(p.z);
+}
+} // namespace
 
 using PlayerData::DataFormatException;
 using PlayerData::Json;
@@ -36,6 +46,7 @@ BlueprintDefinition::BlueprintDefinition(const Json& document)
 
     if (const Json* voxels = JsonReader::Array(doc, "voxels")) {
         _voxelsDef.reserve(voxels->size());
+        std::unordered_set<long long> taken;
         for (const Json& element : *voxels) {
             VoxelDefinition voxel(element, _palette);
             const glm::vec3& p = voxel.Position();
@@ -44,6 +55,13 @@ BlueprintDefinition::BlueprintDefinition(const Json& document)
                 throw DataFormatException(Engine::Format("Voxel position {0}|{1}|{2} outside the blueprint size",
                                                          static_cast<int>(p.x), static_cast<int>(p.z),
                                                          static_cast<int>(p.y)));
+            // A second voxel in a taken cell could never be placed: it is dropped.
+            if (!taken.insert(CellKey(p)).second) {
+                Engine::Debug::LogWarning(Engine::Format("Blueprint {0}: voxel {1}|{2}|{3} repeats a cell; dropped",
+                                                         _name, static_cast<int>(p.x), static_cast<int>(p.z),
+                                                         static_cast<int>(p.y)));
+                continue;
+            }
             ++_paletteStock[voxel.Color()];
             _voxelsDef.push_back(std::move(voxel));
         }

@@ -14,7 +14,8 @@ class BlueprintDefinition
 public:
     // Parses a blueprint document. Throws DataFormatException when a position is
     // not three integers or lies outside the size, a size is negative, a colour
-    // index is outside the palette or the palette repeats a colour.
+    // index is outside the palette or the palette repeats a colour. A second voxel in a cell
+    // already taken is dropped (logged), so that every voxel kept can be placed.
     explicit BlueprintDefinition(const PlayerData::Json& document);
 
     // The document of this definition, in the form the constructor reads.

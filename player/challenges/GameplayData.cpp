@@ -29,6 +29,12 @@ void GameplayData::RemoveCorrectCorrectVoxel(const std::string& platformId)
     --currentCorrectVoxelsPerPlatofrm[platformId];
 }
 
+void GameplayData::ClearCorrectVoxels()
+{
+    CurrentCorrectVoxels = 0;
+    currentCorrectVoxelsPerPlatofrm.clear();
+}
+
 int GameplayData::CurrentCorrectVoxelsPerPlatofrm(const std::string& platformId) const
 {
     auto it = currentCorrectVoxelsPerPlatofrm.find(platformId);

@@ -47,6 +47,8 @@ public:
     void AddCorrectCorrectVoxel(const std::string& platformId);
     void RemoveCorrectCorrectVoxel(const std::string& platformId);
     int CurrentCorrectVoxelsPerPlatofrm(const std::string& platformId) const;
+    // No correct voxel on any platform (before counting again the voxels that stand).
+    void ClearCorrectVoxels();
     bool HasAddedVoxels() const { return CurrentCorrectVoxels + CurrentIncorrectVoxels != 0; }
     float CurrentCorrectVoxelsPercent() const;
     float CurrentCorrectOuterVoxelsPercent() const;

@@ -1,5 +1,7 @@
 #include "player/facades/GameplayFacade.h"
 
+#include "foundation/scene/TextureChanger.h"
+
 namespace Game::Facades {
 
 namespace {
@@ -83,6 +85,16 @@ void GameplayFacade::SetTimeAlertVisible(bool visible) const
         host->SetScreenAlertVisible(*screen, visible);
     if (auto* state = host->GameStateGamePlay())
         host->SetCameraAlertVisible(*state, visible);
+}
+
+void GameplayFacade::ChangeAlphaToMaterial(const std::string& colstr, std::uint8_t alpha) const
+{
+    Utils::TextureChanger::Instance().ChangeAlphaToMaterial(colstr, alpha);
+}
+
+std::vector<std::shared_ptr<Engine::Material>> GameplayFacade::GetVoxelsMaterials() const
+{
+    return Utils::TextureChanger::Instance().GetVoxelsMaterials();
 }
 
 } // namespace Game::Facades

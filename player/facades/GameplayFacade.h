@@ -1,11 +1,17 @@
 #pragma once
 // The door to the running construction game, reached through the game flow.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/challenges/GameplayData.h"
 #include "player/facades/BaseFacade.h"
 
+namespace Engine {
+class Material;
+}
 namespace Game::Logic {
 class GameStateGamePlay;
 }
@@ -61,6 +67,10 @@ public:
     void ShowWinRandomPopup(std::shared_ptr<UI::WinPopupParameters> parameters) const;
     UI::LosePopup* ShowLosePopup(std::shared_ptr<UI::LosePopupParameters> parameters) const;
     void SetTimeAlertVisible(bool visible) const;
+    // The voxel material cache's: fades every cube of that colour at once.
+    void ChangeAlphaToMaterial(const std::string& colstr, std::uint8_t alpha) const;
+    // The cached materials of the correctly placed cubes.
+    std::vector<std::shared_ptr<Engine::Material>> GetVoxelsMaterials() const;
 
     static void SetHost(std::shared_ptr<IGameplayHost> host);
     static const std::shared_ptr<IGameplayHost>& Host();

@@ -27,6 +27,12 @@ int PlayerFacade::GetHardCoins() const
     return w ? w->Gems() : 0;
 }
 
+int PlayerFacade::GetSpendableGems() const
+{
+    auto w = GetWallet();
+    return w ? w->Gems() - w->ReservedGems() : 0;
+}
+
 void PlayerFacade::UpdateCoins(int delta) const
 {
     if (auto w = GetWallet())

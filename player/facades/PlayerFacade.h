@@ -39,6 +39,8 @@ public:
     std::shared_ptr<PlayerData::PlayerWallet> GetWallet() const { return GetPlayer().wallet(); }
     int GetSoftCoins() const;
     int GetHardCoins() const;
+    // The gems the local checks may spend: the wallet's less those that commands already sent will take.
+    int GetSpendableGems() const;
     void UpdateCoins(int delta) const;
     void UpdateGems(int delta) const;
     int GetUserXp() const { return GetPlayer().UserXP(); }

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Sprite.h"
+#include "foundation/core/AssetsManager.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/PlayerCapsules.h"
 
@@ -138,10 +141,11 @@ std::optional<Api::Commands::RejectCause> CapsuleSlot::ValidateCapsuleAccelerati
     auto capsules = facade.GetPlayer().Capsules();
     if (!capsules)
         return Api::Commands::RejectCause::NotAllowed;
-    return capsules->ValidateCapsuleAcceleration(id ? facade.GetCapsule(*id).get() : nullptr, facade.GetHardCoins());
+    return capsules->ValidateCapsuleAcceleration(id ? facade.GetCapsule(*id).get() : nullptr,
+                                                 facade.GetSpendableGems());
 }
 
-std::string CapsuleSlot::GetChestIconState(CapsuleSlotStatus state, CapsuleRarity type)
+std::string CapsuleSlot::GetChestIconPath(CapsuleSlotStatus state, CapsuleRarity type)
 {
     std::string_view name;
     if (state == CapsuleSlotStatus::EMPTY) {
@@ -162,6 +166,12 @@ std::string CapsuleSlot::GetChestIconState(CapsuleSlotStatus state, CapsuleRarit
         }
     }
     return "Textures/Chest/" + std::string(name);
+}
+
+std::shared_ptr<Engine::Sprite> CapsuleSlot::GetChestIconState(CapsuleSlotStatus state, CapsuleRarity type)
+{
+    Engine::RenderAssets::RegisterLoaders();
+    return Corvane::Utils::Assets::AssetsManager::Load<Engine::Sprite>(GetChestIconPath(state, type));
 }
 
 } // namespace Game::PlayerData

@@ -1,5 +1,6 @@
 #pragma once
 // One capsule slot: empty, or a capsule that waits, opens or is ready.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "player/model/EnumNames.h"
 #include "player/model/JsonReader.h"
 #include "player/model/RejectCause.h"
+
+namespace Engine {
+class Sprite;
+}
 
 namespace Game::PlayerData {
 
@@ -96,9 +101,11 @@ public:
     std::optional<Api::Commands::RejectCause> ValidateCapsuleAccelerationRejection() const;
     bool ShouldShowConfirmationPopup() const { return !ValidateCapsuleAccelerationRejection().has_value(); }
 
+    // The chest picture, loaded through the assets manager from GetChestIconPath; none when it is missing.
+    static std::shared_ptr<Engine::Sprite> GetChestIconState(CapsuleSlotStatus state, CapsuleRarity type);
+    std::shared_ptr<Engine::Sprite> GetChestIconCurrentState() const { return GetChestIconState(status, rarity); }
     // The resource path of the chest picture ("Textures/Chest/" + name).
-    static std::string GetChestIconState(CapsuleSlotStatus state, CapsuleRarity type);
-    std::string GetChestIconCurrentState() const { return GetChestIconState(status, rarity); }
+    static std::string GetChestIconPath(CapsuleSlotStatus state, CapsuleRarity type);
 
     CapsuleStateChangedEventHandler CapsuleStateChanged;
     CapsuleStateChangedEventHandler CapsuleOpened;

@@ -12,7 +12,8 @@
 
 namespace Game::PlayerData {
 
-using Json = nlohmann::json;
+// Order-keeping: members are read in document order and written in the order they are set.
+using Json = nlohmann::ordered_json;
 
 // A document section that cannot be used (unknown enum name, duplicate id, ...).
 class DataFormatException : public std::runtime_error

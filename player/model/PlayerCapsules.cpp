@@ -129,16 +129,35 @@ bool PlayerCapsules::IsAny(CapsuleSlotStatus status) const
 
 std::optional<RejectCause> PlayerCapsules::ValidateCapsuleAcceleration(const CapsuleSlot* capsule, int gems)
 {
+    return ValidateCapsuleAcceleration(capsule, gems, GetServerTime());
+}
+
+std::optional<RejectCause> PlayerCapsules::ValidateCapsuleAcceleration(const CapsuleSlot* capsule, int gems,
+                                                                       const Utils::DateTime& at)
+{
     if (capsule == nullptr)
         return RejectCause::NotAllowed;
     if (capsule->Status() != CapsuleSlotStatus::ACTIVE && capsule->Status() != CapsuleSlotStatus::INACTIVE)
         return RejectCause::InvalidCapsuleState;
-    if (CalculateCost(*capsule) > gems)
+    // The server reads the clock, not the stored status: a capsule whose time is up cannot be bought open.
+    if (capsule->Status() == CapsuleSlotStatus::ACTIVE && !IsOpening(*capsule, at))
+        return RejectCause::InvalidCapsuleState;
+    if (CalculateCost(*capsule, at) > gems)
         return RejectCause::NotEnoughGems;
     return std::nullopt;
 }
 
+bool PlayerCapsules::IsOpening(const CapsuleSlot& capsule, const Utils::DateTime& at)
+{
+    return capsule.Status() == CapsuleSlotStatus::ACTIVE && CalculateLeftTime(capsule, at).Ticks() > 0;
+}
+
 TimeSpan PlayerCapsules::CalculateLeftTime(const CapsuleSlot& capsule)
+{
+    return CalculateLeftTime(capsule, GetServerTime());
+}
+
+TimeSpan PlayerCapsules::CalculateLeftTime(const CapsuleSlot& capsule, const Utils::DateTime& at)
 {
     switch (capsule.Status()) {
     case CapsuleSlotStatus::INACTIVE:
@@ -147,7 +166,7 @@ TimeSpan PlayerCapsules::CalculateLeftTime(const CapsuleSlot& capsule)
         if (!capsule.ActivationTime() || !capsule.AccelerationTime())
             return TimeSpan();
         std::int64_t end = capsule.ActivationTime()->Ticks() + capsule.AccelerationTime()->Ticks();
-        std::int64_t now = GetServerTime().Ticks();
+        std::int64_t now = at.Ticks();
         return end > now ? TimeSpan(end - now) : TimeSpan();
     }
     default:
@@ -157,10 +176,15 @@ TimeSpan PlayerCapsules::CalculateLeftTime(const CapsuleSlot& capsule)
 
 int PlayerCapsules::CalculateCost(const CapsuleSlot& capsule)
 {
+    return CalculateCost(capsule, GetServerTime());
+}
+
+int PlayerCapsules::CalculateCost(const CapsuleSlot& capsule, const Utils::DateTime& at)
+{
     const auto& cost = capsule.GetAccelerationCost();
     if (!cost)
         return 0;
-    return cost->Calculate(CalculateLeftTime(capsule));
+    return cost->Calculate(CalculateLeftTime(capsule, at));
 }
 
 Utils::DateTime PlayerCapsules::GetServerTime()

@@ -47,10 +47,18 @@ public:
     bool IsAnyInactive() const { return IsAny(CapsuleSlotStatus::INACTIVE); }
     bool IsAnyCompleted() const { return IsAny(CapsuleSlotStatus::COMPLETED); }
 
+    // On the server clock now. An active capsule whose time is up is open: only collecting is left.
     static std::optional<Api::Commands::RejectCause> ValidateCapsuleAcceleration(const CapsuleSlot* capsule, int gems);
+    // The same check at a given moment (a command's execution time, which the server prices by).
+    static std::optional<Api::Commands::RejectCause> ValidateCapsuleAcceleration(const CapsuleSlot* capsule, int gems,
+                                                                                 const Utils::DateTime& at);
     // Time left without side effects: the whole duration while inactive, never negative.
     static Utils::TimeSpan CalculateLeftTime(const CapsuleSlot& capsule);
+    static Utils::TimeSpan CalculateLeftTime(const CapsuleSlot& capsule, const Utils::DateTime& at);
     static int CalculateCost(const CapsuleSlot& capsule);
+    static int CalculateCost(const CapsuleSlot& capsule, const Utils::DateTime& at);
+    // Active with time left at that moment, whatever the slot's stored status says.
+    static bool IsOpening(const CapsuleSlot& capsule, const Utils::DateTime& at);
     static Utils::DateTime GetServerTime();
 
     // Takes over the other's slots; the unseen counter is capped by this holder's slots.

@@ -59,4 +59,11 @@ void PlayerWallet::ClearAll()
     gems = 0;
 }
 
+std::shared_ptr<void> PlayerWallet::ReserveGems(int amount)
+{
+    auto counter = reservedGems;
+    *counter += amount;
+    return std::shared_ptr<void>(nullptr, [counter, amount](void*) { *counter -= amount; });
+}
+
 } // namespace Game::PlayerData

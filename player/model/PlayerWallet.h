@@ -1,5 +1,7 @@
 #pragma once
 // Coins and gems.
+#include <memory>
+
 #include "engine/core/Event.h"
 #include "player/model/JsonReader.h"
 
@@ -28,6 +30,11 @@ public:
     void CopyDataFrom(const PlayerWallet& other);
     void ClearAll();
 
+    // Gems that commands already sent will take off through their answers: held back from what the
+    // local checks may spend until the returned handle is dropped. Fills and restarts keep them.
+    std::shared_ptr<void> ReserveGems(int amount);
+    int ReservedGems() const { return *reservedGems; }
+
     ChangedEventHandler Changed;
     ChangedEventHandler CoinsChanged;
     ChangedEventHandler GemsChanged;
@@ -35,6 +42,7 @@ public:
 private:
     int coins = 0;
     int gems = 0;
+    std::shared_ptr<int> reservedGems = std::make_shared<int>(0);
 };
 
 } // namespace Game::PlayerData

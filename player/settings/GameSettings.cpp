@@ -1,5 +1,6 @@
 #include "player/settings/GameSettings.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "player/model/JsonReader.h"
 #include "player/settings/LocalProperties.h"
@@ -114,6 +115,11 @@ Settings::Profile GameSettings::Profile()
 bool GameSettings::DebugIgnoreLocks()
 {
     return LocalProperties::GetBool("ignoreLocks").value_or(false);
+}
+
+std::string GameSettings::PackageName()
+{
+    return Engine::Application::identifier();
 }
 
 } // namespace Game::Settings

@@ -89,6 +89,8 @@ public:
     static Settings::Profile Profile();
     // The developer property "ignoreLocks"; false when absent or not a boolean.
     static bool DebugIgnoreLocks();
+    // The application's bundle identifier as the platform reports it.
+    static std::string PackageName();
 
 private:
     struct Values

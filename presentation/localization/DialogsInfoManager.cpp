@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 #include "engine/core/Random.h"
 #include "engine/log/Debug.h"
@@ -50,9 +51,8 @@ DialogsInfoManager::DialogsInfoManager(const std::string& path, const std::strin
 {
     auto asset = Corvane::Utils::Assets::AssetsManager::LoadText(path + fileName);
     if (!asset) {
-        Engine::Debug::LogError(Engine::Format(
-            "Dialogue table {0}{1} is missing; every dialogue uses the default character", path, fileName));
-        return;
+        // A packaging error: the game must not start without it.
+        throw std::runtime_error(Engine::Format("Dialogue table {0}{1} is missing", path, fileName));
     }
     FillDialogInfo(ReplaceAll(asset->text(), "\r\n", "\n"));
 }

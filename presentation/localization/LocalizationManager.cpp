@@ -1,6 +1,7 @@
 #include "presentation/localization/LocalizationManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Application.h"
 #include "engine/log/Debug.h"
@@ -86,11 +87,8 @@ void LocalizationManager::SelectStartLanguage(std::string_view fallbackCode)
         SetLanguage(*fallback);
         return;
     }
-    auto enabled = EnabledLanguages();
-    Engine::Debug::LogError(Engine::Format("I18n: the fallback language '{0}' is not enabled{1}", fallbackCode,
-                                           enabled.empty() ? "; no texts" : "; using " + LanguageCode(enabled[0])));
-    if (!enabled.empty())
-        SetLanguage(enabled[0]);
+    // A packaging error: the mask must enable the fallback language.
+    throw std::runtime_error(Engine::Format("The fallback language '{0}' is not enabled", fallbackCode));
 }
 
 std::vector<Language> LocalizationManager::EnabledLanguages() const

@@ -8,7 +8,7 @@ namespace Corvane::Sound {
 void AnimationEventSoundPlayerProxy::PlaySound(const std::string& name)
 {
     if (!target) {
-        Engine::Debug::LogWarning("Missing sound player proxy target (" + ToString() + ")");
+        Engine::Debug::LogWarning("Missing sound player proxy target", ToString());
         return;
     }
     target->PlaySound(name);

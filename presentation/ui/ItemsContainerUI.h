@@ -88,11 +88,11 @@ public:
     {
         Engine::Transform* c = container.get();
         if (!c) {
-            Engine::Debug::LogError("Missing container (" + ToString() + ")");
+            Engine::Debug::LogError("Missing container", ToString());
             return;
         }
         if (c->parent() != &transform()) {
-            Engine::Debug::LogError("Container must be a direct child (" + ToString() + ")");
+            Engine::Debug::LogError("Container must be a direct child", ToString());
             return;
         }
         // Placeholder items of the template go away.
@@ -145,7 +145,7 @@ protected:
     ItemUIT* BuildUIForItem(const ItemT&) override
     {
         if (!uiItemTemplate) {
-            Engine::Debug::LogError("Missing item template (" + this->ToString() + ")");
+            Engine::Debug::LogError("Missing item template", this->ToString());
             return nullptr;
         }
         Engine::SceneObject* copy = Engine::Instantiate(*uiItemTemplate);

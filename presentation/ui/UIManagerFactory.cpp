@@ -21,7 +21,7 @@ UIScreen* UIManagerFactory::GetScreenInstance(const std::string& name)
         return nullptr;
     auto* screen = copy->GetComponent<UIScreen>();
     if (!screen) {
-        Engine::Debug::LogError("Missing GUIScreen component in " + original->name());
+        Engine::Debug::LogError("Missing GUIScreen component in ", original->name());
         Engine::Object::DestroyImmediate(copy);
         return nullptr;
     }
@@ -41,7 +41,7 @@ UIPopup* UIManagerFactory::GetPopupInstance(const std::string& name)
         return nullptr;
     auto* popup = copy->GetComponent<UIPopup>();
     if (!popup) {
-        Engine::Debug::LogError("Missing GUIPopup component in " + original->name());
+        Engine::Debug::LogError("Missing GUIPopup component in ", original->name());
         Engine::Object::DestroyImmediate(copy);
         return nullptr;
     }

@@ -36,7 +36,7 @@ void UIPopup::OnInit(const UIBaseParametersPtr& parameters)
     if (parameters) {
         popupParameters = std::dynamic_pointer_cast<UIPopupParameters>(parameters);
         if (!popupParameters)
-            Engine::Debug::LogError("Received parameters must extend UIPopupParameters (" + ToString() + ")");
+            Engine::Debug::LogError("Received parameters must extend UIPopupParameters", ToString());
     }
     if (popupParameters)
         popupClosedCallback = popupParameters->popupClosedCallback;

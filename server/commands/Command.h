@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/routines/Routine.h"
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/TimeHelper.h"
 #include "player/effects/EffectsParser.h"
 #include "player/effects/IEffect.h"
 #include "player/facades/PlayerFacade.h"
+#include "player/model/JsonReader.h"
 #include "server/commands/IRequestsManager.h"
 #include "server/commands/UrlBuilder.h"
 #include "server/commands/Validation.h"
@@ -23,7 +22,7 @@
 
 namespace Game::Api::Commands {
 
-using Json = nlohmann::json;
+using Json = PlayerData::Json;
 using JsonObject = nlohmann::ordered_json;
 using EffectPtr = std::shared_ptr<Effects::IEffect>;
 using EffectList = std::vector<EffectPtr>;

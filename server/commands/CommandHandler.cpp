@@ -1,5 +1,6 @@
 #include "server/commands/CommandHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -55,6 +56,7 @@ std::string CommandHandlerBase::FormatZone(double hours)
 
 void CommandHandlerBase::SetHeaders(Utils::Http::IHttpRequest& request)
 {
+    sentDeviceTicks = Utils::TimeHelper::DeviceUtcNow().Ticks();
     request.SetHeader(PlatformHeader, Utils::EnvironmentUtils::MainPlatform());
     request.SetHeader(ClientVersionHeader, Engine::Application::version());
     request.SetHeader(ClientTimeHeader, std::to_string(executionTimestamp));
@@ -62,7 +64,7 @@ void CommandHandlerBase::SetHeaders(Utils::Http::IHttpRequest& request)
     request.SetHeader(RequestIdHeader, requestId);
 }
 
-nlohmann::json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& response)
+PlayerData::Json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& response)
 {
     std::string suggested = response.GetHeader(SuggestedVersionHeader).value_or("");
     if (!suggested.empty() && suggested != Engine::PlayerPrefs::GetString(SuggestedVersionKey, "")) {
@@ -77,15 +79,31 @@ nlohmann::json CommandHandlerBase::HandleResponse(Utils::Http::IHttpResponse& re
     std::string serverTime = response.GetHeader(ServerTimeHeader).value_or("");
     if (auto ms = PlayerData::JsonReader::ParseInteger(serverTime)) {
         try {
-            Utils::TimeHelper::ServerTime(Utils::TimeHelper::GetDateTime(*ms));
+            LearnServerTime(Utils::TimeHelper::GetDateTime(*ms));
         } catch (const std::exception&) {
             // A time outside the calendar is ignored like any other unreadable value.
         }
     }
     std::string text = response.Text().value_or("");
     if (text.empty())
-        return nlohmann::json::object();
-    return nlohmann::json::parse(text);
+        return PlayerData::Json::object();
+    return PlayerData::Json::parse(text);
+}
+
+void CommandHandlerBase::LearnServerTime(const Utils::DateTime& serverTime) const
+{
+    // The server wrote its time between this attempt's send and now, so the offset lies between these two
+    // bounds. One still inside is kept: an answer read late must not set the clock back behind commands
+    // already sent (the server would refuse their times and use its own).
+    std::int64_t readTicks = Utils::TimeHelper::DeviceUtcNow().Ticks();
+    std::int64_t lowest = serverTime.Ticks() - readTicks;
+    std::int64_t highest = serverTime.Ticks() - std::min(sentDeviceTicks, readTicks);
+    std::int64_t delta = Utils::TimeHelper::serverDeltaTime.Ticks();
+    if (sentDeviceTicks == 0 || delta < lowest)
+        delta = lowest;
+    else if (delta > highest)
+        delta = highest;
+    Utils::TimeHelper::serverDeltaTime = Utils::TimeSpan(delta);
 }
 
 Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils::Http::IHttpResponse& response)
@@ -93,8 +111,9 @@ Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils
     std::string required = response.GetHeader(RequiredVersionHeader).value_or("");
     if (required.empty()) {
         int status = response.StatusCode();
-        // Refused credentials on a user path would loop through reload and restart for ever.
-        forgetCredentials = (status == 401 || status == 403) && lastUrl.find("/users/") != std::string::npos;
+        // Refused credentials on a user path would loop through reload and restart for ever. Only a 401
+        // says the token is not this user's; a 403 refuses a rule and the account stays.
+        forgetCredentials = status == 401 && lastUrl.find("/users/") != std::string::npos;
         HandleDomainError();
         return RequestHandlerHelper::Abort();
     }

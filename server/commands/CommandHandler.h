@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "player/model/JsonReader.h"
 
 #include "foundation/core/TimeHelper.h"
 #include "server/commands/IRequestHandler.h"
@@ -16,7 +16,7 @@ namespace Game::Api::Commands {
 template <typename T> class Command;
 
 // The parts of the handler that do not depend on the command's result type.
-class CommandHandlerBase : public IRequestHandler<nlohmann::json>
+class CommandHandlerBase : public IRequestHandler<PlayerData::Json>
 {
 public:
     static constexpr const char* PlatformHeader = "Melko-Platform";
@@ -32,7 +32,7 @@ public:
     bool Enqueue() const override { return enqueue; }
     const std::string& RequestId() const { return requestId; }
 
-    nlohmann::json HandleResponse(Utils::Http::IHttpResponse& response) override;
+    PlayerData::Json HandleResponse(Utils::Http::IHttpResponse& response) override;
     Utils::AsyncResultPtr<Utils::FlowDirective> HandleServerError(Utils::Http::IHttpResponse& response) override;
     virtual void HandleDomainError();
     Utils::AsyncResultPtr<Utils::FlowDirective> HandleConnectionError(const std::string& error) override;
@@ -46,10 +46,14 @@ protected:
     CommandHandlerBase(bool enqueue, std::int64_t executionTicks, std::int64_t executionTimestamp);
     // Sets the game's headers on an attempt's request.
     void SetHeaders(Utils::Http::IHttpRequest& request);
+    // Sets the server-corrected clock from an answer's "Melko-Server-Time".
+    void LearnServerTime(const Utils::DateTime& serverTime) const;
 
     std::string requestId;
     bool enqueue;
     std::int64_t executionTimestamp;
+    // The device clock when the last attempt was sent.
+    std::int64_t sentDeviceTicks = 0;
     // The URL of the last attempt, to tell user paths apart.
     std::string lastUrl;
     bool forgetCredentials = false;

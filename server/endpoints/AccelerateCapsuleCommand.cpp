@@ -7,7 +7,9 @@ namespace Game::Api::Commands {
 
 std::optional<RejectCause> AccelerateCapsuleCommand::GetPlayerValidations(const PlayerData::CapsuleSlot& capsule) const
 {
-    return PlayerData::PlayerCapsules::ValidateCapsuleAcceleration(&capsule, playerFacade.GetHardCoins());
+    // Priced at the execution time, as the server prices it, against the gems earlier commands left.
+    return PlayerData::PlayerCapsules::ValidateCapsuleAcceleration(&capsule, playerFacade.GetSpendableGems(),
+                                                                   executionTime);
 }
 
 ValidationPtr AccelerateCapsuleCommand::Validate()
@@ -23,7 +25,17 @@ ValidationPtr AccelerateCapsuleCommand::Validate()
 
 void AccelerateCapsuleCommand::PreProcess()
 {
-    playerFacade.GetCapsule(capsuleId)->Accelerate();
+    auto capsule = playerFacade.GetCapsule(capsuleId);
+    // The gems come off through the answer's effects; until then later checks must not spend them.
+    if (auto wallet = playerFacade.GetWallet())
+        reservation = wallet->ReserveGems(PlayerData::PlayerCapsules::CalculateCost(*capsule, executionTime));
+    capsule->Accelerate();
+}
+
+void AccelerateCapsuleCommand::ProcessDirectives(const Json* response)
+{
+    reservation.reset();
+    IdEffectsCommand::ProcessDirectives(response);
 }
 
 } // namespace Game::Api::Commands

@@ -1,6 +1,7 @@
 #include "server/endpoints/ActivateCapsuleCommand.h"
 
 #include "player/model/CapsuleSlot.h"
+#include "player/model/PlayerCapsules.h"
 
 namespace Game::Api::Commands {
 
@@ -13,6 +14,10 @@ ValidationPtr ActivateCapsuleCommand::Validate()
         return Reject(RejectCause::NotAllowed);
     if (capsule->Status() != CapsuleSlotStatus::INACTIVE)
         return Reject(RejectCause::InvalidCapsuleState);
+    // One capsule opens at a time; the server reads the others' clocks at this command's time.
+    for (const auto& [slotId, other] : playerFacade.GetCapsules())
+        if (other != capsule && PlayerData::PlayerCapsules::IsOpening(*other, executionTime))
+            return Reject(RejectCause::InvalidCapsuleState);
     return Validation::Ok();
 }
 

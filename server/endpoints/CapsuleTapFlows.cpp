@@ -34,6 +34,14 @@ Api::Commands::ValidationCallback OnValidation(const std::shared_ptr<CapsuleSlot
             s->CapsuleOpened.Invoke(s.get());
     };
 }
+// A timer read of the opening slots, as their views make once a second: a capsule whose time is up
+// completes now, so the tap goes where the server's clock says.
+void ReadTimers(PlayerCapsules& capsules)
+{
+    for (const auto& [slotId, slot] : capsules.Capsules())
+        if (slot->Status() == CapsuleSlotStatus::ACTIVE)
+            slot->TimeForCompletion();
+}
 } // namespace
 
 void CapsuleTapFlows::TryActivate(PlayerCapsules& capsules, int slotId)
@@ -41,6 +49,7 @@ void CapsuleTapFlows::TryActivate(PlayerCapsules& capsules, int slotId)
     auto slot = SlotOf(capsules, slotId);
     if (!slot)
         return;
+    ReadTimers(capsules);
     if (capsules.FirstActiveCapsule())
         TryAccelerate(slot);
     else
@@ -87,6 +96,13 @@ void CapsuleTapFlows::TryAccelerate(const std::shared_ptr<CapsuleSlot>& slot)
     auto* commands = CommandsManager::Instance();
     if (!commands || !slot->Id())
         return;
+    if (slot->Status() == CapsuleSlotStatus::ACTIVE)
+        slot->TimeForCompletion();
+    // Open already: what is left is collecting it.
+    if (slot->Status() == CapsuleSlotStatus::COMPLETED) {
+        TryCollect(slot);
+        return;
+    }
     std::string id = *slot->Id();
     if (ClientServices::AutoComplete()) {
         commands->AccelerateCapsule(id, nullptr, nullptr);

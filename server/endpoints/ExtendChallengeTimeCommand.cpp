@@ -8,7 +8,7 @@ ValidationPtr ExtendChallengeTimeCommand::Validate()
 {
     if (!extension)
         return Reject(RejectCause::NotAllowed);
-    if (playerFacade.GetHardCoins() < extension->Cost())
+    if (playerFacade.GetSpendableGems() < extension->Cost())
         return Reject(RejectCause::NotEnoughGems);
     return Validation::Ok();
 }

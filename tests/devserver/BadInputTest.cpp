@@ -17,6 +17,7 @@ TEST_F(BadInput, IsRefusedWithAJsonErrorAndNothingStored)
         std::string path;
         std::string body;
         int status;
+        const char* message = nullptr;
     };
     const std::vector<Case> cases = {
         {"malformed JSON", "POST", "profile", "{\"name\": ", 400},
@@ -31,6 +32,10 @@ TEST_F(BadInput, IsRefusedWithAJsonErrorAndNothingStored)
          R"({"funds":[{"type":"coins","quantity":"99999999999"}]})", 400},
         {"quantity beyond int64", "POST", "cheats/addFunds",
          R"({"funds":[{"type":"coins","quantity":"999999999999999999999"}]})", 400},
+        {"quantity with a fraction", "POST", "cheats/addFunds", R"({"funds":[{"type":"coins","quantity":2.5}]})", 400,
+         "\"quantity\" must be a whole number"},
+        {"quantity as a fraction text", "POST", "cheats/addFunds", R"({"funds":[{"type":"coins","quantity":"2.5"}]})",
+         400, "\"quantity\" must be a whole number"},
         {"body over 1 MB", "PUT", "preferences/big", std::string(1024 * 1024 + 1, 'x'), 413},
         {"broken escape in the path", "PUT", "preferences/a%zz", "1", 400},
         {"claim without data", "POST", "shop/tessary/reclaim", R"({"productId":"coins_small"})", 400},
@@ -43,6 +48,9 @@ TEST_F(BadInput, IsRefusedWithAJsonErrorAndNothingStored)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Devserver::Response response = player->Call(c.method, c.path, c.body);
+        if (c.message) {
+            EXPECT_EQ(json::parse(response.body, nullptr, false).value("message", ""), c.message);
+        }
         EXPECT_EQ(response.status, c.status) << response.body.substr(0, 200);
         json body = json::parse(response.body, nullptr, false);
         ASSERT_TRUE(body.is_object()) << response.body.substr(0, 200);

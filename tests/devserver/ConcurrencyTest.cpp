@@ -2,14 +2,31 @@
 #include "ServerFixture.h"
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
+
+#include <unistd.h>
 
 namespace DevserverTests {
 namespace {
 
-TEST(Concurrency, ParallelPlayersLoseNoWrite)
+// In memory the players take one connection in turn; with a file each worker has its own.
+class Concurrency : public ::testing::TestWithParam<bool>
 {
-    Devserver::Server server(Options(true));
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("devserver-concurrency-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::string Database() const { return GetParam() ? (folder / "players.db").string() : ":memory:"; }
+    std::filesystem::path folder;
+};
+
+TEST_P(Concurrency, ParallelPlayersLoseNoWrite)
+{
+    Devserver::Server server(Options(true, Database()));
     int64_t now = kStart;
     constexpr int kPlayers = 4, kRounds = 25;
     std::vector<std::unique_ptr<Player>> players;
@@ -27,6 +44,9 @@ TEST(Concurrency, ParallelPlayersLoseNoWrite)
                 json funds = {{"funds", json::array({{{"type", "coins"}, {"quantity", "3"}}})}};
                 if (player.Call("POST", "cheats/addFunds", funds.dump()).status != 200)
                     ++failures;
+                // Refusals among the writes: each is undone alone, the others in its batch are kept.
+                if (player.Call("PUT", "stages/nowhere/activate").status != 404)
+                    ++failures;
                 Player shared(server, now);
                 shared.userId = players[0]->userId;
                 shared.token = players[0]->token;
@@ -43,6 +63,9 @@ TEST(Concurrency, ParallelPlayersLoseNoWrite)
         EXPECT_EQ(players[i]->Coins(), 300 + 3 * kRounds) << i;
     EXPECT_EQ(players[0]->State()["preferences"].size(), size_t(kPlayers * kRounds));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Concurrency, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "File" : "Memory"; });
 
 } // namespace
 } // namespace DevserverTests

@@ -3,6 +3,11 @@
 
 #include <curl/curl.h>
 
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "devserver/core/EmbeddedServer.h"
@@ -24,13 +29,16 @@ size_t Collect(char* data, size_t size, size_t count, void* out)
     return size * count;
 }
 
-Reply Send(const std::string& method, const std::string& url, const std::string& body = "")
+Reply Send(const std::string& method, const std::string& url, const std::string& body = "",
+           const std::vector<std::string>& extraHeaders = {"Content-Type: application/json"})
 {
     Reply reply;
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_slist* headers = nullptr;
+    for (const std::string& header : extraHeaders)
+        headers = curl_slist_append(headers, header.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (method != "GET") {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
@@ -77,15 +85,86 @@ TEST(Loopback, EmbeddedServerSpeaksHttp)
     EXPECT_EQ(wrong.status, 401);
     EXPECT_TRUE(json::parse(wrong.body).contains("error"));
 
-    // Just over the limit the core refuses; far over it the listener does; both answer JSON.
-    for (size_t size : {Devserver::Server::kMaxBodyBytes + 1, 3 * Devserver::Server::kMaxBodyBytes}) {
-        Reply big = Send("PUT", user + "/preferences/big" + query, std::string(size, 'x'));
-        EXPECT_EQ(big.status, 413) << size;
-        EXPECT_FALSE(json::parse(big.body, nullptr, false).is_discarded()) << big.body;
-        EXPECT_NE(big.headers.find("Melko-Server-Time: "), std::string::npos);
+    server.Stop();
+    server.Stop();
+}
+
+// What the HTTP library refuses by itself answers with its own code and message, and is logged.
+TEST(Loopback, LibraryRefusalsHaveTheirOwnCodesAndLogLines)
+{
+    auto lines = std::make_shared<std::vector<std::string>>();
+    auto mutex = std::make_shared<std::mutex>();
+    Devserver::ServerOptions options;
+    options.log = [lines, mutex](const std::string& line) {
+        std::lock_guard lock(*mutex);
+        lines->push_back(line);
+    };
+    Devserver::EmbeddedServer server(options);
+    const std::string base = server.Url();
+    const size_t limit = Devserver::Server::kMaxBodyBytes;
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        std::string body;
+        std::vector<std::string> headers;
+        long status;
+        const char* code;
+    };
+    const std::string multipart = "--b\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n{}\r\n--b--\r\n";
+    const std::vector<Case> cases = {
+        {"JSON just over 1 MB",
+         "signup/guest",
+         std::string(limit + 1, ' '),
+         {"Content-Type: application/json"},
+         413,
+         "body_too_large"},
+        {"plain text far over",
+         "signup/guest",
+         std::string(3 * limit, 'x'),
+         {"Content-Type: text/plain"},
+         413,
+         "body_too_large"},
+        {"a form over 1 MB",
+         "signup/guest",
+         std::string(limit + 1, 'a'),
+         {"Content-Type: application/x-www-form-urlencoded"},
+         413,
+         "body_too_large"},
+        {"chunked over 1 MB",
+         "signup/guest",
+         std::string(limit + 1, ' '),
+         {"Content-Type: application/json", "Transfer-Encoding: chunked"},
+         413,
+         "body_too_large"},
+        {"no content type over 1 MB",
+         "signup/guest",
+         std::string(limit + 1, ' '),
+         {"Content-Type:"},
+         413,
+         "body_too_large"},
+        {"multipart",
+         "signup/guest",
+         multipart,
+         {"Content-Type: multipart/form-data; boundary=b"},
+         415,
+         "unsupported_media_type"},
+        {"target too long", "blueprints/" + std::string(20000, 'a'), "", {}, 414, "uri_too_long"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines->clear();
+        Reply reply = Send(c.body.empty() ? "GET" : "POST", base + c.path, c.body, c.headers);
+        EXPECT_EQ(reply.status, c.status);
+        json body = json::parse(reply.body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << reply.body;
+        EXPECT_EQ(body.value("error", ""), c.code);
+        EXPECT_NE(reply.headers.find("Melko-Server-Time: "), std::string::npos);
+        std::lock_guard lock(*mutex);
+        ASSERT_EQ(lines->size(), 1u);
+        EXPECT_NE(lines->front().find(" " + std::to_string(c.status)), std::string::npos) << lines->front();
+        EXPECT_LT(lines->front().size(), 200u) << "the log keeps no long target";
     }
-    server.Stop();
-    server.Stop();
 }
 
 TEST(Loopback, StopsRightAfterStarting)

@@ -48,6 +48,14 @@ TEST(BlueprintTest, WritesBackTheSameDocument)
     EXPECT_EQ(again.ToJson(), written);
 }
 
+TEST(BlueprintTest, WritesKeysInTheFixedOrder)
+{
+    BlueprintDefinition bp(Json::parse(R"({"voxels": [{"color": 0, "position": "1|2|0"}], "palette": ["AA0000"],
+        "size": {"z": 1, "y": 3, "x": 2}, "fixedRows": 0, "version": 3, "id": "cube"})"));
+    EXPECT_EQ(bp.ToJson().dump(), R"({"id":"cube","version":3,"fixedRows":0,"size":{"x":2,"y":3,"z":1},)"
+                                  R"("palette":["AA0000"],"voxels":[{"position":"1|2|0","color":0}]})");
+}
+
 TEST(BlueprintTest, MissingKeysReadAsDefaults)
 {
     BlueprintDefinition empty(Json::parse(R"({"size": {"x": 1, "y": 1, "z": 1}, "voxels": []})"));

@@ -1,5 +1,8 @@
 // Capsule slots: building, timers and gem prices on the server clock, and the unseen counter.
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "player/facades/PlayerFacade.h"
 #include "tests/player/PlayerTestSupport.h"
 
@@ -27,6 +30,33 @@ protected:
         return Player::Instance().Capsules();
     }
 };
+
+TEST_F(CapsuleTest, TheGamePackagesEveryChestPicture)
+{
+    for (CapsuleRarity rarity : {CapsuleRarity::COMMON, CapsuleRarity::RARE, CapsuleRarity::EXCEPTIONAL})
+        for (CapsuleSlotStatus status : {CapsuleSlotStatus::EMPTY, CapsuleSlotStatus::INACTIVE,
+                                         CapsuleSlotStatus::ACTIVE, CapsuleSlotStatus::COMPLETED}) {
+            auto sprite = CapsuleSlot::GetChestIconState(status, rarity);
+            ASSERT_TRUE(sprite && sprite->texture()) << CapsuleSlot::GetChestIconPath(status, rarity);
+            EXPECT_GT(sprite->texture()->width(), 0);
+        }
+}
+
+TEST_F(CapsuleTest, ChestPicturesAreLoadedSprites)
+{
+    auto texture = std::make_shared<Engine::Texture2D>(4, 4);
+    auto silver = Engine::Sprite::Create(texture, Engine::Rect{0, 0, 4, 4});
+    auto empty = Engine::Sprite::Create(texture, Engine::Rect{0, 0, 2, 2});
+    Engine::RenderAssets::AddSprite("Textures/Chest/ChestSilver", silver);
+    Engine::RenderAssets::AddSprite("Textures/Chest/ChestEmpty", empty);
+    EXPECT_EQ(CapsuleSlot::GetChestIconState(CapsuleSlotStatus::INACTIVE, CapsuleRarity::RARE), silver);
+    EXPECT_EQ(CapsuleSlot::GetChestIconState(CapsuleSlotStatus::COMPLETED, CapsuleRarity::RARE), silver);
+    EXPECT_EQ(CapsuleSlot::GetChestIconState(CapsuleSlotStatus::EMPTY, CapsuleRarity::RARE), empty);
+    auto holder = FillCapsules({Capsule("b", "rare", Hour, "DEACTIVATED")});
+    EXPECT_EQ(holder->Capsules().at(0)->GetChestIconCurrentState(), silver);
+    EXPECT_EQ(holder->Capsules().at(1)->GetChestIconCurrentState(), empty);
+    EXPECT_EQ(CapsuleSlot::GetChestIconPath(CapsuleSlotStatus::ACTIVE, CapsuleRarity::NONE), "Textures/Chest/");
+}
 
 TEST_F(CapsuleTest, GemPrice)
 {
@@ -68,9 +98,8 @@ TEST_F(CapsuleTest, HolderBuildFillsSlotsAndEmptyOnes)
     EXPECT_EQ(holder->GetEmptySlotId(), 2);
     EXPECT_FALSE(holder->IsAnyActive());
     EXPECT_TRUE(holder->IsAnyInactive());
-    EXPECT_EQ(CapsuleSlot::GetChestIconState(CapsuleSlotStatus::INACTIVE, CapsuleRarity::RARE),
+    EXPECT_EQ(CapsuleSlot::GetChestIconPath(CapsuleSlotStatus::INACTIVE, CapsuleRarity::RARE),
               "Textures/Chest/ChestSilver");
-    EXPECT_EQ(holder->Capsules().at(2)->GetChestIconCurrentState(), "Textures/Chest/ChestEmpty");
 
     // An unknown state id leaves the slot empty without an error.
     auto odd = FillCapsules({Capsule("c", "COMMON", Hour, "OPENING")});

@@ -1,4 +1,8 @@
 // The gameplay facade inside and outside a construction game.
+#include <algorithm>
+
+#include "engine/render/Material.h"
+#include "foundation/scene/TextureChanger.h"
 #include "player/facades/GameplayFacade.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -112,6 +116,28 @@ TEST_F(GameplayFacadeTest, InsideAGameTheRecordAndPopupsAreReached)
     facade.SetTimeAlertVisible(false);
     EXPECT_EQ(host->calls, (std::vector<std::string>{"WinStagePopup", "WinRandomPopup", "camera alert on",
                                                      "screen alert off", "camera alert off"}));
+}
+
+} // namespace
+} // namespace PlayerTests
+
+namespace PlayerTests {
+namespace {
+
+TEST_F(GameplayFacadeTest, MaterialFadesReachTheVoxelMaterialCache)
+{
+    SetResourceText("Materials/Voxels/VoxelDefault", R"({"colors": {"_Color": [1, 1, 1, 1]}})");
+    SetResourceText("Materials/Voxels/VoxelBlink", R"({"colors": {"_Color": [1, 1, 1, 1]}})");
+    auto& cache = Game::Utils::TextureChanger::Instance();
+    auto placed = cache.GetMaterialByColor("1a2b3c");
+    auto blinking = cache.GetMaterialByColor("blink1a2b3c");
+    GameplayFacade facade;
+    auto materials = facade.GetVoxelsMaterials();
+    EXPECT_NE(std::find(materials.begin(), materials.end(), placed), materials.end());
+    EXPECT_EQ(std::find(materials.begin(), materials.end(), blinking), materials.end());
+    facade.ChangeAlphaToMaterial("1a2b3c", 51);
+    EXPECT_FLOAT_EQ(placed->GetColor("_Color").a, 0.2f);
+    EXPECT_FLOAT_EQ(blinking->GetColor("_Color").a, 1.0f);
 }
 
 } // namespace

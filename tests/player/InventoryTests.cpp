@@ -61,6 +61,15 @@ TEST_F(InventoryTest, SellPrices)
     EXPECT_EQ(Game::Facades::PlayerFacade().GetItemSellPrice(ModelRarity::EXCEPTIONAL), std::nullopt);
 }
 
+TEST_F(InventoryTest, LaterSellPriceOfARarityReplacesTheEarlier)
+{
+    // Members are read in document order, also when the document comes as text.
+    auto inventory = FillInventory(
+        Json::parse(R"({"models": [], "sellPrices": {"rare": 10, "Rare": 30, "exceptional": 5, "EXCEPTIONAL": 1}})"));
+    EXPECT_EQ(inventory->GetItemSellPrice(ModelRarity::RARE), 30);
+    EXPECT_EQ(inventory->GetItemSellPrice(ModelRarity::EXCEPTIONAL), 1);
+}
+
 TEST_F(InventoryTest, UnseenCounterIsStoredAndSurvivesRestart)
 {
     PlayerPrefs::SetInt("INVENTORY_NOTIS", 7);

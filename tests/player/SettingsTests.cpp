@@ -1,4 +1,5 @@
 // Game settings by key with defaults, and the developer properties.
+#include "engine/core/Application.h"
 #include "foundation/collections/Properties.h"
 #include "player/settings/GameSettings.h"
 #include "player/settings/LocalProperties.h"
@@ -80,6 +81,15 @@ TEST_F(SettingsTest, TargetUrlUsesTheProxyWhenNamed)
     EXPECT_EQ(GameSettings::TargetUrl(), "http://api/");
     GameSettings::ProxyName(std::string("dev"));
     EXPECT_EQ(GameSettings::TargetUrl(), "http://proxy/dev/");
+}
+
+TEST_F(SettingsTest, PackageNameIsThePlatformsIdentifier)
+{
+    EXPECT_EQ(GameSettings::PackageName(), Engine::Application::identifier());
+    const std::string before = Engine::Application::identifier();
+    Engine::Application::SetIdentifier("org.example.islands");
+    EXPECT_EQ(GameSettings::PackageName(), "org.example.islands");
+    Engine::Application::SetIdentifier(before);
 }
 
 TEST_F(SettingsTest, BindingsFollowDeclarationOrder)

@@ -12,6 +12,7 @@
 #include "player/challenges/TutorialChallengeDefinition.h"
 #include "player/model/CapsuleSlot.h"
 #include "player/model/Player.h"
+#include "player/model/PlayerCapsules.h"
 #include "server/commands/ClientServices.h"
 #include "server/endpoints/CapsuleTapFlows.h"
 #include "tests/server/ServerFixture.h"
@@ -118,6 +119,158 @@ TEST_F(CapsuleTapTest, CompletedTapCollectsAndAutoCompleteSkipsTheQuestion)
     Settle(10);
     EXPECT_EQ(popups->shown.size(), shown);
     EXPECT_EQ(SentTo("/accelerate").size(), 1u);
+}
+
+// The client's capsule checks read the server's clock and the gems that queued commands will take, so
+// what they let through the server accepts (a refusal would show the reload popup).
+class CapsuleClockTest : public CapsuleTapTest
+{
+protected:
+    std::optional<RejectCause> Cause(const std::function<void(ValidationCallback)>& run)
+    {
+        std::optional<RejectCause> cause;
+        bool called = false;
+        run([&](const ValidationPtr& v) {
+            called = true;
+            if (!v->Success())
+                cause = v->Cause();
+        });
+        EXPECT_TRUE(called);
+        return cause;
+    }
+    std::string IdOf(int slot) { return Capsules().Capsules().at(slot)->Id().value_or(""); }
+    // The player state again, with the gems the server holds replaced by the given number.
+    void ReloadWithGems(int gems)
+    {
+        intercept = [this, gems](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+            if (d.url.find("/state?") == std::string::npos)
+                return std::nullopt;
+            auto answer = ToWebResponse(server->Handle(ToServerRequest(d), NowMs()));
+            auto state = nlohmann::json::parse(answer.body);
+            for (auto& fund : state["vault"]["funds"])
+                if (fund["currency"] == "GEM")
+                    fund["quantity"] = gems;
+            answer.body = state.dump();
+            return answer;
+        };
+        bool loaded = false;
+        Commands().GetPlayerState([&](const PlayerStatePtr&) { loaded = true; });
+        ASSERT_TRUE(StepUntil([&] { return loaded; }));
+        intercept = nullptr;
+    }
+};
+
+TEST_F(CapsuleClockTest, CapsuleOpenOnTheClockIsNotBoughtAndItsTapCollectsIt)
+{
+    std::string id = IdOf(0);
+    Commands().ActivateCapsule(id, nullptr);
+    Settle(10);
+    // Its time is up, but no timer has been read: the slot still says ACTIVE.
+    AdvanceClock(31 * 60 * 1000);
+    ASSERT_EQ(Capsules().Capsules().at(0)->Status(), CapsuleSlotStatus::ACTIVE);
+    EXPECT_EQ(Cause([&](ValidationCallback v) { Commands().AccelerateCapsule(id, v, nullptr); }),
+              RejectCause::InvalidCapsuleState);
+    EXPECT_EQ(Capsules().Capsules().at(0)->ShouldShowConfirmationPopup(), false);
+    Settle(10);
+    EXPECT_TRUE(SentTo("/accelerate").empty());
+    // A tap on it collects it, with no question about gems.
+    CapsuleTapFlows::TryAccelerate(Capsules(), 0);
+    Settle(10);
+    EXPECT_EQ(SentTo("/collect").size(), 1u);
+    EXPECT_EQ(popups->Count("TID_popup_open_capsule_text"), 0);
+    EXPECT_EQ(popups->Count("NoMoreGemsPopup"), 0);
+    EXPECT_EQ(popups->Count("ERROR_RELOAD"), 0);
+    ExpectModelMatchesServer();
+}
+
+TEST_F(CapsuleClockTest, OneCapsuleOpensAtATimeOnTheClock)
+{
+    std::string first = IdOf(0), second = IdOf(1);
+    Commands().ActivateCapsule(first, nullptr);
+    EXPECT_EQ(Cause([&](ValidationCallback v) { Commands().ActivateCapsule(second, v); }),
+              RejectCause::InvalidCapsuleState);
+    Settle(10);
+    EXPECT_EQ(SentTo("/activate").size(), 1u);
+    // Once the first one's time is up (no timer read yet), the second may start.
+    AdvanceClock(30 * 60 * 1000);
+    EXPECT_EQ(Cause([&](ValidationCallback v) { Commands().ActivateCapsule(second, v); }), std::nullopt);
+    Settle(10);
+    EXPECT_EQ(SentTo("/activate").size(), 2u);
+    EXPECT_EQ(popups->Count("ERROR_RELOAD"), 0);
+    ExpectModelMatchesServer();
+}
+
+TEST_F(CapsuleClockTest, BackToBackAccelerationsSpendTheGemsOnce)
+{
+    // Two inactive capsules; gems for one of them only.
+    auto first = Capsules().Capsules().at(0), second = Capsules().Capsules().at(1);
+    int cost = Game::PlayerData::PlayerCapsules::CalculateCost(*first);
+    int secondCost = Game::PlayerData::PlayerCapsules::CalculateCost(*second);
+    ReloadWithGems(cost + secondCost - 1);
+    first = Capsules().Capsules().at(0);
+    std::string firstId = IdOf(0), secondId = IdOf(1);
+    EXPECT_EQ(Cause([&](ValidationCallback v) { Commands().AccelerateCapsule(firstId, v, nullptr); }), std::nullopt);
+    // The first one's gems are not off yet, but they are taken.
+    EXPECT_EQ(Facade().GetHardCoins(), cost + secondCost - 1);
+    EXPECT_EQ(Facade().GetSpendableGems(), secondCost - 1);
+    EXPECT_FALSE(Capsules().Capsules().at(1)->ShouldShowConfirmationPopup());
+    EXPECT_EQ(Cause([&](ValidationCallback v) { Commands().AccelerateCapsule(secondId, v, nullptr); }),
+              RejectCause::NotEnoughGems);
+    Settle(20);
+    EXPECT_EQ(SentTo("/accelerate").size(), 1u);
+    // The answer took the gems off; nothing is held back twice.
+    EXPECT_EQ(Facade().GetHardCoins(), secondCost - 1);
+    EXPECT_EQ(Facade().GetSpendableGems(), secondCost - 1);
+}
+
+TEST_F(CapsuleClockTest, ActivationAfterTheClockLearntFromALateAnswerStartsWhereTheServerStartsIt)
+{
+    // An answer read a minute after the server made it sets the client's clock a minute back, behind a
+    // command made just before; the next command's time must not go back past that one's.
+    std::string id = IdOf(0);
+    Commands().SetPreference("a", "1");
+    Step(2);
+    AdvanceClock(60000);
+    Commands().SetPreference("b", "2");
+    Step(2);
+    Commands().ActivateCapsule(id, nullptr);
+    Settle(10);
+    ExpectModelMatchesServer();
+    // As soon as it is ready on the client's clock, the server lets it be collected.
+    auto slot = Capsules().Capsules().at(0);
+    for (int i = 0; i < 400 && slot->Status() == CapsuleSlotStatus::ACTIVE; ++i) {
+        AdvanceClock(5000);
+        slot->TimeForCompletion();
+    }
+    ASSERT_EQ(slot->Status(), CapsuleSlotStatus::COMPLETED);
+    CapsuleTapFlows::TryOpen(Capsules(), 0);
+    Settle(10);
+    EXPECT_EQ(popups->Count("ERROR_RELOAD"), 0);
+    ExpectModelMatchesServer();
+}
+
+TEST_F(CapsuleClockTest, ActivationWhoseFirstAnswerIsLostStartsWhereTheServerStartsIt)
+{
+    std::string id = IdOf(0);
+    int lost = 0;
+    intercept = [&](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+        if (d.url.find("/activate") == std::string::npos || lost > 0)
+            return std::nullopt;
+        ++lost;
+        server->Handle(ToServerRequest(d), NowMs());
+        return Engine::WebResponseData{0, {}, "", "Operation timed out"};
+    };
+    std::int64_t tap = NowMs();
+    Commands().ActivateCapsule(id, nullptr);
+    for (int i = 0; i < 20; ++i) {
+        AdvanceClock(15000);
+        Step();
+    }
+    Settle(10);
+    ASSERT_EQ(lost, 1);
+    EXPECT_EQ(SentTo("/activate").size(), 2u);
+    EXPECT_EQ(Game::Utils::TimeHelper::GetTimestamp(*Capsules().Capsules().at(0)->ActivationTime()), tap);
+    ExpectModelMatchesServer();
 }
 
 class ChallengeDefinitionTest : public ServerFixture

@@ -231,6 +231,33 @@ TEST_F(CommandFlowTest, RefusedCredentialsAreForgottenBeforeTheRestart)
     EXPECT_TRUE(StepUntil([&] { return signedUp; }));
 }
 
+TEST_F(CommandFlowTest, RuleRefusalsOnUserPathsKeepTheCredentials)
+{
+    // The server refuses rules with 403; only a 401 says the token is not this user's.
+    for (const char* body :
+         {R"({"error":"stage_locked","message":"The stage is locked"})",
+          R"({"error":"social_unverified","message":"Social sign-in tokens are accepted only in test mode"})"}) {
+        SCOPED_TRACE(body);
+        SignUpAndLoad();
+        std::string userId = Player::Instance().UserId();
+        intercept = [&](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+            if (d.url.find("/users/") != std::string::npos)
+                return Engine::WebResponseData{403, {}, body, ""};
+            return std::nullopt;
+        };
+        int restarts = popups->restarts;
+        Commands().SetPreference("k", "v");
+        Settle(20);
+        EXPECT_EQ(popups->restarts, restarts + 1);
+        EXPECT_TRUE(Player::Instance().IsSignedUp());
+        EXPECT_EQ(Engine::PlayerPrefs::GetString(Player::UserIdKey, ""), userId);
+        EXPECT_TRUE(Engine::PlayerPrefs::HasKey(Player::UserTokenKey));
+        intercept = nullptr;
+        Game::PlayerData::Player::DestroyInstance();
+        Engine::PlayerPrefs::DeleteAll();
+    }
+}
+
 TEST_F(CommandFlowTest, RequiredVersionShowsForcedUpdateThenRetries)
 {
     SignUpAndLoad();
@@ -293,6 +320,32 @@ TEST_F(CommandFlowTest, UnreadablePlayerStateShowsReloadInsteadOfHanging)
     EXPECT_EQ(popups->restarts, 1);
     // What was stored is kept.
     EXPECT_EQ(Facade().GetSoftCoins(), 300);
+}
+
+TEST_F(CommandFlowTest, AnswersAreReadInDocumentOrder)
+{
+    // A later member for the same rarity replaces an earlier one: the answer's text keeps its order.
+    SignUpAndLoad();
+    intercept = [&](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
+        if (d.url.find("/state") == std::string::npos)
+            return std::nullopt;
+        Engine::WebResponseData answer = ToWebResponse(server->Handle(ToServerRequest(d), NowMs()));
+        auto doc = nlohmann::ordered_json::parse(answer.body);
+        doc["inventory"]["sellPrices"] = nlohmann::ordered_json::object();
+        std::string body = doc.dump();
+        const std::string empty = R"("sellPrices":{})";
+        body.replace(body.find(empty), empty.size(),
+                     R"("sellPrices":{"common":5,"rare":1,"Rare":77,"EXCEPTIONAL":2,"exceptional":9})");
+        answer.body = body;
+        return answer;
+    };
+    PlayerStatePtr state;
+    Commands().GetPlayerState([&](const PlayerStatePtr& s) { state = s; });
+    ASSERT_TRUE(StepUntil([&] { return state != nullptr; }));
+    using Game::Data::Player::Inventory::ModelRarity;
+    EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::COMMON), 5);
+    EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::RARE), 77);
+    EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::EXCEPTIONAL), 9);
 }
 
 TEST_F(CommandFlowTest, ThrowingCommandFailsWithExceptionAndDropsItsBlocker)

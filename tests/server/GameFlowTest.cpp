@@ -35,51 +35,6 @@ protected:
         Settle(10);
         return effects;
     }
-
-    // The client's model against a freshly fetched server state.
-    void ExpectModelMatchesServer()
-    {
-        auto state = ServerState();
-        int coins = 0, gems = 0;
-        for (auto& f : state["vault"]["funds"]) {
-            if (f["currency"] == "COIN")
-                coins = f["quantity"].get<int>();
-            if (f["currency"] == "GEM")
-                gems = f["quantity"].get<int>();
-        }
-        EXPECT_EQ(Facade().GetSoftCoins(), coins);
-        EXPECT_EQ(Facade().GetHardCoins(), gems);
-        EXPECT_EQ(Facade().GetUserLevel(), state["level"]["value"].get<int>());
-        EXPECT_EQ(Facade().GetUserXp(), state["level"]["experience"]["current"].get<int>());
-        for (auto& island : state["world"]["islands"]) {
-            for (auto& stage : island["stages"]) {
-                auto local = Facade().GetMapStage(stage["id"].get<std::string>());
-                ASSERT_NE(local, nullptr);
-                EXPECT_EQ(std::string(Game::PlayerData::EnumName(Game::PlayerData::StageStateNames, local->State)),
-                          stage["state"]["id"].get<std::string>())
-                    << local->Id;
-                for (auto& spot : stage["spots"]) {
-                    auto s = Facade().GetMapSpot(spot["id"].get<std::string>());
-                    ASSERT_NE(s, nullptr);
-                    EXPECT_EQ(std::string(Game::PlayerData::EnumName(Game::PlayerData::SpotStateNames, s->State)),
-                              spot["state"]["id"].get<std::string>())
-                        << s->Id;
-                    EXPECT_EQ(s->ModelId.value_or(""),
-                              spot.contains("model") ? spot["model"]["id"].get<std::string>() : std::string())
-                        << s->Id;
-                }
-            }
-        }
-        for (auto& model : state["inventory"]["models"]) {
-            auto item = Facade().GetItemByModelId(model["id"].get<std::string>());
-            ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->Quantity(), model["quantity"].get<int>());
-        }
-        int nonEmpty = 0;
-        for (auto& c : state["capsuleHolder"]["capsules"])
-            nonEmpty += c["state"]["id"] == "DEACTIVATED" || c["state"]["id"] == "ACTIVE";
-        EXPECT_EQ(static_cast<int>(Facade().GetNotEmptyCapsules().size()), nonEmpty);
-    }
 };
 
 TEST_F(GameFlowTest, BuyCompletePlaceAndSellAgreeWithTheServer)

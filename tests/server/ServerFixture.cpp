@@ -6,7 +6,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/core/EnvironmentUtils.h"
 #include "foundation/core/RoutineRunner.h"
+#include "player/facades/PlayerFacade.h"
+#include "player/model/CapsuleSlot.h"
+#include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
+#include "player/model/Spot.h"
+#include "player/model/Stage.h"
 #include "player/settings/GameSettings.h"
 #include "server/commands/ClientServices.h"
 #include "server/commands/RequestsManager.h"
@@ -163,6 +168,67 @@ nlohmann::json ServerFixture::ServerState()
         "GET", "/users/" + player.UserId() + "/state?access_token=" + player.UserToken() + "&language=en");
     auto response = server->Handle(request, nowMs_);
     return nlohmann::json::parse(response.body);
+}
+
+void ServerFixture::ExpectModelMatchesServer(const nlohmann::json& given)
+{
+    nlohmann::json state = given.is_null() ? ServerState() : given;
+    auto& facade = Game::Facades::PlayerFacade::Instance();
+    int coins = 0, gems = 0;
+    for (auto& f : state["vault"]["funds"]) {
+        if (f["currency"] == "COIN")
+            coins = f["quantity"].get<int>();
+        if (f["currency"] == "GEM")
+            gems = f["quantity"].get<int>();
+    }
+    EXPECT_EQ(facade.GetSoftCoins(), coins);
+    EXPECT_EQ(facade.GetHardCoins(), gems);
+    EXPECT_EQ(facade.GetUserLevel(), state["level"]["value"].get<int>());
+    EXPECT_EQ(facade.GetUserXp(), state["level"]["experience"]["current"].get<int>());
+    for (auto& island : state["world"]["islands"]) {
+        for (auto& stage : island["stages"]) {
+            auto local = facade.GetMapStage(stage["id"].get<std::string>());
+            ASSERT_NE(local, nullptr);
+            EXPECT_EQ(std::string(Game::PlayerData::EnumName(Game::PlayerData::StageStateNames, local->State)),
+                      stage["state"]["id"].get<std::string>())
+                << local->Id;
+            for (auto& spot : stage["spots"]) {
+                auto s = facade.GetMapSpot(spot["id"].get<std::string>());
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(std::string(Game::PlayerData::EnumName(Game::PlayerData::SpotStateNames, s->State)),
+                          spot["state"]["id"].get<std::string>())
+                    << s->Id;
+                EXPECT_EQ(s->ModelId.value_or(""),
+                          spot.contains("model") ? spot["model"]["id"].get<std::string>() : std::string())
+                    << s->Id;
+            }
+        }
+    }
+    for (auto& model : state["inventory"]["models"]) {
+        auto item = facade.GetItemByModelId(model["id"].get<std::string>());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Quantity(), model["quantity"].get<int>());
+    }
+    // Capsules by id: the server drops a collected capsule from its list, the client empties its slot.
+    int nonEmpty = 0;
+    for (auto& c : state["capsuleHolder"]["capsules"]) {
+        std::string id = c["id"].get<std::string>(), kind = c["state"]["id"].get<std::string>();
+        nonEmpty += kind == "DEACTIVATED" || kind == "ACTIVE";
+        auto slot = facade.GetCapsule(id);
+        ASSERT_NE(slot, nullptr) << id;
+        using Game::PlayerData::CapsuleSlotStatus;
+        if (kind == "DEACTIVATED") {
+            EXPECT_EQ(slot->Status(), CapsuleSlotStatus::INACTIVE) << id;
+        } else if (kind == "ACTIVE") {
+            EXPECT_TRUE(slot->Status() == CapsuleSlotStatus::ACTIVE || slot->Status() == CapsuleSlotStatus::COMPLETED)
+                << id;
+            ASSERT_TRUE(slot->ActivationTime().has_value()) << id;
+            EXPECT_EQ(Game::Utils::TimeHelper::GetTimestamp(*slot->ActivationTime()),
+                      c["state"]["startedTime"].get<std::int64_t>())
+                << id;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(facade.GetNotEmptyCapsules().size()), nonEmpty);
 }
 
 std::vector<Engine::WebRequestData> ServerFixture::SentTo(const std::string& text) const

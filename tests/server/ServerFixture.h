@@ -77,6 +77,8 @@ protected:
     void SignUpAndLoad();
     // The state the server holds now, read with a fresh request to its core.
     nlohmann::json ServerState();
+    // The client's model against the server's state (a fresh one when none is given).
+    void ExpectModelMatchesServer(const nlohmann::json& state = nullptr);
     // Moves the device and server clocks on.
     void AdvanceClock(std::int64_t ms) { nowMs_ += ms; }
     std::int64_t NowMs() const { return nowMs_; }

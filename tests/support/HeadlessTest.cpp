@@ -5,13 +5,13 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
-#include "engine/core/Application.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace Engine::Testing {
 
@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 
 std::string HeadlessTest::SourceDir()
 {
+    // The environment may point elsewhere (a copy of the tree); else the tree this binary was built from.
     const char* dir = std::getenv("GAME_SOURCE_DIR");
-    return dir ? dir : fs::current_path().string();
+    return dir && *dir ? dir : GAME_SOURCE_DIR;
 }
 
 void HeadlessTest::SetUp()
@@ -39,6 +40,8 @@ void HeadlessTest::SetUp()
     dataPath_ = made ? made : "/tmp";
     Application::SetPersistentDataPath(dataPath_);
     Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    // Tests do not depend on the locale they run in.
+    Application::SetSystemLanguage("English");
     PlayerPrefs::Reload();
     log_ = std::make_shared<CapturingLogHandler>();
     Debug::unityLogger().filterLogType = LogType::Log;

@@ -26,7 +26,6 @@ TaskTokenizer::TaskTokenizer(const std::string& text, const std::string& filenam
     buffer += "END_OF_FILE";
     buffers_.push_back(std::make_unique<TaskBuffer>(std::move(buffer), filename));
     buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
-    lastTokenFileName_ = filename;
     lastTokenChain_ = buffers_.back()->Chain;
 }
 
@@ -66,12 +65,31 @@ bool TaskTokenizer::NextChar(int columns)
     return false;
 }
 
+void TaskTokenizer::SkipRun(std::size_t n)
+{
+    TaskBuffer& b = Buffer();
+    b.cursor += static_cast<std::int32_t>(n);
+    b.col += static_cast<std::int32_t>(n);
+    if (b.IsEOF())
+        PopFinished();
+}
+
 void TaskTokenizer::SkipDummyChars()
 {
     PopFinished();
     while (!IsEOF()) {
+        // Spaces and returns as one run; line endings and tabs one by one for their positions.
+        TaskBuffer& b = Buffer();
+        const std::string& text = b.Buffer;
+        std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
+        while (end < text.size() && (text[end] == Space || text[end] == Return))
+            ++end;
+        if (end > start) {
+            SkipRun(end - start);
+            continue;
+        }
         char c = GetChar();
-        if (c == Space || c == Return || c == LineEnding) {
+        if (c == LineEnding) {
             NextChar();
         } else if (c == Tab) {
             NextChar(TabSize);
@@ -93,7 +111,6 @@ const TaskToken& TaskTokenizer::GetNext()
         const TaskBuffer& b = Buffer();
         lastTokenLine_ = b.line;
         lastTokenCol_ = b.col;
-        lastTokenFileName_ = b.FileName;
         lastTokenChain_ = b.Chain;
         if (IsEOF()) {
             lastToken_ = TaskToken(TaskTokenType::EndOfFile);
@@ -121,13 +138,15 @@ const TaskToken& TaskTokenizer::GetNext()
 
 void TaskTokenizer::GetIdentifier()
 {
-    std::string text;
-    bool ended = false;
-    while (!ended && IsIdentifierChar(GetChar())) {
-        text.push_back(GetChar());
-        ended = NextChar();
-    }
-    lastToken_ = TaskToken(TaskTokenType::Identifier, std::move(text));
+    // An identifier ends with its buffer, so it is one run of the current text.
+    const TaskBuffer& b = Buffer();
+    const std::string& text = b.Buffer;
+    std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
+    while (end < text.size() && IsIdentifierChar(text[end]))
+        ++end;
+    std::string value(text, start, end - start);
+    SkipRun(end - start);
+    lastToken_ = TaskToken(TaskTokenType::Identifier, std::move(value));
 }
 
 void TaskTokenizer::GetNumber()
@@ -154,21 +173,30 @@ void TaskTokenizer::GetString()
 {
     // The opening quote.
     if (NextChar()) {
-        Fail(lastTokenLine_, lastTokenCol_, lastTokenFileName_, "unterminated string");
+        Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
     }
-    std::string text;
-    for (;;) {
-        char c = GetChar();
-        if (c == Quote) {
-            NextChar();
-            break;
-        }
-        text.push_back(c);
-        if (NextChar()) {
-            Fail(lastTokenLine_, lastTokenCol_, lastTokenFileName_, "unterminated string");
+    // A string ends within its own text: one run up to the closing quote.
+    TaskBuffer& b = Buffer();
+    const std::string& text = b.Buffer;
+    std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
+    while (end < text.size() && text[end] != Quote && text[end] != EOFChar)
+        ++end;
+    if (end >= text.size() || text[end] != Quote) {
+        Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        if (text[i] == LineEnding) {
+            ++b.line;
+            b.col = 1;
+        } else {
+            ++b.col;
         }
     }
-    lastToken_ = TaskToken(TaskTokenType::String, std::move(text));
+    b.cursor = static_cast<std::int32_t>(end);
+    std::string value(text, start, end - start);
+    // The closing quote.
+    NextChar();
+    lastToken_ = TaskToken(TaskTokenType::String, std::move(value));
 }
 
 bool TaskTokenizer::GetOperator()
@@ -234,7 +262,7 @@ void TaskTokenizer::SkipComment()
     // "/*" at the cursor; an unterminated comment is an error, also at the end of an included text.
     const int line = lastTokenLine_;
     const int col = lastTokenCol_;
-    const std::string file = lastTokenFileName_;
+    const std::string file = LastTokenFileName();
     NextChar();
     if (NextChar()) {
         Fail(line, col, file, "unterminated comment");

@@ -30,7 +30,8 @@ public:
     const TaskToken& LastToken() const { return lastToken_; }
     int LastTokenLine() const { return lastTokenLine_; }
     int LastTokenCol() const { return lastTokenCol_; }
-    const std::string& LastTokenFileName() const { return lastTokenFileName_; }
+    // The last name of the include chain is that of the text itself.
+    const std::string& LastTokenFileName() const { return lastTokenChain_->back(); }
     // The include chain of the text the last token came from.
     const std::vector<std::string>& LastTokenIncludeChain() const { return *lastTokenChain_; }
 
@@ -46,6 +47,8 @@ private:
     bool NextChar(int columns = 1);
     void PopFinished();
     void SkipDummyChars();
+    // Moves over n characters of the current buffer that hold no line ending.
+    void SkipRun(std::size_t n);
     void GetIdentifier();
     void GetNumber();
     void GetString();
@@ -59,7 +62,6 @@ private:
     TaskToken lastToken_;
     int lastTokenLine_ = 1;
     int lastTokenCol_ = 1;
-    std::string lastTokenFileName_;
     std::shared_ptr<const std::vector<std::string>> lastTokenChain_;
 };
 

@@ -121,7 +121,9 @@ std::shared_ptr<TaskContainer> TaskFactory::GetTask(const Settings::TaskDefiniti
 std::shared_ptr<TaskParameterList> TaskFactory::GetParameters(const Settings::TaskDefinitionPtr& definition,
                                                               const Values& values)
 {
-    auto list = std::make_shared<TaskParameterList>();
+    // The task's list wraps the map the parameters are built into.
+    auto map = std::make_shared<TaskParameterList::ParameterMap>();
+    auto list = std::make_shared<TaskParameterList>(map);
     const std::string& taskName = definition->Name();
     for (const auto& declaration : definition->TaskParameterListDefinition().GetValues()) {
         auto parameter = std::make_shared<TaskParameter>(declaration);

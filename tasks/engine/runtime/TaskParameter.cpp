@@ -92,14 +92,14 @@ std::string TaskParameter::ToString() const
 void TaskParameterList::AddParameter(TaskParameterPtr parameter)
 {
     const std::string name = parameter->Name();
-    if (!parameters_.TryAdd(name, std::move(parameter))) {
+    if (!parameters_->TryAdd(name, std::move(parameter))) {
         throw ArgumentException("An item with the same key has already been added. Key: " + name);
     }
 }
 
 TaskParameter& TaskParameterList::GetParameter(const std::string& name) const
 {
-    const auto* p = parameters_.Find(name);
+    const auto* p = parameters_->Find(name);
     if (!p) {
         throw KeyNotFoundException("The given key '" + name + "' was not present in the dictionary.");
     }
@@ -108,13 +108,13 @@ TaskParameter& TaskParameterList::GetParameter(const std::string& name) const
 
 TaskParameterPtr TaskParameterList::FindParameter(const std::string& name) const
 {
-    const auto* p = parameters_.Find(name);
+    const auto* p = parameters_->Find(name);
     return p ? *p : nullptr;
 }
 
 void TaskParameterList::Reset()
 {
-    for (auto& [name, p] : parameters_) {
+    for (auto& [name, p] : *parameters_) {
         p->Reset();
     }
 }
@@ -123,7 +123,7 @@ std::string TaskParameterList::ToString() const
 {
     std::string out = "[TaskParameterList: {";
     bool first = true;
-    for (const auto& [name, p] : parameters_) {
+    for (const auto& [name, p] : *parameters_) {
         if (!first) {
             out += ", ";
         }

@@ -86,20 +86,30 @@ using TaskParameterPtr = std::shared_ptr<TaskParameter>;
 class TaskParameterList : public IResetable
 {
 public:
-    TaskParameterList() = default;
+    using ParameterMap = OrderedMap<TaskParameterPtr>;
 
-    const OrderedMap<TaskParameterPtr>& Parameters() const { return parameters_; }
+    TaskParameterList() : parameters_(std::make_shared<ParameterMap>()) {}
+    // Wraps the given map itself, not a copy: changes through either are seen by both.
+    explicit TaskParameterList(std::shared_ptr<ParameterMap> parameters)
+        : parameters_(parameters ? std::move(parameters) : std::make_shared<ParameterMap>())
+    {}
+
+    TaskParameterList(const TaskParameterList&) = delete;
+    TaskParameterList& operator=(const TaskParameterList&) = delete;
+
+    const ParameterMap& Parameters() const { return *parameters_; }
+    const std::shared_ptr<ParameterMap>& SharedParameters() const { return parameters_; }
     // A name already present is an ArgumentException.
     void AddParameter(TaskParameterPtr parameter);
     // An absent name is a KeyNotFoundException.
     TaskParameter& GetParameter(const std::string& name) const;
     TaskParameterPtr FindParameter(const std::string& name) const;
-    bool HasParameter(const std::string& name) const { return parameters_.Contains(name); }
+    bool HasParameter(const std::string& name) const { return parameters_->Contains(name); }
 
     // The value as T; T{} when absent; an InvalidCastException-like error when of another kind.
     template <typename T> T GetParameterValue(const std::string& name) const
     {
-        const auto* p = parameters_.Find(name);
+        const auto* p = parameters_->Find(name);
         if (!p) {
             return T{};
         }
@@ -107,7 +117,7 @@ public:
     }
     template <typename T> T TryGetParameterValue(const std::string& name, T defaultValue) const
     {
-        if (!parameters_.Contains(name)) {
+        if (!parameters_->Contains(name)) {
             return defaultValue;
         }
         return GetParameterValue<T>(name);
@@ -117,7 +127,7 @@ public:
     std::string ToString() const;
 
 private:
-    OrderedMap<TaskParameterPtr> parameters_;
+    std::shared_ptr<ParameterMap> parameters_;
 };
 
 // A subtask's view of a task parameter or of a private constant, under the argument's name.

@@ -82,9 +82,9 @@ void TaskTriggersManager::ExecuteTaskTrigger(const TaskTriggerDefinitionPtr& tas
         });
     }
     if (!status || status->Completed()) {
-        // Ended within its first step: counted now, checked again next frame (a repeatable trigger whose lock
-        // stays open would otherwise start itself again without end).
-        EndTask(false);
+        // Ended within its first step: counted now. An only-once trigger is checked again at once; a repeatable
+        // one next frame (its lock may stay open, and it would start itself again without end).
+        EndTask(taskTrigger->OnlyOnce());
         return;
     }
     Engine::RoutineHandle wait = StartRoutine(WaitTaskComplete(status));

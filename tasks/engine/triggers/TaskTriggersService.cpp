@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/log/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tasks/engine/locks/BasicOperationContext.h"
 #include "tasks/engine/locks/LockService.h"
@@ -121,7 +122,13 @@ bool TaskTriggersService::IsAvailable(const TaskTriggerDefinition& trigger, bool
     if (trigger.Ignorable() != ignorables) {
         return false;
     }
-    return Locks::LockService::Instance().CheckLock(trigger.Lock().get(), &context);
+    // A lock whose check fails is closed: the error is logged, the other triggers are still checked.
+    try {
+        return Locks::LockService::Instance().CheckLock(trigger.Lock().get(), &context);
+    } catch (const std::exception& e) {
+        Engine::Debug::LogError("Lock of task trigger " + trigger.Name() + " could not be checked: " + e.what());
+        return false;
+    }
 }
 
 void TaskTriggersService::CheckIgnorableTaskTriggers(const Value& eventArgs)

@@ -78,7 +78,7 @@ TEST_F(StorageTest, UnsavedPrefsAreGoneAfterARestart)
     EXPECT_FALSE(PlayerPrefs::HasKey("a"));
 }
 
-TEST_F(StorageTest, ACorruptPrefsFileIsLoggedSetAsideAndReadAsEmpty)
+TEST_F(StorageTest, ACorruptPrefsFileWithNoGoodCopyIsLoggedSetAsideAndReadAsEmpty)
 {
     {
         std::ofstream out(fs::path(dataPath()) / "prefs.json");
@@ -87,11 +87,43 @@ TEST_F(StorageTest, ACorruptPrefsFileIsLoggedSetAsideAndReadAsEmpty)
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("PLAYER_USERID"));
     EXPECT_TRUE(log().Contains(LogType::Warning, "unreadable"));
-    EXPECT_TRUE(fs::exists(fs::path(dataPath()) / "prefs.json.corrupt"));
+    EXPECT_TRUE(fs::exists(fs::path(dataPath()) / "prefs.json.corrupt.1"));
     PlayerPrefs::SetInt("x", 1);
     PlayerPrefs::Save();
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("x"), 1);
+}
+
+TEST_F(StorageTest, ACorruptPrefsFileFallsBackOnTheLastGoodCopyAndEveryCorruptFileIsKept)
+{
+    fs::path file = fs::path(dataPath()) / "prefs.json";
+    PlayerPrefs::SetString("PLAYER_USERID", "u-1");
+    PlayerPrefs::SetString("PLAYER_USERTOKEN", "t-1");
+    PlayerPrefs::Save();
+    const char* damage[] = {"{\"PLAYER_USERID\": {\"t\": \"s\", \"v\": \"u-", "\x01garbage", "[]"};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        std::ofstream(file, std::ios::trunc) << damage[n - 1];
+        PlayerPrefs::Reload();
+        // The credentials come back from the copy written with the last save.
+        EXPECT_EQ(PlayerPrefs::GetString("PLAYER_USERID"), "u-1");
+        EXPECT_EQ(PlayerPrefs::GetString("PLAYER_USERTOKEN"), "t-1");
+        // Each damaged file is set aside under its own number; none overwrites another.
+        for (int k = 1; k <= n; ++k) {
+            std::ifstream in(fs::path(dataPath()) / ("prefs.json.corrupt." + std::to_string(k)));
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, damage[k - 1]) << k;
+        }
+    }
+    EXPECT_TRUE(log().Contains(LogType::Warning, "last good copy"));
+    // Saving again writes a readable file with what was recovered.
+    PlayerPrefs::Save();
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetString("PLAYER_USERID"), "u-1");
+    struct stat st
+    {};
+    ASSERT_EQ(::stat((fs::path(dataPath()) / "prefs.json.bak").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
 }
 
 TEST_F(StorageTest, ResourcePathsWithAndWithoutExtensionsFindTheSameText)

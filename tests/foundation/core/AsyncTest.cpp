@@ -5,6 +5,9 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/Texture2D.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/Enumerators.h"
@@ -211,6 +214,41 @@ TEST_F(AsyncRoutineTest, AssetsManagerDropsExtensionsAndLogsMisses)
     EXPECT_NE(AssetsManager::LoadTemplate("Templates/With.dot"), nullptr);
     EXPECT_EQ(AssetsManager::LoadAll<TextAsset>("Nowhere"), nullptr);
     Resources::ClearTemplates();
+}
+
+TEST_F(AsyncRoutineTest, AssetsManagerLoadsTheGenericAssetType)
+{
+    auto texture = std::make_shared<Engine::Texture2D>(2, 2);
+    Engine::RenderAssets::AddTexture("Textures/Tile", texture);
+    EXPECT_EQ(AssetsManager::Load("Textures/Tile.png"), texture);
+    SetResourceText("Materials/Plain", R"({"colors": {"_Color": [1, 0, 0, 1]}})");
+    auto material = std::dynamic_pointer_cast<Engine::Material>(AssetsManager::Load("Materials/Plain"));
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->GetColor("_Color"), Engine::Color(1, 0, 0, 1));
+    SetResourceText("Data/words", "not an asset of the engine");
+    log().Clear();
+    EXPECT_EQ(AssetsManager::Load("Data/words"), nullptr);
+    EXPECT_EQ(AssetsManager::Load("Data/none"), nullptr);
+    EXPECT_EQ(log().Count(LogType::Error), 2) << Engine::Testing::Dump(log());
+    EXPECT_TRUE(log().Contains(LogType::Error, "TestWarning - Asset not found: Data/none"));
+}
+
+TEST_F(AsyncRoutineTest, AssetsManagerLoadsAsynchronously)
+{
+    SetResourceText("Data/later", "text");
+    auto request = AssetsManager::LoadAsync<TextAsset>("Data/later.txt");
+    auto missing = AssetsManager::LoadAsync<TextAsset>("Data/none");
+    std::shared_ptr<TextAsset> seen;
+    request->completed().Add([&](Engine::AsyncOperation&) { seen = request->As<TextAsset>(); });
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(request->asset(), nullptr);
+    Step();
+    ASSERT_TRUE(request->isDone());
+    ASSERT_TRUE(seen) << "the asset is there for the completion handlers";
+    EXPECT_EQ(seen->text(), "text");
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_EQ(missing->asset(), nullptr);
+    EXPECT_EQ(log().Count(LogType::Error), 0) << "an asynchronous miss is not logged";
 }
 
 TEST_F(AsyncRoutineTest, ManagersInstantiatorCreatesOnlyMissingManagersNamedLikeTheirTemplates)

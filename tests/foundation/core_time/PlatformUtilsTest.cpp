@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
@@ -263,6 +264,7 @@ TEST_F(PlatformUtilsTest, FilesAndStreams)
 
 TEST_F(PlatformUtilsTest, VersionNameFromTheResource)
 {
+    Engine::Resources::SetRoot(dataPath()); // no packaged version file
     EXPECT_EQ(Corvane::VersionName().Get(), "no version");
     SetResourceText("VersionName", "1.4.2 (77)");
     EXPECT_EQ(Corvane::VersionName().Get(), "1.4.2 (77)");

@@ -102,6 +102,22 @@ TEST_F(TimeHelperTest, TimestampsRoundTripAcrossTheRange)
     EXPECT_EQ(TimeHelper::GetDateTime(0), TimeHelper::ReferenceDate);
 }
 
+TEST_F(TimeHelperTest, TimestampsRoundTripNearTheEndsOfTheRange)
+{
+    // Far from the epoch a tick count no longer fits a double exactly.
+    const std::int64_t minTs = TimeHelper::GetTimestamp(DateTime(1, 1, 1, 0, 0, 0, 0, DateTimeKind::Utc));
+    const std::int64_t maxTs = TimeHelper::GetTimestamp(DateTime(9999, 12, 31, 23, 59, 59, 999, DateTimeKind::Utc));
+    int wrong = 0;
+    for (std::int64_t i = 0; i < 5000; ++i) {
+        for (std::int64_t t : {minTs + i, maxTs - i, minTs + i * 7919, maxTs - i * 7919})
+            wrong += TimeHelper::GetTimestamp(TimeHelper::GetDateTime(t)) != t;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(TimeHelper::GetDateTime(maxTs).Ticks(), DateTime::MaxTicks - (TimeSpan::TicksPerMillisecond - 1));
+    EXPECT_THROW(TimeHelper::GetDateTime(maxTs + 1), std::out_of_range);
+    EXPECT_THROW(TimeHelper::GetDateTime(minTs - 1), std::out_of_range);
+}
+
 TEST_F(TimeHelperTest, TimestampTruncatesTowardZero)
 {
     const DateTime epoch = TimeHelper::ReferenceDate;

@@ -28,8 +28,15 @@ constexpr float kDt = 0.0625f;
 struct Voxel : public ClickeableSceneObject
 {
     std::vector<std::string> calls;
-    void OnTap() override { calls.push_back("tap@" + std::to_string(Time::frameCount())); }
-    void OnHold() override { calls.push_back("hold@" + std::to_string(Time::frameCount())); }
+    // Whether the press was still in progress when each call came.
+    std::vector<bool> pressOpen;
+    void OnTap() override { Called("tap@"); }
+    void OnHold() override { Called("hold@"); }
+    void Called(const std::string& what)
+    {
+        calls.push_back(what + std::to_string(Time::frameCount()));
+        pressOpen.push_back(InputManager::Instance()->currentTarget() == this);
+    }
 };
 
 class InputManagerTest : public Testing::HeadlessTest
@@ -104,6 +111,17 @@ TEST_F(InputManagerTest, APressHeldStillBecomesAHoldOnceTheFixedClockPassesTheLi
     Step(2, kDt);
     Release();
     EXPECT_EQ(voxel->calls.size(), 1u);
+}
+
+TEST_F(InputManagerTest, TapAndHoldAreCalledBeforeThePressEnds)
+{
+    Press(voxel);
+    Release();
+    Press(voxel);
+    Step(10, kDt);
+    ASSERT_EQ(voxel->calls.size(), 2u);
+    EXPECT_EQ(voxel->pressOpen, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(manager->currentTarget()) << "then the press ends";
 }
 
 TEST_F(InputManagerTest, ALongPressThatCouldNotHoldLogsTooLongAndDoesNotTap)

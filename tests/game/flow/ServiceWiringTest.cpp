@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/assets/Resources.h"
+#include "game/constructor/ConstructorWiring.h"
 #include "game/flow/ServiceWiring.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
@@ -14,6 +16,7 @@
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskFactory.h"
 #include "tasks/engine/runtime/TaskManager.h"
+#include "tests/presentation/localization/LocalizationTestScene.h"
 #include "tests/game/support/UIScene.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -65,11 +68,22 @@ TEST_F(ServiceWiringTest, ServerPopupsOpenTheMessageAndConfirmationPopupsAndRepo
     EXPECT_EQ(results, (std::vector<PopupResult>{PopupResult::Ok, PopupResult::No}));
 }
 
-TEST_F(ServiceWiringTest, NoMoreGemsWithoutItsPopupIsNotAChoiceToBuy)
+TEST_F(ServiceWiringTest, NoMoreGemsOpensItsPopupAndWithoutItIsNotAChoiceToBuy)
 {
+    Engine::Resources::ClearTemplates();
     PopupResult result = PopupResult::Ok;
     ClientServices::Popups()->ShowNoMoreGems([&](PopupResult r) { result = r; });
     EXPECT_EQ(result, PopupResult::None);
+
+    Game::Logic::Gameplay::Constructor::ConstructorWiring::Install();
+    std::vector<PopupResult> results;
+    ClientServices::Popups()->ShowNoMoreGems([&](PopupResult r) { results.push_back(r); });
+    auto open = UIManager::Instance()->ActivePopups();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open.back()->gameObject().name(), "NoMoreGemsPopup(Clone)");
+    open.back()->OnOkButtonClicked();
+    StepSeconds(0.5f);
+    EXPECT_EQ(results, std::vector<PopupResult>{PopupResult::Ok});
 }
 
 TEST_F(ServiceWiringTest, ButtonPressesStartTheConfiguredTask)
@@ -85,6 +99,24 @@ TEST_F(ServiceWiringTest, ButtonPressesStartTheConfiguredTask)
     // A name the task data does not define reaches the task engine and is refused there.
     Corvane::UI::UITaskLauncher::Execute("NoSuchTask");
     EXPECT_TRUE(log().Contains("NoSuchTask")) << Engine::Testing::Dump(log());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServiceWiringTest, RequestsCarryThePlayersLanguage)
+{
+    EXPECT_EQ(ClientServices::UserLanguage(), "en") << "no localization yet";
+    using Corvane::Localization::Language;
+    SetResourceText("loc/en", "A;a\n");
+    SetResourceText("loc/pt", "A;b\n");
+    Engine::Application::SetSystemLanguage("Portuguese");
+    auto* lm = LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::en, Language::pt}));
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ(ClientServices::UserLanguage(), "pt");
+    lm->SetCurrentLanguage(Language::en);
+    EXPECT_EQ(ClientServices::UserLanguage(), "en");
 }
 
 } // namespace

@@ -157,13 +157,13 @@ TEST_F(GameLocalizationTest, TextsWithFallbackIdsAndValues)
     EXPECT_EQ(game->getText("TID_FALLBACK"), "the fallback");
 }
 
-TEST_F(GameLocalizationTest, AMissingDialogueTableIsLoggedAndDialoguesGoOn)
+TEST_F(GameLocalizationTest, AMissingDialogueTableFailsTheInitialisation)
 {
+    // The engine logs an exception from a wake hook and goes on with the frame: the failure shows
+    // as that exception, not as a quiet start.
     Engine::Resources::SetRoot(dataPath()); // no packaged files at all
-    GameLocalizationManager* game = Load();
-    ASSERT_TRUE(game);
-    EXPECT_TRUE(log().Contains(LogType::Error, "Dialogue table tids/dialogues is missing"));
-    EXPECT_EQ(game->getDialogueInfo("TID_TUTO_1", ""), DialogueCharacterInfo{});
+    Load();
+    EXPECT_TRUE(log().Contains("Dialogue table tids/dialogues is missing")) << Engine::Testing::Dump(log());
 }
 
 TEST_F(GameLocalizationTest, DeviceLanguagesInTheGamesOrder)

@@ -90,12 +90,7 @@ TEST_F(LocalizationManagerTest, ChoosesTheStartLanguage)
          ""},
         {"unknown device language gives en", "", "Klingon", {Language::en, Language::fr}, Language::en, ""},
         {"device Chinese (simplified) is cn", "", "ChineseSimplified", {Language::en, Language::cn}, Language::cn, ""},
-        {"fallback not enabled: the first enabled language",
-         "",
-         "German",
-         {Language::es},
-         Language::es,
-         "the fallback language 'en' is not enabled"},
+        {"fallback not enabled, but the device language is", "", "Spanish", {Language::es}, Language::es, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +109,15 @@ TEST_F(LocalizationManagerTest, ChoosesTheStartLanguage)
             EXPECT_TRUE(log().Contains(c.logged)) << Engine::Testing::Dump(log());
         }
     }
+}
+
+TEST_F(LocalizationManagerTest, AFallbackLanguageThatIsNotEnabledFailsTheStart)
+{
+    // Neither a saved preference nor the device language applies: a packaging error, not a quiet
+    // choice. The engine logs the wake hook's exception and goes on.
+    Engine::Application::SetSystemLanguage("German");
+    LocalizationTestScene::Load(LocalizationTestScene::Languages({Language::es}));
+    EXPECT_TRUE(log().Contains("The fallback language 'en' is not enabled")) << Engine::Testing::Dump(log());
 }
 
 TEST_F(LocalizationManagerTest, SwitchingRaisesTheEventAndSavesThePreference)

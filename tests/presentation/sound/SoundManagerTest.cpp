@@ -309,7 +309,9 @@ TEST_F(SoundManagerTest, SmallPlayersPlayEffectsOnStart)
 
     auto* proxy = Engine::SceneObject::Create("Animated")->AddComponent<AnimationEventSoundPlayerProxy>();
     proxy->PlaySound("Step");
-    EXPECT_TRUE(log().Contains(LogType::Warning, "Missing sound player proxy target"));
+    auto line = log().FindExact(LogType::Warning, "Missing sound player proxy target");
+    ASSERT_TRUE(line) << Engine::Testing::Dump(log());
+    EXPECT_NE(line->context.find("Animated"), std::string::npos) << line->context;
     Recorder recorder;
     proxy->SetTarget(&recorder);
     proxy->PlaySound("Step");

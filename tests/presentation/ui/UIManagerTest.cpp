@@ -248,7 +248,10 @@ TEST_F(UISceneTest, ParametersOfAnotherTypeAreLogged)
     {};
     popup->state = UIState::Closed;
     popup->Init(std::make_shared<Foreign>());
-    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Received parameters must extend UIPopupParameters"));
+    // The exact text; the popup goes in the line's context.
+    auto line = log().FindExact(Engine::LogType::Error, "Received parameters must extend UIPopupParameters");
+    ASSERT_TRUE(line) << Engine::Testing::Dump(log());
+    EXPECT_NE(line->context.find(popup->gameObject().name()), std::string::npos) << line->context;
     EXPECT_EQ(static_cast<TestPopup*>(popup)->hooks.back(), "init-none");
 }
 
@@ -326,6 +329,22 @@ TEST_F(UISceneTest, ScreenClosePreviousAndUnknownScreen)
     EXPECT_TRUE(manager()->activeScreens.empty());
     EXPECT_TRUE(log().Contains(Engine::LogType::Error, "No screen with name Nowhere found in UI/Screens"));
     EXPECT_EQ(shownScreens, std::vector<std::string>{"Nowhere"});
+}
+
+TEST_F(UISceneTest, TemplatesWithoutTheirComponentAreLoggedWithTheTemplateAsContext)
+{
+    auto plain = [](Engine::SceneObject& root) { Engine::UI::RectTransform::Ensure(root); };
+    Engine::Resources::RegisterTemplate("UI/Screens/Plain", plain);
+    Engine::Resources::RegisterTemplate("UI/Popups/Plain", plain);
+    auto* factory = Corvane::UI::UIManagerFactory::Instance();
+    ASSERT_NE(factory, nullptr);
+    EXPECT_EQ(factory->GetScreenInstance("Plain"), nullptr);
+    EXPECT_EQ(factory->GetPopupInstance("Plain"), nullptr);
+    for (const char* text : {"Missing GUIScreen component in ", "Missing GUIPopup component in "}) {
+        auto line = log().FindExact(Engine::LogType::Error, text);
+        ASSERT_TRUE(line) << text << Engine::Testing::Dump(log());
+        EXPECT_FALSE(line->context.empty());
+    }
 }
 
 TEST_F(UISceneTest, TypedScreenLookupOfTheWrongTypeIsNone)

@@ -92,7 +92,9 @@ TEST_F(WidgetsTest, SwitchingTheListOffRemovesItsViews)
 TEST_F(WidgetsTest, ContainerThatIsNotADirectChildIsRefused)
 {
     MakeList(true);
-    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Container must be a direct child"));
+    auto line = log().FindExact(Engine::LogType::Error, "Container must be a direct child");
+    ASSERT_TRUE(line) << Engine::Testing::Dump(log());
+    EXPECT_FALSE(line->context.empty());
     EXPECT_EQ(container->transform().childCount(), 2) << "the existing children stay";
 }
 
@@ -135,6 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Mirror, ImageMirror,
                                            MirrorCase{"Vertical", false, true, 8, 4},
                                            MirrorCase{"Both", true, true, 16, 8}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(WidgetsTest, AListWithoutContainerIsLogged)
+{
+    SceneObject* o = RectTransform::CreateObject("Bare");
+    o->AddComponent<NameList>();
+    auto line = log().FindExact(Engine::LogType::Error, "Missing container");
+    ASSERT_TRUE(line) << Engine::Testing::Dump(log());
+    EXPECT_NE(line->context.find("Bare"), std::string::npos) << line->context;
+}
 
 TEST_F(WidgetsTest, TweenGroupPlaysItsIntroAndOutroTweeners)
 {

@@ -171,7 +171,8 @@ Tasks::Value DefaultResolverMapper::Map(const std::string& typeSource, const std
     }
     case TypeKind::String:
     case TypeKind::Any:
-        if (!value) {
+        // A reference kind: an empty or missing text is nothing.
+        if (blank) {
             return Tasks::Value{};
         }
         return text;

@@ -442,6 +442,25 @@ TEST_F(TaskRuntimeTest, IncludeListsReportRequiredParameters)
     }
 }
 
+TEST_F(TaskRuntimeTest, AParameterListWrapsTheMapItIsGiven)
+{
+    using Parameter::TaskParameter;
+    using Parameter::TaskParameterList;
+    auto map = std::make_shared<TaskParameterList::ParameterMap>();
+    map->TryAdd("a", std::make_shared<TaskParameter>("a", Value(1)));
+    TaskParameterList list(map);
+    EXPECT_EQ(list.GetParameterValue<int>("a"), 1);
+    // The same map object, not a copy: additions through either side are seen by the other.
+    map->TryAdd("b", std::make_shared<TaskParameter>("b", Value(2)));
+    EXPECT_TRUE(list.HasParameter("b"));
+    list.AddParameter(std::make_shared<TaskParameter>("c", Value(3)));
+    EXPECT_TRUE(map->Contains("c"));
+    EXPECT_EQ(&list.Parameters(), map.get());
+    list.GetParameter("a").SetValue(Value(9));
+    list.Reset();
+    EXPECT_EQ(list.GetParameterValue<int>("a"), 1);
+}
+
 TEST_F(TaskRuntimeTest, StatusNumbersAndTexts)
 {
     auto a = TaskFactory::Instance().Build("Wait", TaskRecord{});

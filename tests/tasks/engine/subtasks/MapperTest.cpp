@@ -65,6 +65,8 @@ TEST(MapperTest, ConvertsTextsByTypeName)
     EXPECT_FLOAT_EQ(ValueAs<float>(Map("float", "1.5")), 1.5f);
     EXPECT_EQ(ValueAs<std::string>(Map("string", "text")), "text");
     EXPECT_TRUE(Map("string", std::nullopt).IsAbsent());
+    EXPECT_TRUE(Map("string", "").IsAbsent()) << "an empty text is nothing for a reference kind";
+    EXPECT_EQ(ValueAs<std::string>(Map("string", " ")), " ");
     EXPECT_EQ(ValueAs<std::int64_t>(Map("long", "-9000000000")), -9000000000LL);
 }
 

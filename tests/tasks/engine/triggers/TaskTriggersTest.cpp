@@ -263,13 +263,13 @@ TEST_F(TaskTriggersTest, ARepeatableTaskEndingInItsFirstStepRunsOncePerFrame)
     EXPECT_EQ(Runs("quick"), 5);
 }
 
-TEST_F(TaskTriggersTest, AnOnlyOnceTaskEndingInItsFirstStepLetsTheNextTriggerRunNextFrame)
+TEST_F(TaskTriggersTest, AnOnlyOnceTaskEndingInItsFirstStepLetsTheNextTriggerRunInTheSameFrame)
 {
     Triggers(R"(<taskTrigger name="quick" taskName="Quick" priority="2"/><taskTrigger name="low" taskName="Low"/>)");
     Manager();
     ShowScreen("MainScreen");
     EXPECT_EQ(Runs("quick"), 1);
-    EXPECT_EQ(Started(), Strings{"quick"});
+    EXPECT_EQ(Started(), (Strings{"quick", "low"}));
     Step();
     EXPECT_EQ(Started(), (Strings{"quick", "low"}));
 }

@@ -313,6 +313,7 @@ TEST_F(TriggersFileTest, FileErrors)
             SetResourceText(Parser::DefaultPath, *c.text);
         } else {
             Engine::Resources::RemoveOverlayText(Parser::DefaultPath);
+            Engine::Resources::SetRoot(dataPath()); // not the packaged file either
         }
         Parser parser(Parser::DefaultPath);
         const std::string error = ErrorOf([&] { parser.ParseNow(); });

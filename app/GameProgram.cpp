@@ -1,0 +1,271 @@
+#include "app/GameProgram.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "devserver/core/EmbeddedServer.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/log/Debug.h"
+#include "engine/net/CurlTransport.h"
+#include "engine/net/WebTransport.h"
+#include "engine/reflect/EngineTypes.h"
+#include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
+#include "foundation/core/RoutineRunner.h"
+#include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorWiring.h"
+#include "game/flow/FlowTypes.h"
+#include "game/flow/MainScene.h"
+#include "game/flow/ServiceWiring.h"
+#include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
+#include "game/flow/states/GameLogic.h"
+#include "game/screens/ScreenTypes.h"
+#include "server/commands/ServerClientSetup.h"
+#include "server/http/HttpRequestFactory.h"
+#include "server/http/IHttpRequest.h"
+#include "tasks/engine/subtasks/SubTaskTypes.h"
+#include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
+#include "tasks/library/LibraryTypes.h"
+#include "tasks/library/locks/GameLocks.h"
+
+namespace fs = std::filesystem;
+
+namespace Game::Program {
+
+namespace {
+
+// A whole number of at least min, written in decimal with nothing after it.
+std::optional<int> ParseCount(const std::string& text, int min)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || value < min)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void PrintUsage(std::ostream& out)
+{
+    out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
+           "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute]\n"
+        << Engine::FrontEnd::Usage()
+        << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
+           "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
+           "  --server URL   use this game server instead of the embedded local one\n"
+           "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
+           "  --assets DIR   resource root (default the source tree's assets/)\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    ProgramOptions o;
+    auto fail = [&err](const std::string& message) {
+        err << "game: " << message << "\n";
+        PrintUsage(err);
+        return ParseResult{std::nullopt, 2};
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            PrintUsage(out);
+            return ParseResult{std::nullopt, 0};
+        }
+        {
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>("game"));
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            int at = static_cast<int>(i) + 1;
+            std::string error;
+            const int taken =
+                Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd, error);
+            if (taken < 0)
+                return fail(error);
+            if (taken > 0) {
+                i = static_cast<std::size_t>(at - 1);
+                continue;
+            }
+        }
+        const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets";
+        if (!takesValue)
+            return fail("unknown option " + a);
+        if (i + 1 >= args.size())
+            return fail(a + " needs a value");
+        const std::string& v = args[++i];
+        if (a == "--frames") {
+            auto n = ParseCount(v, 0);
+            if (!n)
+                return fail("--frames needs a whole number of 0 or more, not '" + v + "'");
+            o.frames = *n;
+        } else if (a == "--fps") {
+            auto n = ParseCount(v, 1);
+            if (!n)
+                return fail("--fps needs a whole number of 1 or more, not '" + v + "'");
+            o.fps = *n;
+        } else if (a == "--server") {
+            if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+                return fail("--server needs an http:// or https:// address, not '" + v + "'");
+            o.server = v;
+        } else if (a == "--data") {
+            o.dataDir = v;
+        } else {
+            o.assetsDir = v;
+        }
+    }
+    return ParseResult{o, 0};
+}
+
+std::string DefaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "voxel-islands").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local/share/voxel-islands").string();
+    return "voxel-islands-data";
+}
+
+void GameProgram::RegisterTypes()
+{
+    auto& registry = Engine::Reflect::Registry::Instance();
+    // Once per process; a test harness may have registered the engine's own types already.
+    if (!registry.Find("bool")) {
+        Engine::RegisterTypes(registry);
+        Engine::RegisterWorldTypes(registry);
+    }
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    Corvane::Xml::RegisterTypes(registry);
+    Corvane::Tasks::RegisterTypes(registry);
+    Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::UI::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
+    Logic::RegisterTypes(registry);
+}
+
+GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
+
+GameProgram::~GameProgram()
+{
+    Stop();
+}
+
+bool GameProgram::Start(std::ostream& err)
+{
+    dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
+    Engine::Application::SetPersistentDataPath(dataDir);
+    RegisterTypes();
+    Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
+                                                         : options.assetsDir);
+    auto clockStart = std::chrono::steady_clock::now();
+    Engine::Time::SetRealtimeSource(
+        [clockStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); });
+    Engine::AudioClip::RegisterLoader();
+    Engine::Application::SetTargetFrameRate(options.fps);
+    // The program's own HTTP transport, closed (with its kept-alive connections) before the server stops.
+    if (!Engine::WebTransport::Installed())
+        Engine::WebTransport::SetCurrent(transport = std::make_shared<Engine::CurlTransport>());
+
+    // The embedded local game server, unless another server was named.
+    serverUrl = options.server;
+    if (serverUrl.empty()) {
+        Devserver::ServerOptions serverOptions;
+        serverOptions.databasePath = (fs::path(dataDir) / "devserver.db").string();
+        try {
+            embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
+            serverUrl = embedded->Url();
+        } catch (const std::exception& e) {
+            err << "cannot start the local game server: " << e.what() << "\n";
+            return false;
+        }
+    }
+    // The packaged settings name the studio's servers; this run talks to the one chosen here.
+    Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
+    Logic::ServiceWiring::Install();
+    Api::Commands::ServerClientSetup::Install();
+    Logic::Gameplay::Constructor::ConstructorWiring::Install();
+    // The game's lock elements in the triggers file (its trigger manager is in the Main scene's data).
+    Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& path) {
+        using Parser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>;
+        return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(std::make_unique<Parser>(path));
+    });
+
+    frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
+    const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());
+    Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + dataDir + ", game server " +
+                       serverUrl);
+    Engine::SceneManager::LoadScene(Logic::MainScene::FIRST_SCENE);
+    started = true;
+    return true;
+}
+
+void GameProgram::ProbeServer()
+{
+    // One plain request, so that a wrong --server is named in the log before the connection popups.
+    probed = true;
+    auto request = Utils::Http::HttpRequestFactory::Get(serverUrl);
+    request->Timeout(3000);
+    Utils::RoutineRunner::Execute(
+        [](std::shared_ptr<Utils::Http::IHttpRequest> request, std::string url) -> Engine::Routine {
+            co_yield request->Send();
+            if (!request->GetResponse())
+                Engine::Debug::LogError("The game server " + url +
+                                        " cannot be reached: " + request->Error().value_or("no answer"));
+            request->Dispose();
+        }(request, serverUrl));
+}
+
+void GameProgram::Tick(float dt)
+{
+    if (!started || stopped)
+        return;
+    Engine::Application::Tick(dt);
+    if (!probed && !options.server.empty() && Utils::RoutineRunner::IsReady())
+        ProbeServer();
+}
+
+std::string GameProgram::StateName() const
+{
+    if (!Logic::GameLogic::IsReady())
+        return std::string();
+    auto* logic = Logic::GameLogic::Instance();
+    return logic ? std::string(Logic::EnumName(logic->State())) : std::string();
+}
+
+void GameProgram::Stop()
+{
+    if (!started || stopped)
+        return;
+    stopped = true;
+    Engine::Application::Quit();
+    const int frames = Engine::Time::frameCount();
+    if (frontEnd)
+        frontEndFinished = frontEnd->Finish();
+    // The scenes go before the program's static state does, and the transports before the engine.
+    Engine::Application::ResetWorld();
+    if (transport) {
+        Engine::WebTransport::SetCurrent(nullptr);
+        transport.reset();
+    }
+    Engine::WebTransport::ReleaseAll();
+    if (embedded)
+        embedded->Stop();
+    Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");
+}
+
+} // namespace Game::Program

@@ -1,0 +1,83 @@
+#pragma once
+// The game program: its options, the engine and services set-up, the embedded local game server and
+// the first scene. main() parses the options and runs the frame loop.
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FrontEnd.h"
+
+namespace Devserver {
+class EmbeddedServer;
+}
+namespace Engine {
+class WebTransport;
+}
+
+namespace Game::Program {
+
+struct ProgramOptions
+{
+    // Window, offscreen or headless; screen size, screenshot, debug overlay, sound.
+    Engine::FrontEndOptions frontEnd;
+    // Frames to run before exiting; 0 runs until interrupted.
+    int frames = 300;
+    int fps = 60;
+    std::string server;
+    std::string dataDir;
+    std::string assetsDir;
+};
+
+struct ParseResult
+{
+    std::optional<ProgramOptions> options;
+    // 0 for --help, 2 for a bad option; meaningful only without options.
+    int exitCode = 0;
+};
+
+void PrintUsage(std::ostream& out);
+// Reads the arguments after the program name; a bad or incomplete option is reported on err.
+ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+std::string DefaultDataDir();
+
+class GameProgram
+{
+public:
+    explicit GameProgram(ProgramOptions options);
+    ~GameProgram();
+    GameProgram(const GameProgram&) = delete;
+    GameProgram& operator=(const GameProgram&) = delete;
+
+    // The run-time types of every module, once per process.
+    static void RegisterTypes();
+    // Engine, types, services, the server and the first scene. False (reported) when it cannot start.
+    bool Start(std::ostream& err);
+    void Tick(float dt);
+    // Quits the application (saving the preferences) and stops the embedded server; safe to call again.
+    void Stop();
+    // False when the front end could not finish its work (a screenshot that was asked for).
+    bool FrontEndFinished() const { return frontEndFinished; }
+
+    const std::string& ServerUrl() const { return serverUrl; }
+    const std::string& DataDir() const { return dataDir; }
+    // "Loading", "Main" or "GamePlay"; empty before the game's state machine exists.
+    std::string StateName() const;
+
+private:
+    void ProbeServer();
+
+    ProgramOptions options;
+    std::string dataDir;
+    std::string serverUrl;
+    std::unique_ptr<Devserver::EmbeddedServer> embedded;
+    std::shared_ptr<Engine::WebTransport> transport;
+    std::unique_ptr<Engine::FrontEnd> frontEnd;
+    bool frontEndFinished = true;
+    bool started = false;
+    bool stopped = false;
+    bool probed = false;
+};
+
+} // namespace Game::Program

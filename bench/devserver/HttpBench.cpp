@@ -1,0 +1,191 @@
+// The local server over loopback beside a cpp-httplib hello-world server on the same machine: each of 8
+// client threads keeps one connection and sends one request after another. Reported per benchmark: requests
+// per second (items_per_second) and the clients' mean p99 latency in ms.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "devserver/core/EmbeddedServer.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kClients = 8;
+
+std::string g_helloUrl;
+std::string g_serverUrl;
+
+size_t Collect(char* data, size_t size, size_t count, void* out)
+{
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// One keep-alive connection.
+class Connection
+{
+public:
+    Connection() : curl_(curl_easy_init()) {}
+    ~Connection() { curl_easy_cleanup(curl_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The status, or 0 on a transport error; the body in text.
+    long Send(const char* method, const std::string& url, const std::string& body, const std::string& requestId,
+              std::string& text)
+    {
+        text.clear();
+        curl_slist* headers = nullptr;
+        std::string idHeader = "Melko-Request-Id: " + requestId;
+        if (!requestId.empty())
+            headers = curl_slist_append(headers, idHeader.c_str());
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method);
+        curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers);
+        bool get = std::string(method) == "GET";
+        curl_easy_setopt(curl_, CURLOPT_HTTPGET, get ? 1L : 0L);
+        if (!get) {
+            curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.c_str());
+            curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, (long)body.size());
+        }
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, Collect);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &text);
+        CURLcode code = curl_easy_perform(curl_);
+        curl_slist_free_all(headers);
+        long status = 0;
+        if (code == CURLE_OK)
+            curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    }
+
+private:
+    CURL* curl_;
+};
+
+double Percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0;
+    size_t index = std::min(values.size() - 1, (size_t)(p * (double)values.size()));
+    std::nth_element(values.begin(), values.begin() + (long)index, values.end());
+    return values[index];
+}
+
+// Runs the request the step makes until the benchmark stops; failures end the benchmark.
+template <typename Step> void Drive(benchmark::State& state, Step step)
+{
+    Connection connection;
+    std::vector<double> latencies;
+    latencies.reserve(1 << 16);
+    std::string text;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        long status = step(connection, text);
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (status / 100 != 2) {
+            state.SkipWithError(("status " + std::to_string(status)).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["p99_ms"] = benchmark::Counter(Percentile(latencies, 0.99), benchmark::Counter::kAvgThreads);
+}
+
+struct Player
+{
+    std::string path; // users/{id}/
+    std::string query;
+};
+
+Player SignUp(Connection& connection)
+{
+    std::string text;
+    connection.Send("POST", g_serverUrl + "signup/guest", "{}", "", text);
+    json answer = json::parse(text, nullptr, false);
+    if (!answer.is_object() || !answer.contains("id"))
+        return {};
+    return {"users/" + answer["id"].get<std::string>() + "/",
+            "?access_token=" + answer["accessToken"].get<std::string>() + "&language=en"};
+}
+
+void BM_HelloWorld(benchmark::State& state)
+{
+    Drive(state, [](Connection& c, std::string& text) { return c.Send("GET", g_helloUrl, "", "", text); });
+}
+
+void BM_GetState(benchmark::State& state)
+{
+    Connection setup;
+    Player player = SignUp(setup);
+    std::string url = g_serverUrl + player.path + "state" + player.query;
+    Drive(state, [&](Connection& c, std::string& text) { return c.Send("GET", url, "", "", text); });
+}
+
+// A stored command: coins from the cheat, answer kept for replay, state written.
+void BM_Command(benchmark::State& state)
+{
+    Connection setup;
+    Player player = SignUp(setup);
+    std::string url = g_serverUrl + player.path + "cheats/addFunds" + player.query;
+    const std::string body = R"({"funds":[{"type":"coins","quantity":"1"}]})";
+    int64_t sequence = 0;
+    std::string prefix = player.path + "-";
+    Drive(state, [&](Connection& c, std::string& text) {
+        return c.Send("POST", url, body, prefix + std::to_string(++sequence), text);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+
+    // The anchor: cpp-httplib's hello world.
+    httplib::Server hello;
+    // As the local server's listener does; without it every answer waits for a delayed ACK.
+    hello.set_tcp_nodelay(true);
+    hello.Get("/hi",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("Hello World!", "text/plain"); });
+    int helloPort = hello.bind_to_any_port("127.0.0.1");
+    std::thread helloThread([&] { hello.listen_after_bind(); });
+    while (!hello.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_helloUrl = "http://127.0.0.1:" + std::to_string(helloPort) + "/hi";
+
+    auto folder = std::filesystem::temp_directory_path() / ("devserver-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        Devserver::ServerOptions options;
+        options.testMode = true;
+        options.databasePath = (folder / "bench.db").string();
+        Devserver::EmbeddedServer server(options);
+        g_serverUrl = server.Url();
+
+        for (auto* bench : {benchmark::RegisterBenchmark("Http/HelloWorld", BM_HelloWorld),
+                            benchmark::RegisterBenchmark("Http/GetState", BM_GetState),
+                            benchmark::RegisterBenchmark("Http/Command", BM_Command)})
+            bench->Threads(kClients)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    hello.stop();
+    helloThread.join();
+    std::filesystem::remove_all(folder);
+    curl_global_cleanup();
+    return 0;
+}

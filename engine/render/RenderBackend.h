@@ -1,0 +1,30 @@
+#pragma once
+// What draws the frame. Without one (the headless default) cameras only keep their values and clear
+// the pixel buffers of their target textures.
+#include <vector>
+
+#include "engine/core/Color.h"
+
+namespace Engine {
+
+class Camera;
+class RenderTexture;
+
+class RenderBackend
+{
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // Around the cameras of one frame; EndFrame draws the overlay canvases and presents.
+    virtual void BeginFrame() {}
+    virtual void EndFrame() {}
+    // Draws what the camera sees into its target texture, or into the screen without one.
+    virtual void RenderCamera(Camera& camera) = 0;
+    // Pixels of a rectangle of a render texture (none: the screen), bottom row first; false when the
+    // rectangle is not inside it.
+    virtual bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<Color32>& out) = 0;
+    // Draw calls of the last frame (or of the cameras rendered since BeginFrame).
+    virtual int drawCalls() const = 0;
+};
+
+} // namespace Engine

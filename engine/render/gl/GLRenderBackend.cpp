@@ -1,0 +1,1146 @@
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/log/Debug.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlitchEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+// Device objects belong to the context generation that made them.
+unsigned g_generation = 1;
+bool g_contextAlive = true;
+// Vertex arrays point at their backend's instance buffer: a mesh is set up again for a new backend.
+unsigned g_nextBackend = 1;
+
+struct GLMesh : GpuResource
+{
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    std::uint64_t version = ~0ull;
+    unsigned generation = g_generation;
+    unsigned backend = 0;
+    ~GLMesh() override
+    {
+        if (g_contextAlive && generation == g_generation) {
+            glDeleteVertexArrays(1, &vao);
+            glDeleteBuffers(1, &vbo);
+            glDeleteBuffers(1, &ebo);
+        }
+    }
+};
+
+struct GLTexture : GpuResource
+{
+    GLuint tex = 0;
+    std::uint64_t version = 0;
+    unsigned generation = g_generation;
+    ~GLTexture() override
+    {
+        if (g_contextAlive && generation == g_generation)
+            glDeleteTextures(1, &tex);
+    }
+};
+
+struct GLTarget : GpuResource
+{
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+    unsigned generation = g_generation;
+    void Free()
+    {
+        if (g_contextAlive && generation == g_generation) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &color);
+            glDeleteRenderbuffers(1, &depth);
+        }
+        fbo = color = depth = 0;
+    }
+    ~GLTarget() override { Free(); }
+};
+
+bool CreateTarget(GLTarget& t, int w, int h)
+{
+    t.width = w;
+    t.height = h;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return ok;
+}
+
+const char* kMeshVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iColor2;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+out vec4 vColor2;
+void main()
+{
+    gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
+    vNormal = mat3(iModel) * aNormal;
+    vUV = aUV;
+    vColor = aColor * iColor;
+    vColor2 = aColor * iColor2;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+in vec4 vColor2;
+uniform sampler2D uTex;
+uniform int uLit;
+uniform int uGradient;
+uniform vec3 uSun;
+uniform vec3 uAmbient;
+out vec4 oColor;
+void main()
+{
+    vec4 c = uGradient == 1 ? mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0)) : vColor;
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
+#endif
+    if (uLit == 1 && dot(vNormal, vNormal) > 0.0001) {
+        float d = max(dot(normalize(vNormal), -uSun), 0.0);
+        c.rgb *= uAmbient + (vec3(1.0) - uAmbient) * d;
+    }
+    oColor = c;
+}
+)";
+
+const char* kQuadVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aClip;
+uniform mat4 uMVP;
+out vec2 vUV;
+out vec4 vColor;
+out vec2 vPos;
+out vec4 vClip;
+void main()
+{
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vUV = aUV;
+    vColor = aColor;
+    vPos = aPos.xy;
+    vClip = aClip;
+}
+)";
+
+const char* kQuadFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+in vec2 vPos;
+in vec4 vClip;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main()
+{
+#ifdef CLIPPED
+    if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x >= vClip.z || vPos.y >= vClip.w)
+        discard;
+#endif
+    oColor = vColor * texture(uTex, vUV);
+}
+)";
+
+// A triangle covering the viewport, with its position in normalised device coordinates.
+const char* kFullscreenVS = R"(#version 330 core
+out vec2 vNdc;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform int uOrtho;
+uniform vec4 uHorizon;
+uniform vec4 uTop;
+out vec4 oColor;
+void main()
+{
+    float t;
+    if (uOrtho == 1) {
+        t = vNdc.y * 0.5 + 0.5;
+    } else {
+        vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+        vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+        vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+        t = clamp(dir.y, 0.0, 1.0);
+    }
+    oColor = mix(uHorizon, uTop, t);
+}
+)";
+
+const char* kGlitchFS = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uSrc;
+uniform float uIntensity;
+uniform float uTime;
+out vec4 oColor;
+float Hash(float n) { return fract(sin(n) * 43758.5453); }
+void main()
+{
+    vec2 uv = vNdc * 0.5 + 0.5;
+    float band = floor(uv.y * 24.0);
+    float n = Hash(band * 12.9898 + floor(uTime * 12.0) * 78.233);
+    float shift = n > 1.0 - 0.4 * uIntensity ? (n - 0.5) * 0.15 * uIntensity : 0.0;
+    uv.x += shift;
+    float split = 0.012 * uIntensity;
+    vec4 c = texture(uSrc, uv);
+    oColor = vec4(texture(uSrc, uv + vec2(split, 0.0)).r, c.g, texture(uSrc, uv - vec2(split, 0.0)).b, c.a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source, const char* what)
+{
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("shader ") + what + " does not compile: " + log);
+    }
+    return s;
+}
+
+// defines go right after the version line of the fragment shader.
+GLuint Link(const char* vs, const char* fs, const char* what, const char* defines = "")
+{
+    std::string fragment(fs);
+    fragment.insert(fragment.find('\n') + 1, defines);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("shader ") + what + " does not link: " + log);
+    }
+    return p;
+}
+
+// Uploads into a buffer that only grows, so streaming data does not allocate a fresh store each draw.
+void Stream(GLenum target, GLsizeiptr& capacity, GLsizeiptr size, const void* data)
+{
+    if (size > capacity) {
+        capacity = std::max<GLsizeiptr>(size, capacity * 2);
+        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, size, data);
+}
+
+struct QuadVertex
+{
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec4 clip;
+};
+
+struct Instance
+{
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::vec4 color2;
+};
+
+constexpr glm::vec4 kNoClip(-1e30f, -1e30f, 1e30f, 1e30f);
+
+glm::vec4 ToVec(const Color& c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
+
+// What a material asks of the draw.
+struct Look
+{
+    bool lit = true;
+    bool gradient = false;
+    Color color = Color::white();
+    Color color2 = Color::white();
+    Texture* texture = nullptr;
+    bool transparent = false;
+    int queue = 2000;
+};
+
+Look LookOf(const Material* m)
+{
+    Look look;
+    if (!m)
+        return look;
+    static const std::string standard = "Standard";
+    const std::string& shader = m->shader() ? m->shader()->name() : standard;
+    look.lit = shader == "Standard";
+    look.gradient = shader == "Unlit/Gradient";
+    if (m->HasProperty("_Color"))
+        look.color = m->GetColor("_Color");
+    if (m->HasProperty("_Color2"))
+        look.color2 = m->GetColor("_Color2");
+    else
+        look.color2 = look.color;
+    look.texture = m->mainTexture().get();
+    look.queue = m->renderQueue();
+    look.transparent = look.queue >= 2500 || look.color.a < 0.999f || (look.gradient && look.color2.a < 0.999f) ||
+                       shader.rfind("Sprites/", 0) == 0 || shader.rfind("UI/", 0) == 0;
+    return look;
+}
+
+} // namespace
+
+struct GLRenderBackend::Impl
+{
+    std::function<void(unsigned, int, int)> present;
+    std::function<void()> overlay;
+    // The mesh shader with and without a texture (sampling nothing is cheaper on software renderers).
+    struct MeshProgram
+    {
+        GLuint id = 0;
+        GLint viewProj = -1, lit = -1, gradient = -1, sun = -1, ambient = -1, tex = -1;
+        void Make(const char* defines)
+        {
+            id = Link(kMeshVS, kMeshFS, "mesh", defines);
+            viewProj = glGetUniformLocation(id, "uViewProj");
+            lit = glGetUniformLocation(id, "uLit");
+            gradient = glGetUniformLocation(id, "uGradient");
+            sun = glGetUniformLocation(id, "uSun");
+            ambient = glGetUniformLocation(id, "uAmbient");
+            tex = glGetUniformLocation(id, "uTex");
+        }
+    };
+    MeshProgram plainMesh, texturedMesh;
+    // Quads with and without mask rectangles (discarding keeps software renderers off their fast paths).
+    struct QuadProgram
+    {
+        GLuint id = 0;
+        GLint mvp = -1, tex = -1;
+        void Make(const char* defines)
+        {
+            id = Link(kQuadVS, kQuadFS, "quad", defines);
+            mvp = glGetUniformLocation(id, "uMVP");
+            tex = glGetUniformLocation(id, "uTex");
+        }
+    };
+    QuadProgram plainQuads, clippedQuads;
+    bool quadClipped = false;
+    GLuint skyProgram = 0, glitchProgram = 0;
+    GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
+    GLint glitchSrc = -1, glitchIntensity = -1, glitchTime = -1;
+    GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0, quadVertexCapacity = 0, quadIndexCapacity = 0;
+    unsigned id = g_nextBackend++;
+    GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
+    GLuint emptyVao = 0;
+    GLuint white = 0;
+    GLTarget screen;
+    GLTarget scratch; // copy of a camera's picture for the glitch pass
+    int drawCalls = 0;
+    // Whether this frame's screen image was begun (cleared, or wholly covered by a camera's clear).
+    bool screenStarted = false;
+
+    // Quads waiting to be drawn with one texture and one transform.
+    std::vector<QuadVertex> quadVerts;
+    std::vector<std::uint32_t> quadIndices;
+    GLuint quadTexture = 0;
+    glm::mat4 quadMatrix{1.0f};
+    // Where the batch's texture has a white texel (glyph atlases), plain-colour quads join it there.
+    bool quadHasWhite = false;
+    glm::vec2 quadWhite{0.0f};
+
+    Impl()
+    {
+        plainMesh.Make("");
+        texturedMesh.Make("#define TEXTURED 1\n");
+        plainQuads.Make("");
+        clippedQuads.Make("#define CLIPPED 1\n");
+        skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
+        glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
+        skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
+        skyOrtho = glGetUniformLocation(skyProgram, "uOrtho");
+        skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+        skyTop = glGetUniformLocation(skyProgram, "uTop");
+        glitchSrc = glGetUniformLocation(glitchProgram, "uSrc");
+        glitchIntensity = glGetUniformLocation(glitchProgram, "uIntensity");
+        glitchTime = glGetUniformLocation(glitchProgram, "uTime");
+        glGenBuffers(1, &instanceBuffer);
+
+        glGenVertexArrays(1, &quadVao);
+        glBindVertexArray(quadVao);
+        glGenBuffers(1, &quadVbo);
+        glGenBuffers(1, &quadEbo);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
+        const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, clip)));
+        glBindVertexArray(0);
+        glGenVertexArrays(1, &emptyVao);
+
+        const std::uint32_t px = 0xffffffffu;
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    }
+
+    ~Impl()
+    {
+        if (!g_contextAlive)
+            return;
+        glDeleteProgram(plainMesh.id);
+        glDeleteProgram(texturedMesh.id);
+        glDeleteProgram(plainQuads.id);
+        glDeleteProgram(clippedQuads.id);
+        glDeleteProgram(skyProgram);
+        glDeleteProgram(glitchProgram);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &quadVbo);
+        glDeleteBuffers(1, &quadEbo);
+        glDeleteVertexArrays(1, &quadVao);
+        glDeleteVertexArrays(1, &emptyVao);
+        glDeleteTextures(1, &white);
+    }
+
+    // Black where no camera draws; skipped when the first camera clears the whole screen anyway.
+    void StartScreen(bool coveredByClear)
+    {
+        if (screenStarted)
+            return;
+        screenStarted = true;
+        if (coveredByClear)
+            return;
+        GLTarget& s = EnsureScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    GLTarget& EnsureScreen()
+    {
+        int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+        if (screen.fbo == 0 || screen.width != w || screen.height != h) {
+            screen.Free();
+            screen.generation = g_generation;
+            CreateTarget(screen, w, h);
+        }
+        return screen;
+    }
+
+    GLTarget& EnsureTarget(RenderTexture& rt)
+    {
+        auto* t = dynamic_cast<GLTarget*>(rt.gpu());
+        if (!t || t->generation != g_generation || t->width != rt.width() || t->height != rt.height()) {
+            auto fresh = std::make_unique<GLTarget>();
+            if (!CreateTarget(*fresh, rt.width(), rt.height()))
+                Debug::LogError("Render texture " + std::to_string(rt.width()) + "x" + std::to_string(rt.height()) +
+                                " cannot be drawn into");
+            t = fresh.get();
+            rt.SetGpu(std::move(fresh));
+            rt.Create();
+        }
+        return *t;
+    }
+
+    GLuint TextureId(Texture* texture)
+    {
+        if (!texture)
+            return white;
+        if (auto* rt = dynamic_cast<RenderTexture*>(texture))
+            return EnsureTarget(*rt).color;
+        auto* t2 = dynamic_cast<Texture2D*>(texture);
+        if (!t2)
+            return white;
+        auto* g = dynamic_cast<GLTexture*>(t2->gpu());
+        if (!g || g->generation != g_generation) {
+            auto fresh = std::make_unique<GLTexture>();
+            glGenTextures(1, &fresh->tex);
+            g = fresh.get();
+            t2->SetGpu(std::move(fresh));
+        }
+        if (g->version != t2->version()) {
+            g->version = t2->version();
+            glBindTexture(GL_TEXTURE_2D, g->tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t2->GetPixels32().data());
+            GLint filter = t2->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            GLint wrap = t2->wrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                         : t2->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                                     : GL_REPEAT;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
+        return g->tex;
+    }
+
+    GLMesh* EnsureMesh(const Mesh& mesh)
+    {
+        if (mesh.vertices().empty() || mesh.triangles().empty())
+            return nullptr;
+        auto* g = dynamic_cast<GLMesh*>(mesh.gpu());
+        if (!g || g->generation != g_generation || g->backend != id) {
+            auto fresh = std::make_unique<GLMesh>();
+            fresh->backend = id;
+            glGenVertexArrays(1, &fresh->vao);
+            glGenBuffers(1, &fresh->vbo);
+            glGenBuffers(1, &fresh->ebo);
+            glBindVertexArray(fresh->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ebo);
+            constexpr GLsizei stride = 36;
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            const auto istride = static_cast<GLsizei>(sizeof(Instance));
+            for (int c = 0; c < 4; ++c) {
+                glEnableVertexAttribArray(static_cast<GLuint>(4 + c));
+                glVertexAttribPointer(static_cast<GLuint>(4 + c), 4, GL_FLOAT, GL_FALSE, istride,
+                                      reinterpret_cast<void*>(sizeof(glm::vec4) * static_cast<std::size_t>(c)));
+                glVertexAttribDivisor(static_cast<GLuint>(4 + c), 1);
+            }
+            glEnableVertexAttribArray(8);
+            glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(offsetof(Instance, color)));
+            glVertexAttribDivisor(8, 1);
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, istride,
+                                  reinterpret_cast<void*>(offsetof(Instance, color2)));
+            glVertexAttribDivisor(9, 1);
+            glBindVertexArray(0);
+            g = fresh.get();
+            mesh.SetGpu(std::move(fresh));
+        }
+        if (g->version != mesh.version()) {
+            g->version = mesh.version();
+            const auto& v = mesh.vertices();
+            const auto& n = mesh.normals();
+            const auto& uv = mesh.uv();
+            const auto& col = mesh.colors();
+            std::vector<unsigned char> data(v.size() * 36);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                unsigned char* p = data.data() + i * 36;
+                glm::vec3 normal = n.empty() ? glm::vec3(0.0f) : n[i];
+                glm::vec2 t = uv.empty() ? glm::vec2(0.0f) : uv[i];
+                Color32 c = col.empty() ? Color32{255, 255, 255, 255} : col[i];
+                std::memcpy(p, &v[i], 12);
+                std::memcpy(p + 12, &normal, 12);
+                std::memcpy(p + 24, &t, 8);
+                std::memcpy(p + 32, &c, 4);
+            }
+            glBindVertexArray(g->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * 4),
+                         mesh.triangles().data(), GL_STATIC_DRAW);
+            glBindVertexArray(0);
+            g->count = static_cast<GLsizei>(mesh.triangles().size());
+        }
+        return g;
+    }
+
+    // Quads -----------------------------------------------------------------------------------------
+
+    void FlushQuads()
+    {
+        if (quadIndices.empty())
+            return;
+        const QuadProgram& p = quadClipped ? clippedQuads : plainQuads;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(quadMatrix));
+        glUniform1i(p.tex, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, quadTexture);
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        Stream(GL_ARRAY_BUFFER, quadVertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+               quadVerts.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, quadIndexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+               quadIndices.data());
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++drawCalls;
+        quadVerts.clear();
+        quadClipped = false;
+        quadIndices.clear();
+    }
+
+    void UseQuadState(GLuint texture, const glm::mat4& matrix)
+    {
+        if (!quadIndices.empty() && (texture != quadTexture || matrix != quadMatrix))
+            FlushQuads();
+        if (texture != quadTexture)
+            quadHasWhite = false;
+        quadTexture = texture;
+        quadMatrix = matrix;
+    }
+
+    // Cameras ---------------------------------------------------------------------------------------
+
+    struct Item
+    {
+        GLMesh* mesh = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        glm::mat4 model{1.0f};
+        Look look;
+        GLuint texture = 0;
+        bool mirrored = false;
+        int sortingOrder = 0;
+        float distance = 0;
+    };
+
+    void DrawMeshes(const std::vector<const Item*>& run, std::vector<Instance>& instances)
+    {
+        const Item& first = *run.front();
+        instances.clear();
+        for (const Item* it : run)
+            instances.push_back({it->model, ToVec(it->look.color), ToVec(it->look.color2)});
+        const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+        glUseProgram(p.id);
+        glUniform1i(p.lit, first.look.lit ? 1 : 0);
+        glUniform1i(p.gradient, first.look.gradient ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        Stream(GL_ARRAY_BUFFER, instanceCapacity, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+               instances.data());
+        glBindVertexArray(first.mesh->vao);
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+        glBindVertexArray(0);
+        ++drawCalls;
+    }
+
+    void AddSprite(const Item& item, const glm::mat4& viewProj)
+    {
+        SpriteRenderer& sr = *item.sprite;
+        const Sprite& s = *sr.sprite();
+        float ppu = s.pixelsPerUnit() > 0 ? s.pixelsPerUnit() : 100.0f;
+        glm::vec2 lo = -s.pivot() / ppu, hi = lo + s.rect().size() / ppu;
+        glm::vec2 uvLo(0.0f), uvHi(1.0f);
+        if (s.texture() && s.texture()->width() > 0 && s.texture()->height() > 0) {
+            glm::vec2 tex(static_cast<float>(s.texture()->width()), static_cast<float>(s.texture()->height()));
+            uvLo = s.rect().position() / tex;
+            uvHi = (s.rect().position() + s.rect().size()) / tex;
+        }
+        if (sr.flipX())
+            std::swap(uvLo.x, uvHi.x);
+        if (sr.flipY())
+            std::swap(uvLo.y, uvHi.y);
+        glm::vec4 tint = ToVec(sr.color());
+        glm::vec4 bottom = tint * ToVec(item.look.color), top = tint * ToVec(item.look.color2);
+        UseQuadState(item.texture, viewProj);
+        auto base = static_cast<std::uint32_t>(quadVerts.size());
+        auto corner = [&](float x, float y, float u, float v, const glm::vec4& c) {
+            quadVerts.push_back({glm::vec3(item.model * glm::vec4(x, y, 0, 1)), {u, v}, c, kNoClip});
+        };
+        corner(lo.x, lo.y, uvLo.x, uvLo.y, bottom);
+        corner(lo.x, hi.y, uvLo.x, uvHi.y, top);
+        corner(hi.x, hi.y, uvHi.x, uvHi.y, top);
+        corner(hi.x, lo.y, uvHi.x, uvLo.y, bottom);
+        quadIndices.insert(quadIndices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    }
+
+    void DrawSky(const Camera& cam, const glm::mat4& viewProj)
+    {
+        const auto& sky = RenderSettings::skybox();
+        Color horizon = sky->HasProperty("_Color") ? sky->GetColor("_Color") : cam.backgroundColor();
+        Color top = sky->HasProperty("_Color2") ? sky->GetColor("_Color2") : horizon;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(skyProgram);
+        glm::mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform1i(skyOrtho, cam.orthographic() ? 1 : 0);
+        glUniform4fv(skyHorizon, 1, glm::value_ptr(ToVec(horizon)));
+        glUniform4fv(skyTop, 1, glm::value_ptr(ToVec(top)));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        ++drawCalls;
+    }
+
+    void Glitch(const GLTarget& target, int vx, int vy, int vw, int vh, float intensity)
+    {
+        if (scratch.fbo == 0 || scratch.width != target.width || scratch.height != target.height) {
+            scratch.Free();
+            scratch.generation = g_generation;
+            CreateTarget(scratch, target.width, target.height);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch.fbo);
+        glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glEnable(GL_SCISSOR_TEST);
+        glViewport(vx, vy, vw, vh);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(glitchProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scratch.color);
+        // The copy sits in the scratch image's lower-left corner: sample only that part.
+        glUniform1i(glitchSrc, 0);
+        glUniform1f(glitchIntensity, intensity);
+        glUniform1f(glitchTime, Time::time());
+        glBindVertexArray(emptyVao);
+        // Scale the copy's uv through the viewport: draw with a viewport the size of the scratch image.
+        glViewport(vx, vy, scratch.width, scratch.height);
+        glScissor(vx, vy, vw, vh);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glViewport(vx, vy, vw, vh);
+        ++drawCalls;
+    }
+
+    void RenderCamera(Camera& cam)
+    {
+        GLTarget& target = cam.targetTexture() ? EnsureTarget(*cam.targetTexture()) : EnsureScreen();
+        Rect pr = cam.pixelRect();
+        int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
+        int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
+        if (vw <= 0 || vh <= 0)
+            return;
+        // A full-target clear without scissor takes the driver's fast path.
+        const bool whole = vx == 0 && vy == 0 && vw == target.width && vh == target.height;
+        if (!cam.targetTexture())
+            StartScreen(whole && (cam.clearFlags() == CameraClearFlags::SolidColor ||
+                                  cam.clearFlags() == CameraClearFlags::Skybox));
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(vx, vy, vw, vh);
+        if (whole) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(vx, vy, vw, vh);
+        }
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
+        Color bg = cam.backgroundColor();
+        switch (cam.clearFlags()) {
+        case CameraClearFlags::Skybox:
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (RenderSettings::skybox())
+                DrawSky(cam, viewProj);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+        }
+
+        // What this camera sees.
+        const glm::mat4 view = cam.worldToCameraMatrix();
+        std::vector<Item> opaque, transparent;
+        std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
+        for (Renderer* r : RenderSystem::Get().renderers()) {
+            if (!r->isVisible())
+                continue;
+            int layer = r->gameObject().layer();
+            if (layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) == 0)
+                continue;
+            Item item;
+            item.model = r->transform().localToWorldMatrix();
+            item.sortingOrder = r->sortingOrder();
+            const Material* material = r->sharedMaterial().get();
+            auto [cached, fresh] = looks.try_emplace(material);
+            if (fresh) {
+                cached->second.first = LookOf(material);
+                cached->second.second = TextureId(cached->second.first.texture);
+            }
+            item.look = cached->second.first;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+                if (!sr->sprite())
+                    continue;
+                item.sprite = sr;
+                item.look.lit = false;
+                item.texture = TextureId(sr->sprite()->texture().get());
+                item.look.transparent = true;
+            } else {
+                auto* filter = r->gameObject().GetComponent<MeshFilter>();
+                if (!filter || !filter->sharedMesh())
+                    continue;
+                item.mesh = EnsureMesh(*filter->sharedMesh());
+                if (!item.mesh)
+                    continue;
+                item.texture = cached->second.second;
+                item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+            }
+            item.distance = -(view * item.model[3]).z;
+            (item.look.transparent ? transparent : opaque).push_back(item);
+        }
+
+        glm::vec3 sun = RenderSettings::sunDirection();
+        Color amb = RenderSettings::ambientLight();
+        for (const MeshProgram* p : {&plainMesh, &texturedMesh}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(p->sun, sun.x, sun.y, sun.z);
+            glUniform3f(p->ambient, amb.r, amb.g, amb.b);
+            glUniform1i(p->tex, 0);
+        }
+
+        // Opaque meshes: one instanced draw per mesh, texture and shading.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        auto key = [](const Item& i) {
+            return std::make_tuple(i.mesh, i.texture, i.look.lit, i.look.gradient, i.mirrored);
+        };
+        std::vector<const Item*> order;
+        order.reserve(opaque.size());
+        for (const Item& i : opaque)
+            order.push_back(&i);
+        std::stable_sort(order.begin(), order.end(), [&](const Item* a, const Item* b) { return key(*a) < key(*b); });
+        std::vector<Instance> instances;
+        std::vector<const Item*> run;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            run.push_back(order[i]);
+            if (i + 1 == order.size() || key(*order[i + 1]) != key(*order[i])) {
+                DrawMeshes(run, instances);
+                run.clear();
+            }
+        }
+
+        // Transparent meshes and sprites: back to front, blended, depth kept.
+        std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+            if (a.look.queue != b.look.queue)
+                return a.look.queue < b.look.queue;
+            if (a.sortingOrder != b.sortingOrder)
+                return a.sortingOrder < b.sortingOrder;
+            return a.distance > b.distance;
+        });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const Item& item : transparent) {
+            if (item.sprite) {
+                glDisable(GL_CULL_FACE);
+                AddSprite(item, viewProj);
+                continue;
+            }
+            FlushQuads();
+            glEnable(GL_CULL_FACE);
+            DrawMeshes({&item}, instances);
+        }
+        FlushQuads();
+        glDisable(GL_CULL_FACE);
+
+        // Canvases drawn by this camera.
+        for (UI::Canvas* canvas : UI::Canvas::RootCanvases()) {
+            if (!canvas->isActiveAndEnabled())
+                continue;
+            int layer = canvas->gameObject().layer();
+            if (canvas->renderMode == UI::RenderMode::WorldSpace) {
+                if (layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) == 0)
+                    continue;
+                glEnable(GL_DEPTH_TEST);
+                DrawCanvas(*canvas, viewProj * canvas->transform().localToWorldMatrix());
+            } else if (canvas->renderMode == UI::RenderMode::ScreenSpaceCamera && canvas->worldCamera.get() == &cam) {
+                glDisable(GL_DEPTH_TEST);
+                DrawCanvas(*canvas, ScreenMatrix(*canvas, pr.width, pr.height));
+            }
+        }
+
+        if (auto* glitch = cam.gameObject().GetComponent<GlitchEffect>();
+            glitch && glitch->isActiveAndEnabled() && glitch->intensity() > 0)
+            Glitch(target, vx, vy, vw, vh, glitch->intensity());
+
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    // Canvases --------------------------------------------------------------------------------------
+
+    // Root canvas coordinates to clip space on a screen of w x h pixels.
+    static glm::mat4 ScreenMatrix(const UI::Canvas& canvas, float w, float h)
+    {
+        glm::mat4 m = glm::ortho(0.0f, w, 0.0f, h, -10000.0f, 10000.0f);
+        m = glm::translate(m, glm::vec3(w * 0.5f, h * 0.5f, 0.0f));
+        return glm::scale(m, glm::vec3(canvas.scaleFactor(), canvas.scaleFactor(), 1.0f));
+    }
+
+    void DrawCanvas(UI::Canvas& root, const glm::mat4& rootToClip)
+    {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        const glm::mat4 toRoot = root.transform().worldToLocalMatrix();
+        DrawTree(root.gameObject(), toRoot, rootToClip, kNoClip);
+        FlushQuads();
+    }
+
+    void DrawTree(SceneObject& object, const glm::mat4& toRoot, const glm::mat4& rootToClip, glm::vec4 clip)
+    {
+        if (!object.activeInHierarchy())
+            return;
+        if (auto* mask = object.GetComponent<UI::RectMask2D>(); mask && mask->enabled()) {
+            if (auto* rt = dynamic_cast<UI::RectTransform*>(&object.transform())) {
+                Rect r = rt->rect();
+                glm::mat4 m = toRoot * rt->localToWorldMatrix();
+                glm::vec2 lo(1e30f), hi(-1e30f);
+                for (glm::vec2 c : {r.position(), glm::vec2(r.xMax(), r.y), glm::vec2(r.x, r.yMax()),
+                                    glm::vec2(r.xMax(), r.yMax())}) {
+                    glm::vec2 p(m * glm::vec4(c, 0, 1));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+                clip = glm::vec4(std::max(clip.x, lo.x), std::max(clip.y, lo.y), std::min(clip.z, hi.x),
+                                 std::min(clip.w, hi.y));
+            }
+        }
+        if (auto* g = object.GetComponent<UI::Graphic>(); g && g->isActiveAndEnabled())
+            DrawGraphic(*g, toRoot, rootToClip, clip);
+        for (SceneObject* child : object.children())
+            DrawTree(*child, toRoot, rootToClip, clip);
+    }
+
+    void DrawGraphic(UI::Graphic& g, const glm::mat4& toRoot, const glm::mat4& rootToClip, const glm::vec4& clip)
+    {
+        if (clip.x >= clip.z || clip.y >= clip.w)
+            return;
+        float alpha = UI::CanvasGroup::InheritedAlpha(g.gameObject());
+        if (alpha <= 0)
+            return;
+        const UI::VertexHelper& vh = g.mesh();
+        if (vh.indices().empty())
+            return;
+        glm::vec4 tint(1.0f);
+        if (const auto& m = g.material(); m && m->HasProperty("_Color"))
+            tint = ToVec(m->GetColor("_Color"));
+        tint.a *= alpha;
+        const auto texture = g.mainTexture();
+        const UI::GlyphSource* glyphs = nullptr;
+        if (auto* text = dynamic_cast<UI::Text*>(&g))
+            glyphs = (text->font() ? text->font() : UI::Font::GetDefault())->glyphs().get();
+        const GLuint id = TextureId(texture.get());
+        // Plain colour draws from any white texel: keep the batch going through texture changes
+        // between plain quads and glyphs.
+        bool plain = !texture;
+        bool toWhite = false;
+        if (plain && quadHasWhite && !quadIndices.empty() && rootToClip == quadMatrix) {
+            toWhite = true;
+        } else if (glyphs && quadTexture == white && !quadIndices.empty() && rootToClip == quadMatrix) {
+            for (QuadVertex& q : quadVerts)
+                q.uv = glyphs->whiteUV();
+            quadTexture = id;
+            quadHasWhite = true;
+            quadWhite = glyphs->whiteUV();
+        } else {
+            UseQuadState(id, rootToClip);
+            quadHasWhite = glyphs != nullptr;
+            if (glyphs)
+                quadWhite = glyphs->whiteUV();
+        }
+        const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
+        if (clip != kNoClip)
+            quadClipped = true;
+        auto base = static_cast<std::uint32_t>(quadVerts.size());
+        for (const UI::UIVertex& v : vh.vertices())
+            quadVerts.push_back(
+                {glm::vec3(m * glm::vec4(v.position, 1.0f)), toWhite ? quadWhite : v.uv0, ToVec(v.color) * tint, clip});
+        for (int i : vh.indices())
+            if (i >= 0 && i < vh.currentVertCount())
+                quadIndices.push_back(base + static_cast<std::uint32_t>(i));
+    }
+
+    void DrawOverlayCanvases()
+    {
+        StartScreen(false);
+        GLTarget& s = EnsureScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glViewport(0, 0, s.width, s.height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        for (UI::Canvas* canvas : UI::Canvas::RootCanvases()) {
+            if (!canvas->isActiveAndEnabled())
+                continue;
+            bool overlay = canvas->renderMode == UI::RenderMode::ScreenSpaceOverlay ||
+                           (canvas->renderMode == UI::RenderMode::ScreenSpaceCamera && !canvas->worldCamera);
+            if (overlay)
+                DrawCanvas(*canvas, ScreenMatrix(*canvas, static_cast<float>(s.width), static_cast<float>(s.height)));
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+};
+
+GLRenderBackend::GLRenderBackend(std::function<void(unsigned, int, int)> present) : impl_(std::make_unique<Impl>())
+{
+    impl_->present = std::move(present);
+}
+
+GLRenderBackend::~GLRenderBackend() = default;
+
+void GLRenderBackend::BeginFrame()
+{
+    impl_->drawCalls = 0;
+    impl_->screenStarted = false;
+}
+
+void GLRenderBackend::EndFrame()
+{
+    impl_->DrawOverlayCanvases();
+    if (impl_->overlay) {
+        GLTarget& s = impl_->EnsureScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glViewport(0, 0, s.width, s.height);
+        impl_->overlay();
+    }
+    if (impl_->present)
+        impl_->present(impl_->screen.fbo, impl_->screen.width, impl_->screen.height);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR)
+        Debug::LogWarning("OpenGL error " + std::to_string(e) + " in the frame");
+}
+
+void GLRenderBackend::RenderCamera(Camera& camera)
+{
+    impl_->RenderCamera(camera);
+}
+
+bool GLRenderBackend::ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<Color32>& out)
+{
+    GLTarget& t = source ? impl_->EnsureTarget(*source) : impl_->EnsureScreen();
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.width || y + height > t.height)
+        return false;
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
+int GLRenderBackend::drawCalls() const
+{
+    return impl_->drawCalls;
+}
+
+void GLRenderBackend::SetOverlayHook(std::function<void()> hook)
+{
+    impl_->overlay = std::move(hook);
+}
+
+std::string GLRenderBackend::DeviceName()
+{
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(r ? r : "?") + ", " + (v ? v : "?");
+}
+
+void GLRenderBackend::ContextLost()
+{
+    ++g_generation;
+}
+
+} // namespace Engine

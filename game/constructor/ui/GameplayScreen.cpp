@@ -1,0 +1,228 @@
+#include "game/constructor/ui/GameplayScreen.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UITweener.h"
+#include "game/constructor/ui/CancelGameConfirmationPopup.h"
+#include "game/constructor/ui/GameInfo.h"
+#include "game/constructor/ui/GamePlayScreenParameters.h"
+#include "game/constructor/ui/LabelPosition.h"
+#include "game/screens/popups/ConfirmationPopup.h"
+#include "player/challenges/DisableBombRule.h"
+#include "player/challenges/DisableCancelRule.h"
+#include "tasks/engine/triggers/TaskTriggersService.h"
+
+namespace Game::UI {
+
+using Corvane::UI::UIPopupResult;
+
+namespace {
+void ShowButton(const Engine::Ref<Engine::UI::Button>& button, bool shown)
+{
+    if (auto* b = button.get())
+        b->gameObject().SetActive(shown);
+}
+} // namespace
+
+void GameplayScreen::OnAwake()
+{
+    Corvane::UI::UIScreen::OnAwake();
+    Engine::Ref<GameplayScreen> self(this);
+    if (auto* bomb = bombButton.get())
+        bomb->onClick.Add([self] {
+            if (auto* s = self.get())
+                s->OnBombClick();
+        });
+    if (auto* back = backButton.get())
+        back->onClick.Add([self] {
+            if (auto* s = self.get())
+                s->OnBackToMenu();
+        });
+    HideHudButtons();
+    HideGameInfoUI(false);
+}
+
+void GameplayScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
+{
+    Corvane::UI::UIScreen::OnInit(parameters);
+    auto p = std::dynamic_pointer_cast<GamePlayScreenParameters>(parameters);
+    if (!p)
+        return;
+    onBack = p->OnBack;
+    onBomb = p->OnBomb;
+    onPauseGame = p->OnPauseGame;
+    onResumeGame = p->OnResumeGame;
+    using namespace Logic::Gameplay::GameRules;
+    _shouldShowBombButton = !p->RulesManager || !p->RulesManager->GetRuleByType<DisableBombRule>();
+    _shouldShowBackButton = !p->RulesManager || !p->RulesManager->GetRuleByType<DisableCancelRule>();
+}
+
+void GameplayScreen::ShowHudButtons()
+{
+    if (_shouldShowBombButton)
+        ShowButton(bombButton, true);
+    if (_shouldShowBackButton)
+        ShowButton(backButton, true);
+}
+
+void GameplayScreen::HideHudButtons()
+{
+    ShowButton(bombButton, false);
+    ShowButton(backButton, false);
+}
+
+void GameplayScreen::SetPanel(const glm::vec3& from, const glm::vec3& to, bool anim)
+{
+    GameInfo* info = gameInfoUI.get();
+    if (!info)
+        return;
+    auto* tween = info->gameObject().GetComponent<Engine::UI::TweenPosition>();
+    if (anim && tween) {
+        tween->ResetToBeginning();
+        tween->from = glm::vec2(from);
+        tween->to = glm::vec2(to);
+        tween->PlayForward();
+        return;
+    }
+    if (tween)
+        tween->Stop();
+    SetLabelPosition(info->transform(), to);
+}
+
+void GameplayScreen::ShowGameInfoUI(bool anim)
+{
+    SetPanel(glm::vec3(0.0f, -1400.0f, 0.0f), glm::vec3(0.0f, -700.0f, 0.0f), anim);
+}
+
+void GameplayScreen::HideGameInfoUI(bool anim)
+{
+    SetPanel(glm::vec3(0.0f, -700.0f, 0.0f), glm::vec3(0.0f, -1400.0f, 0.0f), anim);
+}
+
+void GameplayScreen::UpdateTexts(GameMode modelType, const Logic::Gameplay::GameplayData& gameState)
+{
+    if (auto* info = gameInfoUI.get())
+        info->UpdateTexts(modelType, gameState);
+}
+
+void GameplayScreen::SetTime(bool isPaused)
+{
+    if (auto* info = gameInfoUI.get())
+        info->PauseSetData(isPaused);
+}
+
+void GameplayScreen::UpdateBtnBombState(bool hasAdded)
+{
+    if (auto* bomb = bombButton.get())
+        bomb->SetInteractable(hasAdded);
+}
+
+void GameplayScreen::OnIncorrectVoxelPlaced()
+{
+    if (auto* info = gameInfoUI.get())
+        info->OnIncorrectVoxelPlaced();
+}
+
+void GameplayScreen::Reset()
+{
+    if (auto* info = gameInfoUI.get())
+        info->Reset();
+}
+
+void GameplayScreen::HideMessage()
+{
+    if (auto* info = gameInfoUI.get())
+        info->Close();
+}
+
+void GameplayScreen::OnGameLostExplosionMode()
+{
+    SetAlertVisible(true);
+    HideHudButtons();
+}
+
+void GameplayScreen::SetAlertVisible(bool visible)
+{
+    if (auto* info = gameInfoUI.get())
+        info->SetAlertVisible(visible);
+}
+
+void GameplayScreen::PauseGame()
+{
+    if (onPauseGame)
+        onPauseGame();
+    SetTime(true);
+}
+
+void GameplayScreen::ResumeGame()
+{
+    if (onResumeGame)
+        onResumeGame();
+    SetTime(false);
+}
+
+void GameplayScreen::OnBackToMenu()
+{
+    PauseGame();
+    ShowExitGamePopup();
+}
+
+void GameplayScreen::ShowExitGamePopup()
+{
+    Engine::Ref<GameplayScreen> self(this);
+    CancelGameConfirmationPopup::Show([self](Corvane::UI::UIPopup*, UIPopupResult result) {
+        GameplayScreen* screen = self.get();
+        if (!screen)
+            return;
+        if (result == UIPopupResult::Ok) {
+            if (screen->onBack)
+                screen->onBack();
+        } else {
+            screen->ResumeGame();
+        }
+    });
+}
+
+void GameplayScreen::OnBombClick()
+{
+    PauseGame();
+    if (IsFirstBombUsed()) {
+        if (onBomb)
+            onBomb();
+    } else {
+        ShowBombConfirmationPopup();
+    }
+}
+
+bool GameplayScreen::IsFirstBombUsed() const
+{
+    return Corvane::TaskTriggers::TaskTriggersService::Instance().GetTaskTriggersTimesCompleted("FirstBomb") == 0;
+}
+
+void GameplayScreen::ShowBombConfirmationPopup()
+{
+    Engine::Ref<GameplayScreen> self(this);
+    ConfirmationPopup::Show("BOMB", "BOMB", [self](Corvane::UI::UIPopup*, UIPopupResult result) {
+        GameplayScreen* screen = self.get();
+        if (!screen)
+            return;
+        if (result == UIPopupResult::Ok) {
+            if (screen->onBomb)
+                screen->onBomb();
+        } else {
+            screen->ResumeGame();
+        }
+    });
+}
+
+void GameplayScreen::OnAndroidBackKey()
+{
+    auto* back = backButton.get();
+    if (!back || !back->isActiveAndEnabled())
+        return;
+    PauseGame();
+    ShowExitGamePopup();
+}
+
+} // namespace Game::UI

@@ -1,0 +1,35 @@
+#pragma once
+// The win popup of a random challenge: the model won, its rarity look and the capsule prize.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "presentation/ui/UIPopup.h"
+
+namespace Engine::UI {
+class Image;
+}
+
+namespace Game::UI {
+
+class WinRandomPopup : public Corvane::UI::UIPopup
+{
+public:
+    static constexpr const char* POPUP_NAME = "WinRandomPopup";
+    std::string TypeName() const override { return "WinRandomPopup"; }
+
+    void OnAndroidBackKey() override { onContinue(); }
+    void OnPopupAwake() override;
+    void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override;
+    void onContinue();
+    bool CapsuleWon() const { return capsuleWon; }
+
+    Engine::Ref<Engine::SceneObject> LoaderBlockGO;
+    Engine::Ref<Engine::UI::Image> prizeCapsuleImg;
+    Engine::Ref<Engine::SceneObject> TextCapsuleNotWon;
+    std::vector<Engine::Ref<Engine::SceneObject>> exceptionalUI;
+
+private:
+    bool capsuleWon = false;
+};
+
+} // namespace Game::UI

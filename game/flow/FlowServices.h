@@ -1,0 +1,66 @@
+#pragma once
+// What the game flow asks of the shop, services and debug tools (sign-in, products, ads, notifications,
+// the cheat tool). The program installs the real ones; the defaults are the least that keeps start-up
+// going: no game services on this device, an empty product list, no ads, no cheat tool.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/core/AsyncResult.h"
+#include "player/model/SocialNetwork.h"
+
+namespace Game::PlayerData {
+class Stage;
+}
+
+namespace Game::Logic {
+
+struct SocialCredentials
+{
+    const Social::SocialNetwork* Network = nullptr;
+    std::string SocialId;
+    std::string Token;
+};
+
+// The map's debug object, made on every entry into Main and destroyed on exit.
+class IMainStateHelper
+{
+public:
+    virtual ~IMainStateHelper() = default;
+    virtual void Destroy() = 0;
+};
+
+class IFlowServices
+{
+public:
+    virtual ~IFlowServices() = default;
+
+    // Game-services sign-in.
+    virtual std::shared_ptr<Utils::AsyncResult<SocialCredentials>> SocialLogin();
+    // The shop's product ids.
+    virtual std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> GetProducts();
+    // Starts the rewarded-video service with the app id once the device gives its advertising id.
+    virtual void InitVideoAds(const std::string& appId);
+    // Local notifications: the game has loaded.
+    virtual void ApplicationStarted() {}
+    // The cheat tool.
+    virtual void InitCheatTool() {}
+    virtual bool AutoComplete() const { return false; }
+    virtual void CompleteRandomChallenge() {}
+    virtual std::unique_ptr<IMainStateHelper> CreateMainStateHelper() { return nullptr; }
+    // The cheat tool's SkipCheckStates: true unless a cheat tool says otherwise.
+    virtual bool SkipCheckStates() const { return true; }
+    // The device's native store ("NoneStore" where there is none) and the game's page in it.
+    virtual std::string Market() const { return "NoneStore"; }
+    virtual std::string StorePage() const;
+};
+
+class FlowServices
+{
+public:
+    // The installed services, or the defaults.
+    static IFlowServices& Get();
+    static void Set(std::shared_ptr<IFlowServices> services);
+};
+
+} // namespace Game::Logic

@@ -1,0 +1,124 @@
+#include "game/flow/loading/tasks/SignUpLoadingTask.h"
+
+#include "engine/log/Debug.h"
+#include "game/flow/FlowServices.h"
+#include "player/facades/PlayerFacade.h"
+#include "player/settings/GameSettings.h"
+#include "server/commands/CommandsManager.h"
+#include "server/commands/Validation.h"
+
+namespace Game::Loading::Tasks {
+
+namespace {
+
+using Api::Accounts::Credentials;
+using Result = Utils::AsyncResult<Credentials>;
+
+const char* CauseName(Api::Commands::RejectCause cause)
+{
+    switch (cause) {
+    case Api::Commands::RejectCause::NotAllowed:
+        return "NotAllowed";
+    case Api::Commands::RejectCause::EmptyName:
+        return "EmptyName";
+    case Api::Commands::RejectCause::ShortName:
+        return "ShortName";
+    case Api::Commands::RejectCause::InvalidAge:
+        return "InvalidAge";
+    case Api::Commands::RejectCause::NotEnoughGems:
+        return "NotEnoughGems";
+    case Api::Commands::RejectCause::NotEnoughCoins:
+        return "NotEnoughCoins";
+    case Api::Commands::RejectCause::IslandLocked:
+        return "IslandLocked";
+    case Api::Commands::RejectCause::StageLocked:
+        return "StageLocked";
+    case Api::Commands::RejectCause::SpotLocked:
+        return "SpotLocked";
+    case Api::Commands::RejectCause::InvalidState:
+        return "InvalidState";
+    case Api::Commands::RejectCause::InvalidCapsuleState:
+        return "InvalidCapsuleState";
+    }
+    return "NotAllowed";
+}
+
+Api::Commands::ValidationCallback OnValidation(std::shared_ptr<Result> result)
+{
+    return [result](const Api::Commands::ValidationPtr& validation) {
+        if (validation && !validation->Success())
+            result->SetError("validation",
+                             std::string("Validation failed with cause: ") + CauseName(validation->Cause()));
+    };
+}
+
+Api::Commands::Callback<Credentials> OnSuccess(std::shared_ptr<Result> result)
+{
+    return [result](const Credentials& credentials) { result->FillData(credentials); };
+}
+
+std::shared_ptr<Result> WithoutCommands()
+{
+    return Result::WithError("exception", "No commands manager");
+}
+
+} // namespace
+
+SignUpLoadingTask::CredentialsResult SignUpLoadingTask::SignUpGuest()
+{
+    auto* commands = Api::Commands::CommandsManager::Instance();
+    if (!commands)
+        return WithoutCommands();
+    auto result = std::make_shared<Result>();
+    commands->SignUpGuest(OnValidation(result), OnSuccess(result));
+    return result;
+}
+
+SignUpLoadingTask::CredentialsResult SignUpLoadingTask::SignUpSocial(const Social::SocialNetwork* network,
+                                                                     const std::string& socialId,
+                                                                     const std::string& token)
+{
+    auto* commands = Api::Commands::CommandsManager::Instance();
+    if (!commands)
+        return WithoutCommands();
+    auto result = std::make_shared<Result>();
+    commands->SignUpSocial(network, socialId, token, OnValidation(result), OnSuccess(result));
+    return result;
+}
+
+SignUpLoadingTask::CredentialsResult SignUpLoadingTask::LinkSocial(const Social::SocialNetwork* network,
+                                                                   const std::string& socialId,
+                                                                   const std::string& token)
+{
+    auto* commands = Api::Commands::CommandsManager::Instance();
+    if (!commands)
+        return WithoutCommands();
+    auto result = std::make_shared<Result>();
+    commands->LinkSocial(network, socialId, token, OnValidation(result), OnSuccess(result));
+    return result;
+}
+
+Engine::Routine SignUpLoadingTask::Update()
+{
+    const double timeout = Settings::GameSettings::SocialLoginTimeOut();
+    auto login = std::make_shared<Utils::TimeAsyncResultWrapper<Logic::SocialCredentials>>(
+        Logic::FlowServices::Get().SocialLogin(), timeout);
+    if (!login->IsDone())
+        co_yield login;
+    CredentialsResult command;
+    if (login->Success()) {
+        const Logic::SocialCredentials& credentials = login->Data();
+        if (Facades::PlayerFacade::Instance().IsSignedUp())
+            command = LinkSocial(credentials.Network, credentials.SocialId, credentials.Token);
+        else
+            command = SignUpSocial(credentials.Network, credentials.SocialId, credentials.Token);
+    } else {
+        Engine::Debug::LogWarning("Social login failed with error: " + login->ErrorCode() + " - " +
+                                  login->ErrorMessage());
+        command = SignUpGuest();
+    }
+    if (!command->IsDone())
+        co_yield command;
+}
+
+} // namespace Game::Loading::Tasks

@@ -1,0 +1,86 @@
+#pragma once
+// The Main state: the island map, the post-challenge actions and the five ways to start a challenge.
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "game/flow/states/GameStateLogic.h"
+#include "game/flow/states/GameStateMainParameters.h"
+#include "tasks/engine/runtime/TaskStatus.h"
+
+namespace Engine {
+class Behaviour;
+}
+namespace Game::GameData {
+class ChallengeDefinition;
+class BlueprintDefinition;
+} // namespace Game::GameData
+namespace Game::PlayerData {
+class Stage;
+}
+namespace Game::Map {
+class IMapScroll;
+}
+namespace Game::Utils {
+template <typename T> class AsyncResult;
+}
+
+namespace Game::Logic {
+
+class IMainStateHelper;
+
+class GameStateMain : public GameStateLogic, public IGameStateParametrizable
+{
+public:
+    static constexpr const char* MAP_SCENE = "Map";
+
+    GameStateMain();
+    ~GameStateMain() override;
+
+    void OnEnterState() override;
+    void OnExitState() override;
+    void OnUpdateState() override;
+    void SetGameStateParameters(GameStateParameterPtr parameters) override;
+
+    void PlayRandomLevel();
+    void PlayCustomLevel(const std::string& modelId);
+    void PlayStoryLevel(std::shared_ptr<PlayerData::Stage> stage);
+    void ReplayStoryLevel(const std::string& blueprintId);
+    void PlayTutorialLevel(const std::string& tutorialId, const std::string& bluePrintId, const std::string& version);
+    void MapCreated();
+
+    bool PostChallengeActionsStarted() const { return postChallengeActionsStarted; }
+    bool PostChallengeActionsFinished() const { return postChallengeActionsFinished; }
+    // The map scroll of the "Map" scene, set when it wakes; none once it is gone.
+    Map::IMapScroll* MapScroll() const;
+    void MapScroll(Engine::Behaviour* mapScroll);
+    const std::shared_ptr<GameStateMainParameters>& Parameters() const { return gameStateParameters; }
+    bool ChallengeStarting() const { return challengeStarting; }
+
+private:
+    using BlueprintResult = std::shared_ptr<Utils::AsyncResult<std::shared_ptr<GameData::BlueprintDefinition>>>;
+    enum class Switch
+    {
+        Plain,
+        WithLoader,
+    };
+
+    void ShowPostChallengeActions(const std::shared_ptr<GameData::ChallengeResult>& result);
+    void WaitForPostChallenge(Corvane::Tasks::TaskStatusPtr status);
+    // False (logged) when a challenge is already starting in this visit.
+    bool BeginChallengeStart(const char* way);
+    void StartChallengeLoad(std::shared_ptr<GameData::ChallengeDefinition> challenge, Switch how, bool saveCamera);
+    void OnGetBlueprintFailed();
+
+    std::shared_ptr<GameStateMainParameters> gameStateParameters;
+    int parametersVisit = -1;
+    std::unique_ptr<IMainStateHelper> cheatHelper;
+    bool postChallengeActionsStarted = false;
+    bool postChallengeActionsFinished = false;
+    bool challengeStarting = false;
+    bool mapLoaded = false;
+    bool mapUnloadPending = false;
+    Engine::Ref<Engine::Behaviour> mapScroll;
+};
+
+} // namespace Game::Logic

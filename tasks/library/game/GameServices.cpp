@@ -1,0 +1,60 @@
+#include "tasks/library/game/GameServices.h"
+
+#include "engine/render/SpriteAtlas.h"
+#include "foundation/core/AssetsManager.h"
+#include "presentation/ui/UIManager.h"
+#include "presentation/ui/UIScreen.h"
+
+namespace Game::Tasks {
+
+const char* GameStateName(GameState state)
+{
+    switch (state) {
+    case GameState::Loading:
+        return "Loading";
+    case GameState::Main:
+        return "Main";
+    case GameState::GamePlay:
+        return "GamePlay";
+    }
+    return "";
+}
+
+IMainScreen* AsMainScreen(Corvane::UI::UIScreen* screen)
+{
+    return dynamic_cast<IMainScreen*>(screen);
+}
+
+std::shared_ptr<IGameLogic> GameServices::gameLogic;
+std::shared_ptr<ICheatTool> GameServices::cheatTool;
+std::shared_ptr<INotificationsManager> GameServices::notifications;
+
+namespace {
+void ShowRatePopupByName(const std::string&)
+{
+    if (auto* ui = Corvane::UI::UIManager::Instance()) {
+        ui->ShowPopup("InternalRateAskPopup", std::make_shared<Corvane::UI::UIPopupParameters>(),
+                      Corvane::UI::UIPopupShowMode::WaitForPreviousToClose);
+    }
+}
+std::shared_ptr<Engine::Sprite> SpriteFromAtlas(const std::string& atlasPath, const std::string& name)
+{
+    auto atlas = Corvane::Utils::Assets::AssetsManager::Load<Engine::SpriteAtlas>(atlasPath);
+    return atlas ? atlas->GetSprite(name) : nullptr;
+}
+} // namespace
+
+std::function<void(const std::string&)> GameServices::showInternalRatePopup = ShowRatePopupByName;
+std::function<std::shared_ptr<Engine::Sprite>(const std::string&, const std::string&)> GameServices::getAtlasSprite =
+    SpriteFromAtlas;
+
+void GameServices::Clear()
+{
+    gameLogic.reset();
+    cheatTool.reset();
+    notifications.reset();
+    showInternalRatePopup = ShowRatePopupByName;
+    getAtlasSprite = SpriteFromAtlas;
+}
+
+} // namespace Game::Tasks

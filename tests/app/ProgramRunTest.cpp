@@ -1,0 +1,134 @@
+// The game program itself, headless against its embedded server: start-up to the Main state, the
+// stored credentials on the next start, a clean stop on a signal.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunOutput
+{
+    std::string output;
+    int exitCode = -1;
+};
+
+// Runs the program with the arguments (stdout and stderr together).
+RunOutput RunGame(const std::string& args)
+{
+    RunOutput run;
+    std::string command = std::string(GAME_PROGRAM_PATH) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        run.output += buffer.data();
+    int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+class ProgramRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/game-run-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        data = made;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    std::string data;
+};
+
+TEST_F(ProgramRunTest, AFirstStartSignsUpAndReachesMainAndTheNextStartSignsIn)
+{
+    const std::string args = "--headless --frames 240 --fps 400 --data " + data;
+    RunOutput first = RunGame(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Executing loading tasks"), std::string::npos) << first.output;
+    for (const char* task :
+         {"LoadPropertiesLoadingTask", "LoadSettingsLoadingTask", "ConfigLoggingLoadingTask", "IronSourceLoadingTask",
+          "SignUpLoadingTask", "GetPlayerStateLoadingTask", "GetProductsLoadingTask", "CacheBlueprintsLoadingTask"}) {
+        EXPECT_EQ(Count(first.output, std::string("Running ") + task + "\n"), 1) << task;
+        EXPECT_EQ(Count(first.output, std::string(task) + " completed"), 1) << task;
+    }
+    EXPECT_NE(first.output.find("Loading tasks completed"), std::string::npos);
+    EXPECT_NE(first.output.find("Game state Main"), std::string::npos);
+    EXPECT_NE(first.output.find("MAIN State"), std::string::npos);
+    EXPECT_EQ(Count(first.output, "POST http://127.0.0.1:"), 1) << first.output;
+    EXPECT_NE(first.output.find("/signup/guest"), std::string::npos);
+    EXPECT_EQ(Count(first.output, "[Error]"), 0) << first.output;
+    EXPECT_EQ(Count(first.output, "[Exception]"), 0) << first.output;
+
+    RunOutput second = RunGame(args);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(second.output.find("/signup/guest"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("/state?access_token="), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("Game state Main"), std::string::npos) << second.output;
+}
+
+TEST_F(ProgramRunTest, AnUnreachableServerIsNamedInTheLog)
+{
+    // A port nothing listens on; the start-up waits behind the server client's connection popup.
+    RunOutput run = RunGame("--headless --frames 200 --fps 400 --server http://127.0.0.1:9/ --data " + data);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("The game server http://127.0.0.1:9/ cannot be reached"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("CONNECTION_PROBLEM"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Game state Main"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, BadNumbersExitWithCodeTwo)
+{
+    RunOutput run = RunGame("--frames abc");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--frames needs a whole number"), std::string::npos) << run.output;
+}
+
+TEST_F(ProgramRunTest, ASignalStopsTheLoopTheServerAndSavesThePreferences)
+{
+    const std::string command = std::string(GAME_PROGRAM_PATH) + " --headless --frames 0 --data " + data;
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(), nullptr);
+        ::_exit(127);
+    }
+    // Give it time to start, sign up and store its credentials.
+    for (int i = 0; i < 100 && !fs::exists(fs::path(data) / "prefs.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(fs::exists(fs::path(data) / "prefs.json"));
+    EXPECT_TRUE(fs::exists(fs::path(data) / "devserver.db"));
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// Pictures drawn by the OpenGL backend offscreen, compared with checked-in PNGs (tests/golden/,
+// GAME_UPDATE_GOLDEN=1 writes them again). Tolerance: 10 of 255 per channel, 0.5% of the pixels.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Offscreen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlitchEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/VoxelModel.h"
+#include "tests/support/OffscreenTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class OffscreenRenderTest : public Testing::OffscreenTest
+{
+protected:
+    Camera* MakeCamera(const glm::vec3& position, const glm::vec3& target, const Color& background)
+    {
+        SceneObject* o = SceneObject::Create("Camera");
+        o->transform().SetPosition(position);
+        o->transform().LookAt(target);
+        auto* cam = o->AddComponent<Camera>();
+        cam->SetClearFlags(CameraClearFlags::SolidColor);
+        cam->SetBackgroundColor(background);
+        return cam;
+    }
+
+    // A 4 x 3 x 4 stepped model in three colours.
+    static VoxelModel* MakeModel()
+    {
+        auto* model = SceneObject::Create("Model")->AddComponent<VoxelModel>();
+        model->SetSize(4, 3, 4);
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                model->SetVoxel(x, 0, z, Color32{70, 160, 80, 255});
+                if (x + z < 5)
+                    model->SetVoxel(x, 1, z, Color32{200, 170, 90, 255});
+                if (x + z < 2)
+                    model->SetVoxel(x, 2, z, Color32{210, 60, 50, 255});
+            }
+        return model;
+    }
+
+    static Color32 At(const Texture2D& t, int x, int y) { return t.GetPixel32(x, y); }
+};
+
+TEST_F(OffscreenRenderTest, LitVoxelModelFromAFixedCamera)
+{
+    VoxelModel* model = MakeModel();
+    model->transform().SetPosition(glm::vec3(-1.5f, 0, -1.5f));
+    auto target = std::make_shared<RenderTexture>(256, 256);
+    Camera* cam = MakeCamera(glm::vec3(5, 5, -6), glm::vec3(0, 0.5f, 0), Color(0.1f, 0.12f, 0.2f, 1));
+    cam->SetTargetTexture(target);
+    Step();
+    auto picture = Read(target, 256, 256);
+    EXPECT_TRUE(Testing::MatchesGolden(*picture, "voxel_model_lit"));
+
+    // Hidden faces are left out: a full 2 x 2 x 2 block has 24 outer faces.
+    auto* block = SceneObject::Create("Block")->AddComponent<VoxelModel>();
+    block->SetSize(2, 2, 2);
+    for (int i = 0; i < 8; ++i)
+        block->SetVoxel(i & 1, (i >> 1) & 1, i >> 2, Color32{255, 255, 255, 255});
+    EXPECT_EQ(block->mesh()->triangleCount(), 24 * 2);
+    // Made once, again only after a change.
+    int builds = block->buildCount();
+    Step(3);
+    EXPECT_EQ(block->buildCount(), builds);
+    block->ClearVoxel(0, 0, 0);
+    Step();
+    EXPECT_EQ(block->buildCount(), builds + 1);
+    // Removing a corner shows three inner faces in place of three outer ones.
+    EXPECT_EQ(block->mesh()->triangleCount(), 24 * 2);
+}
+
+TEST_F(OffscreenRenderTest, TwoCamerasWithDifferentCullingMasksShareTheScreen)
+{
+    Screen::SetResolution(320, 160);
+    SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+    cube->SetLayer(8);
+    cube->transform().SetEulerAngles(glm::vec3(20, 30, 0));
+    auto red = std::make_shared<Material>(Shader::Find("Standard"));
+    red->SetColor(Color(0.9f, 0.2f, 0.2f, 1));
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+    SceneObject* sphere = Primitives::Create(PrimitiveType::Sphere);
+    sphere->SetLayer(9);
+    auto blue = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    blue->SetColor(Color(0.2f, 0.3f, 0.9f, 1));
+    sphere->GetComponent<MeshRenderer>()->SetSharedMaterial(blue);
+
+    Camera* left = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color(0.95f, 0.95f, 0.95f, 1));
+    left->SetRect(Rect(0, 0, 0.5f, 1));
+    left->SetCullingMask(1 << 8);
+    Camera* right = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color(0.15f, 0.15f, 0.15f, 1));
+    right->SetRect(Rect(0.5f, 0, 0.5f, 1));
+    right->SetCullingMask(1 << 9);
+    right->SetOrthographic(true);
+    right->SetOrthographicSize(1.0f);
+    right->SetDepth(1);
+    Step();
+    auto picture = Read(nullptr, 320, 160);
+    EXPECT_TRUE(Testing::MatchesGolden(*picture, "two_cameras_culling"));
+    // Each half shows only its own layer: the left centre is lit red, the right centre flat blue.
+    Color32 l = At(*picture, 80, 80), r = At(*picture, 240, 80);
+    EXPECT_GT(l.r, 100);
+    EXPECT_LT(l.b, 100);
+    EXPECT_NEAR(r.r, 51, 2);
+    EXPECT_NEAR(r.g, 77, 2);
+    EXPECT_NEAR(r.b, 230, 2);
+    EXPECT_GT(RenderSystem::Get().backend()->drawCalls(), 0);
+}
+
+TEST_F(OffscreenRenderTest, RenderTextureReadBackWithSpritesFadesAndSkybox)
+{
+    auto target = std::make_shared<RenderTexture>(128, 128);
+    auto sky = std::make_shared<Material>(Shader::Find("Skybox/Gradient"));
+    sky->SetColor("_Color", Color(0.9f, 0.8f, 0.6f, 1));
+    sky->SetColor("_Color2", Color(0.2f, 0.4f, 0.8f, 1));
+    RenderSettings::SetSkybox(sky);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -5), glm::vec3(0), Color::black());
+    cam->SetClearFlags(CameraClearFlags::Skybox);
+    cam->SetTargetTexture(target);
+
+    // A checker sprite, and a half-faded white quad in front of its right half.
+    auto checker = std::make_shared<Texture2D>(4, 4);
+    checker->SetFilterMode(FilterMode::Point);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            checker->SetPixel32(x, y, (x + y) % 2 ? Color32{20, 20, 20, 255} : Color32{240, 200, 40, 255});
+    auto* sprite = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Sprite::Create(checker, Rect(0, 0, 4, 4), glm::vec2(0.5f), 2.0f));
+    SceneObject* fade = Primitives::Create(PrimitiveType::Quad);
+    fade->transform().SetPosition(glm::vec3(0.75f, 0, -0.5f));
+    fade->transform().SetLocalScale(glm::vec3(1.5f, 3, 1));
+    auto fadeMat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    fadeMat->SetColor(Color(1, 1, 1, 0.5f));
+    fade->GetComponent<MeshRenderer>()->SetSharedMaterial(fadeMat);
+    Step();
+    auto picture = Read(target, 128, 128);
+    EXPECT_TRUE(Testing::MatchesGolden(*picture, "render_texture_sprites"));
+
+    // The sky runs from the horizon colour up to the top colour.
+    Color32 bottom = At(*picture, 2, 2), top = At(*picture, 2, 125);
+    EXPECT_GT(bottom.r, top.r);
+    EXPECT_LT(bottom.b, top.b);
+    // The fade lightens what lies behind it by about half.
+    Color32 dark = At(*picture, 50, 56), faded = At(*picture, 72, 56);
+    EXPECT_LT(dark.r, 40);
+    EXPECT_NEAR(faded.r, (20 + 255) / 2, 12);
+
+    // A glitching camera moves or splits the colours of its picture.
+    cam->gameObject().AddComponent<GlitchEffect>()->SetIntensity(1.0f);
+    Step();
+    auto glitched = Read(target, 128, 128);
+    int changed = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            changed += glitched->GetPixel32(x, y) != picture->GetPixel32(x, y);
+    EXPECT_GT(changed, 0);
+}
+
+TEST_F(OffscreenRenderTest, ABackendStartedAgainDrawsTheSharedMeshesAgain)
+{
+    auto target = std::make_shared<RenderTexture>(32, 32);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto mat = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    mat->SetColor(Color(1, 0.5f, 0, 1));
+    SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(mat);
+    cam->Render();
+    Color32 first = Read(target, 32, 32)->GetPixel32(16, 16);
+    EXPECT_EQ(first, Color32::FromColor(Color(1, 0.5f, 0, 1)));
+    Offscreen::Stop();
+    std::string why;
+    ASSERT_TRUE(Offscreen::Start(&why)) << why;
+    // Moved up out of the centre: the new backend's instance data places it.
+    cube->transform().SetPosition(glm::vec3(0, 1.2f, 0));
+    cam->Render();
+    auto again = Read(target, 32, 32);
+    EXPECT_EQ(again->GetPixel32(16, 8), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(again->GetPixel32(16, 28), first);
+}
+
+TEST_F(OffscreenRenderTest, ReadPixelsOutsideTheSourceKeepsTheRest)
+{
+    auto target = std::make_shared<RenderTexture>(16, 16);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -5), glm::vec3(0), Color(0, 1, 0, 1));
+    cam->SetTargetTexture(target);
+    cam->Render();
+    RenderTexture::SetActive(target);
+    Texture2D picture(8, 8);
+    picture.SetPixels32(std::vector<Color32>(64, Color32{9, 9, 9, 9}));
+    // Half of the rectangle lies left of the source: only the right half is copied.
+    picture.ReadPixels(Rect(-4, 0, 8, 8), 0, 0);
+    RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(picture.GetPixel32(0, 0), (Color32{9, 9, 9, 9}));
+    EXPECT_EQ(picture.GetPixel32(4, 0), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(picture.GetPixel32(7, 7), (Color32{0, 255, 0, 255}));
+}
+
+} // namespace

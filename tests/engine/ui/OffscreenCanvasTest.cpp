@@ -1,0 +1,172 @@
+// Canvases drawn by the OpenGL backend offscreen, compared with checked-in PNGs (tests/golden/).
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "tests/support/OffscreenTest.h"
+
+using namespace Engine;
+using namespace Engine::UI;
+
+namespace {
+
+class OffscreenCanvasTest : public Testing::OffscreenTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        Screen::SetResolution(320, 240);
+        root = RectTransform::CreateObject("Canvas");
+        canvas = root->AddComponent<Canvas>();
+    }
+
+    RectTransform* Box(const std::string& name, glm::vec2 center, glm::vec2 size, SceneObject* parent = nullptr)
+    {
+        SceneObject* o = RectTransform::CreateObject(name, parent ? parent : root);
+        auto* rt = static_cast<RectTransform*>(&o->transform());
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(center);
+        return rt;
+    }
+
+    Image* ColourBox(const std::string& name, glm::vec2 center, glm::vec2 size, const Color& c,
+                     SceneObject* parent = nullptr)
+    {
+        auto* image = Box(name, center, size, parent)->gameObject().AddComponent<Image>();
+        image->SetColor(c);
+        return image;
+    }
+
+    // A 16 x 16 frame: a 4-pixel dark border around a light centre.
+    static std::shared_ptr<Sprite> FrameSprite()
+    {
+        auto t = std::make_shared<Texture2D>(16, 16);
+        t->SetFilterMode(FilterMode::Point);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
+                t->SetPixel32(x, y, edge ? Color32{40, 60, 120, 255} : Color32{230, 230, 210, 255});
+            }
+        auto s = Sprite::Create(t, Rect(0, 0, 16, 16));
+        s->SetBorder(glm::vec4(4));
+        return s;
+    }
+
+    SceneObject* root = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(OffscreenCanvasTest, ImageSlicedSpriteMaskedScrollViewAndTextInTwoSizes)
+{
+    UseDefaultFontFile();
+    ColourBox("Background", {0, 0}, {320, 240}, Color(0.12f, 0.14f, 0.18f, 1));
+    ColourBox("Plain", {-110, 80}, {60, 40}, Color(0.9f, 0.4f, 0.1f, 1));
+    auto* sliced = ColourBox("Sliced", {20, 80}, {140, 50}, Color::white());
+    sliced->SetSprite(FrameSprite());
+    sliced->SetType(Image::Type::Sliced);
+    // Half see-through through its canvas group.
+    auto* faded = ColourBox("Faded", {125, 80}, {50, 50}, Color(0.3f, 0.9f, 0.3f, 1));
+    faded->gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+    // A scroll view whose content reaches past the viewport's bottom and right edges.
+    RectTransform* viewport = Box("Viewport", {-80, -50}, {120, 100});
+    viewport->gameObject().AddComponent<Image>()->SetColor(Color(0.3f, 0.3f, 0.35f, 1));
+    viewport->gameObject().AddComponent<RectMask2D>();
+    RectTransform* content = Box("Content", {20, -30}, {160, 160}, &viewport->gameObject());
+    for (int i = 0; i < 4; ++i)
+        ColourBox("Item" + std::to_string(i), {-30.0f + 40.0f * static_cast<float>(i % 2), 50.0f - 45.0f * i}, {70, 35},
+                  Color(0.2f + 0.2f * i, 0.5f, 0.9f - 0.2f * i, 1), &content->gameObject());
+    auto* scroll = viewport->gameObject().AddComponent<ScrollRect>();
+    scroll->SetViewport(viewport);
+    scroll->SetContent(content);
+
+    auto* small = Box("Small", {75, -20}, {150, 30})->gameObject().AddComponent<Text>();
+    small->SetText("Voxel Islands 14");
+    small->SetFontSize(14);
+    auto* large = Box("Large", {75, -70}, {150, 50})->gameObject().AddComponent<Text>();
+    large->SetText("Big 28");
+    large->SetFontSize(28);
+    large->SetColor(Color(1, 0.85f, 0.3f, 1));
+    large->SetAlignment(TextAnchor::MiddleCenter);
+    Step();
+
+    auto picture = Read(nullptr, 320, 240);
+    EXPECT_TRUE(Testing::MatchesGolden(*picture, "canvas_widgets"));
+    // The mask cuts the content at the viewport's edges: left of the viewport is the background.
+    Color32 outside = picture->GetPixel32(160 - 80 + 70, 120 - 50 - 60);
+    EXPECT_EQ(outside, Color32::FromColor(Color(0.12f, 0.14f, 0.18f, 1)));
+    // The sliced frame keeps its 4-pixel border at the rectangle's edge and stretches the centre.
+    Color32 edge = picture->GetPixel32(160 + 20 - 70 + 1, 120 + 80), centre = picture->GetPixel32(160 + 20, 120 + 80);
+    EXPECT_EQ(edge, (Color32{40, 60, 120, 255}));
+    EXPECT_EQ(centre, (Color32{230, 230, 210, 255}));
+    // The whole canvas is one batch per texture change, not one draw per widget.
+    EXPECT_LE(RenderSystem::Get().backend()->drawCalls(), 8);
+}
+
+TEST_F(OffscreenCanvasTest, TextIsLaidOutWithTheFontFilesAdvances)
+{
+    auto* label = Box("Label", {0, 0}, {300, 40})->gameObject().AddComponent<Text>();
+    label->SetText("iiii WWWW");
+    label->SetFontSize(20);
+    label->ForceMeshUpdate();
+    // Boxes: every character has the same width.
+    EXPECT_FLOAT_EQ(label->characters()[0].width, label->characters()[5].width);
+    UseDefaultFontFile();
+    label->SetFontSize(21);
+    label->ForceMeshUpdate();
+    EXPECT_LT(label->characters()[0].width * 2, label->characters()[5].width);
+    EXPECT_TRUE(label->mainTexture());
+
+    std::string error;
+    EXPECT_FALSE(Font::Load("Missing", "/nonexistent/font.ttf", &error));
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
+}
+
+TEST_F(OffscreenCanvasTest, WorldSpaceAndCameraCanvasesAreDrawnByTheirCameras)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    SceneObject* camObject = SceneObject::Create("Camera");
+    camObject->transform().SetPosition(glm::vec3(0, 0, -10));
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color::black());
+    cam->SetTargetTexture(target);
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(1);
+    // A world-space canvas: a 1 x 1 red square at the origin.
+    canvas->renderMode = RenderMode::WorldSpace;
+    ColourBox("Square", {0, 0}, {1, 1}, Color::red());
+    // A canvas on the camera: a green bar along the bottom of its picture.
+    SceneObject* second = RectTransform::CreateObject("CameraCanvas");
+    auto* onCamera = second->AddComponent<Canvas>();
+    onCamera->renderMode = RenderMode::ScreenSpaceCamera;
+    onCamera->worldCamera = cam;
+    ColourBox("Bar", {0, -28}, {64, 8}, Color::green(), second);
+    Step();
+    auto picture = Read(target, 64, 64);
+    EXPECT_EQ(picture->GetPixel32(32, 32), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(picture->GetPixel32(5, 32), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(picture->GetPixel32(32, 3), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(picture->GetPixel32(32, 12), (Color32{0, 0, 0, 255}));
+}
+
+} // namespace
