@@ -1,13 +1,9 @@
 #include "engine/data/AssetTypes.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Template.h"
-#include "engine/data/DataConventions.h"
-#include "engine/log/Debug.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Material.h"
@@ -15,37 +11,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/ui/Font.h"
 
 namespace Engine::Data {
 
 using Reflect::ClassBuilder;
 
-std::shared_ptr<UI::Font> LoadFontData(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto text = Resources::LoadText(path);
-    if (!text)
-        return nullptr;
-    try {
-        nlohmann::json doc = DataConventions::Parse(*text, path + ".json");
-        DataConventions::CheckKind(doc, "font");
-        float advance = doc.value("advance", 0.5f);
-        float lineHeight = doc.value("lineHeight", 1.2f);
-        if (!(advance > 0) || !(lineHeight > 0))
-            throw std::runtime_error("\"advance\" and \"lineHeight\" are numbers above 0");
-        return UI::Font::Create(name, advance, lineHeight);
-    } catch (const std::exception& e) {
-        Debug::LogError("Cannot load font " + path + ": " + e.what());
-        return nullptr;
-    }
-}
-
 void RegisterAssetTypes(Reflect::Registry& r)
 {
-    RenderAssets::RegisterLoaders(); // fonts: files, else font data files
     if (r.Find("Engine.Sprite"))
         return;
     r.Register<Texture>("Engine.Texture", [](ClassBuilder<Texture>& b) { b.Base<Object>(); });

@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Texture2D.h"
-#include "engine/data/AssetTypes.h"
 #include "engine/ui/Font.h"
 
 namespace Engine {
@@ -106,7 +105,7 @@ std::shared_ptr<UI::Font> LoadFont(const std::string& path)
     return Cached(S().fonts, S().loadedFonts, path, [&path]() -> std::shared_ptr<UI::Font> {
         auto file = Resources::FindFile(path, {".ttf", ".otf"});
         if (!file)
-            return Data::LoadFontData(path);
+            return nullptr;
         std::string error;
         auto font = UI::Font::Load(BaseName(path), *file, &error);
         if (!font)
