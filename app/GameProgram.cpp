@@ -20,10 +20,12 @@
 #include "engine/render/WorldTypes.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/states/GameLogic.h"
+#include "game/screens/ScreenTypes.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
@@ -144,6 +146,10 @@ void GameProgram::RegisterTypes()
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    // The screens' and the construction game's components, which their template files name.
+    if (!registry.Find("Game.UI.MessagePopup"))
+        Game::UI::RegisterTypes(registry);
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}

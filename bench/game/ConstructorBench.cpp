@@ -16,11 +16,13 @@
 #include "engine/log/Debug.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/scene/InputManager.h"
-#include "game/constructor/ConstructorTemplates.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/constructor/menu/VoxelColorsMenu.h"
+#include "game/screens/ScreenTypes.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/challenges/ChallengeDefinition.h"
 #include "player/challenges/TimeLimitRule.h"
@@ -55,12 +57,14 @@ void Setup()
         once = true;
         auto& registry = Engine::Reflect::Registry::Instance();
         Engine::RegisterTypes(registry);
+        Engine::RegisterWorldTypes(registry);
         Corvane::Tasks::RegisterTypes(registry);
+        Game::UI::RegisterTypes(registry);
+        Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
         Engine::Debug::unityLogger().filterLogType = Engine::LogType::Error;
     }
     Engine::Application::ResetWorld();
     Engine::Resources::SetRoot((std::filesystem::path(GAME_SOURCE_DIR) / "assets").string());
-    Game::Logic::Gameplay::Constructor::ConstructorTemplates::Register();
     Engine::SceneObject::Create("Input")->AddComponent<Game::Inputs::InputManager>();
     Game::Inputs::InputManager::Instance();
     Engine::SceneObject::Create("Tasks")->AddComponent<Corvane::Tasks::TaskManager>();

@@ -4,6 +4,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
     Game::UI::RegisterTypes(registry);
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }

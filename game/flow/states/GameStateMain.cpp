@@ -174,8 +174,7 @@ void GameStateMain::ShowPostChallengeActions(const std::shared_ptr<GameData::Cha
         for (const auto& effect : *result->Effects)
             if (auto capsule = std::dynamic_pointer_cast<Api::Effects::AddCapsule>(effect);
                 capsule && capsule->Capsule())
-                chestIcon = PlayerData::CapsuleSlot::GetChestIconPath(capsule->Capsule()->Status(),
-                                                                      capsule->Capsule()->Rarity());
+                chestIcon = capsule->Capsule()->GetChestIconCurrentState();
         Corvane::Tasks::TaskRecord record;
         record.Set("chestIcon", chestIcon ? Engine::Reflect::Value::From(chestIcon) : Engine::Reflect::Value());
         record.Set("chestWon", chestIcon != nullptr);
