@@ -21,6 +21,8 @@
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
 #include "game/constructor/ConstructorTypes.h"
+#include "game/constructor/ConstructorWiring.h"
+#include "game/flow/FlowTypes.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
@@ -31,6 +33,8 @@
 #include "server/http/IHttpRequest.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/library/LibraryTypes.h"
+#include "tasks/library/game/GameFlowAdapters.h"
 
 namespace fs = std::filesystem;
 
@@ -84,8 +88,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
                 argv.push_back(const_cast<char*>(arg.c_str()));
             int at = static_cast<int>(i) + 1;
             std::string error;
-            const int taken = Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd,
-                                                            error);
+            const int taken =
+                Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd, error);
             if (taken < 0)
                 return fail(error);
             if (taken > 0) {
@@ -146,9 +150,11 @@ void GameProgram::RegisterTypes()
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
-    // The screens' and the construction game's components, which their template files name.
-    if (!registry.Find("Game.UI.MessagePopup"))
-        Game::UI::RegisterTypes(registry);
+    Game::UI::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
+    Logic::RegisterTypes(registry);
+    Game::Tasks::InstallGameBindings();
+    // The construction game's components, which its template files name.
     Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
 
@@ -195,7 +201,8 @@ bool GameProgram::Start(std::ostream& err)
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
-    Logic::MainScene::Register();
+    Logic::Gameplay::Constructor::ConstructorWiring::Install();
+
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
     const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());
     Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + dataDir + ", game server " +
@@ -247,12 +254,13 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
-    // The scenes go before the program's static state does.
+    // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
     if (transport) {
         Engine::WebTransport::SetCurrent(nullptr);
         transport.reset();
     }
+    Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");

@@ -4,8 +4,9 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "game/constructor/ConstructorTypes.h"
-#include "game/screens/ScreenTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/flow/FlowTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     Corvane::TaskTriggers::RegisterTypes(registry);
     Engine::RegisterWorldTypes(registry);
     Game::UI::RegisterTypes(registry);
+    Game::Logic::RegisterTypes(registry);
     Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }
