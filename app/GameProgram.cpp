@@ -20,6 +20,7 @@
 #include "engine/render/WorldTypes.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/constructor/ConstructorWiring.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/MainScene.h"
@@ -153,6 +154,8 @@ void GameProgram::RegisterTypes()
     Game::Tasks::RegisterTypes(registry);
     Logic::RegisterTypes(registry);
     Game::Tasks::InstallGameBindings();
+    // The construction game's components, which its template files name.
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
