@@ -74,6 +74,7 @@ void RegisterDialogueTypes(Engine::Reflect::Registry& r)
     r.Register<DialoguePopup>("Game.UI.DialoguePopup", [](ClassBuilder<DialoguePopup>& b) {
         b.Base<Corvane::UI::UIPopup>();
         b.Field("PageMaxChars", &DialoguePopup::PageMaxChars);
+        b.Field("DefaultCharacter", &DialoguePopup::DefaultCharacter);
         b.Field("SkipButton", &DialoguePopup::SkipButton);
         b.Field("TapButton", &DialoguePopup::TapButton);
         b.Field("Text", &DialoguePopup::Text);

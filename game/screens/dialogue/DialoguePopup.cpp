@@ -148,7 +148,7 @@ void DialoguePopup::CreateCurrentCharacter(const std::string& characterName)
     auto original = AssetsManager::LoadTemplate(CHARACTERS_PATH + characterName);
     if (!original) {
         Engine::Debug::LogFormat("Character {0} not found - using zuvevid_default by default", characterName);
-        original = AssetsManager::LoadTemplate(std::string(CHARACTERS_PATH) + DEFAULT_CHARACTER);
+        original = AssetsManager::LoadTemplate(CHARACTERS_PATH + DefaultCharacter);
     }
     if (!original) {
         // Without even the guide the dialogue goes on with its text alone.

@@ -33,6 +33,8 @@ public:
     std::string TypeName() const override { return "DialoguePopup"; }
 
     int PageMaxChars = 0;
+    // The character shown when a page's character has no template.
+    std::string DefaultCharacter = DEFAULT_CHARACTER;
     Engine::Ref<Engine::UI::Button> SkipButton;
     // The dialogue's tap area: a tap finishes the page or goes on.
     Engine::Ref<Engine::UI::Button> TapButton;

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/core/CorvaneSplash.h"
+#include "foundation/scene/AnimationEventListener.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateLoading.h"
 #include "game/screens/ScreenMetrics.h"
@@ -26,6 +27,15 @@ void CorvaneSplashScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& paramet
                 _uiCamera = cameraObject->GetComponent<Engine::Camera>();
         }
     Engine::Ref<CorvaneSplashScreen> self(this);
+    if (auto* splash = CorvSplash.get())
+        if (auto* events = splash->GetComponent<Game::Utils::AnimationEventListener>()) {
+            Engine::Ref<Corvane::Splash::CorvaneSplash> splashRef(splash);
+            // The logo animation's last event.
+            events->AddAction(SPLASH_ENDED_EVENT, [splashRef] {
+                if (auto* s = splashRef.get())
+                    s->OnSplashAnimEnded();
+            });
+        }
     if (auto* splash = CorvSplash.get())
         splash->Initialize(
             [self](std::shared_ptr<Engine::AudioClip> clip) {
@@ -78,4 +88,7 @@ void CorvaneSplashScreen::ShowApplicationSplash()
     if (auto* loading = Game::Logic::GameLogic::GetGameStateLoading())
         loading->OnCorvSplashEnded();
     ShowCorvaneSplash(false);
+    // Hidden, so that a loading state that starts later does not wait for it.
+    if (auto* splash = CorvSplash.get())
+        splash->Show(false);
 }

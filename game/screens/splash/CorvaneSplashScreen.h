@@ -23,6 +23,7 @@ class CorvaneSplashScreen : public Corvane::UI::UIScreen
 public:
     static constexpr const char* SCREEN_NAME = "CorvaneSplashScreen";
     static constexpr float SFX_DELAY = 0.3f;
+    static constexpr const char* SPLASH_ENDED_EVENT = "SplashEnded";
 
     std::string TypeName() const override { return "CorvaneSplashScreen"; }
 
