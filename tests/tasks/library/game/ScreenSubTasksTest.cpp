@@ -104,7 +104,7 @@ TEST_F(ScreenSubTasksTest, DialogueTextsFromTidsOrGroups)
     auto parameters = std::dynamic_pointer_cast<Game::Tasks::Popups::DialoguePopupParameters>(popup->received);
     ASSERT_TRUE(parameters);
     EXPECT_EQ(parameters->tids, (std::vector<std::string>{"tid_hello", "tid_bye"}));
-    EXPECT_EQ(parameters->dialogueId, "tid_hello|tid_bye");
+    EXPECT_EQ(parameters->dialogueId, "hello");
     EXPECT_EQ(parameters->dialogueType, "Guide");
 
     // Neither id nor texts: logged, shown with one empty text id.
