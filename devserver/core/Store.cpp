@@ -141,6 +141,19 @@ void Store::Rollback()
 {
     Exec("ROLLBACK");
 }
+void Store::Savepoint()
+{
+    Exec("SAVEPOINT part");
+}
+void Store::ReleaseSavepoint()
+{
+    Exec("RELEASE part");
+}
+void Store::RollbackToSavepoint()
+{
+    Exec("ROLLBACK TO part");
+    Exec("RELEASE part");
+}
 
 void Store::CreateUser(const std::string& userId, int64_t created, const std::string& state)
 {

@@ -46,6 +46,11 @@ public:
     void Begin();
     void Commit();
     void Rollback();
+    // A nested part of the open transaction that can be undone alone.
+    void Savepoint();
+    void ReleaseSavepoint();
+    // Undoes what was done since Savepoint() and closes it.
+    void RollbackToSavepoint();
 
     void CreateUser(const std::string& userId, int64_t created, const std::string& state);
     bool UserExists(const std::string& userId);

@@ -17,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UITweener.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/scene/AnimationEventListener.h"
@@ -39,6 +41,7 @@
 #include "game/constructor/voxels/FloorVoxelController.h"
 #include "game/constructor/voxels/VoxelController.h"
 #include "game/constructor/voxels/VoxelNodeController.h"
+#include "game/screens/gameplay/MiniMap.h"
 #include "game/screens/popups/TextPopupParameters.h"
 #include "presentation/widgets/TextLocalization.h"
 
@@ -259,6 +262,28 @@ void Screen(SceneObject& root)
     };
     info->AntennaErrorAlphaGroup = antenna("AntennaError");
     info->AntennaOnAlphaGroup = antenna("AntennaOn");
+
+    // The platforms of a large model, one toggle each, one on at a time.
+    SceneObject* map = RectTransform::CreateObject("MiniMap", &root);
+    Rect(map)->SetAnchoredPosition(glm::vec2(-420.0f, 640.0f));
+    auto* group = map->AddComponent<Engine::UI::ToggleGroup>();
+    auto* mini = map->AddComponent<Game::UI::MiniMap>();
+    Engine::Ref<Game::UI::MiniMap> miniRef(mini);
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* cell = RectTransform::CreateObject("plat" + std::to_string(i), map);
+        Rect(cell)->SetSizeDelta(glm::vec2(60.0f));
+        Rect(cell)->SetAnchoredPosition(
+            glm::vec2(static_cast<float>(i / 2) * 70.0f, static_cast<float>(i % 2) * -70.0f));
+        cell->AddComponent<Engine::UI::Image>();
+        auto* toggle = cell->AddComponent<Engine::UI::Toggle>();
+        toggle->SetGroup(group);
+        if (i == 0)
+            toggle->SetIsOnWithoutNotify(true);
+        toggle->onValueChanged.Add([miniRef](bool on) {
+            if (auto* m = miniRef.get(); m && on)
+                m->OnPlatformSelected();
+        });
+    }
 }
 
 void LosePopupTemplate(SceneObject& root)

@@ -3,6 +3,8 @@
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/flow/FlowTypes.h"
+#include "game/screens/ScreenTypes.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 
@@ -14,5 +16,7 @@ int main(int argc, char** argv)
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::UI::RegisterTypes(registry);
+    Game::Logic::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }

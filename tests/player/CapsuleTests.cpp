@@ -31,6 +31,17 @@ protected:
     }
 };
 
+TEST_F(CapsuleTest, TheGamePackagesEveryChestPicture)
+{
+    for (CapsuleRarity rarity : {CapsuleRarity::COMMON, CapsuleRarity::RARE, CapsuleRarity::EXCEPTIONAL})
+        for (CapsuleSlotStatus status : {CapsuleSlotStatus::EMPTY, CapsuleSlotStatus::INACTIVE,
+                                         CapsuleSlotStatus::ACTIVE, CapsuleSlotStatus::COMPLETED}) {
+            auto sprite = CapsuleSlot::GetChestIconState(status, rarity);
+            ASSERT_TRUE(sprite && sprite->texture()) << CapsuleSlot::GetChestIconPath(status, rarity);
+            EXPECT_GT(sprite->texture()->width(), 0);
+        }
+}
+
 TEST_F(CapsuleTest, ChestPicturesAreLoadedSprites)
 {
     auto texture = std::make_shared<Engine::Texture2D>(4, 4);

@@ -171,14 +171,16 @@ void GameStateMain::ShowPostChallengeActions(const std::shared_ptr<GameData::Cha
             return;
         }
         std::shared_ptr<Engine::Sprite> chestIcon;
+        bool chestWon = false;
         for (const auto& effect : *result->Effects)
             if (auto capsule = std::dynamic_pointer_cast<Api::Effects::AddCapsule>(effect);
-                capsule && capsule->Capsule())
-                chestIcon = PlayerData::CapsuleSlot::GetChestIconState(capsule->Capsule()->Status(),
-                                                                      capsule->Capsule()->Rarity());
+                capsule && capsule->Capsule()) {
+                chestIcon = capsule->Capsule()->GetChestIconCurrentState();
+                chestWon = true;
+            }
         Corvane::Tasks::TaskRecord record;
         record.Set("chestIcon", chestIcon ? Engine::Reflect::Value::From(chestIcon) : Engine::Reflect::Value());
-        record.Set("chestWon", chestIcon != nullptr);
+        record.Set("chestWon", chestWon);
         record.Set("blueprint", definition->BlueprintId().value_or(""));
         record.Set("version", definition->BlueprintVersion());
         status = FlowTasks::Execute("RandomRewardAnimation", record);

@@ -126,9 +126,10 @@ void InstallGameBindings()
     const std::string path = std::string(Logic::MainScene::MANAGERS_FOLDER) + "TaskTriggersManager";
     Engine::Resources::RegisterTemplate(
         path, [](Engine::SceneObject& root) { root.AddComponent<TaskTriggers::GameTaskTriggersManager>(); });
-    Loading::Tasks::LoadSettingsLoadingTask::triggersParserFactory = [](const std::string& file) {
-        return std::make_unique<Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>>(file);
-    };
+    Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& file) {
+        return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(
+            std::make_unique<Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>>(file));
+    });
 }
 
 } // namespace Game::Tasks

@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/data/ContentFixture.h"
 
 namespace Engine::Testing {
@@ -64,6 +66,20 @@ TEST_F(ContentAssetFormsTest, AnimatorsMaterialsAndParticleSetUpsComeFromDataFil
     ASSERT_NE(again, nullptr) << Dump(log()) << saved;
     EXPECT_EQ(again->GetComponent<MeshRenderer>()->sharedMaterial(), renderer->sharedMaterial());
     EXPECT_EQ(again->FindChild("Sparks")->GetComponent<ParticleSystem>()->bursts().at(0).count, 30);
+}
+
+TEST_F(ContentAssetFormsTest, LabelsTakeFontsByPath)
+{
+    SetResourceText("Fonts/Title.json", R"({"kind": "font", "advance": 0.6, "lineHeight": 1.4})");
+    SetResourceText("UI/Caption.json", R"({"kind": "template", "root": {"name": "Caption",
+        "components": [{"type": "Engine.UI.Text", "members": {"font": {"asset": "Fonts/Title"}, "text": "Hi"}}]}})");
+    SceneObject* caption = Instantiate(Resources::LoadTemplate("UI/Caption"));
+    ASSERT_NE(caption, nullptr) << Dump(log());
+    const auto& font = caption->GetComponent<UI::Text>()->font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->name(), "Title");
+    EXPECT_FLOAT_EQ(font->advance(), 0.6f);
+    EXPECT_FLOAT_EQ(font->lineHeight(), 1.4f);
 }
 
 TEST_F(ContentAssetFormsTest, FaultyAnimatorsAndMaterialsNameTheirLine)

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,14 @@ public:
 
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }
+    // A setter that refuses some values when the copy is built.
+    int Strict() const { return strict_; }
+    void SetStrict(int v)
+    {
+        if (v < 0)
+            throw std::invalid_argument("strict must not be negative");
+        strict_ = v;
+    }
 
     // What Awake saw.
     bool awoke = false;
@@ -89,11 +98,13 @@ public:
         b.Field("icon", &Gadget::icon);
         b.Field("limit", &Gadget::limit);
         b.Property("level", &Gadget::Level, &Gadget::SetLevel);
+        b.Property("strict", &Gadget::Strict, &Gadget::SetStrict);
         b.Property("awoke", [](const Gadget& g) { return g.awoke; });
     }
 
 private:
     int level_ = 1;
+    int strict_ = 0;
 };
 
 // Every object of a tree with its state and every readable member of its transform and components, one

@@ -90,8 +90,38 @@ TEST_F(ContentRoundTripTest, SavedTemplateReloadsToTheSameTree)
     ASSERT_NE(second, nullptr) << Dump(log()) << saved;
 
     EXPECT_EQ(FirstDifference(Describe(*first), Describe(*second)), "") << saved;
+    // The nested templates stay nested, with what the instances change.
+    EXPECT_NE(saved.find(R"("template": "UI/Widgets/Button")"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("members": {"text": "Buy"})"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(R"("text": "OK")"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(R"("localPosition")"), std::string::npos) << saved;
     // Writing the reloaded copy gives the same text again.
     EXPECT_EQ(ContentWriter::WriteTemplate(*second, "UI/Shop.json"), saved);
+}
+
+TEST_F(ContentRoundTripTest, InstancesChangedBeyondOverridesAreWrittenInFull)
+{
+    SceneObject* first = Instantiate(Resources::LoadTemplate("UI/Shop"));
+    ASSERT_NE(first, nullptr) << Dump(log());
+    // Close loses its label, Buy gains an object below its label and a component on its root.
+    Object::DestroyImmediate(first->FindChild("Close/Label"));
+    SceneObject::Create("Badge", first->FindChild("Buy/Label"));
+    first->FindChild("Buy")->AddComponent<Gadget>()->label = "added";
+    std::string saved = ContentWriter::WriteTemplate(*first, "UI/Shop.json");
+    EXPECT_EQ(saved.find(R"("template": "UI/Widgets/Button")"), std::string::npos) << saved;
+    SceneObject* second = Instantiate(ContentLoader::TemplateFromText(saved, "UI/ShopSaved"));
+    ASSERT_NE(second, nullptr) << Dump(log()) << saved;
+    EXPECT_EQ(FirstDifference(Describe(*first), Describe(*second)), "") << saved;
+
+    // Added objects and components on the instance's root keep the instance form.
+    SceneObject* third = Instantiate(Resources::LoadTemplate("UI/Shop"));
+    SceneObject::Create("Badge", third->FindChild("Buy"));
+    third->FindChild("Buy")->AddComponent<Gadget>()->label = "added";
+    saved = ContentWriter::WriteTemplate(*third, "UI/Shop.json");
+    EXPECT_NE(saved.find(R"("template": "UI/Widgets/Button")"), std::string::npos) << saved;
+    SceneObject* fourth = Instantiate(ContentLoader::TemplateFromText(saved, "UI/ShopSaved"));
+    ASSERT_NE(fourth, nullptr) << Dump(log()) << saved;
+    EXPECT_EQ(FirstDifference(Describe(*third), Describe(*fourth)), "") << saved;
 }
 
 TEST_F(ContentRoundTripTest, SavedSceneReloadsToTheSameObjects)

@@ -9,6 +9,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "foundation/scene/ColorUtils.h"
 #include "foundation/scene/EngineUtils.h"
 #include "foundation/scene/TextureChanger.h"
@@ -122,19 +123,29 @@ TEST_F(TextureChangerTest, ABadColourTextIsAnErrorAndLeavesNothingCached)
 
 TEST_F(TextureChangerTest, AMissingBaseMaterialFailsUntilItExists)
 {
+    Resources::SetRoot(dataPath()); // not the packaged assets
     Resources::RemoveOverlayText("Materials/Voxels/VoxelPreview");
-    if (Resources::LoadText("Materials/Voxels/VoxelPreview"))
-        GTEST_SKIP() << "the game packages this material";
     try {
         cache.GetMaterialByColor("previewbada55");
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "TextureChanger: base material Materials/Voxels/VoxelPreview for 'previewbada55' not found");
+        EXPECT_STREQ(e.what(),
+                     "TextureChanger: base material Materials/Voxels/VoxelPreview for 'previewbada55' not found");
     }
     auto* r = SceneObject::Create("r")->AddComponent<MeshRenderer>();
     EXPECT_THROW(cache.TintTexture(r, "previewbada55"), std::runtime_error);
     SetBase("Materials/Voxels/VoxelPreview", 4);
     EXPECT_EQ(Base(cache.GetMaterialByColor("previewbada55")), 4);
+}
+
+TEST_F(TextureChangerTest, TheGamePackagesEveryBaseMaterial)
+{
+    Resources::ClearOverlay();
+    for (const char* name : {"c0ffee", "blinkc0ffee", "menuc0ffee", "previewc0ffee"}) {
+        auto m = cache.GetMaterialByColor(name);
+        ASSERT_TRUE(m && m->shader()) << name;
+        EXPECT_EQ(Color32::FromColor(m->GetColor("_Color")).g, 0xff) << name;
+    }
 }
 
 TEST_F(TextureChangerTest, NameHelpers)

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "game/flow/loading/LoadingTask.h"
-#include "tasks/engine/language/ISettingsParser.h"
+
+namespace Corvane::Tasks::Settings {
+class ISettingsParser;
+}
 
 namespace Game::Loading::Tasks {
 
@@ -24,10 +27,12 @@ public:
     // Entries that win over the packaged files (the program's own options, such as the server address).
     static void SetOverride(const std::string& key, const std::string& value);
     static void ClearOverrides();
-    // Makes the reader of the triggers file; the game's task library sets one for its lock elements (the
-    // library's own lock element type when none is set).
-    static inline std::function<std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(const std::string& path)>
-        triggersParserFactory;
+    // Makes the task-triggers parser for a path; the game installs the one of its own lock elements
+    // (none: the library's lock elements).
+    using TriggersParserFactory =
+        std::function<std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(const std::string& path)>;
+    static void SetTriggersParser(TriggersParserFactory factory);
+    static const TriggersParserFactory& GetTriggersParser();
 };
 
 } // namespace Game::Loading::Tasks

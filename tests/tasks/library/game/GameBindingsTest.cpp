@@ -19,7 +19,7 @@ class GameBindingsTest : public LibraryTest
 protected:
     void TearDown() override
     {
-        Game::Loading::Tasks::LoadSettingsLoadingTask::triggersParserFactory = nullptr;
+        Game::Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser(nullptr);
         Game::Tasks::GameServices::Clear();
         Corvane::Locks::LockService::Instance().SetCheckers({});
         Corvane::Locks::LockSettings::Instance().Clear();
@@ -39,7 +39,7 @@ TEST_F(GameBindingsTest, TheGameUsesItsTriggerClassesAndLockElements)
     EXPECT_NE(made->GetComponent<Game::TaskTriggers::GameTaskTriggersManager>(), nullptr);
 
     // The triggers file is read with the game's lock elements.
-    auto& factory = Game::Loading::Tasks::LoadSettingsLoadingTask::triggersParserFactory;
+    const auto& factory = Game::Loading::Tasks::LoadSettingsLoadingTask::GetTriggersParser();
     ASSERT_TRUE(factory);
     SetResourceText("Data/task-triggers-config", R"(<config><taskTriggers>
         <taskTrigger name="t" taskName="T"><lock><gameState state="Loading"/></lock></taskTrigger>
