@@ -32,9 +32,7 @@
 #include "server/http/IHttpRequest.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
-#include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/library/LibraryTypes.h"
-#include "tasks/library/locks/GameLocks.h"
 #include "tasks/library/game/GameFlowAdapters.h"
 
 namespace fs = std::filesystem;
@@ -201,11 +199,6 @@ bool GameProgram::Start(std::ostream& err)
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
     Logic::Gameplay::Constructor::ConstructorWiring::Install();
-    // The game's lock elements in the triggers file (its trigger manager is in the Main scene's data).
-    Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& path) {
-        using Parser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>;
-        return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(std::make_unique<Parser>(path));
-    });
 
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
     const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());
