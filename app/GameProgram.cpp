@@ -20,15 +20,21 @@
 #include "engine/render/WorldTypes.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
+#include "game/constructor/ConstructorWiring.h"
+#include "game/flow/FlowTypes.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/states/GameLogic.h"
+#include "game/screens/ScreenTypes.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/library/LibraryTypes.h"
+#include "tasks/library/game/GameFlowAdapters.h"
 
 namespace fs = std::filesystem;
 
@@ -82,8 +88,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
                 argv.push_back(const_cast<char*>(arg.c_str()));
             int at = static_cast<int>(i) + 1;
             std::string error;
-            const int taken = Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd,
-                                                            error);
+            const int taken =
+                Engine::FrontEnd::ParseOption(static_cast<int>(argv.size()), argv.data(), at, o.frontEnd, error);
             if (taken < 0)
                 return fail(error);
             if (taken > 0) {
@@ -144,6 +150,12 @@ void GameProgram::RegisterTypes()
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    Game::UI::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
+    Logic::RegisterTypes(registry);
+    Game::Tasks::InstallGameBindings();
+    // The construction game's components, which its template files name.
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
@@ -180,6 +192,10 @@ bool GameProgram::Start(std::ostream& err)
         try {
             embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
             serverUrl = embedded->Url();
+            if (!embedded->SetAside().empty())
+                Engine::Debug::LogWarning("The local game server's database " + serverOptions.databasePath +
+                                          " could not be read; it was kept as " + embedded->SetAside() +
+                                          " and a new one was started");
         } catch (const std::exception& e) {
             err << "cannot start the local game server: " << e.what() << "\n";
             return false;
@@ -189,7 +205,8 @@ bool GameProgram::Start(std::ostream& err)
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
-    Logic::MainScene::Register();
+    Logic::Gameplay::Constructor::ConstructorWiring::Install();
+
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
     const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());
     Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + dataDir + ", game server " +
@@ -241,12 +258,13 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
-    // The scenes go before the program's static state does.
+    // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
     if (transport) {
         Engine::WebTransport::SetCurrent(nullptr);
         transport.reset();
     }
+    Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");

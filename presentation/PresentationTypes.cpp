@@ -1,11 +1,15 @@
 #include "presentation/PresentationTypes.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UITweener.h"
+#include "presentation/sound/AnimationEventSoundPlayerProxy.h"
+#include "presentation/sound/PlayRandomSoundOnStart.h"
+#include "presentation/sound/PlaySoundOnStart.h"
 #include "presentation/ui/TweenGroup.h"
 #include "presentation/ui/UIBase.h"
 #include "presentation/ui/UIImageExtended.h"
@@ -89,6 +93,33 @@ void RegisterLocalization(Engine::Reflect::Registry& r)
                                        &LabelMembers<StyledTextLocalization>);
 }
 
+// The volume and pitch ranges of the sound players.
+template <typename T> void SoundRanges(ClassBuilder<T>& b)
+{
+    b.template Base<Engine::Behaviour>();
+    b.Field("minVolume", &T::minVolume);
+    b.Field("maxVolume", &T::maxVolume);
+    b.Field("minPitch", &T::minPitch);
+    b.Field("maxPitch", &T::maxPitch);
+}
+
+void RegisterSound(Engine::Reflect::Registry& r)
+{
+    using namespace Corvane::Sound;
+    r.Register<PlaySoundOnStart>("Corvane.Sound.PlaySoundOnStart", [](ClassBuilder<PlaySoundOnStart>& b) {
+        SoundRanges(b);
+        b.Field("audioClip", &PlaySoundOnStart::audioClip);
+    });
+    r.Register<PlayRandomSoundOnStart>("Corvane.Sound.PlayRandomSoundOnStart",
+                                       [](ClassBuilder<PlayRandomSoundOnStart>& b) {
+                                           SoundRanges(b);
+                                           b.Field("audioClips", &PlayRandomSoundOnStart::audioClips);
+                                       });
+    r.Register<AnimationEventSoundPlayerProxy>(
+        "Corvane.Sound.AnimationEventSoundPlayerProxy",
+        [](ClassBuilder<AnimationEventSoundPlayerProxy>& b) { b.Base<Engine::Behaviour>(); });
+}
+
 } // namespace
 
 void RegisterPresentationTypes(Engine::Reflect::Registry& r)
@@ -97,6 +128,7 @@ void RegisterPresentationTypes(Engine::Reflect::Registry& r)
         return;
     RegisterUI(r);
     RegisterLocalization(r);
+    RegisterSound(r);
 }
 
 } // namespace Corvane

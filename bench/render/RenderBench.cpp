@@ -1,6 +1,7 @@
 // Frame time of the OpenGL backend offscreen at 1280 x 720 (Mesa's software renderer here): voxel models
 // drawn as one mesh, the same voxels as single cube objects (instanced), and a canvas of 500 widgets.
-// Counters: draw calls per frame. Skips when no OpenGL context can be made.
+// Counters: draw calls per frame. The CPU column is the time of all the process's threads (Mesa's
+// rasterising threads included): one core's worth of time per frame. Skips without an OpenGL context.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -90,7 +91,7 @@ void BM_EmptyFrame(benchmark::State& state)
     MakeCamera(10);
     Frame(state);
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_VoxelModelMesh(benchmark::State& state)
 {
@@ -113,7 +114,7 @@ void BM_VoxelModelMesh(benchmark::State& state)
     state.counters["voxels"] = count;
     state.counters["triangles"] = model->mesh()->triangleCount();
 }
-BENCHMARK(BM_VoxelModelMesh)->Arg(1000)->Arg(4000)->Arg(27000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoxelModelMesh)->Arg(1000)->Arg(4000)->Arg(27000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_SingleVoxelObjects(benchmark::State& state)
 {
@@ -136,7 +137,7 @@ void BM_SingleVoxelObjects(benchmark::State& state)
     Frame(state);
     state.counters["voxels"] = count;
 }
-BENCHMARK(BM_SingleVoxelObjects)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleVoxelObjects)->Arg(1000)->Arg(4000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_Canvas500Widgets(benchmark::State& state)
 {
@@ -163,7 +164,7 @@ void BM_Canvas500Widgets(benchmark::State& state)
     Frame(state);
     UI::Font::GetDefault()->SetGlyphs(nullptr);
 }
-BENCHMARK(BM_Canvas500Widgets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas500Widgets)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -92,6 +92,8 @@ Server::Server(ServerOptions options) : options_(std::move(options))
         };
     }
     stores_ = std::make_unique<StorePool>(options_.databasePath, kMaxConnections, walHook);
+    if (file)
+        writer_ = std::make_unique<Store>(options_.databasePath, walHook);
     random_.seed(options_.seed != 0 ? options_.seed : std::random_device{}());
     if (file)
         checkpointer_ = std::thread([this] { RunCheckpoints(); });
@@ -124,6 +126,65 @@ void Server::RunCheckpoints()
         if (stop)
             return;
         lock.lock();
+    }
+}
+
+void Server::Write(Store& own, const std::function<void(Store&)>& job)
+{
+    if (!writer_) {
+        // One connection for everything (in memory): the write runs on it, in its own transaction.
+        std::lock_guard lock(writeMutex_);
+        StoreTransaction transaction(own);
+        job(own);
+        transaction.Commit();
+        return;
+    }
+    // Writes that arrive while a batch commits wait and go together in the next one: one commit for all.
+    WriteJob mine{&job, nullptr, false};
+    std::unique_lock lock(writeMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (leading_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        leading_ = true;
+        std::vector<WriteJob*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        RunBatch(batch);
+        lock.lock();
+        leading_ = false;
+        for (WriteJob* job : batch)
+            job->done = true;
+        batchDone_.notify_all();
+    }
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+}
+
+void Server::RunBatch(const std::vector<WriteJob*>& batch)
+{
+    Store& writer = *writer_;
+    try {
+        StoreTransaction transaction(writer);
+        // Each job in a savepoint of its own, so that a refused one leaves the others.
+        for (WriteJob* job : batch) {
+            writer.Savepoint();
+            try {
+                (*job->run)(writer);
+                writer.ReleaseSavepoint();
+            } catch (...) {
+                job->error = std::current_exception();
+                writer.RollbackToSavepoint();
+            }
+        }
+        transaction.Commit();
+    } catch (...) {
+        // The transaction itself failed: nothing of the batch is stored.
+        for (WriteJob* job : batch)
+            if (!job->error)
+                job->error = std::current_exception();
     }
 }
 
@@ -197,7 +258,8 @@ void Server::Log(const std::string& line) const
 
 void Server::LogRequest(const std::string& method, const std::string& path, int status) const
 {
-    Log(method + " " + path + " " + std::to_string(status));
+    // The query never reaches the log; a token put in the path is masked wherever it stands.
+    Log(method + " " + MaskTokens(path) + " " + std::to_string(status));
 }
 
 Response Server::Handle(const Request& request, int64_t nowMs)
@@ -270,11 +332,11 @@ Response Server::Dispatch(Context& context)
         };
         const auto& route = Match(routes, segments, 1, request.method, context.args);
         auto store = stores_->Acquire();
-        context.store = &*store;
-        std::lock_guard write(writeMutex_);
-        StoreTransaction transaction(*store);
-        json body = (this->*route.handler)(context);
-        transaction.Commit();
+        json body;
+        Write(*store, [&](Store& writer) {
+            context.store = &writer;
+            body = (this->*route.handler)(context);
+        });
         return JsonResponse(200, Dump(body));
     }
 
@@ -322,7 +384,7 @@ Response Server::HandleUser(Context& context)
 {
     const Request& request = context.request;
     context.userId = context.segments[1];
-    // Locks in this order only: the player, a connection, the write lock.
+    // Locks in this order only: the player, a connection, the writes.
     std::lock_guard userLock(UserLock(context.userId));
     auto store = stores_->Acquire();
     context.store = &*store;
@@ -374,12 +436,7 @@ Response Server::HandleUser(Context& context)
             std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
             if (context.changed) {
                 std::string state = context.player.ToText();
-                {
-                    std::lock_guard write(writeMutex_);
-                    StoreTransaction transaction(*store);
-                    store->SaveState(context.userId, state);
-                    transaction.Commit();
-                }
+                Write(*store, [&](Store& writer) { writer.SaveState(context.userId, state); });
                 CachePlayer(context.userId, std::move(state), context.player);
             }
             return JsonResponse(200, reply);
@@ -387,28 +444,23 @@ Response Server::HandleUser(Context& context)
 
         int64_t accepted = AcceptedClientTime(context);
         std::string state, reply;
-        {
-            std::lock_guard write(writeMutex_);
-            StoreTransaction transaction(*store);
+        Write(*store, [&](Store& writer) {
+            context.store = &writer;
             json body = RunUserRoute(context);
             if (!request.Header("Melko-Client-Time").empty())
                 context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
             state = context.player.ToText();
-            store->SaveState(context.userId, state);
+            writer.SaveState(context.userId, state);
             reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
             if (replayable)
-                store->SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
-            transaction.Commit();
-        }
+                writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
+        });
         CachePlayer(context.userId, std::move(state), context.player);
         return JsonResponse(200, reply);
     } catch (const ApiError& error) {
         if (replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {
-            std::lock_guard write(writeMutex_);
-            StoreTransaction transaction(*store);
-            store->SaveReply(context.userId, requestId,
-                             {request.method, request.path, error.status, ErrorBody(error.code, error.message)});
-            transaction.Commit();
+            StoredReply refusal{request.method, request.path, error.status, ErrorBody(error.code, error.message)};
+            Write(*store, [&](Store& writer) { writer.SaveReply(context.userId, requestId, refusal); });
         }
         throw;
     }

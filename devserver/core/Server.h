@@ -3,6 +3,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -93,6 +94,15 @@ private:
     };
     Controls ReadControls() const;
     std::mutex& UserLock(const std::string& userId);
+    // Runs the job in a write transaction; its exception, if any, comes back out after the commit.
+    void Write(Store& own, const std::function<void(Store&)>& job);
+    struct WriteJob
+    {
+        const std::function<void(Store&)>* run;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void RunBatch(const std::vector<WriteJob*>& batch);
     void RunCheckpoints();
 
     void RequireTestMode() const;
@@ -154,8 +164,13 @@ private:
     std::unique_ptr<StorePool> stores_;
     // Held across a player's whole request; players share a lock now and then, which only costs time.
     std::array<std::mutex, 64> userLocks_;
-    // One write transaction at a time, so that SQLite never has to wait for its own lock.
+    // Writes go through one connection of their own (none in memory), one batch at a time, so that SQLite
+    // never has to wait for its own lock; the writes waiting meanwhile make the next batch.
+    std::unique_ptr<Store> writer_;
     std::mutex writeMutex_;
+    std::condition_variable batchDone_;
+    std::vector<WriteJob*> queue_;
+    bool leading_ = false;
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;

@@ -20,6 +20,12 @@ class StoreError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    StoreError(const std::string& message, bool corrupt) : std::runtime_error(message), corrupt_(corrupt) {}
+    // The file is there but is no database, or a damaged one.
+    bool Corrupt() const { return corrupt_; }
+
+private:
+    bool corrupt_ = false;
 };
 
 struct StoredReply
@@ -46,6 +52,11 @@ public:
     void Begin();
     void Commit();
     void Rollback();
+    // A nested part of the open transaction that can be undone alone.
+    void Savepoint();
+    void ReleaseSavepoint();
+    // Undoes what was done since Savepoint() and closes it.
+    void RollbackToSavepoint();
 
     void CreateUser(const std::string& userId, int64_t created, const std::string& state);
     bool UserExists(const std::string& userId);

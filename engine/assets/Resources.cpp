@@ -176,6 +176,12 @@ std::shared_ptr<Template> Resources::LoadTemplate(const std::string& path)
     return InsideRoot(path) ? DataTemplate(StripExtension(path)) : nullptr;
 }
 
+std::shared_ptr<Template> Resources::RegisteredTemplate(const std::string& path)
+{
+    auto it = S().templates.find(StripExtension(path));
+    return it == S().templates.end() ? nullptr : it->second;
+}
+
 std::vector<std::shared_ptr<Template>> Resources::LoadAllTemplates(const std::string& folder)
 {
     std::vector<std::shared_ptr<Template>> out;

@@ -49,6 +49,8 @@ public:
     // (engine/data; a faulty file is logged as an error and loads as none).
     static void RegisterTemplate(const std::string& path, Template::Builder builder);
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);
+    // Only a builder registered in code at the path; none otherwise.
+    static std::shared_ptr<Template> RegisteredTemplate(const std::string& path);
     static std::vector<std::shared_ptr<Template>> LoadAllTemplates(const std::string& folder);
     static void ClearTemplates();
 

@@ -34,7 +34,14 @@ struct AppState
     float fixedAccumulator = 0;
     std::map<FramePhase, Event<>> hooks;
     Event<> worldReset;
+    ~AppState();
 };
+// Set once the state is destroyed at exit; a plain flag, so it can be read after that.
+bool appStateGone = false;
+AppState::~AppState()
+{
+    appStateGone = true;
+}
 AppState& S()
 {
     static AppState s;
@@ -216,6 +223,9 @@ EventToken Application::AddFrameHook(FramePhase phase, std::function<void()> hoo
 
 void Application::RemoveFrameHook(FramePhase phase, EventToken token)
 {
+    // An object that outlives the engine's state at exit has no hook left to remove.
+    if (appStateGone)
+        return;
     S().hooks[phase].Remove(token);
 }
 

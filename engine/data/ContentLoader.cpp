@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,21 @@ using Reflect::TypeKind;
 using Reflect::Value;
 
 namespace {
+
+struct Links
+{
+    std::unordered_map<const SceneObject*, std::pair<Ref<SceneObject>, std::string>> byObject;
+    bool hooked = false;
+};
+Links& L()
+{
+    static Links l;
+    if (!l.hooked) {
+        l.hooked = true;
+        Application::worldReset().Add([] { InstanceLinks::Clear(); });
+    }
+    return l;
+}
 
 struct Cache
 {
@@ -304,6 +320,8 @@ private:
         if (!t.is_string() || t.get<std::string>().empty())
             Fail(j, "template", parentPath, "", "", "\"template\" is the resource path of a template");
         std::string templatePath = Resources::StripExtension(t.get<std::string>());
+        if (auto code = Resources::RegisteredTemplate(templatePath))
+            return AddCodeInstance(j, parent, parentPath, std::move(code));
         std::shared_ptr<Template> nested;
         try {
             nested = ContentLoader::LoadTemplate(templatePath);
@@ -343,6 +361,27 @@ private:
                 AddOverride(entry, offset, path);
         }
         return offset;
+    }
+
+    // A template registered in code: built by its builder, changed by nothing from the file but its root's
+    // fields.
+    int AddCodeInstance(const json& j, int parent, const std::string& parentPath, std::shared_ptr<Template> code)
+    {
+        for (const char* key : {"transform", "components", "children", "overrides"})
+            if (j.contains(key))
+                Fail(j, key, parentPath, "", "",
+                     "a template registered in code (\"" + j["template"].get<std::string>() + "\") takes no \"" + key +
+                         "\"");
+        int index = static_cast<int>(plan_.objects.size());
+        plan_.objects.emplace_back();
+        Obj(index).parent = parent;
+        Obj(index).name = code->name();
+        Obj(index).codeTemplate = std::move(code);
+        if (parent >= 0)
+            Obj(parent).children.push_back(index);
+        ReadObjectFields(j, Obj(index), (parentPath.empty() ? "" : parentPath + "/") + Obj(index).name);
+        RegisterId(j, PathOf(index), index, ValueSpec::kObjectItself);
+        return index;
     }
 
     static void Shift(ValueSpec& v, int offset)
@@ -778,7 +817,7 @@ private:
                 Wrong(h, "no sprite \"" + sprite->get<std::string>() + "\" in an atlas at \"" + path + "\"");
         } else {
             asset = Resources::LoadErased(*t.CppType(), path);
-            if (!asset)
+            if (!asset || AssetPaths::IsStandIn(asset, t))
                 Wrong(h, "no " + t.FullName() + " at \"" + path + "\"");
         }
         return Constant(Value(Reflect::ObjectRef{asset, &t, *t.CppType()}));
@@ -919,12 +958,21 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
             o->SetActive(false);
         o->SetTag(spec.tag);
         o->SetLayer(spec.layer);
+        if (spec.codeTemplate && spec.codeTemplate->builder()) {
+            spec.codeTemplate->builder()(*o);
+            o->SetName(spec.name);
+        }
         if (spec.transformType)
             spec.transformType->AddComponentTo(*o);
         made.components[i].reserve(spec.components.size());
         for (const ComponentSpec& c : spec.components)
             made.components[i].push_back(c.type->AddComponentTo(*o));
     }
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!objects[i].templatePath.empty())
+            InstanceLinks::Link(*made.objects[i], objects[i].templatePath);
+    if (templateRoot && !path.empty())
+        InstanceLinks::Link(*templateRoot, path);
     // Then every member, in file order; references find their targets made.
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const ObjectSpec& spec = objects[i];
@@ -942,6 +990,29 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
         }
     }
     return made.objects;
+}
+
+void InstanceLinks::Link(SceneObject& root, const std::string& templatePath)
+{
+    auto& m = L().byObject;
+    if (m.size() > 1024)
+        for (auto it = m.begin(); it != m.end();)
+            it = it->second.first ? std::next(it) : m.erase(it);
+    m[&root] = {Ref<SceneObject>(&root), templatePath};
+}
+
+std::string InstanceLinks::TemplateOf(const SceneObject& object)
+{
+    auto& m = L().byObject;
+    auto it = m.find(&object);
+    if (it == m.end() || it->second.first.get() != &object)
+        return "";
+    return it->second.second;
+}
+
+void InstanceLinks::Clear()
+{
+    L().byObject.clear();
 }
 
 std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
@@ -997,6 +1068,7 @@ std::function<void(Scene&)> ContentLoader::LoadScene(const std::string& sceneNam
 std::shared_ptr<Template> ContentLoader::TemplateFromText(const std::string& text, const std::string& path)
 {
     auto plan = std::make_shared<Plan>(CompileText(text, path, false));
+    plan->path = path;
     std::string name = plan->objects.empty() ? BaseName(path) : plan->objects[0].name;
     return std::make_shared<Template>(name, path, std::move(plan));
 }

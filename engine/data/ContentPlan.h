@@ -14,7 +14,8 @@ class TypeInfo;
 
 namespace Engine {
 class SceneObject;
-}
+class Template;
+} // namespace Engine
 
 namespace Engine::Data {
 
@@ -69,11 +70,14 @@ struct ObjectSpec
     std::vector<ComponentSpec> components;
     // The nested template this object is the root of, if any.
     std::string templatePath;
+    // A nested template registered in code, built by its builder.
+    std::shared_ptr<Template> codeTemplate;
 };
 
 struct Plan
 {
     std::string file; // for messages: "UI/Popups/MessagePopup.json"
+    std::string path; // the resource path of a template file, empty when read from elsewhere
     bool scene = false;
     std::vector<ObjectSpec> objects;
     // Assets the values need held (the atlases of sprites cut from them).
@@ -81,7 +85,18 @@ struct Plan
 
     // Builds a copy. A template's root is made by the caller (Instantiate) and passed in; a scene's roots
     // are made in the scene being built. Hold the world's wake-up around it. Returns the objects made.
+    // The roots of nested templates (and the copy's root) are remembered as instances of their files.
     std::vector<SceneObject*> Build(SceneObject* templateRoot) const;
+};
+
+// The template files that built objects: the roots of copies and of nested templates.
+class InstanceLinks
+{
+public:
+    static void Link(SceneObject& root, const std::string& templatePath);
+    // The resource path of the template file the object is a copy of, or empty.
+    static std::string TemplateOf(const SceneObject& object);
+    static void Clear();
 };
 
 } // namespace Engine::Data

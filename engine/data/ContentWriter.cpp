@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -19,6 +20,8 @@
 #include "engine/data/AssetPaths.h"
 #include "engine/data/ContentAnnotations.h"
 #include "engine/data/ContentError.h"
+#include "engine/data/ContentLoader.h"
+#include "engine/data/ContentPlan.h"
 #include "engine/reflect/MemberInfo.h"
 #include "engine/reflect/Registry.h"
 #include "engine/reflect/TypeInfo.h"
@@ -193,6 +196,8 @@ private:
         const SceneObject* owner = object ? object : c ? &c->gameObject() : nullptr;
         if (!owner)
             Fail(at, component, member, "the member refers to something that is no scene object or component");
+        if (canonRoot_)
+            return CanonicalReference(target, owner);
         const SceneObject* root = RootOf(owner);
         if (!root)
             Fail(at, component, member,
@@ -206,6 +211,25 @@ private:
                     return Json{{"path", path}, {"component", t->FullName()}};
         }
         return Json{{"ref", IdFor(target)}};
+    }
+
+    // A reference as compared between an instance and a new copy of its template: by the path below the
+    // instance's root and the component's place, or as outside.
+    Json CanonicalReference(const Object* target, const SceneObject* owner) const
+    {
+        std::string path;
+        const SceneObject* o = owner;
+        for (; o && o != canonRoot_; o = o->parent())
+            path = o->name() + "/" + path;
+        std::string where = o ? "inside:" + path : "outside:" + FullPath(owner);
+        int index = -1;
+        if (target != owner) {
+            const auto& list = owner->components();
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i].get() == target)
+                    index = static_cast<int>(i);
+        }
+        return Json{{"target", where}, {"component", index}};
     }
 
     Json Asset(const Value& v, const TypeInfo& declared, const SceneObject& at, const std::string& component,
@@ -386,8 +410,207 @@ private:
         return out;
     }
 
+    // ---- nested templates ----
+
+    struct InstanceOut
+    {
+        Json root = Json::object();
+        Json transformMembers = Json::object();
+        Json components = Json::array();
+        Json children = Json::array();
+        Json overrides = Json::array();
+    };
+
+    static std::vector<const Component*> OwnComponents(const SceneObject& o)
+    {
+        std::vector<const Component*> out;
+        for (const auto& c : o.components())
+            if (c.get() != &o.transform() && c->IsAlive())
+                out.push_back(c.get());
+        return out;
+    }
+
+    // The members of a live component whose values differ from those of the same component of the new
+    // copy, written for the file.
+    Json MemberChanges(const Component& live, const SceneObject& liveInstance, const Component& fresh,
+                       const SceneObject& freshInstance, const TypeInfo& type, const SceneObject& at)
+    {
+        Json out = Json::object();
+        Value l(Reflect::EngineRef{Ref<Object>(const_cast<Component*>(&live))});
+        Value f(Reflect::EngineRef{Ref<Object>(const_cast<Component*>(&fresh))});
+        for (const MemberInfo* m : SavedMembers(type)) {
+            Value lv = m->GetValue(l);
+            Value fv = m->GetValue(f);
+            canonRoot_ = &liveInstance;
+            Json a = WriteValue(lv, *m->DeclaredType(), at, type.FullName(), m->Name());
+            canonRoot_ = &freshInstance;
+            Json b = WriteValue(fv, *m->DeclaredType(), at, type.FullName(), m->Name());
+            canonRoot_ = nullptr;
+            if (a != b)
+                out[m->Name()] = WriteValue(lv, *m->DeclaredType(), at, type.FullName(), m->Name());
+        }
+        return out;
+    }
+
+    // The first child of that name is the one given (paths pick the first).
+    static bool FirstOfName(const SceneObject& child)
+    {
+        for (SceneObject* s : child.parent()->children())
+            if (s->name() == child.name())
+                return s == &child;
+        return false;
+    }
+
+    // Compares an object of the instance with its counterpart in a new copy; false when the difference is
+    // more than the instance form can say (then the instance is written out in full).
+    bool Diff(const SceneObject& live, const SceneObject& fresh, const SceneObject& liveInstance,
+              const SceneObject& freshInstance, const std::string& parentPath, bool isRoot, InstanceOut& out,
+              const SceneObject* writtenRoot)
+    {
+        if (TypeOf(live.transform()) != TypeOf(fresh.transform()))
+            return false;
+        if (!isRoot && (!FirstOfName(live) || !FirstOfName(fresh)))
+            return false;
+        std::string before = isRoot ? "" : parentPath + fresh.name();
+        std::string path = isRoot ? "" : parentPath + live.name();
+        Json fields = Json::object();
+        if (live.name() != fresh.name())
+            fields["name"] = live.name();
+        if (live.activeSelf() != fresh.activeSelf())
+            fields["active"] = live.activeSelf();
+        if (live.layer() != fresh.layer())
+            fields["layer"] = live.layer();
+        if (live.tag() != fresh.tag())
+            fields["tag"] = live.tag();
+        const TypeInfo& transformType = *TypeOf(live.transform());
+        Json tm = MemberChanges(live.transform(), liveInstance, fresh.transform(), freshInstance, transformType, live);
+        if (isRoot) {
+            out.root.update(fields);
+            out.transformMembers = std::move(tm);
+        } else {
+            if (!fields.empty()) {
+                Json entry{{"path", before}};
+                entry.update(fields);
+                out.overrides.push_back(std::move(entry));
+            }
+            if (!tm.empty())
+                out.overrides.push_back(Json{{"path", path}, {"transform", Json{{"members", std::move(tm)}}}});
+        }
+        auto lc = OwnComponents(live);
+        auto fc = OwnComponents(fresh);
+        if (lc.size() < fc.size() || (!isRoot && lc.size() != fc.size()))
+            return false;
+        for (std::size_t i = 0; i < fc.size(); ++i) {
+            const TypeInfo* t = TypeOf(*lc[i]);
+            if (!t || t != TypeOf(*fc[i]))
+                return false;
+            Json members = MemberChanges(*lc[i], liveInstance, *fc[i], freshInstance, *t, live);
+            if (members.empty())
+                continue;
+            int index = 0;
+            for (std::size_t k = 0; k < i; ++k)
+                if (const TypeInfo* other = TypeOf(*lc[k]); other && other->IsA(*t))
+                    ++index;
+            Json entry{{"path", path}, {"component", t->FullName()}};
+            if (index > 0)
+                entry["index"] = index;
+            entry["members"] = std::move(members);
+            out.overrides.push_back(std::move(entry));
+        }
+        for (std::size_t i = fc.size(); i < lc.size(); ++i)
+            out.components.push_back(WriteComponent(*lc[i], live));
+        auto lk = live.children();
+        auto fk = fresh.children();
+        if (lk.size() < fk.size() || (!isRoot && lk.size() != fk.size()))
+            return false;
+        for (std::size_t i = 0; i < fk.size(); ++i)
+            if (!Diff(*lk[i], *fk[i], liveInstance, freshInstance, path.empty() ? "" : path + "/", false, out,
+                      writtenRoot))
+                return false;
+        for (std::size_t i = fk.size(); i < lk.size(); ++i)
+            out.children.push_back(WriteObject(*lk[i], writtenRoot));
+        return true;
+    }
+
+    // Whether an id was asked for anything inside the instance but its root object.
+    bool IdInside(const SceneObject& o, const SceneObject& instance) const
+    {
+        if (&o != &instance && ids_.count(&o))
+            return true;
+        for (const auto& c : o.components())
+            if (ids_.count(c.get()))
+                return true;
+        for (SceneObject* child : o.children())
+            if (IdInside(*child, instance))
+                return true;
+        return false;
+    }
+
+    // The object as a nested template with its changes, or none when it has to be written in full.
+    std::optional<Json> WriteInstance(const SceneObject& o, const std::string& templatePath, const SceneObject* root)
+    {
+        std::shared_ptr<Template> t;
+        try {
+            t = ContentLoader::LoadTemplate(templatePath);
+        } catch (const ContentError&) {
+            return std::nullopt;
+        }
+        if (!t || !t->plan() || IdInside(o, o))
+            return std::nullopt;
+        if (!prototypesMade_) {
+            World::Get().BeginBuild();
+            prototypesMade_ = true;
+        }
+        // A new copy that never wakes, to compare with.
+        SceneObject* fresh = SceneObject::Create(t->name());
+        prototypeObjects_.push_back(fresh);
+        try {
+            t->plan()->Build(fresh);
+        } catch (const std::exception&) {
+            return std::nullopt; // the template cannot be built now: the instance is written in full
+        }
+        InstanceOut out;
+        if (!Diff(o, *fresh, o, *fresh, "", true, out, root))
+            return std::nullopt;
+        Json j = Json::object();
+        j["template"] = templatePath;
+        j.update(out.root);
+        if (idsKnown_)
+            if (auto id = ids_.find(&o); id != ids_.end())
+                j["id"] = id->second;
+        if (!out.transformMembers.empty())
+            j["transform"] = Json{{"members", std::move(out.transformMembers)}};
+        if (!out.components.empty())
+            j["components"] = std::move(out.components);
+        if (!out.children.empty())
+            j["children"] = std::move(out.children);
+        if (!out.overrides.empty())
+            j["overrides"] = std::move(out.overrides);
+        return j;
+    }
+
+    Json WriteComponent(const Component& c, const SceneObject& o)
+    {
+        const TypeInfo* type = TypeOf(c);
+        if (!type || !type->CanAddComponent())
+            Fail(o, c.TypeName(), "", "the component's type is not registered for data files");
+        Json cj = Json::object();
+        cj["type"] = type->FullName();
+        if (idsKnown_)
+            if (auto id = ids_.find(&c); id != ids_.end())
+                cj["id"] = id->second;
+        Json members = Members(c, *type, o);
+        if (!members.empty())
+            cj["members"] = std::move(members);
+        return cj;
+    }
+
     Json WriteObject(const SceneObject& o, const SceneObject* root)
     {
+        if (&o != root)
+            if (std::string link = InstanceLinks::TemplateOf(o); !link.empty())
+                if (auto instance = WriteInstance(o, link, root))
+                    return *instance;
         Json j = Json::object();
         std::string name = o.name();
         const std::string clone = "(Clone)";
@@ -417,22 +640,8 @@ private:
         if (!transform.empty())
             j["transform"] = std::move(transform);
         Json components = Json::array();
-        for (const auto& c : o.components()) {
-            if (c.get() == &t || !c->IsAlive())
-                continue;
-            const TypeInfo* type = TypeOf(*c);
-            if (!type || !type->CanAddComponent())
-                Fail(o, c->TypeName(), "", "the component's type is not registered for data files");
-            Json cj = Json::object();
-            cj["type"] = type->FullName();
-            if (idsKnown_)
-                if (auto id = ids_.find(c.get()); id != ids_.end())
-                    cj["id"] = id->second;
-            Json members = Members(*c, *type, o);
-            if (!members.empty())
-                cj["members"] = std::move(members);
-            components.push_back(std::move(cj));
-        }
+        for (const Component* c : OwnComponents(o))
+            components.push_back(WriteComponent(*c, o));
         if (!components.empty())
             j["components"] = std::move(components);
         Json children = Json::array();
@@ -452,6 +661,8 @@ private:
     std::map<const TypeInfo*, std::map<const MemberInfo*, Value>> defaults_;
     std::vector<SceneObject*> prototypeObjects_;
     bool prototypesMade_ = false;
+    // While comparing an instance with a new copy: the root that references are taken below.
+    const SceneObject* canonRoot_ = nullptr;
 };
 
 // Small values stay on one line: lists of plain values, and objects of at most three plain values.

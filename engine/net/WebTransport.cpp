@@ -36,4 +36,10 @@ std::shared_ptr<WebTransport> WebTransport::Installed()
     return InstalledTransport();
 }
 
+void WebTransport::ReleaseAll()
+{
+    Installed().reset();
+    Default().reset();
+}
+
 } // namespace Engine

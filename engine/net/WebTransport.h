@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<WebTransport> Installed();
     // Installs a transport; none goes back to the curl transport.
     static void SetCurrent(std::shared_ptr<WebTransport> transport);
+    // Drops the installed and the default transport: the program's shutdown, before the engine goes.
+    static void ReleaseAll();
 };
 
 } // namespace Engine

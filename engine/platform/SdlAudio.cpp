@@ -107,12 +107,8 @@ void StartClip(AudioSource& s, Voice& v)
     }
     int channel = FreeChannel();
     Mix_Volume(channel, Volume(s.EffectiveVolume()));
-    // A loop goes on from the start of the whole clip after the rest of this pass.
-    v.channel = Mix_PlayChannel(channel, play, 0);
-    if (v.channel >= 0 && s.loop() && play == chunk) {
-        Mix_HaltChannel(v.channel);
-        v.channel = Mix_PlayChannel(channel, chunk, -1);
-    }
+    // From a position a loop goes on with the whole clip once the rest of this pass ran out (SyncSource).
+    v.channel = Mix_PlayChannel(channel, play, s.loop() && play == chunk ? -1 : 0);
 }
 
 void SyncSource(AudioSource& s, Voice& v)

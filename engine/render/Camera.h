@@ -70,7 +70,8 @@ public:
     const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { targetTexture_ = std::move(target); }
 
-    // Renders once now into the target texture (headless: clears it to the background colour).
+    // Renders once now into the target texture, or the screen without one, through the render backend
+    // (headless: only clears the target's pixel buffer to the background colour).
     void Render();
     int renderCount() const { return renderCount_; }
 

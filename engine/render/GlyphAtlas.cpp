@@ -11,6 +11,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Graphic.h"
 
 namespace Engine {
 
@@ -121,6 +122,8 @@ private:
         if (penY_ + h + 1 > AtlasSize) {
             Debug::LogWarning("Glyph atlas full: starting it again");
             ResetAtlas();
+            // Meshes made from the old atlas are made again.
+            UI::Graphic::SetAllVerticesDirty();
             penX_ = 4;
             penY_ = 4;
         }

@@ -131,6 +131,13 @@ void Graphic::RebuildDirtyGraphics()
             g->Rebuild();
 }
 
+void Graphic::SetAllVerticesDirty()
+{
+    for (auto& g : S().enabled)
+        if (g)
+            g->SetVerticesDirty();
+}
+
 void Graphic::Awake()
 {
     RectTransform::Ensure(gameObject());

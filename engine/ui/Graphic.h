@@ -55,6 +55,8 @@ public:
 
     // Rebuilds the meshes of every enabled graphic whose vertices changed.
     static void RebuildDirtyGraphics();
+    // Marks every enabled graphic's mesh as changed (a glyph atlas started again).
+    static void SetAllVerticesDirty();
 
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "engine/ui/UIComponentTypes.h"
 
+#include "engine/data/ContentAnnotations.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/Material.h"
@@ -94,6 +95,9 @@ void RegisterGraphics(Reflect::Registry& r)
 {
     r.Register<RectTransform>("Engine.UI.RectTransform", [](ClassBuilder<RectTransform>& b) {
         b.Base<Transform>();
+        // Follows from the anchors and the anchored position; files give those.
+        b.Property("localPosition", &RectTransform::localPosition, &RectTransform::SetLocalPosition)
+            .Annotate(Data::NotSaved{});
         b.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
         b.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
         b.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);

@@ -1,6 +1,7 @@
 #pragma once
-// The game's scenes: the first scene "Start" with LoadMainScene, "Main" with the managers made from the
-// manager templates, and the "Map" and "Gameplay" scenes the states add beside it.
+// The game's scenes are data files: "Start" (assets/Scenes/Start.json) holds LoadMainScene, "Main" the
+// manager start-up component with the manager template list (assets/Templates/Managers/), and "Map" and
+// "Gameplay" are added beside it by the states.
 namespace Game::Logic {
 
 class MainScene
@@ -9,10 +10,6 @@ public:
     static constexpr const char* FIRST_SCENE = "Start";
     static constexpr const char* MAIN_SCENE = "Main";
     static constexpr const char* MANAGERS_FOLDER = "Templates/Managers/";
-
-    // Registers the manager templates and the scenes; a scene or screen that is already registered
-    // (from the game's data) is left as it is. Safe to call again.
-    static void Register();
 };
 
 } // namespace Game::Logic

@@ -126,7 +126,14 @@ BlueprintPtr BlueprintsManager::ReadCachedDefinition(const std::string& id)
     if (!text)
         return nullptr;
     try {
-        return std::make_shared<GameData::BlueprintDefinition>(PlayerData::Json::parse(*text));
+        auto document = PlayerData::Json::parse(*text);
+        if (!document.is_object())
+            throw std::runtime_error("not a blueprint document");
+        auto definition = std::make_shared<GameData::BlueprintDefinition>(document);
+        // Valid JSON that is not this blueprint is as stale as a broken file.
+        if (definition->Name() != id)
+            throw std::runtime_error("it holds the blueprint \"" + definition->Name() + "\"");
+        return definition;
     } catch (const std::exception& e) {
         // A broken cache file is dropped and fetched again.
         Engine::Debug::LogWarning("Dropping unreadable cached blueprint " + id + ": " + e.what());

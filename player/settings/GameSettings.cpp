@@ -68,6 +68,9 @@ const std::vector<GameSettings::Binding>& GameSettings::Bindings()
                     SocialLoginTimeOut(*v);
                     return true;
                 }},
+        TextBinding("SupportUrl", "support.url", &GameSettings::SupportUrl),
+        TextBinding("PrivacyUrl", "privacy.url", &GameSettings::PrivacyUrl),
+        TextBinding("TermsUrl", "terms.url", &GameSettings::TermsUrl),
     };
     return bindings;
 }

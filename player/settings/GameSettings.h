@@ -82,6 +82,13 @@ public:
     static void FilterLogType(Engine::LogType v) { values().filterLogType = v; }
     static float SocialLoginTimeOut() { return values().socialLoginTimeOut; }
     static void SocialLoginTimeOut(float v) { values().socialLoginTimeOut = v; }
+    // The web pages the settings popup opens.
+    static const std::optional<std::string>& SupportUrl() { return values().supportUrl; }
+    static void SupportUrl(std::optional<std::string> v) { values().supportUrl = std::move(v); }
+    static const std::optional<std::string>& PrivacyUrl() { return values().privacyUrl; }
+    static void PrivacyUrl(std::optional<std::string> v) { values().privacyUrl = std::move(v); }
+    static const std::optional<std::string>& TermsUrl() { return values().termsUrl; }
+    static void TermsUrl(std::optional<std::string> v) { values().termsUrl = std::move(v); }
 
     // ApiUrl, or ProxyUrl formatted with ProxyName when a proxy name is set.
     static std::string TargetUrl();
@@ -105,6 +112,9 @@ private:
         // The first name of the log levels, as an unset enum reads.
         Engine::LogType filterLogType = Engine::LogType::Error;
         float socialLoginTimeOut = 0;
+        std::optional<std::string> supportUrl;
+        std::optional<std::string> privacyUrl;
+        std::optional<std::string> termsUrl;
     };
     static Values& values();
 };

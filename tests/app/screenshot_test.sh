@@ -8,8 +8,15 @@ game=$1 check=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 export SDL_AUDIODRIVER=dummy
 
-"$game" --headless --frames 120 --size 320x240 --debug-overlay --data "$work/data-headless" \
-    --screenshot "$work/headless.png"
+if ! "$game" --headless --frames 120 --size 320x240 --debug-overlay --data "$work/data-headless" \
+    --screenshot "$work/headless.png" > "$work/headless.log" 2>&1; then
+    cat "$work/headless.log"
+    if grep -q "No offscreen pictures" "$work/headless.log"; then
+        echo "skipped: no OpenGL context can be made"
+        exit 77
+    fi
+    exit 1
+fi
 "$check" "$work/headless.png" 320 240
 
 if command -v xvfb-run >/dev/null 2>&1; then

@@ -4,9 +4,12 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
+#include "tasks/library/LibraryTypes.h"
 
 // Every module's types, as the game program registers them: content may use any of them.
 int main(int argc, char** argv)
@@ -19,5 +22,8 @@ int main(int argc, char** argv)
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
     Game::UI::RegisterTypes(registry);
+    Game::Tasks::RegisterTypes(registry);
+    Game::Logic::RegisterTypes(registry);
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }

@@ -44,6 +44,9 @@ TEST_P(Concurrency, ParallelPlayersLoseNoWrite)
                 json funds = {{"funds", json::array({{{"type", "coins"}, {"quantity", "3"}}})}};
                 if (player.Call("POST", "cheats/addFunds", funds.dump()).status != 200)
                     ++failures;
+                // Refusals among the writes: each is undone alone, the others in its batch are kept.
+                if (player.Call("PUT", "stages/nowhere/activate").status != 404)
+                    ++failures;
                 Player shared(server, now);
                 shared.userId = players[0]->userId;
                 shared.token = players[0]->token;

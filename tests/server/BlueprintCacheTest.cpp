@@ -120,15 +120,34 @@ TEST_F(BlueprintCacheTest, UnsafeIdIsNeverAFileName)
     EXPECT_EQ(SentTo("blueprints/..%2Fevil?").size(), 2u);
 }
 
-TEST_F(BlueprintCacheTest, BrokenCacheFileIsFetchedAgain)
+TEST_F(BlueprintCacheTest, ACachedDocumentThatIsNotTheBlueprintAskedForIsFetchedAgain)
 {
-    Write("duck.version", "7");
-    Write("duck.json", "{broken");
-    auto r = Wait(manager->GetBlueprintDefinition("duck", 1));
-    ASSERT_TRUE(r->Success());
-    EXPECT_EQ(SentTo("blueprints/duck").size(), 1u);
-    EXPECT_EQ(Read("duck.version"), "1");
-    EXPECT_TRUE(nlohmann::json::accept(Read("duck.json")));
+    std::string apple = kDuck;
+    apple.replace(apple.find("\"duck\""), 6, "\"apple\"");
+    const std::pair<const char*, std::string> cases[] = {
+        {"broken JSON", "{broken"},
+        {"an array", "[]"},
+        {"an empty object", "{}"},
+        {"a text", "\"duck\""},
+        {"no id", R"({"version":9,"size":{"x":1,"y":1,"z":1}})"},
+        {"another blueprint's id", apple},
+    };
+    std::size_t fetches = 0;
+    for (auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        Write("duck.version", "7");
+        Write("duck.json", text);
+        auto r = Wait(manager->GetBlueprintDefinition("duck", 1));
+        ASSERT_TRUE(r->Success());
+        EXPECT_EQ(r->Data()->Name(), "duck");
+        EXPECT_EQ(SentTo("blueprints/duck").size(), ++fetches);
+        // Rewritten with the server's blueprint, so the next read is served from the disk.
+        EXPECT_EQ(Read("duck.version"), "1");
+        auto cached = nlohmann::json::parse(Read("duck.json"), nullptr, false);
+        EXPECT_TRUE(cached.is_object() && cached.value("id", "") == "duck");
+        Wait(manager->GetBlueprintDefinition("duck", 1));
+        EXPECT_EQ(SentTo("blueprints/duck").size(), fetches);
+    }
 }
 
 TEST_F(BlueprintCacheTest, FailedFetchFailsTheResult)

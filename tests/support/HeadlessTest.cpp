@@ -5,13 +5,13 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
-#include "engine/core/Application.h"
-#include "engine/core/Time.h"
-#include "engine/prefs/PlayerPrefs.h"
 
 namespace Engine::Testing {
 

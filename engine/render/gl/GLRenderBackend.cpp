@@ -157,7 +157,10 @@ uniform vec3 uAmbient;
 out vec4 oColor;
 void main()
 {
-    vec4 c = (uGradient == 1 ? mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0)) : vColor) * texture(uTex, vUV);
+    vec4 c = uGradient == 1 ? mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0)) : vColor;
+#ifdef TEXTURED
+    c *= texture(uTex, vUV);
+#endif
     if (uLit == 1 && dot(vNormal, vNormal) > 0.0001) {
         float d = max(dot(normalize(vNormal), -uSun), 0.0);
         c.rgb *= uAmbient + (vec3(1.0) - uAmbient) * d;
@@ -195,8 +198,10 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main()
 {
+#ifdef CLIPPED
     if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x >= vClip.z || vPos.y >= vClip.w)
         discard;
+#endif
     oColor = vColor * texture(uTex, vUV);
 }
 )";
@@ -270,9 +275,12 @@ GLuint Compile(GLenum kind, const char* source, const char* what)
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* what)
+// defines go right after the version line of the fragment shader.
+GLuint Link(const char* vs, const char* fs, const char* what, const char* defines = "")
 {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    std::string fragment(fs);
+    fragment.insert(fragment.find('\n') + 1, defines);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -288,6 +296,16 @@ GLuint Link(const char* vs, const char* fs, const char* what)
         throw std::runtime_error(std::string("shader ") + what + " does not link: " + log);
     }
     return p;
+}
+
+// Uploads into a buffer that only grows, so streaming data does not allocate a fresh store each draw.
+void Stream(GLenum target, GLsizeiptr& capacity, GLsizeiptr size, const void* data)
+{
+    if (size > capacity) {
+        capacity = std::max<GLsizeiptr>(size, capacity * 2);
+        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(target, 0, size, data);
 }
 
 struct QuadVertex
@@ -352,12 +370,42 @@ struct GLRenderBackend::Impl
 {
     std::function<void(unsigned, int, int)> present;
     std::function<void()> overlay;
-    GLuint meshProgram = 0, quadProgram = 0, skyProgram = 0, glitchProgram = 0;
-    GLint meshViewProj = -1, meshLit = -1, meshGradient = -1, meshSun = -1, meshAmbient = -1, meshTex = -1;
-    GLint quadMVP = -1, quadTex = -1;
+    // The mesh shader with and without a texture (sampling nothing is cheaper on software renderers).
+    struct MeshProgram
+    {
+        GLuint id = 0;
+        GLint viewProj = -1, lit = -1, gradient = -1, sun = -1, ambient = -1, tex = -1;
+        void Make(const char* defines)
+        {
+            id = Link(kMeshVS, kMeshFS, "mesh", defines);
+            viewProj = glGetUniformLocation(id, "uViewProj");
+            lit = glGetUniformLocation(id, "uLit");
+            gradient = glGetUniformLocation(id, "uGradient");
+            sun = glGetUniformLocation(id, "uSun");
+            ambient = glGetUniformLocation(id, "uAmbient");
+            tex = glGetUniformLocation(id, "uTex");
+        }
+    };
+    MeshProgram plainMesh, texturedMesh;
+    // Quads with and without mask rectangles (discarding keeps software renderers off their fast paths).
+    struct QuadProgram
+    {
+        GLuint id = 0;
+        GLint mvp = -1, tex = -1;
+        void Make(const char* defines)
+        {
+            id = Link(kQuadVS, kQuadFS, "quad", defines);
+            mvp = glGetUniformLocation(id, "uMVP");
+            tex = glGetUniformLocation(id, "uTex");
+        }
+    };
+    QuadProgram plainQuads, clippedQuads;
+    bool quadClipped = false;
+    GLuint skyProgram = 0, glitchProgram = 0;
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
     GLint glitchSrc = -1, glitchIntensity = -1, glitchTime = -1;
     GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0, quadVertexCapacity = 0, quadIndexCapacity = 0;
     unsigned id = g_nextBackend++;
     GLuint quadVao = 0, quadVbo = 0, quadEbo = 0;
     GLuint emptyVao = 0;
@@ -365,6 +413,8 @@ struct GLRenderBackend::Impl
     GLTarget screen;
     GLTarget scratch; // copy of a camera's picture for the glitch pass
     int drawCalls = 0;
+    // Whether this frame's screen image was begun (cleared, or wholly covered by a camera's clear).
+    bool screenStarted = false;
 
     // Quads waiting to be drawn with one texture and one transform.
     std::vector<QuadVertex> quadVerts;
@@ -377,18 +427,12 @@ struct GLRenderBackend::Impl
 
     Impl()
     {
-        meshProgram = Link(kMeshVS, kMeshFS, "mesh");
-        quadProgram = Link(kQuadVS, kQuadFS, "quad");
+        plainMesh.Make("");
+        texturedMesh.Make("#define TEXTURED 1\n");
+        plainQuads.Make("");
+        clippedQuads.Make("#define CLIPPED 1\n");
         skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
         glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
-        meshViewProj = glGetUniformLocation(meshProgram, "uViewProj");
-        meshLit = glGetUniformLocation(meshProgram, "uLit");
-        meshGradient = glGetUniformLocation(meshProgram, "uGradient");
-        meshSun = glGetUniformLocation(meshProgram, "uSun");
-        meshAmbient = glGetUniformLocation(meshProgram, "uAmbient");
-        meshTex = glGetUniformLocation(meshProgram, "uTex");
-        quadMVP = glGetUniformLocation(quadProgram, "uMVP");
-        quadTex = glGetUniformLocation(quadProgram, "uTex");
         skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
         skyOrtho = glGetUniformLocation(skyProgram, "uOrtho");
         skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
@@ -430,8 +474,10 @@ struct GLRenderBackend::Impl
     {
         if (!g_contextAlive)
             return;
-        glDeleteProgram(meshProgram);
-        glDeleteProgram(quadProgram);
+        glDeleteProgram(plainMesh.id);
+        glDeleteProgram(texturedMesh.id);
+        glDeleteProgram(plainQuads.id);
+        glDeleteProgram(clippedQuads.id);
         glDeleteProgram(skyProgram);
         glDeleteProgram(glitchProgram);
         glDeleteBuffers(1, &instanceBuffer);
@@ -440,6 +486,22 @@ struct GLRenderBackend::Impl
         glDeleteVertexArrays(1, &quadVao);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteTextures(1, &white);
+    }
+
+    // Black where no camera draws; skipped when the first camera clears the whole screen anyway.
+    void StartScreen(bool coveredByClear)
+    {
+        if (screenStarted)
+            return;
+        screenStarted = true;
+        if (coveredByClear)
+            return;
+        GLTarget& s = EnsureScreen();
+        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
     GLTarget& EnsureScreen()
@@ -578,22 +640,24 @@ struct GLRenderBackend::Impl
     {
         if (quadIndices.empty())
             return;
-        glUseProgram(quadProgram);
-        glUniformMatrix4fv(quadMVP, 1, GL_FALSE, glm::value_ptr(quadMatrix));
-        glUniform1i(quadTex, 0);
+        const QuadProgram& p = quadClipped ? clippedQuads : plainQuads;
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(quadMatrix));
+        glUniform1i(p.tex, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, quadTexture);
         glBindVertexArray(quadVao);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data(),
-                     GL_STREAM_DRAW);
+        Stream(GL_ARRAY_BUFFER, quadVertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+               quadVerts.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * 4), quadIndices.data(),
-                     GL_STREAM_DRAW);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, quadIndexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+               quadIndices.data());
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadIndices.size()), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         ++drawCalls;
         quadVerts.clear();
+        quadClipped = false;
         quadIndices.clear();
     }
 
@@ -627,15 +691,16 @@ struct GLRenderBackend::Impl
         instances.clear();
         for (const Item* it : run)
             instances.push_back({it->model, ToVec(it->look.color), ToVec(it->look.color2)});
-        glUseProgram(meshProgram);
-        glUniform1i(meshLit, first.look.lit ? 1 : 0);
-        glUniform1i(meshGradient, first.look.gradient ? 1 : 0);
+        const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+        glUseProgram(p.id);
+        glUniform1i(p.lit, first.look.lit ? 1 : 0);
+        glUniform1i(p.gradient, first.look.gradient ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glFrontFace(first.mirrored ? GL_CCW : GL_CW);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                     GL_STREAM_DRAW);
+        Stream(GL_ARRAY_BUFFER, instanceCapacity, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+               instances.data());
         glBindVertexArray(first.mesh->vao);
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->count, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(instances.size()));
@@ -730,15 +795,18 @@ struct GLRenderBackend::Impl
     void RenderCamera(Camera& cam)
     {
         GLTarget& target = cam.targetTexture() ? EnsureTarget(*cam.targetTexture()) : EnsureScreen();
-        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         Rect pr = cam.pixelRect();
         int vx = static_cast<int>(std::lround(pr.x)), vy = static_cast<int>(std::lround(pr.y));
         int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
         if (vw <= 0 || vh <= 0)
             return;
-        glViewport(vx, vy, vw, vh);
         // A full-target clear without scissor takes the driver's fast path.
         const bool whole = vx == 0 && vy == 0 && vw == target.width && vh == target.height;
+        if (!cam.targetTexture())
+            StartScreen(whole && (cam.clearFlags() == CameraClearFlags::SolidColor ||
+                                  cam.clearFlags() == CameraClearFlags::Skybox));
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(vx, vy, vw, vh);
         if (whole) {
             glDisable(GL_SCISSOR_TEST);
         } else {
@@ -808,13 +876,15 @@ struct GLRenderBackend::Impl
             (item.look.transparent ? transparent : opaque).push_back(item);
         }
 
-        glUseProgram(meshProgram);
-        glUniformMatrix4fv(meshViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glm::vec3 sun = RenderSettings::sunDirection();
         Color amb = RenderSettings::ambientLight();
-        glUniform3f(meshSun, sun.x, sun.y, sun.z);
-        glUniform3f(meshAmbient, amb.r, amb.g, amb.b);
-        glUniform1i(meshTex, 0);
+        for (const MeshProgram* p : {&plainMesh, &texturedMesh}) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(p->sun, sun.x, sun.y, sun.z);
+            glUniform3f(p->ambient, amb.r, amb.g, amb.b);
+            glUniform1i(p->tex, 0);
+        }
 
         // Opaque meshes: one instanced draw per mesh, texture and shading.
         glEnable(GL_DEPTH_TEST);
@@ -974,6 +1044,8 @@ struct GLRenderBackend::Impl
                 quadWhite = glyphs->whiteUV();
         }
         const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
+        if (clip != kNoClip)
+            quadClipped = true;
         auto base = static_cast<std::uint32_t>(quadVerts.size());
         for (const UI::UIVertex& v : vh.vertices())
             quadVerts.push_back(
@@ -985,6 +1057,7 @@ struct GLRenderBackend::Impl
 
     void DrawOverlayCanvases()
     {
+        StartScreen(false);
         GLTarget& s = EnsureScreen();
         glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
         glViewport(0, 0, s.width, s.height);
@@ -1013,12 +1086,7 @@ GLRenderBackend::~GLRenderBackend() = default;
 void GLRenderBackend::BeginFrame()
 {
     impl_->drawCalls = 0;
-    GLTarget& s = impl_->EnsureScreen();
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    impl_->screenStarted = false;
 }
 
 void GLRenderBackend::EndFrame()

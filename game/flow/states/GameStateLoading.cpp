@@ -106,7 +106,8 @@ void GameStateLoading::ExecuteRestartingTasks()
 void GameStateLoading::OnLoadTasksCompleted()
 {
     if (Corvane::TaskTriggers::TaskTriggersManager::IsAvailable())
-        if (auto* triggers = Corvane::TaskTriggers::TaskTriggersManager::Instance())
+        if (auto* triggers = Corvane::TaskTriggers::TaskTriggersManager::Instance();
+            triggers && !triggers->BoundService())
             triggers->Initialize(Corvane::TaskTriggers::TaskTriggersService::SharedInstance());
     Corvane::TaskTriggers::TaskTriggersService::Instance().Init();
     FlowServices::Get().InitCheatTool();

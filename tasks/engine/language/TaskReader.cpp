@@ -176,12 +176,14 @@ TaskReader::TaskDefinitionPtr TaskReader::ParseTask()
     }
     std::string name = Current().Value();
     std::string overridden;
+    SourcePosition overridePosition;
     Next();
     if (Current().IsIdentifier(KEYWORD_OVERRIDE)) {
         if (!Next().Is(TaskTokenType::Identifier)) {
             Fail("overriden task identifier was expected");
         }
         overridden = Current().Value();
+        overridePosition = {tokenizer_.LastTokenFileName(), tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol()};
         Next();
     }
     if (!Current().Is(TaskTokenType::OpenBrace)) {
@@ -207,7 +209,7 @@ TaskReader::TaskDefinitionPtr TaskReader::ParseTask()
     auto definition = std::make_shared<TaskDefinition>(std::move(name), TaskScope::CurrentScope, 0, std::move(params),
                                                        std::move(group), nullptr);
     if (!overridden.empty()) {
-        definition->SetOverriddenTask(std::move(overridden));
+        definition->SetOverriddenTask(std::move(overridden), std::move(overridePosition));
     }
     return definition;
 }
@@ -231,8 +233,16 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         std::string type, name;
         Value val;
         bool required = false;
+        valueLine_ = tokenizer_.LastTokenLine();
+        valueCol_ = tokenizer_.LastTokenCol();
+        valueFile_ = tokenizer_.LastTokenFileName();
         ParseParam(type, name, val, required);
-        Value mapped = mapper.Map(type, ValueToMapperText(val));
+        Value mapped;
+        try {
+            mapped = mapper.Map(type, ValueToMapperText(val));
+        } catch (const std::exception& e) {
+            throw TaskParseException(valueLine_, valueCol_, valueFile_, e.what());
+        }
         list->AddParameter(std::make_shared<TaskParameterDefinition>(name, std::move(mapped), required));
     }
     return list;
@@ -248,6 +258,9 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
     Next();
     if (Current().Is(TaskTokenType::Assign)) {
         Next();
+        valueLine_ = tokenizer_.LastTokenLine();
+        valueCol_ = tokenizer_.LastTokenCol();
+        valueFile_ = tokenizer_.LastTokenFileName();
         val = ParseValue();
         Next();
     }

@@ -29,7 +29,8 @@ public:
     // filename is the name errors show for the main text.
     TaskReader(std::string text, std::string filename);
 
-    // Reads everything; throws TaskParseException (or the value mapper's errors) at the first error.
+    // Reads everything; throws TaskParseException at the first error. The value mapper's errors keep
+    // their message and gain the position of the value.
     std::vector<std::shared_ptr<Model::Definitions::TaskDefinition>> Parse();
 
     // The class name an alias stands for, or id itself.
@@ -64,6 +65,10 @@ private:
     std::unordered_map<std::string, std::string> aliases_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
     bool taskEndedAtGroup_ = false;
+    // Where the parameter being read has its value (its type when it has none), for conversion errors.
+    int valueLine_ = 0;
+    int valueCol_ = 0;
+    std::string valueFile_;
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers

@@ -2,11 +2,23 @@
 
 #include <stdexcept>
 
+#include "tasks/engine/language/TaskParseException.h"
 #include "tasks/engine/language/TaskReader.h"
 #include "tasks/engine/language/TaskTextLoader.h"
 #include "tasks/engine/runtime/TaskErrors.h"
 
 namespace Corvane::Tasks::Settings {
+
+namespace {
+// An error of completing a derived task, at the place its override is written.
+[[noreturn]] void FailAt(const Model::Definitions::TaskDefinition& derived, const std::string& message)
+{
+    const auto& where = derived.OverridePosition();
+    if (where.line > 0)
+        throw Parsers::TaskParseException(where.line, where.column, where.file, message);
+    throw std::runtime_error(message);
+}
+} // namespace
 
 TaskSettingsParser::TaskSettingsParser(std::string path) : path_(std::move(path))
 {
@@ -78,15 +90,15 @@ void TaskSettingsParser::CreateOverriddenTasks(const TaskDefinitionMap& definiti
         }
         const TaskDefinitionPtr* base = definitions.Find(baseName);
         if (!base) {
-            throw std::runtime_error("Overridden task '" + baseName + "' does not exist.");
+            FailAt(*derived, "Overridden task '" + baseName + "' does not exist.");
         }
         if (derived->SubTaskDefinition()) {
-            throw std::runtime_error("Derived task '" + name + "' mustn't have defined a main subtask.");
+            FailAt(*derived, "Derived task '" + name + "' mustn't have defined a main subtask.");
         }
         // A base read later is not complete yet at this point.
         if (order.at(baseName) > here) {
-            throw std::runtime_error("Overridden task '" + baseName + "' must be defined before its derived task '" +
-                                     name + "'.");
+            FailAt(*derived,
+                   "Overridden task '" + baseName + "' must be defined before its derived task '" + name + "'.");
         }
         auto& own = derived->TaskParameterListDefinition();
         for (const auto& parameter : (*base)->TaskParameterListDefinition().GetValues()) {

@@ -175,19 +175,28 @@ void TaskTokenizer::GetString()
     if (NextChar()) {
         Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
     }
-    std::string text;
-    for (;;) {
-        char c = GetChar();
-        if (c == Quote) {
-            NextChar();
-            break;
-        }
-        text.push_back(c);
-        if (NextChar()) {
-            Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
+    // A string ends within its own text: one run up to the closing quote.
+    TaskBuffer& b = Buffer();
+    const std::string& text = b.Buffer;
+    std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
+    while (end < text.size() && text[end] != Quote && text[end] != EOFChar)
+        ++end;
+    if (end >= text.size() || text[end] != Quote) {
+        Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        if (text[i] == LineEnding) {
+            ++b.line;
+            b.col = 1;
+        } else {
+            ++b.col;
         }
     }
-    lastToken_ = TaskToken(TaskTokenType::String, std::move(text));
+    b.cursor = static_cast<std::int32_t>(end);
+    std::string value(text, start, end - start);
+    // The closing quote.
+    NextChar();
+    lastToken_ = TaskToken(TaskTokenType::String, std::move(value));
 }
 
 bool TaskTokenizer::GetOperator()

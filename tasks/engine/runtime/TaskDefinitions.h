@@ -184,6 +184,14 @@ private:
     std::shared_ptr<Definitions::TaskParameterListDefinition> parameters_;
 };
 
+// Where a part of a definition was written: file, line and column from 1 (line 0: unknown).
+struct SourcePosition
+{
+    std::string file;
+    int line = 0;
+    int column = 0;
+};
+
 // One named task of the definition file.
 class TaskDefinition
 {
@@ -211,7 +219,13 @@ public:
     }
     // The name of the task this one derives from, or empty.
     const std::string& OverriddenTask() const { return overriddenTask_; }
-    void SetOverriddenTask(std::string name) { overriddenTask_ = std::move(name); }
+    // The position is that of the overridden name, for the errors of completing the derived task.
+    void SetOverriddenTask(std::string name, SourcePosition where = {})
+    {
+        overriddenTask_ = std::move(name);
+        overridePosition_ = std::move(where);
+    }
+    const SourcePosition& OverridePosition() const { return overridePosition_; }
 
 private:
     std::string name_;
@@ -221,6 +235,7 @@ private:
     std::shared_ptr<Definitions::AbstractSubTaskDefinition> subTask_;
     std::shared_ptr<Definitions::TaskResourceDefinition> resource_;
     std::string overriddenTask_;
+    SourcePosition overridePosition_;
 };
 
 } // namespace Corvane::Tasks::Model::Definitions

@@ -295,9 +295,15 @@ void DestroyOne(const ::Engine::Reflect::Value& v, float delay)
     }
     ::Engine::Object* o = v.AsEngineObject();
     if (!o) {
-        if (const auto* obj = v.AsObject(); obj && !obj->ptr) {
-            return;
+        // An asset held as a shared object (a material, a texture) is an engine object too.
+        if (const auto* obj = v.AsObject()) {
+            if (!obj->ptr) {
+                return;
+            }
+            o = static_cast<::Engine::Object*>(obj->CastTo(typeid(::Engine::Object)));
         }
+    }
+    if (!o) {
         throw InvalidCastException("Specified cast is not valid: the value is no engine object.");
     }
     if (auto* c = dynamic_cast<::Engine::Component*>(o)) {

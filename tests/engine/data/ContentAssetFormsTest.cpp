@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -7,10 +9,13 @@
 #include "engine/data/ContentLoader.h"
 #include "engine/data/ContentWriter.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/data/ContentFixture.h"
 
 namespace Engine::Testing {
@@ -64,6 +69,23 @@ TEST_F(ContentAssetFormsTest, AnimatorsMaterialsAndParticleSetUpsComeFromDataFil
     ASSERT_NE(again, nullptr) << Dump(log()) << saved;
     EXPECT_EQ(again->GetComponent<MeshRenderer>()->sharedMaterial(), renderer->sharedMaterial());
     EXPECT_EQ(again->FindChild("Sparks")->GetComponent<ParticleSystem>()->bursts().at(0).count, 30);
+}
+
+TEST_F(ContentAssetFormsTest, LabelsTakeFontsByPath)
+{
+    std::filesystem::create_directories(std::filesystem::path(dataPath()) / "Fonts");
+    std::filesystem::copy_file(GlyphAtlas::DefaultFontPath, std::filesystem::path(dataPath()) / "Fonts" / "Title.ttf");
+    Resources::SetRoot(dataPath());
+    SetResourceText("UI/Caption.json", R"({"kind": "template", "root": {"name": "Caption",
+        "components": [{"type": "Engine.UI.Text", "members": {"font": {"asset": "Fonts/Title"}, "text": "Hi"}}]}})");
+    SceneObject* caption = Instantiate(Resources::LoadTemplate("UI/Caption"));
+    ASSERT_NE(caption, nullptr) << Dump(log());
+    const auto& font = caption->GetComponent<UI::Text>()->font();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font, Resources::Load<UI::Font>("Fonts/Title"));
+    EXPECT_EQ(Data::ContentWriter::WriteTemplate(*caption).find(R"("font": {"asset": "Fonts/Title"})") !=
+                  std::string::npos,
+              true);
 }
 
 TEST_F(ContentAssetFormsTest, FaultyAnimatorsAndMaterialsNameTheirLine)

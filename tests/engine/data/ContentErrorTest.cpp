@@ -86,6 +86,11 @@ const std::vector<BadFile> kBadFiles = {
             "\"UI/Icons/none\"}}}]}"),
      "UI/Bad.json:2: object \"Bad/Box\", component Tests.Gadget, member \"icon\": no Engine.Sprite at "
      "\"UI/Icons/none\""},
+    {"missing sound",
+     Around("{\"name\": \"Box\", \"components\": [{\"type\": \"Tests.Gadget\", \"members\": {\"sound\": {\"asset\": "
+            "\"AudioClips/Fx/none\"}}}]}"),
+     "UI/Bad.json:2: object \"Bad/Box\", component Tests.Gadget, member \"sound\": no Engine.AudioClip at "
+     "\"AudioClips/Fx/none\""},
     {"member of a plain value",
      Around("{\"name\": \"Box\", \"components\": [{\"type\": \"Tests.Gadget\", \"members\": {\"reward\": {\"members\": "
             "{\"gold\": 1}}}}]}"),
@@ -128,6 +133,33 @@ TEST_F(ContentErrorTest, EachBadFileGivesItsOneErrorAndBuildsNothing)
         ASSERT_EQ(SceneManager::GetActiveScene()->rootCount(), 1);
         EXPECT_EQ(SceneManager::GetActiveScene()->GetRootGameObjects()[0], existing);
     }
+}
+
+TEST_F(ContentErrorTest, ACopyThatFailsWhileBuiltLeavesNothing)
+{
+    SetResourceText("UI/Strict.json", R"({"kind": "template", "root": {"name": "Strict",
+        "children": [{"name": "Inner", "components": [{"type": "Tests.Gadget", "members": {"label": "x", "strict": -1}}]}]}})");
+    SceneObject* existing = SceneObject::Create("Existing");
+    std::size_t objects = World::Get().objectCount();
+    auto original = Resources::LoadTemplate("UI/Strict");
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(Instantiate(original), nullptr);
+    EXPECT_TRUE(log().Contains(LogType::Error, "Cannot instantiate Strict: strict must not be negative"))
+        << Dump(log());
+    EXPECT_EQ(World::Get().objectCount(), objects);
+    Step();
+    EXPECT_TRUE(journal.empty()) << "nothing of it woke";
+    ASSERT_EQ(SceneManager::GetActiveScene()->rootCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->GetRootGameObjects()[0], existing);
+
+    SetResourceText("Scenes/Strict.json", R"({"kind": "scene", "objects": [{"name": "A"},
+        {"name": "B", "components": [{"type": "Tests.Gadget", "members": {"strict": -1}}]}]})");
+    Scene* before = SceneManager::GetActiveScene();
+    EXPECT_EQ(SceneManager::LoadScene("Strict", LoadSceneMode::Additive), nullptr);
+    EXPECT_EQ(SceneManager::GetSceneByName("Strict"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene(), before);
+    EXPECT_EQ(SceneObject::Find("A"), nullptr);
+    EXPECT_EQ(World::Get().objectCount(), objects);
 }
 
 TEST_F(ContentErrorTest, TheErrorNamesItsParts)

@@ -3,14 +3,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
@@ -57,10 +60,20 @@ public:
     Transform* anchor = nullptr;
     std::vector<Ref<Gadget>> friends;
     std::shared_ptr<Sprite> icon;
+    std::shared_ptr<AudioClip> sound;
+    std::shared_ptr<Template> effect;
     std::optional<int> limit;
 
     int Level() const { return level_; }
     void SetLevel(int level) { level_ = level; }
+    // A setter that refuses some values when the copy is built.
+    int Strict() const { return strict_; }
+    void SetStrict(int v)
+    {
+        if (v < 0)
+            throw std::invalid_argument("strict must not be negative");
+        strict_ = v;
+    }
 
     // What Awake saw.
     bool awoke = false;
@@ -87,13 +100,17 @@ public:
         b.Field("anchor", &Gadget::anchor);
         b.Field("friends", &Gadget::friends);
         b.Field("icon", &Gadget::icon);
+        b.Field("sound", &Gadget::sound);
+        b.Field("effect", &Gadget::effect);
         b.Field("limit", &Gadget::limit);
         b.Property("level", &Gadget::Level, &Gadget::SetLevel);
+        b.Property("strict", &Gadget::Strict, &Gadget::SetStrict);
         b.Property("awoke", [](const Gadget& g) { return g.awoke; });
     }
 
 private:
     int level_ = 1;
+    int strict_ = 0;
 };
 
 // Every object of a tree with its state and every readable member of its transform and components, one

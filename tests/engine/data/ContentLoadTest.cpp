@@ -154,6 +154,32 @@ TEST_F(ContentTest, NestedTemplatesTakeOverridesAndAddedParts)
     EXPECT_EQ(root->target.get(), yes->FindChild("Label"));
 }
 
+TEST_F(ContentTest, TemplatesRegisteredInCodeNestWithTheirRootsFields)
+{
+    Resources::RegisterTemplate("UI/Code/Star", [](SceneObject& root) {
+        root.AddComponent<Gadget>()->label = "code";
+        SceneObject::Create("Ray", &root);
+    });
+    SetResourceText("UI/Sky.json", R"({"kind": "template", "root": {"name": "Sky",
+        "children": [{"template": "UI/Code/Star", "name": "North", "active": false, "id": "north"}],
+        "components": [{"type": "Tests.Gadget", "members": {"target": {"ref": "north"}}}]}})");
+    SceneObject* sky = Instantiate(Resources::LoadTemplate("UI/Sky"));
+    ASSERT_NE(sky, nullptr) << Dump(log());
+    SceneObject* north = sky->FindChild("North");
+    ASSERT_NE(north, nullptr);
+    EXPECT_FALSE(north->activeSelf());
+    EXPECT_NE(north->FindChild("Ray"), nullptr);
+    EXPECT_EQ(north->GetComponent<Gadget>()->label, "code");
+    EXPECT_EQ(sky->GetComponent<Gadget>()->target.get(), north);
+
+    SetResourceText("UI/Sky.json", R"({"kind": "template", "root": {"name": "Sky",
+        "children": [{"template": "UI/Code/Star", "overrides": [{"path": "Ray", "active": false}]}]}})");
+    EXPECT_EQ(Resources::LoadTemplate("UI/Sky"), nullptr);
+    EXPECT_TRUE(log().Contains(LogType::Error, "UI/Sky.json:2: object \"Sky\": a template registered in code "
+                                               "(\"UI/Code/Star\") takes no \"overrides\""))
+        << Dump(log());
+}
+
 TEST_F(ContentTest, SceneFileLoadsByNameThroughTheSceneManager)
 {
     SetResourceText("Scenes/Playground.json", R"({"kind": "scene", "version": 1, "objects": [

@@ -172,6 +172,21 @@ TEST_F(CanvasTest, InputFieldBuiltInValidation)
     EXPECT_EQ(field->ProcessText("4"), 0);
 }
 
+TEST_F(CanvasTest, TypedTextReachesOnlyTheFocusedInputField)
+{
+    auto* focused = Box("Name", {0, 200}, {600, 100})->gameObject().AddComponent<Engine::UI::InputField>();
+    auto* other = Box("Other", {0, -200}, {600, 100})->gameObject().AddComponent<Engine::UI::InputField>();
+    focused->ActivateInputField();
+    Engine::Input::InjectText("Zoë");
+    Step();
+    EXPECT_EQ(focused->text(), "Zoë");
+    EXPECT_EQ(other->text(), "");
+    // Text is shown for one frame only.
+    Step();
+    EXPECT_EQ(focused->text(), "Zoë");
+    EXPECT_TRUE(Engine::Input::inputString().empty());
+}
+
 TEST_F(CanvasTest, ToggleGroupKeepsOneOnAndReportsCodeChanges)
 {
     auto* group = canvasObject->AddComponent<Engine::UI::ToggleGroup>();

@@ -17,7 +17,6 @@
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/CorvaneSplash.h"
 #include "foundation/core/RoutineRunner.h"
-#include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
 #include "game/flow/loading/LoadingTaskContainer.h"
 #include "game/flow/loading/tasks/ConfigLoggingLoadingTask.h"
@@ -170,7 +169,6 @@ protected:
                                             "task RandomRewardAnimation { group consecutive { } }\n");
         SetResourceText("Data/task-triggers-config", "<config><taskTriggers></taskTriggers></config>");
         ServiceWiring::Install();
-        MainScene::Register();
         Game::Testing::MakeUIScene();
         Engine::SceneObject* managers = Engine::SceneObject::Create("Managers");
         managers->AddComponent<Game::Utils::RoutineRunner>();

@@ -49,7 +49,23 @@ std::map<std::string, std::string>& Overrides()
     return overrides;
 }
 
+LoadSettingsLoadingTask::TriggersParserFactory& TriggersParser()
+{
+    static LoadSettingsLoadingTask::TriggersParserFactory factory;
+    return factory;
+}
+
 } // namespace
+
+const LoadSettingsLoadingTask::TriggersParserFactory& LoadSettingsLoadingTask::GetTriggersParser()
+{
+    return TriggersParser();
+}
+
+void LoadSettingsLoadingTask::SetTriggersParser(TriggersParserFactory factory)
+{
+    TriggersParser() = std::move(factory);
+}
 
 void LoadSettingsLoadingTask::SetOverride(const std::string& key, const std::string& value)
 {
@@ -124,8 +140,10 @@ Engine::Routine LoadSettingsLoadingTask::Update()
         RunParser(std::make_unique<Corvane::Tasks::Settings::TaskSettingsParser>(TASKS_PATH), TASKS_PATH);
     while (tasks.MoveNext())
         co_yield tasks.Current();
-    using TriggersParser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Corvane::Locks::MultipleUnlockDto>;
-    Engine::Routine triggers = RunParser(std::make_unique<TriggersParser>(TRIGGERS_PATH), TRIGGERS_PATH);
+    using LibraryParser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Corvane::Locks::MultipleUnlockDto>;
+    std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser> triggersParser =
+        TriggersParser() ? TriggersParser()(TRIGGERS_PATH) : std::make_unique<LibraryParser>(TRIGGERS_PATH);
+    Engine::Routine triggers = RunParser(std::move(triggersParser), TRIGGERS_PATH);
     while (triggers.MoveNext())
         co_yield triggers.Current();
     done = true;

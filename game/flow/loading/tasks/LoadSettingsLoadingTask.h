@@ -1,8 +1,14 @@
 #pragma once
 // Reads the settings files, then the task definitions and the task triggers, once per process.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "game/flow/loading/LoadingTask.h"
+
+namespace Corvane::Tasks::Settings {
+class ISettingsParser;
+}
 
 namespace Game::Loading::Tasks {
 
@@ -21,6 +27,12 @@ public:
     // Entries that win over the packaged files (the program's own options, such as the server address).
     static void SetOverride(const std::string& key, const std::string& value);
     static void ClearOverrides();
+    // Makes the task-triggers parser for a path; the game installs the one of its own lock elements
+    // (none: the library's lock elements).
+    using TriggersParserFactory =
+        std::function<std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(const std::string& path)>;
+    static void SetTriggersParser(TriggersParserFactory factory);
+    static const TriggersParserFactory& GetTriggersParser();
 };
 
 } // namespace Game::Loading::Tasks

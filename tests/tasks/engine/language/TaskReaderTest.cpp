@@ -48,6 +48,7 @@ TEST_F(TaskReaderTest, ErrorMessagesNameFileLineAndColumn)
 {
     SetResourceText("Data/self", "include \"Data/self\"");
     SetResourceText("Data/inc", "\n\ttask 7");
+    SetResourceText("Data/badvalue", "task B { }\ntask A { params { int a; Nope x = 1; } }");
     const std::string F = "Parse error at 'Data/task-config' ";
     struct Case
     {
@@ -88,11 +89,14 @@ TEST_F(TaskReaderTest, ErrorMessagesNameFileLineAndColumn)
         {"task A { group consecutive { Test.Scripted(a: 1.2.3) } }", F + "(1,50): ')' was expected."},
         // The one message without the file name.
         {"task A { group consecutive { Test.Scripted(a: 1) } }", "Parse error at (1,50): ';' was expected."},
-        // Value mapper errors carry no position.
-        {"task A { params { Vector3 v = \"1,2\"; } }", "Index was outside the bounds of the array."},
+        // Mended: the value mapper's errors keep their message and gain the value's position (the type's
+        // when there is no value).
+        {"task A { params { Vector3 v = \"1,2\"; } }", F + "(1,31): Index was outside the bounds of the array.."},
         {"task A { params { EaseFunction e = \"quadout\"; } }",
-         "The given key 'quadout' was not present in the dictionary."},
-        {"task A { params { Nope x; } }", "Type Nope not found."},
+         F + "(1,36): The given key 'quadout' was not present in the dictionary.."},
+        {"task A { params { Nope x; } }", F + "(1,19): Type Nope not found.."},
+        {"task A { params { int n = \"x\"; } }", F + "(1,27): Input string was not in a correct format.."},
+        {"include \"Data/badvalue\"", "Parse error at 'Data/badvalue' (2,35): Type Nope not found.."},
         // Errors inside an included text carry its path and its own positions.
         {"include \"Data/inc\"", "Parse error at 'Data/inc' (2,10): task identifier was expected."},
         // Mended: these were accepted or silently dropped.

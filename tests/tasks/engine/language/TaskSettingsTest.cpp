@@ -64,6 +64,7 @@ TEST_F(TaskSettingsTest, RoutineReportsProgressAndYieldsOnce)
 TEST_F(TaskSettingsTest, LoadingFailuresLeaveTheRegistryEmpty)
 {
     SetResourceText("Data/dup", "task A { }");
+    SetResourceText("Data/derived", "\ntask C override Z { }");
     struct Case
     {
         std::string text;
@@ -72,12 +73,16 @@ TEST_F(TaskSettingsTest, LoadingFailuresLeaveTheRegistryEmpty)
     const std::vector<Case> cases = {
         {"task A { } task A { }", "An item with the same key has already been added. Key: A"},
         {"task A { } include \"Data/dup\"", "An item with the same key has already been added. Key: A"},
-        {"task B override A { }", "Overridden task 'A' does not exist."},
+        // Mended: the override errors name the place of the override, as the reading errors do.
+        {"task B override A { }", "Parse error at 'Data/task-config' (1,17): Overridden task 'A' does not exist.."},
         {"task A { } task B override A { group consecutive { } }",
-         "Derived task 'B' mustn't have defined a main subtask."},
+         "Parse error at 'Data/task-config' (1,28): Derived task 'B' mustn't have defined a main subtask.."},
+        {"task A { } include \"Data/derived\"",
+         "Parse error at 'Data/derived' (2,17): Overridden task 'Z' does not exist.."},
         // Mended: a base read later is not complete when its derived task is; that is an error now.
         {"task A { group consecutive { } } task C override B { } task B override A { }",
-         "Overridden task 'B' must be defined before its derived task 'C'."},
+         "Parse error at 'Data/task-config' (1,50): Overridden task 'B' must be defined before its derived task "
+         "'C'.."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LoadError(c.text), c.message) << c.text;

@@ -1,0 +1,127 @@
+#include "tasks/library/game/GameFlowAdapters.h"
+
+#include "game/constructor/GameVoxelConstructor.h"
+#include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
+#include "game/flow/map/IMapScroll.h"
+#include "game/flow/states/GameLogic.h"
+#include "game/flow/states/GameStateGamePlay.h"
+#include "game/flow/states/GameStateMain.h"
+#include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
+#include "tasks/library/locks/GameLocks.h"
+
+namespace Game::Tasks {
+
+namespace {
+
+// The map scroll of the Main state: the library's operations when the map offers them, else the ones
+// the flow's interface has.
+class MapScrollAdapter : public IMapScroll
+{
+public:
+    void Bind(Map::IMapScroll* scroll) { scroll_ = scroll; }
+    void ScrollToStage(int islandNumber, int stageNumber, float duration) override
+    {
+        if (auto* full = dynamic_cast<IMapScroll*>(scroll_)) {
+            full->ScrollToStage(islandNumber, stageNumber, duration);
+        }
+    }
+    void AnimateCompletedStages() override
+    {
+        if (auto* full = dynamic_cast<IMapScroll*>(scroll_)) {
+            full->AnimateCompletedStages();
+        }
+    }
+    void AnimateActivatedStages() override
+    {
+        if (scroll_) {
+            scroll_->AnimateActivatedStages();
+        }
+    }
+
+private:
+    Map::IMapScroll* scroll_ = nullptr;
+};
+
+class ConstructorAdapter : public IGameVoxelConstructor
+{
+public:
+    void Bind(Logic::IGameVoxelConstructor* c) { constructor_ = c; }
+    void ResumeGame() override { constructor_->ResumeGame(); }
+    void StopGame() override { constructor_->StopGame(); }
+    void ShowNextPlatform() override
+    {
+        if (auto* game = dynamic_cast<Logic::Gameplay::Constructor::GameVoxelConstructor*>(constructor_)) {
+            game->ShowNextPlatform();
+        }
+    }
+
+private:
+    Logic::IGameVoxelConstructor* constructor_ = nullptr;
+};
+
+class GameLogicAdapter : public IGameLogic, public IGameStateMain, public IGameStateGamePlay
+{
+public:
+    GameState State() const override
+    {
+        auto* logic = Logic::GameLogic::IsReady() ? Logic::GameLogic::Instance() : nullptr;
+        return logic ? static_cast<GameState>(logic->State()) : GameState::Loading;
+    }
+    IGameStateMain* GetGameStateMain() override
+    {
+        main_ = Logic::GameLogic::IsReady() ? Logic::GameLogic::GetGameStateMain() : nullptr;
+        return main_ ? this : nullptr;
+    }
+    IGameStateGamePlay* GetGameStateGamePlay() override
+    {
+        gameplay_ = Logic::GameLogic::IsReady() ? Logic::GameLogic::GetGameStateGamePlay() : nullptr;
+        return gameplay_ ? this : nullptr;
+    }
+    IMapScroll* MapScroll() override
+    {
+        Map::IMapScroll* scroll = main_ ? main_->MapScroll() : nullptr;
+        scroll_.Bind(scroll);
+        return scroll ? &scroll_ : nullptr;
+    }
+    bool PostChallengeActionsStarted() const override { return main_ && main_->PostChallengeActionsStarted(); }
+    bool PostChallengeActionsFinished() const override { return main_ && main_->PostChallengeActionsFinished(); }
+    void PlayTutorialLevel(const std::string& tutorialId, const std::string& bluePrintId,
+                           const std::string& version) override
+    {
+        if (main_) {
+            main_->PlayTutorialLevel(tutorialId, bluePrintId, version);
+        }
+    }
+    IGameVoxelConstructor* Constructor() override
+    {
+        Logic::IGameVoxelConstructor* c = gameplay_ ? gameplay_->Constructor() : nullptr;
+        constructor_.Bind(c);
+        return c ? &constructor_ : nullptr;
+    }
+
+private:
+    Logic::GameStateMain* main_ = nullptr;
+    Logic::GameStateGamePlay* gameplay_ = nullptr;
+    MapScrollAdapter scroll_;
+    ConstructorAdapter constructor_;
+};
+
+} // namespace
+
+std::shared_ptr<IGameLogic> MakeGameLogicAdapter()
+{
+    return std::make_shared<GameLogicAdapter>();
+}
+
+void InstallGameBindings()
+{
+    if (!GameServices::gameLogic) {
+        GameServices::gameLogic = MakeGameLogicAdapter();
+    }
+    Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& file) {
+        return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(
+            std::make_unique<Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>>(file));
+    });
+}
+
+} // namespace Game::Tasks
