@@ -11,10 +11,11 @@
 #include "engine/render/WorldTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "presentation/localization/GameLocalizationManager.h"
+#include "presentation/localization/LocalizationConfig.h"
+#include "presentation/localization/LocalizationManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/commands/ClientServices.h"
 #include "tests/game/support/UIScene.h"
-#include "tests/presentation/localization/LocalizationTestScene.h"
 
 namespace Game::Testing {
 
@@ -32,11 +33,14 @@ inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events)
         Engine::RegisterWorldTypes(registry);
     Game::UI::RegisterTypes(registry);
     Engine::Application::SetSystemLanguage("English");
-    LocalizationTestScene::Load(
-        [](Corvane::Localization::LocalizationConfig& c) {
-            Game::Localization::GameLocalizationManager::SetupConfig(c);
-        },
-        [](Engine::SceneObject& o) { o.AddComponent<Game::Localization::GameLocalizationManager>(); });
+    // Made inactive and woken together, beside whatever the test has built already.
+    Engine::SceneObject* texts = Engine::SceneObject::Create("Localization");
+    texts->SetActive(false);
+    Game::Localization::GameLocalizationManager::SetupConfig(
+        *texts->AddComponent<Corvane::Localization::LocalizationConfig>());
+    texts->AddComponent<Corvane::Localization::LocalizationManager>();
+    texts->AddComponent<Game::Localization::GameLocalizationManager>();
+    texts->SetActive(true);
     Engine::SceneObject::Create("Sound")->AddComponent<Corvane::Sound::SoundManager>();
     Game::Api::Commands::ClientServices::SetAnalytics(
         [&events](const std::string& name, const std::map<std::string, std::string>& data) {
