@@ -26,7 +26,8 @@ struct SentEvent
 };
 
 // Call from SetUp after the headless engine is up; the events land in the given list.
-inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events)
+inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events,
+                                                std::vector<Corvane::Localization::Language> moreLanguages = {})
 {
     auto& registry = Engine::Reflect::Registry::Instance();
     if (!registry.Find("Engine.Animator"))
@@ -36,8 +37,10 @@ inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events)
     // Made inactive and woken together, beside whatever the test has built already.
     Engine::SceneObject* texts = Engine::SceneObject::Create("Localization");
     texts->SetActive(false);
-    Game::Localization::GameLocalizationManager::SetupConfig(
-        *texts->AddComponent<Corvane::Localization::LocalizationConfig>());
+    auto* config = texts->AddComponent<Corvane::Localization::LocalizationConfig>();
+    Game::Localization::GameLocalizationManager::SetupConfig(*config);
+    for (auto lang : moreLanguages)
+        config->EnableLanguage(lang);
     texts->AddComponent<Corvane::Localization::LocalizationManager>();
     texts->AddComponent<Game::Localization::GameLocalizationManager>();
     texts->SetActive(true);
