@@ -21,6 +21,7 @@
 #include "engine/render/WorldTypes.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/constructor/ConstructorWiring.h"
 #include "game/flow/FlowTypes.h"
 #include "game/flow/MainScene.h"
@@ -34,9 +35,7 @@
 #include "server/http/IHttpRequest.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
-#include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/library/LibraryTypes.h"
-#include "tasks/library/locks/GameLocks.h"
 #include "tasks/library/game/GameFlowAdapters.h"
 #include "tasks/library/game/GameServices.h"
 
@@ -162,6 +161,8 @@ void GameProgram::RegisterTypes()
     Game::Tasks::GameServices::showInternalRatePopup = [](const std::string& promptId) {
         Game::UI::InternalRateAskPopup::Show(promptId, nullptr);
     };
+    // The construction game's components, which its template files name.
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
 
 GameProgram::GameProgram(ProgramOptions o) : options(std::move(o)) {}
@@ -200,6 +201,10 @@ bool GameProgram::Start(std::ostream& err)
         try {
             embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
             serverUrl = embedded->Url();
+            if (!embedded->SetAside().empty())
+                Engine::Debug::LogWarning("The local game server's database " + serverOptions.databasePath +
+                                          " could not be read; it was kept as " + embedded->SetAside() +
+                                          " and a new one was started");
         } catch (const std::exception& e) {
             err << "cannot start the local game server: " << e.what() << "\n";
             return false;
@@ -210,11 +215,6 @@ bool GameProgram::Start(std::ostream& err)
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
     Logic::Gameplay::Constructor::ConstructorWiring::Install();
-    // The game's lock elements in the triggers file (its trigger manager is in the Main scene's data).
-    Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& path) {
-        using Parser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>;
-        return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(std::make_unique<Parser>(path));
-    });
 
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);
     const char* shown = Engine::FrontEnd::ModeName(frontEnd->Start());

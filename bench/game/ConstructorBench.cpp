@@ -16,14 +16,22 @@
 #include "engine/log/Debug.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/scene/InputManager.h"
-#include "game/constructor/ConstructorTemplates.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/constructor/menu/VoxelColorsMenu.h"
+#include "game/constructor/ui/GamePlayScreenParameters.h"
+#include "game/screens/ScreenTypes.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/challenges/ChallengeDefinition.h"
 #include "player/challenges/TimeLimitRule.h"
+#include "presentation/ui/UIManager.h"
+#include "presentation/ui/UIManagerFactory.h"
 #include "tasks/engine/language/TaskSettings.h"
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskManager.h"
@@ -55,15 +63,28 @@ void Setup()
         once = true;
         auto& registry = Engine::Reflect::Registry::Instance();
         Engine::RegisterTypes(registry);
+        Engine::RegisterWorldTypes(registry);
         Corvane::Tasks::RegisterTypes(registry);
+        Game::UI::RegisterTypes(registry);
+        Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
         Engine::Debug::unityLogger().filterLogType = Engine::LogType::Error;
     }
     Engine::Application::ResetWorld();
     Engine::Resources::SetRoot((std::filesystem::path(GAME_SOURCE_DIR) / "assets").string());
-    Game::Logic::Gameplay::Constructor::ConstructorTemplates::Register();
     Engine::SceneObject::Create("Input")->AddComponent<Game::Inputs::InputManager>();
     Game::Inputs::InputManager::Instance();
     Engine::SceneObject::Create("Tasks")->AddComponent<Corvane::Tasks::TaskManager>();
+    // The interface: a canvas, the factory and the UI manager.
+    Engine::SceneObject* canvas = Engine::UI::RectTransform::CreateObject("Canvas");
+    canvas->AddComponent<Engine::UI::Canvas>();
+    Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+    Engine::SceneObject::Create("Factory")->AddComponent<Corvane::UI::UIManagerFactory>();
+    Engine::SceneObject* managerObject = Engine::UI::RectTransform::CreateObject("UIManager", canvas);
+    managerObject->SetActive(false);
+    auto* manager = managerObject->AddComponent<Corvane::UI::UIManager>();
+    manager->popupsContainer = static_cast<Engine::UI::RectTransform*>(
+        &Engine::UI::RectTransform::CreateObject("Popups", canvas)->transform());
+    managerObject->SetActive(true);
     Corvane::Tasks::Settings::TaskSettings::Instance().Clear();
     Engine::Resources::SetOverlayText("Data/bench-tasks", R"(
         task SetInputEnabled { params { bool enable = true; } group consecutive { } }
@@ -131,7 +152,11 @@ GameVoxelConstructor* Start(const std::shared_ptr<BlueprintDefinition>& blueprin
     while (!constructor->ReadyToStartPlaying())
         Engine::Application::Tick(1.0f / 60.0f);
     constructor->ReadyToStartPlaying(false);
-    constructor->StartGame(nullptr);
+    auto parameters = std::make_shared<Game::UI::GamePlayScreenParameters>(constructor->RulesManager(), nullptr,
+                                                                           nullptr, nullptr, nullptr);
+    Corvane::UI::UIScreen* screen = Corvane::UI::UIManager::Instance()->ShowScreen(
+        "GameplayScreen", parameters, Corvane::UI::UIScreenShowMode::ClosePrevious);
+    constructor->StartGame(screen);
     Engine::Application::Tick(1.0f / 60.0f);
     return constructor;
 }

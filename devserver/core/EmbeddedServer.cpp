@@ -1,14 +1,48 @@
 #include "devserver/core/EmbeddedServer.h"
 
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 #include "devserver/core/HttpListener.h"
 
 namespace Devserver {
 
+std::string EmbeddedServer::SetAsideDatabase(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    for (int n = 1;; ++n) {
+        std::string aside = path + ".corrupt." + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec) || fs::exists(aside + "-shm", ec))
+            continue;
+        fs::rename(path, aside, ec);
+        if (ec)
+            throw StoreError("cannot set the database " + path + " aside: " + ec.message());
+        for (const char* suffix : {"-wal", "-shm"})
+            if (fs::exists(path + suffix, ec))
+                fs::rename(path + suffix, aside + suffix, ec);
+        return aside;
+    }
+}
+
+std::unique_ptr<Server> EmbeddedServer::OpenServer(ServerOptions options, std::string& setAside)
+{
+    try {
+        return std::make_unique<Server>(options);
+    } catch (const StoreError& error) {
+        if (!error.Corrupt() || options.databasePath == ":memory:")
+            throw;
+        setAside = SetAsideDatabase(options.databasePath);
+        if (options.log)
+            options.log("The database " + options.databasePath + " cannot be read (" + error.what() +
+                        "); it was kept as " + setAside + " and a new one was started");
+        return std::make_unique<Server>(std::move(options));
+    }
+}
+
 EmbeddedServer::EmbeddedServer(ServerOptions options, int port)
-    : server_(std::make_unique<Server>(std::move(options))), listener_(std::make_unique<HttpListener>(*server_))
+    : server_(OpenServer(std::move(options), setAside_)), listener_(std::make_unique<HttpListener>(*server_))
 {
     port_ = listener_->Bind(port);
     thread_ = std::thread([this] {

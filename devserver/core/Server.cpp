@@ -258,7 +258,8 @@ void Server::Log(const std::string& line) const
 
 void Server::LogRequest(const std::string& method, const std::string& path, int status) const
 {
-    Log(method + " " + path + " " + std::to_string(status));
+    // The query never reaches the log; a token put in the path is masked wherever it stands.
+    Log(method + " " + MaskTokens(path) + " " + std::to_string(status));
 }
 
 Response Server::Handle(const Request& request, int64_t nowMs)

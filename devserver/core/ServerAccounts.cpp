@@ -12,7 +12,7 @@ using nlohmann::json;
 
 std::string Server::Credentials(Context& context, const std::string& userId)
 {
-    std::string token = RandomText(40);
+    std::string token = RandomText(kTokenLength);
     context.store->AddToken(Sha256::Hex(token), userId);
     return token;
 }

@@ -1,6 +1,7 @@
 #include "devserver/core/ServerSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <random>
 
@@ -138,6 +139,26 @@ std::vector<std::string> SplitPath(const std::string& path)
         start = end + 1;
     }
     return segments;
+}
+
+std::string MaskTokens(const std::string& text)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() && std::isalnum(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end - i >= kTokenLength) {
+            out += "***";
+        } else {
+            out.append(text, i, end - i);
+        }
+        if (end < text.size())
+            out.push_back(text[end]);
+        i = end + 1;
+    }
+    return out;
 }
 
 std::string RandomText(size_t length)

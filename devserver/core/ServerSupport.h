@@ -55,6 +55,10 @@ std::optional<int64_t> ParseInt(const std::string& text);
 int64_t IntField(const nlohmann::json& body, const char* key);
 std::vector<std::string> SplitPath(const std::string& path);
 std::string RandomText(size_t length);
+// Access tokens are this many letters and digits.
+constexpr size_t kTokenLength = 40;
+// The text with every run of letters and digits as long as a token replaced by "***".
+std::string MaskTokens(const std::string& text);
 int64_t FloorDiv(int64_t a, int64_t b);
 nlohmann::json Effect(const char* id, nlohmann::json properties);
 nlohmann::json Quantity(int64_t quantity);

@@ -87,6 +87,13 @@ Store::Store(const std::string& path, WalHook walHook) : walHook_(std::move(walH
              "NULL, time INTEGER NOT NULL, PRIMARY KEY(market, transaction_id))");
         Exec("CREATE TABLE IF NOT EXISTS devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, "
              "notification_token TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(user_id, device_id))");
+    } catch (const StoreError& error) {
+        int code = sqlite3_errcode(db_) & 0xff;
+        for (auto& [sql, stmt] : statements_)
+            sqlite3_finalize(stmt);
+        sqlite3_close(db_);
+        throw StoreError("the database " + path + " cannot be used (" + error.what() + ")",
+                         code == SQLITE_NOTADB || code == SQLITE_CORRUPT);
     } catch (...) {
         for (auto& [sql, stmt] : statements_)
             sqlite3_finalize(stmt);

@@ -20,6 +20,12 @@ class StoreError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+    StoreError(const std::string& message, bool corrupt) : std::runtime_error(message), corrupt_(corrupt) {}
+    // The file is there but is no database, or a damaged one.
+    bool Corrupt() const { return corrupt_; }
+
+private:
+    bool corrupt_ = false;
 };
 
 struct StoredReply

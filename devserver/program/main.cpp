@@ -11,6 +11,7 @@
 
 #include "devserver/core/HttpListener.h"
 #include "devserver/core/Server.h"
+#include "devserver/core/Store.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ int main(int argc, char** argv)
         // Wake the watcher if the listener stopped on its own.
         pthread_kill(watcher.native_handle(), SIGTERM);
         watcher.join();
+    } catch (const Devserver::StoreError& error) {
+        // The standalone server never touches a database it cannot read.
+        std::cerr << "devserver: " << error.what() << (error.Corrupt() ? "; the file was left as it is" : "")
+                  << "\n";
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << "devserver: " << error.what() << "\n";
         return 1;

@@ -4,6 +4,7 @@
 #include <typeindex>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteAtlas.h"
@@ -41,6 +42,13 @@ std::shared_ptr<void> AssetPaths::LoadAtlasSprite(const std::string& atlasPath, 
         it = it->second.held.expired() ? m.erase(it) : std::next(it);
     m[sprite.get()] = AtlasSprite{sprite, Source{atlasPath, spriteName}};
     return sprite;
+}
+
+bool AssetPaths::IsStandIn(const std::shared_ptr<void>& asset, const Reflect::TypeInfo& type)
+{
+    if (!asset || !type.CppType() || *type.CppType() != std::type_index(typeid(AudioClip)))
+        return false;
+    return static_cast<const AudioClip*>(asset.get())->isStandIn();
 }
 
 std::optional<AssetPaths::Source> AssetPaths::Find(const void* asset)

@@ -23,6 +23,8 @@ public:
     // The atlas is handed out too, for the caller to hold while it uses the sprite.
     static std::shared_ptr<void> LoadAtlasSprite(const std::string& atlasPath, const std::string& spriteName,
                                                  const Reflect::TypeInfo& type, std::shared_ptr<void>* atlasOut);
+    // Whether a loaded asset only stands in for a missing file (a silent clip for a missing sound).
+    static bool IsStandIn(const std::shared_ptr<void>& asset, const Reflect::TypeInfo& type);
     // Where a loaded asset came from, if it was loaded by path and is still held.
     static std::optional<Source> Find(const void* asset);
 };

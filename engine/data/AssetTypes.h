@@ -1,8 +1,7 @@
 #pragma once
 // Registers the asset types that components hold and data files name by resource path ("Engine.Sprite",
 // "Engine.Texture2D", "Engine.Material", "Engine.SpriteAtlas", "Engine.Font", "Engine.AudioClip",
-// "Engine.AnimatorController", "Engine.Template", "Engine.TextAsset"), and the font loader when there is
-// none yet (a ".ttf"/".otf" file, or a font data file of metrics). Safe to call again.
+// "Engine.AnimatorController", "Engine.Template", "Engine.TextAsset"). Safe to call again.
 namespace Engine::Reflect {
 class Registry;
 }

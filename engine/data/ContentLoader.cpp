@@ -817,7 +817,7 @@ private:
                 Wrong(h, "no sprite \"" + sprite->get<std::string>() + "\" in an atlas at \"" + path + "\"");
         } else {
             asset = Resources::LoadErased(*t.CppType(), path);
-            if (!asset)
+            if (!asset || AssetPaths::IsStandIn(asset, t))
                 Wrong(h, "no " + t.FullName() + " at \"" + path + "\"");
         }
         return Constant(Value(Reflect::ObjectRef{asset, &t, *t.CppType()}));

@@ -564,7 +564,11 @@ private:
         // A new copy that never wakes, to compare with.
         SceneObject* fresh = SceneObject::Create(t->name());
         prototypeObjects_.push_back(fresh);
-        t->plan()->Build(fresh);
+        try {
+            t->plan()->Build(fresh);
+        } catch (const std::exception&) {
+            return std::nullopt; // the template cannot be built now: the instance is written in full
+        }
         InstanceOut out;
         if (!Diff(o, *fresh, o, *fresh, "", true, out, root))
             return std::nullopt;

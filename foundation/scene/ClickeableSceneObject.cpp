@@ -8,7 +8,9 @@ using Game::Inputs::InputManager;
 
 void ClickeableSceneObject::Awake()
 {
-    inputManager = InputManager::Instance();
+    // Without a manager yet, the first press looks again.
+    if (InputManager::IsAvailable())
+        inputManager = InputManager::Instance();
 }
 
 InputManager* ClickeableSceneObject::Manager()

@@ -1,7 +1,8 @@
 #include "game/constructor/ConstructorWiring.h"
 
 #include "engine/core/Component.h"
-#include "game/constructor/ConstructorTemplates.h"
+#include "engine/reflect/Registry.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/constructor/IGameCameraController.h"
 #include "game/constructor/menu/VoxelColorsMenu.h"
@@ -81,7 +82,8 @@ public:
 
 void ConstructorWiring::Install()
 {
-    ConstructorTemplates::Register();
+    // Its templates are data files that name these types.
+    RegisterTypes(Engine::Reflect::Registry::Instance());
     auto& services = GameData::ChallengeServices::Current();
     services.ShowWinStagePopup = Opener(UI::WinStagePopup::POPUP_NAME);
     services.ShowWinRandomPopup = Opener(UI::WinRandomPopup::POPUP_NAME);

@@ -1,6 +1,6 @@
 #pragma once
-// Installs what the construction game offers the layers below: its templates, and the win popups
-// the challenge definitions open.
+// Installs what the construction game offers the layers around it: its component types (its templates
+// are data files), the GamePlay state's parts, the gameplay facade's host and the win popups.
 namespace Game::Logic::Gameplay::Constructor {
 
 class ConstructorWiring

@@ -372,13 +372,26 @@ void GameVoxelConstructor::StartWaitAndShowHud(float delay)
 
 void GameVoxelConstructor::SetGameplayScreen(Corvane::UI::UIScreen* screen)
 {
-    gameplayScreen = dynamic_cast<UI::GameplayScreen*>(screen);
+    if (auto* gameplay = dynamic_cast<UI::GameplayScreen*>(screen))
+        gameplayScreen = gameplay;
+    // A start asked for before there was a screen goes on now.
+    if (startPending && gameplayScreen) {
+        startPending = false;
+        StartGame(gameplayScreen.get());
+    }
 }
 
 void GameVoxelConstructor::StartGame(Corvane::UI::UIScreen* screen)
 {
-    SetGameplayScreen(screen);
-    if (!gameStateData || gameStateData->State == GameplayState::Paused)
+    if (auto* gameplay = dynamic_cast<UI::GameplayScreen*>(screen))
+        gameplayScreen = gameplay;
+    // Play needs its screen and its voxels: without them the start waits for the screen.
+    if (!gameplayScreen || !gameStateData) {
+        startPending = true;
+        return;
+    }
+    startPending = false;
+    if (gameStateData->State == GameplayState::Paused)
         return;
     ChangeState(GameplayState::Starting);
     ResumeGame();

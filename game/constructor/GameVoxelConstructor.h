@@ -67,7 +67,8 @@ public:
 
     void UpdateGame() override;
     Engine::Routine WaitAndShowHud(float delay);
-    // The screen is the gameplay screen the state showed.
+    // The screen is the gameplay screen the state showed; a start without one waits until the screen is
+    // handed over.
     void StartGame(Corvane::UI::UIScreen* screen) override;
     void StartWaitAndShowHud(float delay) override;
     void ResumeGame() override;
@@ -179,6 +180,7 @@ private:
     bool endDecided = false;
     bool finishCalled = false;
     bool refused = false;
+    bool startPending = false;
     Engine::RoutineHandle pendingResume;
     // Floor pieces by x and z of the slot above them.
     std::vector<Engine::Ref<FloorVoxelController>> floorIndex;

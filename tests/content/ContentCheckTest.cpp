@@ -52,8 +52,7 @@ TEST_F(ContentCheckTest, PlantedBrokenCopiesAreListed)
     // template that is missing.
     Write(copy / "UI/Popups/BrokenMember.json", Replaced(popup, "\"messageText\"", "\"messageTxt\""));
     Write(copy / "UI/Popups/BrokenPath.json", Replaced(popup, "\"Box/Message\"", "\"Box/Mesage\""));
-    Write(copy / "UI/Popups/BrokenAsset.json",
-          Replaced(popup, "\"UI/Frames/Panel\"", "\"UI/Frames/none\""));
+    Write(copy / "UI/Popups/BrokenAsset.json", Replaced(popup, "\"UI/Frames/Panel\"", "\"UI/Frames/none\""));
     Write(copy / "Scenes/Broken.json", R"({"kind": "scene", "objects": [{"template": "UI/Popups/Gone"}]})");
     Engine::Resources::SetRoot(copy.string());
 

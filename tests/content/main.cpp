@@ -4,6 +4,7 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv)
     Game::UI::RegisterTypes(registry);
     Game::Tasks::RegisterTypes(registry);
     Game::Logic::RegisterTypes(registry);
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }

@@ -39,5 +39,32 @@ TEST(RequestLog, NamesTheRequestButNoSecret)
     }
 }
 
+TEST(RequestLog, MasksATokenWhereverItStandsInThePath)
+{
+    std::vector<std::string> lines;
+    Devserver::ServerOptions options = Options(true);
+    options.log = [&](const std::string& line) { lines.push_back(line); };
+    Devserver::Server server(options);
+    int64_t now = kStart;
+    Player player(server, now);
+    player.SignUp();
+    const std::string targets[] = {
+        "/users/" + player.token + "/state?access_token=" + player.token,
+        "/users/" + player.userId + "/state/" + player.token,
+        "/users/" + player.userId + "/preferences/key-" + player.token + "?access_token=" + player.token,
+        "/" + player.token,
+    };
+    for (const std::string& target : targets)
+        server.Handle(Devserver::Request::FromTarget("GET", target), now);
+    ASSERT_EQ(lines.size(), 5u);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.find(player.token), std::string::npos);
+    }
+    EXPECT_EQ(lines[1], "GET /users/***/state 401");
+    EXPECT_EQ(lines[2], "GET /users/" + player.userId + "/state/*** 401");
+    EXPECT_EQ(lines[4], "GET /*** 404");
+}
+
 } // namespace
 } // namespace DevserverTests

@@ -1,10 +1,13 @@
 // Players survive a restart of the server on a file database.
 #include "ServerFixture.h"
 
+#include "devserver/core/EmbeddedServer.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace DevserverTests {
@@ -24,6 +27,12 @@ protected:
         db = (folder / "players.db").string();
     }
     void TearDown() override { fs::remove_all(folder); }
+
+    static std::string ReadAll(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
     fs::path folder;
     std::string db;
@@ -106,10 +115,66 @@ TEST_F(Persistence, UnreadableStoredPlayerIsNotOverwritten)
 TEST_F(Persistence, UnusableDatabaseIsAClearError)
 {
     EXPECT_THROW(Devserver::Server(Options(false, (folder / "missing" / "x.db").string())), Devserver::StoreError);
+    const std::string junk(4096, 'j');
     {
-        std::ofstream(folder / "junk.db") << std::string(4096, 'j');
+        std::ofstream(folder / "junk.db") << junk;
     }
-    EXPECT_THROW(Devserver::Server(Options(false, (folder / "junk.db").string())), Devserver::StoreError);
+    try {
+        Devserver::Server server(Options(false, (folder / "junk.db").string()));
+        ADD_FAILURE() << "a file that is no database was opened";
+    } catch (const Devserver::StoreError& error) {
+        EXPECT_TRUE(error.Corrupt());
+        EXPECT_NE(std::string(error.what()).find((folder / "junk.db").string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(ReadAll(folder / "junk.db"), junk);
+}
+
+TEST_F(Persistence, TheProgramRefusesACorruptDatabaseNamingItAndLeavesItAlone)
+{
+    const std::string junk(4096, 'j');
+    std::ofstream(folder / "junk.db") << junk;
+    std::string out = (folder / "out.txt").string();
+    std::string command =
+        std::string(DEVSERVER_PROGRAM) + " --port 0 --db '" + (folder / "junk.db").string() + "' > '" + out + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string said = ReadAll(out);
+    EXPECT_NE(said.find("devserver: the database " + (folder / "junk.db").string() + " cannot be used"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("left as it is"), std::string::npos) << said;
+    EXPECT_EQ(ReadAll(folder / "junk.db"), junk);
+}
+
+TEST_F(Persistence, TheEmbeddedServerSetsACorruptDatabaseAsideNumberedAndStartsFresh)
+{
+    std::vector<std::string> lines;
+    Devserver::ServerOptions options = Options(false, db);
+    options.log = [&](const std::string& line) { lines.push_back(line); };
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        const std::string junk(4096, static_cast<char>('a' + n));
+        {
+            std::ofstream(db, std::ios::trunc) << junk;
+        }
+        Devserver::EmbeddedServer embedded(options, 0);
+        EXPECT_EQ(embedded.SetAside(), db + ".corrupt." + std::to_string(n));
+        EXPECT_EQ(ReadAll(embedded.SetAside()), junk);
+        // The earlier copy is still there, untouched.
+        if (n == 2) {
+            EXPECT_EQ(ReadAll(db + ".corrupt.1"), std::string(4096, 'b'));
+        }
+        auto answer = embedded.Core().Handle(Devserver::Request::FromTarget("POST", "/signup/guest", {}, "{}"), now);
+        EXPECT_EQ(answer.status, 200);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.front().find("kept as " + embedded.SetAside()), std::string::npos) << lines.front();
+        lines.clear();
+        embedded.Stop();
+    }
+    // A readable database is opened as it is.
+    Devserver::EmbeddedServer again(options, 0);
+    EXPECT_TRUE(again.SetAside().empty());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/WorldTypes.h"
+#include "game/constructor/ConstructorTypes.h"
 #include "foundation/xml/XmlAttribute.h"
 #include "game/flow/FlowTypes.h"
 #include "game/screens/ScreenTypes.h"
@@ -16,7 +18,9 @@ int main(int argc, char** argv)
     Corvane::Xml::RegisterTypes(registry);
     Corvane::Tasks::RegisterTypes(registry);
     Corvane::TaskTriggers::RegisterTypes(registry);
+    Engine::RegisterWorldTypes(registry);
     Game::UI::RegisterTypes(registry);
     Game::Logic::RegisterTypes(registry);
+    Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
     return RUN_ALL_TESTS();
 }

@@ -23,6 +23,8 @@ void WinRandomPopup::OnPopupAwake()
         });
     if (auto* blocker = LoaderBlockGO.get())
         blocker->SetActive(false);
+    if (exceptionalGlow && exceptionalUI.empty())
+        exceptionalUI.push_back(exceptionalGlow);
 }
 
 void WinRandomPopup::onContinue()

@@ -27,6 +27,8 @@ public:
     Engine::Ref<Engine::UI::Image> prizeCapsuleImg;
     Engine::Ref<Engine::SceneObject> TextCapsuleNotWon;
     std::vector<Engine::Ref<Engine::SceneObject>> exceptionalUI;
+    // The template's exceptional-only object, added to exceptionalUI when the popup wakes.
+    Engine::Ref<Engine::SceneObject> exceptionalGlow;
 
 private:
     bool capsuleWon = false;

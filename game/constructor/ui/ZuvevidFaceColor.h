@@ -18,6 +18,8 @@ public:
     std::string TypeName() const override { return "ZuvevidFaceColor"; }
     // The paused colour while paused, white otherwise.
     void SetColor(bool isPaused, const Engine::Color& pausedColor);
+    // Without parts given, every image of the face is a part.
+    void Awake() override;
 
     std::vector<Engine::Ref<Engine::UI::Image>> faceParts;
 };

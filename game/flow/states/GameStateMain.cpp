@@ -13,6 +13,7 @@
 #include "game/flow/FlowTasks.h"
 #include "game/flow/ScreenContracts.h"
 #include "game/flow/map/IMapScroll.h"
+#include "game/flow/map/ModelPlacing.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlayParamters.h"
 #include "game/screens/popups/MessagePopup.h"
@@ -143,6 +144,8 @@ void GameStateMain::MapCreated()
 
 void GameStateMain::OnExitState()
 {
+    // The model in hand and the chosen spot do not outlive the map.
+    Map::ModelPlacing::Instance().Clear();
     if (cheatHelper) {
         cheatHelper->Destroy();
         cheatHelper.reset();

@@ -46,6 +46,13 @@ void MiniMap::Awake()
     plat01Tgl = ToggleOf(gameObject(), "plat1");
     plat10Tgl = ToggleOf(gameObject(), "plat2");
     plat11Tgl = ToggleOf(gameObject(), "plat3");
+    Engine::Ref<MiniMap> self(this);
+    for (auto* toggle : {plat00Tgl.get(), plat01Tgl.get(), plat10Tgl.get(), plat11Tgl.get()})
+        if (toggle)
+            toggle->onValueChanged.Add([self](bool on) {
+                if (auto* map = self.get(); map && on)
+                    map->OnPlatformSelected();
+            });
     Show(plat10Tgl, w > 1);
     Show(plat01Tgl, d > 1);
     Show(plat11Tgl, w > 1 && d > 1);

@@ -136,7 +136,8 @@ bool ComponentTypes::IsOf(const ::Engine::Component& component, const TypeInfo& 
         if (!c->IsAlive()) {
             continue;
         }
-        const TypeInfo* own = Registry::Instance().Find(std::type_index(typeid(*c)));
+        const ::Engine::Component& component = *c;
+        const TypeInfo* own = Registry::Instance().Find(std::type_index(typeid(component)));
         if (own && own->Name() == name) {
             return c.get();
         }
@@ -180,7 +181,8 @@ void CopyInto(const ::Engine::SceneObject& from, ::Engine::SceneObject& to)
         if (!c->IsAlive() || dynamic_cast<const ::Engine::Transform*>(c.get())) {
             continue;
         }
-        const TypeInfo* type = Registry::Instance().Find(std::type_index(typeid(*c)));
+        const ::Engine::Component& component = *c;
+        const TypeInfo* type = Registry::Instance().Find(std::type_index(typeid(component)));
         if (auto* made = type ? ComponentTypes::Add(to, *type) : nullptr) {
             CopyMembers(*c, *made);
         }

@@ -1,9 +1,6 @@
 #include "tasks/library/game/GameFlowAdapters.h"
 
-#include "engine/assets/Resources.h"
-#include "engine/core/SceneObject.h"
 #include "game/constructor/GameVoxelConstructor.h"
-#include "game/flow/MainScene.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/map/IMapScroll.h"
 #include "game/flow/states/GameLogic.h"
@@ -11,7 +8,6 @@
 #include "game/flow/states/GameStateMain.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/library/locks/GameLocks.h"
-#include "tasks/library/triggers/GameTaskTriggersManager.h"
 
 namespace Game::Tasks {
 
@@ -122,10 +118,6 @@ void InstallGameBindings()
     if (!GameServices::gameLogic) {
         GameServices::gameLogic = MakeGameLogicAdapter();
     }
-    // The main scene keeps a manager template that is already registered.
-    const std::string path = std::string(Logic::MainScene::MANAGERS_FOLDER) + "TaskTriggersManager";
-    Engine::Resources::RegisterTemplate(
-        path, [](Engine::SceneObject& root) { root.AddComponent<TaskTriggers::GameTaskTriggersManager>(); });
     Loading::Tasks::LoadSettingsLoadingTask::SetTriggersParser([](const std::string& file) {
         return std::unique_ptr<Corvane::Tasks::Settings::ISettingsParser>(
             std::make_unique<Corvane::TaskTriggers::TaskTriggersSettingsParser<Locks::Parsers::GameLockDto>>(file));

@@ -10,9 +10,8 @@ namespace Game::Tasks {
 // The game state machine, its Main and GamePlay state logics, as the subtasks and locks see them.
 std::shared_ptr<IGameLogic> MakeGameLogicAdapter();
 
-// Installs the game's objects in GameServices (the state machine adapter), the game's trigger manager as
-// the manager template, and the triggers file reader for the game's lock elements. Call before the
-// main scene's templates are registered. Safe to call again.
+// Installs the game's objects in GameServices (the state machine adapter) and the triggers file reader for
+// the game's lock elements (the trigger manager itself is in the main scene's data). Safe to call again.
 void InstallGameBindings();
 
 } // namespace Game::Tasks

@@ -74,7 +74,6 @@ Engine::Routine ShowDialogSubTask::Update()
             first.erase(at, 4);
         }
         dialogId = first;
-        handedId = dialogTids;
     } else {
         auto* localization = Localization::GameLocalizationManager::Instance();
         if (localization) {
@@ -83,8 +82,9 @@ Engine::Routine ShowDialogSubTask::Update()
                 tids = localization->getTextGroupIds(dialogDefId);
             }
         }
-        handedId = dialogId;
     }
+    // The id the popup reports: the group, or the first text id without its prefix.
+    handedId = dialogId.empty() ? dialogTids : dialogId;
     auto parameters = std::make_shared<DialoguePopupParameters>(handedId, dialogType, tids, true, replaceObj);
     if (UIManager* ui = UIManager::Instance()) {
         const std::size_t queuedBefore = ui->pendingPopups.size();

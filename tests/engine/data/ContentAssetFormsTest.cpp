@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
@@ -7,6 +9,7 @@
 #include "engine/data/ContentLoader.h"
 #include "engine/data/ContentWriter.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -70,16 +73,19 @@ TEST_F(ContentAssetFormsTest, AnimatorsMaterialsAndParticleSetUpsComeFromDataFil
 
 TEST_F(ContentAssetFormsTest, LabelsTakeFontsByPath)
 {
-    SetResourceText("Fonts/Title.json", R"({"kind": "font", "advance": 0.6, "lineHeight": 1.4})");
+    std::filesystem::create_directories(std::filesystem::path(dataPath()) / "Fonts");
+    std::filesystem::copy_file(GlyphAtlas::DefaultFontPath, std::filesystem::path(dataPath()) / "Fonts" / "Title.ttf");
+    Resources::SetRoot(dataPath());
     SetResourceText("UI/Caption.json", R"({"kind": "template", "root": {"name": "Caption",
         "components": [{"type": "Engine.UI.Text", "members": {"font": {"asset": "Fonts/Title"}, "text": "Hi"}}]}})");
     SceneObject* caption = Instantiate(Resources::LoadTemplate("UI/Caption"));
     ASSERT_NE(caption, nullptr) << Dump(log());
     const auto& font = caption->GetComponent<UI::Text>()->font();
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->name(), "Title");
-    EXPECT_FLOAT_EQ(font->advance(), 0.6f);
-    EXPECT_FLOAT_EQ(font->lineHeight(), 1.4f);
+    EXPECT_EQ(font, Resources::Load<UI::Font>("Fonts/Title"));
+    EXPECT_EQ(Data::ContentWriter::WriteTemplate(*caption).find(R"("font": {"asset": "Fonts/Title"})") !=
+                  std::string::npos,
+              true);
 }
 
 TEST_F(ContentAssetFormsTest, FaultyAnimatorsAndMaterialsNameTheirLine)

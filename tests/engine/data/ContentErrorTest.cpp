@@ -86,6 +86,11 @@ const std::vector<BadFile> kBadFiles = {
             "\"UI/Icons/none\"}}}]}"),
      "UI/Bad.json:2: object \"Bad/Box\", component Tests.Gadget, member \"icon\": no Engine.Sprite at "
      "\"UI/Icons/none\""},
+    {"missing sound",
+     Around("{\"name\": \"Box\", \"components\": [{\"type\": \"Tests.Gadget\", \"members\": {\"sound\": {\"asset\": "
+            "\"AudioClips/Fx/none\"}}}]}"),
+     "UI/Bad.json:2: object \"Bad/Box\", component Tests.Gadget, member \"sound\": no Engine.AudioClip at "
+     "\"AudioClips/Fx/none\""},
     {"member of a plain value",
      Around("{\"name\": \"Box\", \"components\": [{\"type\": \"Tests.Gadget\", \"members\": {\"reward\": {\"members\": "
             "{\"gold\": 1}}}}]}"),

@@ -6,6 +6,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetPaths.h"
 #include "engine/reflect/MemberInfo.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
@@ -70,8 +71,13 @@ std::string Text(const Reflect::Value& v, const SceneObject& root, int depth = 0
     }
     if (const auto* ref = v.AsObject()) {
         // Plain objects by their members; assets by identity.
-        if (!ref->type || !ref->type->CanCreate() || depth > 3)
+        if (!ref->type || !ref->type->CanCreate() || depth > 3) {
+            if (auto source = Data::AssetPaths::Find(ref->ptr.get()))
+                return "asset:" + source->path + "#" + source->sprite;
+            if (auto* t = static_cast<const Template*>(ref->CastTo(typeid(Template))))
+                return "template:" + t->sourcePath();
             return "asset@" + std::to_string(reinterpret_cast<std::uintptr_t>(ref->ptr.get()));
+        }
         std::string out = ref->type->FullName() + "{";
         for (auto* m : ref->type->AllMembers(Reflect::MemberFilter::PublicInstance))
             if (m->CanRead())

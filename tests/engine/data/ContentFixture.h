@@ -9,9 +9,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
@@ -58,6 +60,8 @@ public:
     Transform* anchor = nullptr;
     std::vector<Ref<Gadget>> friends;
     std::shared_ptr<Sprite> icon;
+    std::shared_ptr<AudioClip> sound;
+    std::shared_ptr<Template> effect;
     std::optional<int> limit;
 
     int Level() const { return level_; }
@@ -96,6 +100,8 @@ public:
         b.Field("anchor", &Gadget::anchor);
         b.Field("friends", &Gadget::friends);
         b.Field("icon", &Gadget::icon);
+        b.Field("sound", &Gadget::sound);
+        b.Field("effect", &Gadget::effect);
         b.Field("limit", &Gadget::limit);
         b.Property("level", &Gadget::Level, &Gadget::SetLevel);
         b.Property("strict", &Gadget::Strict, &Gadget::SetStrict);

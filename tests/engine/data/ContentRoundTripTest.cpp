@@ -53,6 +53,7 @@ protected:
                 "reward": {"members": {"item": "capsule", "amount": 2}},
                 "target": {"path": "Buy/Label"}, "button": {"path": "Buy"}, "anchor": {"path": "Panel"},
                 "friends": [{"ref": "main"}, {"ref": "second"}], "icon": {"asset": "UI/Atlases/Shop", "sprite": "pack_1"},
+                "sound": {"asset": "AudioClips/Fx/Button"}, "effect": {"asset": "Particles/Map/FXCubosExplosionSpot"},
                 "limit": 7, "level": 4}},
               {"type": "Tests.Gadget", "id": "second", "members": {"label": "second", "enabled": false}}
             ],
@@ -77,6 +78,10 @@ TEST_F(ContentRoundTripTest, SavedTemplateReloadsToTheSameTree)
     // What was read is there before saving.
     auto* g = first->GetComponent<Gadget>();
     EXPECT_EQ(g->icon->name(), "pack_1");
+    ASSERT_NE(g->sound, nullptr);
+    EXPECT_FALSE(g->sound->isStandIn());
+    ASSERT_NE(g->effect, nullptr);
+    EXPECT_EQ(g->effect->sourcePath(), "Particles/Map/FXCubosExplosionSpot");
     EXPECT_EQ(g->anchor, &first->FindChild("Panel")->transform());
     EXPECT_EQ(first->FindChild("Buy/Label")->GetComponent<UI::Text>()->text(), "Buy");
     EXPECT_EQ(first->FindChild("Close/Label")->GetComponent<UI::Text>()->text(), "OK");
@@ -93,6 +98,8 @@ TEST_F(ContentRoundTripTest, SavedTemplateReloadsToTheSameTree)
     // The nested templates stay nested, with what the instances change.
     EXPECT_NE(saved.find(R"("template": "UI/Widgets/Button")"), std::string::npos) << saved;
     EXPECT_NE(saved.find(R"("members": {"text": "Buy"})"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("sound": {"asset": "AudioClips/Fx/Button"})"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"("effect": {"asset": "Particles/Map/FXCubosExplosionSpot"})"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(R"("text": "OK")"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(R"("localPosition")"), std::string::npos) << saved;
     // Writing the reloaded copy gives the same text again.

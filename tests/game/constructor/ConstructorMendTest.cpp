@@ -213,3 +213,17 @@ TEST(GameInfoTimeText, ShowsTotalMinutesAndWholeSeconds)
     for (const Case& c : cases)
         EXPECT_EQ(Game::UI::GameInfo::FormatRemaining(c.seconds), c.text) << c.seconds;
 }
+
+TEST_F(ConstructorTest, AStartBeforeTheScreenExistsWaitsForTheScreen)
+{
+    auto challenge = std::make_shared<TestChallenge>(std::vector<ChallengeDefinition::RulePtr>{WinRule()},
+                                                     ChallengeDefinition::GameMode::RANDOM);
+    GameVoxelConstructor* c = rig.Build(Pair(), challenge);
+    // A random challenge's pre-challenge task may end before the gameplay screen is shown.
+    c->StartGame(nullptr);
+    Step(3);
+    EXPECT_EQ(rig.State(), GameplayState::None);
+    rig.StartGame();
+    EXPECT_EQ(rig.State(), GameplayState::Playing);
+    EXPECT_EQ(c->GameplayScreen(), rig.screen());
+}

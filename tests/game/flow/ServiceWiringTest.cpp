@@ -6,7 +6,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/assets/Resources.h"
-#include "game/constructor/ConstructorWiring.h"
 #include "game/flow/ServiceWiring.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
@@ -68,14 +67,8 @@ TEST_F(ServiceWiringTest, ServerPopupsOpenTheMessageAndConfirmationPopupsAndRepo
     EXPECT_EQ(results, (std::vector<PopupResult>{PopupResult::Ok, PopupResult::No}));
 }
 
-TEST_F(ServiceWiringTest, NoMoreGemsOpensItsPopupAndWithoutItIsNotAChoiceToBuy)
+TEST_F(ServiceWiringTest, NoMoreGemsOpensItsPopupAndReportsTheChoice)
 {
-    Engine::Resources::ClearTemplates();
-    PopupResult result = PopupResult::Ok;
-    ClientServices::Popups()->ShowNoMoreGems([&](PopupResult r) { result = r; });
-    EXPECT_EQ(result, PopupResult::None);
-
-    Game::Logic::Gameplay::Constructor::ConstructorWiring::Install();
     std::vector<PopupResult> results;
     ClientServices::Popups()->ShowNoMoreGems([&](PopupResult r) { results.push_back(r); });
     auto open = UIManager::Instance()->ActivePopups();

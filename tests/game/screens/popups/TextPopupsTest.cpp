@@ -12,8 +12,8 @@
 #include "game/screens/popups/MessagePopup.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
-#include "tests/presentation/localization/LocalizationTestScene.h"
 #include "tests/game/support/UIScene.h"
+#include "tests/presentation/localization/LocalizationTestScene.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {

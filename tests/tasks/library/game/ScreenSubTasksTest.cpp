@@ -41,7 +41,19 @@ constexpr const char* kTasks = R"TASKS(
     task WaitSub { group consecutive { Game.Tasks.WaitSubscreenSubTask(subscreen: "Chests"); } }
     task Link { group consecutive { Game.Tasks.OpenDeepLinkSubTask(); } }
     task Rate { group consecutive { Game.Tasks.ShowInternalRatePopupSubTask(promptId: "after-win"); } }
+    task Drag { params { object system; } group consecutive {
+        Game.Tasks.SetPixelDragThresholdSubTask(reset: true, eventSystem: system);
+        Game.Tasks.SetPixelDragThresholdSubTask(eventSystem: system); } }
+    task DragNoOutput { group consecutive { Game.Tasks.SetPixelDragThresholdSubTask(reset: true); } }
 )TASKS";
+
+class RecordingThreshold : public Engine::Behaviour, public Game::Tasks::IPixelDragThreshold
+{
+public:
+    void SetPrevPixelDragThreshold() override { calls.push_back("prev"); }
+    void ResetPixelDragThreshold() override { calls.push_back("reset"); }
+    std::vector<std::string> calls;
+};
 
 class ScreenSubTasksTest : public GameFixture
 {
@@ -104,7 +116,7 @@ TEST_F(ScreenSubTasksTest, DialogueTextsFromTidsOrGroups)
     auto parameters = std::dynamic_pointer_cast<Game::Tasks::Popups::DialoguePopupParameters>(popup->received);
     ASSERT_TRUE(parameters);
     EXPECT_EQ(parameters->tids, (std::vector<std::string>{"tid_hello", "tid_bye"}));
-    EXPECT_EQ(parameters->dialogueId, "tid_hello|tid_bye");
+    EXPECT_EQ(parameters->dialogueId, "hello");
     EXPECT_EQ(parameters->dialogueType, "Guide");
 
     // Neither id nor texts: logged, shown with one empty text id.
@@ -240,6 +252,19 @@ TEST_F(ScreenSubTasksTest, BlockersAndRatePrompt)
     Game::Tasks::GameServices::showInternalRatePopup = [&prompts](const std::string& id) { prompts.push_back(id); };
     EXPECT_TRUE(Run("Rate")->Succeeded());
     EXPECT_EQ(prompts, (std::vector<std::string>{"after-win"}));
+}
+
+TEST_F(ScreenSubTasksTest, DragThresholdIsPutBackAndAppliedAgain)
+{
+    auto* threshold = Engine::SceneObject::Find("EventSystem")->AddComponent<RecordingThreshold>();
+    auto status = Run("Drag");
+    EXPECT_TRUE(status->Succeeded()) << status->ErrorMsg;
+    EXPECT_EQ(Param(status, "system").AsEngineObject(), threshold);
+    EXPECT_EQ(threshold->calls, (std::vector<std::string>{"prev", "reset"}));
+    // Without the output bound: the threshold is put back, then the engine's missing-parameter error.
+    auto unbound = Run("DragNoOutput");
+    EXPECT_TRUE(unbound->Failed());
+    EXPECT_EQ(threshold->calls.size(), 3u);
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneObject.h"
+#include "foundation/scene/InputManager.h"
+#include "tests/tasks/library/support/LibraryTest.h"
+
+namespace {
+
+using Game::Tasks::Testing::LibraryTest;
+
+class PackagedTasksTest : public LibraryTest
+{};
+
+} // namespace
+
+// A release build drops nothing and knows every subtask class the packaged file names.
+TEST_F(PackagedTasksTest, ThePackagedTaskFileReadsInAReleaseBuildAndSwitchesWorldInput)
+{
+    Engine::Application::SetDebugBuild(false);
+    Corvane::Tasks::Settings::TaskSettingsParser parser("Data/task-config");
+    ASSERT_NO_THROW(parser.ParseNow());
+    auto& settings = Corvane::Tasks::Settings::TaskSettings::Instance();
+    for (const char* name :
+         {"SetInputEnabled", "TimeAlert", "ChangePlatform", "FinishChallengeWon", "PlaceVoxel", "PlaceVoxelWrong"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(settings.GetDefinition(name));
+    }
+    Engine::SceneObject::Create("Input")->AddComponent<Game::Inputs::InputManager>();
+    auto* input = Game::Inputs::InputManager::Instance();
+    ASSERT_TRUE(input->InputEnabled());
+    Run("SetInputEnabled", {{"enable", false}});
+    Step(2);
+    EXPECT_FALSE(input->InputEnabled());
+    Run("SetInputEnabled", {{"enable", true}});
+    Step(2);
+    EXPECT_TRUE(input->InputEnabled());
+    EXPECT_EQ(Errors(), "");
+}
