@@ -15,6 +15,7 @@
 #include "engine/log/Debug.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebTransport.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
@@ -28,6 +29,7 @@
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/settings/InternalRatePopups.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
@@ -35,6 +37,7 @@
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/LibraryTypes.h"
 #include "tasks/library/game/GameFlowAdapters.h"
+#include "tasks/library/game/GameServices.h"
 
 namespace fs = std::filesystem;
 
@@ -154,6 +157,10 @@ void GameProgram::RegisterTypes()
     Game::Tasks::RegisterTypes(registry);
     Logic::RegisterTypes(registry);
     Game::Tasks::InstallGameBindings();
+    // The rating question of the task data, with its prompt id.
+    Game::Tasks::GameServices::showInternalRatePopup = [](const std::string& promptId) {
+        Game::UI::InternalRateAskPopup::Show(promptId, nullptr);
+    };
     // The construction game's components, which its template files name.
     Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
@@ -180,6 +187,8 @@ bool GameProgram::Start(std::ostream& err)
         [clockStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); });
     Engine::AudioClip::RegisterLoader();
     Engine::Application::SetTargetFrameRate(options.fps);
+    // The settings popup's web pages open in the desktop's browser.
+    Engine::UrlOpener::Install();
     // The program's own HTTP transport, closed (with its kept-alive connections) before the server stops.
     if (!Engine::WebTransport::Installed())
         Engine::WebTransport::SetCurrent(transport = std::make_shared<Engine::CurlTransport>());

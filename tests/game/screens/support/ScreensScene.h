@@ -11,10 +11,11 @@
 #include "engine/render/WorldTypes.h"
 #include "game/screens/ScreenTypes.h"
 #include "presentation/localization/GameLocalizationManager.h"
+#include "presentation/localization/LocalizationConfig.h"
+#include "presentation/localization/LocalizationManager.h"
 #include "presentation/sound/SoundManager.h"
 #include "server/commands/ClientServices.h"
 #include "tests/game/support/UIScene.h"
-#include "tests/presentation/localization/LocalizationTestScene.h"
 
 namespace Game::Testing {
 
@@ -25,18 +26,24 @@ struct SentEvent
 };
 
 // Call from SetUp after the headless engine is up; the events land in the given list.
-inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events)
+inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events,
+                                                std::vector<Corvane::Localization::Language> moreLanguages = {})
 {
     auto& registry = Engine::Reflect::Registry::Instance();
     if (!registry.Find("Engine.Animator"))
         Engine::RegisterWorldTypes(registry);
     Game::UI::RegisterTypes(registry);
     Engine::Application::SetSystemLanguage("English");
-    LocalizationTestScene::Load(
-        [](Corvane::Localization::LocalizationConfig& c) {
-            Game::Localization::GameLocalizationManager::SetupConfig(c);
-        },
-        [](Engine::SceneObject& o) { o.AddComponent<Game::Localization::GameLocalizationManager>(); });
+    // Made inactive and woken together, beside whatever the test has built already.
+    Engine::SceneObject* texts = Engine::SceneObject::Create("Localization");
+    texts->SetActive(false);
+    auto* config = texts->AddComponent<Corvane::Localization::LocalizationConfig>();
+    Game::Localization::GameLocalizationManager::SetupConfig(*config);
+    for (auto lang : moreLanguages)
+        config->EnableLanguage(lang);
+    texts->AddComponent<Corvane::Localization::LocalizationManager>();
+    texts->AddComponent<Game::Localization::GameLocalizationManager>();
+    texts->SetActive(true);
     Engine::SceneObject::Create("Sound")->AddComponent<Corvane::Sound::SoundManager>();
     Game::Api::Commands::ClientServices::SetAnalytics(
         [&events](const std::string& name, const std::map<std::string, std::string>& data) {
