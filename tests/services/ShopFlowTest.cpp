@@ -273,7 +273,7 @@ class AnalyticsSession : public ShopFlow
 protected:
     void BeforeSignUp() override
     {
-        path = ::testing::TempDir() + "analytics-session.jsonl";
+        path = dataPath() + "/analytics-session.jsonl";
         std::remove(path.c_str());
         Game::Metrics::AnalyticsManager::DestroyInstance();
         Game::Metrics::AnalyticsManager::Instance().Initialize(
