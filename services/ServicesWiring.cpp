@@ -18,10 +18,15 @@ std::shared_ptr<Shop::Purchasing::SimulatedStore>& SimulatedStoreInstance()
     return store;
 }
 
-// The simulated store stands for Google Play, so its market is the device's.
+// This desktop has no device store: the simulated one (standing for Google Play) when asked for.
+bool FakeStore()
+{
+    return Settings::LocalProperties::GetBool("fakeStore").value_or(false);
+}
+
 std::shared_ptr<Shop::Purchasing::IPurchaseService> ChooseService()
 {
-    if (!Settings::LocalProperties::GetBool("fakeStore").value_or(false))
+    if (!FakeStore())
         return nullptr;
     auto& store = SimulatedStoreInstance();
     if (!store)
@@ -43,8 +48,6 @@ std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> ShopFlowServices::
 
 std::string ShopFlowServices::Market() const
 {
-    if (Settings::LocalProperties::GetBool("fakeStore").value_or(false))
-        return Shop::Market::GoogleStore.Name;
     return Shop::MarketSettings::NativeMarket().Name;
 }
 
@@ -55,13 +58,9 @@ std::string ShopFlowServices::StorePage() const
 
 void ServicesWiring::Install()
 {
-    Shop::Strategies::NativeShopStrategy::SetServiceProvider([] {
-        auto service = ChooseService();
-        Shop::MarketSettings::SetNativeMarket(service ? Shop::Market::GoogleStore : Shop::Market::None);
-        return service;
-    });
-    if (Settings::LocalProperties::GetBool("fakeStore").value_or(false))
-        Shop::MarketSettings::SetNativeMarket(Shop::Market::GoogleStore);
+    Shop::Strategies::NativeShopStrategy::SetServiceProvider(ChooseService);
+    Shop::MarketSettings::SetNativeMarketProvider(
+        []() -> const Shop::Market& { return FakeStore() ? Shop::Market::GoogleStore : Shop::Market::None; });
     Logic::FlowServices::Set(std::make_shared<ShopFlowServices>());
 
     auto& analytics = Metrics::AnalyticsManager::Instance();

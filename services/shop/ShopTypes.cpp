@@ -15,6 +15,7 @@ const Market Market::None("none", "NoneStore", false);
 
 namespace {
 const Market* nativeMarket = &Market::None;
+std::function<const Market&()> nativeMarketProvider;
 
 std::string Text(const Json& node, const char* key)
 {
@@ -55,12 +56,18 @@ int IntOf(const Json& node, const char* key)
 
 const Market& MarketSettings::NativeMarket()
 {
-    return *nativeMarket;
+    return nativeMarketProvider ? nativeMarketProvider() : *nativeMarket;
 }
 
 void MarketSettings::SetNativeMarket(const Market& market)
 {
+    nativeMarketProvider = nullptr;
     nativeMarket = &market;
+}
+
+void MarketSettings::SetNativeMarketProvider(std::function<const Market&()> provider)
+{
+    nativeMarketProvider = std::move(provider);
 }
 
 std::string MarketSettings::AppUrl()

@@ -47,6 +47,8 @@ public:
     // The device's store: set by the program from the purchase service's store setting; None by default.
     static const Market& NativeMarket();
     static void SetNativeMarket(const Market& market);
+    // Asked at each use when set (the program's store choice is read with the developer properties).
+    static void SetNativeMarketProvider(std::function<const Market&()> provider);
     // The game's page in the native store; the web-search link for markets without one.
     static std::string AppUrl();
 };
