@@ -41,6 +41,7 @@
 #include "tasks/library/LibraryTypes.h"
 #include "tasks/library/game/GameFlowAdapters.h"
 #include "tasks/library/game/GameServices.h"
+#include "services/device/DeviceServices.h"
 
 namespace fs = std::filesystem;
 
@@ -85,13 +86,15 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
            "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
+           "            [--notification-payload JSON]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
            "  --server URL   use this game server instead of the embedded local one\n"
            "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
            "  --assets DIR   resource root (default the source tree's assets/)\n"
-           "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n";
+           "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n"
+           "  --notification-payload JSON  the payload of the notification that opened the game\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -128,7 +131,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             o.testMode = true;
             continue;
         }
-        const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets";
+        const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets" ||
+                                a == "--notification-payload";
         if (!takesValue)
             return fail("unknown option " + a);
         if (i + 1 >= args.size())
@@ -150,6 +154,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             o.server = v;
         } else if (a == "--data") {
             o.dataDir = v;
+        } else if (a == "--notification-payload") {
+            o.notificationPayload = v;
         } else {
             o.assetsDir = v;
         }
@@ -243,6 +249,7 @@ bool GameProgram::Start(std::ostream& err)
     // The packaged settings name the studio's servers; this run talks to the one chosen here.
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
+    device = Services::DeviceServices::Install(dataDir, options.notificationPayload);
     Api::Commands::ServerClientSetup::Install();
     Services::ServicesWiring::Install();
     Logic::Gameplay::Constructor::ConstructorWiring::Install();
@@ -277,6 +284,8 @@ void GameProgram::Tick(float dt)
     if (!started || stopped)
         return;
     Engine::Application::Tick(dt);
+    if (device)
+        device->Tick(dt);
     if (!probed && !options.server.empty() && Utils::RoutineRunner::IsReady())
         ProbeServer();
 }
@@ -294,6 +303,8 @@ void GameProgram::Stop()
     if (!started || stopped)
         return;
     stopped = true;
+    if (device)
+        device->Quit();
     Engine::Application::Quit();
     const int frames = Engine::Time::frameCount();
     if (frontEnd)

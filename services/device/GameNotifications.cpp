@@ -57,13 +57,13 @@ CapsuleNotificationProvider::~CapsuleNotificationProvider()
     Watch(nullptr);
 }
 
-void CapsuleNotificationProvider::Watch(PlayerData::PlayerCapsules* holder)
+void CapsuleNotificationProvider::Watch(const std::shared_ptr<PlayerData::PlayerCapsules>& holder)
 {
-    if (watched)
-        watched->CapsuleStateChanged.Remove(token);
+    if (auto old = watched.lock())
+        old->CapsuleStateChanged.Remove(token);
     watched = holder;
-    if (watched)
-        token = watched->CapsuleStateChanged.Add([this](PlayerData::CapsuleSlot*) { notificationChanged.Invoke(); });
+    if (holder)
+        token = holder->CapsuleStateChanged.Add([this](PlayerData::CapsuleSlot*) { notificationChanged.Invoke(); });
 }
 
 LocalNotification CapsuleNotificationProvider::Make(const std::string& id, const std::string& key,
@@ -85,7 +85,7 @@ LocalNotification CapsuleNotificationProvider::Make(const std::string& id, const
 std::vector<LocalNotification> CapsuleReadyNotificationProvider::GetNotifications()
 {
     std::vector<LocalNotification> result;
-    auto* holder = context.capsules ? context.capsules() : nullptr;
+    auto holder = context.capsules ? context.capsules() : nullptr;
     if (!holder || !TutorialCompleted(context))
         return result;
     // Copy the slots: reading the time left may complete a slot, which raises its state change.
@@ -100,7 +100,7 @@ std::vector<LocalNotification> CapsuleReadyNotificationProvider::GetNotification
 
 std::vector<LocalNotification> CapsuleInactiveNotificationProvider::GetNotifications()
 {
-    auto* holder = context.capsules ? context.capsules() : nullptr;
+    auto holder = context.capsules ? context.capsules() : nullptr;
     if (!holder || !TutorialCompleted(context) || !holder->IsAnyInactive() || holder->IsAnyActive())
         return {};
     return {Make("chestInactive", "capsuleinactive", DateTime::Now() + TimeSpan::FromMinutes(5))};
@@ -127,7 +127,7 @@ std::vector<std::shared_ptr<ILocalNotificationProvider>> MyNotificationsManager:
 
 void MyNotificationsManager::PlayerInitialized()
 {
-    auto* holder = context.capsules ? context.capsules() : nullptr;
+    auto holder = context.capsules ? context.capsules() : nullptr;
     for (auto& provider : capsuleProviders)
         provider->Watch(holder);
 }

@@ -19,7 +19,7 @@ namespace Game::Services {
 struct NotificationsContext
 {
     // The player's capsules once the player model is initialised, else null.
-    std::function<PlayerData::PlayerCapsules*()> capsules;
+    std::function<std::shared_ptr<PlayerData::PlayerCapsules>()> capsules;
     std::function<bool()> tutorialCompleted;
     std::function<std::string(const std::string& textId)> text;
     std::function<void()> checkTriggers;
@@ -66,14 +66,14 @@ class CapsuleNotificationProvider : public ILocalNotificationProvider
 public:
     explicit CapsuleNotificationProvider(const NotificationsContext& context) : context(context) {}
     ~CapsuleNotificationProvider() override;
-    void Watch(PlayerData::PlayerCapsules* holder);
+    void Watch(const std::shared_ptr<PlayerData::PlayerCapsules>& holder);
 
 protected:
     LocalNotification Make(const std::string& id, const std::string& key, Utils::DateTime fireDate) const;
     const NotificationsContext& context;
 
 private:
-    PlayerData::PlayerCapsules* watched = nullptr;
+    std::weak_ptr<PlayerData::PlayerCapsules> watched;
     Engine::EventToken token = 0;
 };
 

@@ -79,7 +79,9 @@ TEST_F(ProgramRunTest, AFirstStartSignsUpAndReachesMainAndTheNextStartSignsIn)
     EXPECT_NE(first.output.find("Loading tasks completed"), std::string::npos);
     EXPECT_NE(first.output.find("Game state Main"), std::string::npos);
     EXPECT_NE(first.output.find("MAIN State"), std::string::npos);
-    EXPECT_EQ(Count(first.output, "POST http://127.0.0.1:"), 1) << first.output;
+    // The guest sign-up, and the device's notification token once the player exists.
+    EXPECT_EQ(Count(first.output, "POST http://127.0.0.1:"), 2) << first.output;
+    EXPECT_EQ(Count(first.output, "/devices?"), 1) << first.output;
     EXPECT_NE(first.output.find("/signup/guest"), std::string::npos);
     EXPECT_EQ(Count(first.output, "[Error]"), 0) << first.output;
     EXPECT_EQ(Count(first.output, "[Exception]"), 0) << first.output;

@@ -31,7 +31,7 @@ protected:
     {
         HeadlessTest::SetUp();
         TimeHelper::SetDeviceClock([this] { return now; });
-        context.capsules = [this] { return initialised ? &capsules : nullptr; };
+        context.capsules = [this] { return initialised ? capsules : nullptr; };
         context.tutorialCompleted = [this] { return tutorial; };
         context.text = [](const std::string& id) { return "text of " + id; };
         context.checkTriggers = [this] { ++triggerChecks; };
@@ -56,7 +56,7 @@ protected:
     {
         auto capsule = std::make_shared<CapsuleSlot>(slot, CapsuleSlotStatus::ACTIVE, CapsuleRarity::COMMON,
                                                      TimeHelper::ServerTime() - startedAgo, duration, std::nullopt);
-        capsules.AddCapsule(capsule);
+        capsules->AddCapsule(capsule);
         return capsule;
     }
     void Start()
@@ -76,7 +76,7 @@ protected:
     DateTime now{2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc};
     bool initialised = true;
     bool tutorial = true;
-    PlayerCapsules capsules;
+    std::shared_ptr<PlayerCapsules> capsules = std::make_shared<PlayerCapsules>();
     NotificationsContext context;
     std::string launchPayload;
     std::shared_ptr<LocalNotificationBridge> bridge;
@@ -121,8 +121,8 @@ TEST_F(NotificationsTest, ProvidersFollowTutorialAndCapsuleStates)
 
     // An inactive capsule with none opening: the 5-minute reminder only when leaving the game.
     tutorial = true;
-    capsules.AddCapsule(std::make_shared<CapsuleSlot>(0, CapsuleSlotStatus::INACTIVE, CapsuleRarity::COMMON,
-                                                      std::nullopt, TimeSpan(1, 0, 0), std::nullopt));
+    capsules->AddCapsule(std::make_shared<CapsuleSlot>(0, CapsuleSlotStatus::INACTIVE, CapsuleRarity::COMMON,
+                                                       std::nullopt, TimeSpan(1, 0, 0), std::nullopt));
     manager->ApplicationStarted();
     EXPECT_EQ(ScheduledIds(), (std::vector<std::string>{"1days", "3days"}));
     manager->OnPause();

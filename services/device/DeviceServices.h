@@ -1,0 +1,46 @@
+#pragma once
+// The device's services for the game flow: local notifications and rewarded videos on this machine's
+// stand-ins. The program installs them at start and ticks them every frame.
+#include <memory>
+#include <string>
+
+#include "game/flow/FlowServices.h"
+
+namespace Game::Services {
+
+class LocalNotificationBridge;
+class MyNotificationsManager;
+class SimulatedVideoAdLibrary;
+class IronSourceVideoAdsService;
+
+class DeviceServices : public Logic::IFlowServices
+{
+public:
+    // The schedule lives in dataFolder; launchPayload is the JSON text of the notification that opened the game.
+    DeviceServices(const std::string& dataFolder, std::string launchPayload);
+    ~DeviceServices() override;
+
+    // Makes the services and installs them (flow services, the deep link, the lose popup's videos).
+    static std::shared_ptr<DeviceServices> Install(const std::string& dataFolder, const std::string& launchPayload);
+    // Once a frame: due notifications fire, a waiting token is registered, a playing video runs on.
+    void Tick(float dt);
+    // The game quits: everything from now on is scheduled.
+    void Quit();
+
+    void ApplicationStarted() override;
+    void InitVideoAds(const std::string& appId) override;
+
+    MyNotificationsManager& Notifications() { return *notifications; }
+    LocalNotificationBridge& Bridge() { return *bridge; }
+    IronSourceVideoAdsService& Ads() { return *ads; }
+    SimulatedVideoAdLibrary& AdLibrary() { return *adLibrary; }
+
+private:
+    std::shared_ptr<LocalNotificationBridge> bridge;
+    std::shared_ptr<MyNotificationsManager> notifications;
+    std::shared_ptr<SimulatedVideoAdLibrary> adLibrary;
+    std::unique_ptr<IronSourceVideoAdsService> ads;
+    bool initialized = false;
+};
+
+} // namespace Game::Services
