@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "devserver/core/EmbeddedServer.h"
@@ -19,6 +20,7 @@
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
+#include "foundation/collections/Properties.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
 #include "game/constructor/ConstructorTypes.h"
@@ -33,6 +35,7 @@
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
+#include "services/ServicesWiring.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/LibraryTypes.h"
@@ -56,18 +59,39 @@ std::optional<int> ParseCount(const std::string& text, int min)
     return value;
 }
 
+// The developer properties name the Local profile (the embedded server then runs in test mode).
+bool LocalProfile(const std::string& assetsRoot)
+{
+    std::ifstream in(fs::path(assetsRoot) / "Data" / "local.properties.txt");
+    if (!in)
+        return false;
+    Utils::Collections::Properties properties;
+    try {
+        properties.Load(in);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string profile = properties.GetProperty("profile").value_or("");
+    std::string trimmed;
+    for (char c : profile)
+        if (c != ' ' && c != '\t' && c != '\r')
+            trimmed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return trimmed == "local";
+}
+
 } // namespace
 
 void PrintUsage(std::ostream& out)
 {
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
-           "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute]\n"
+           "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
            "  --server URL   use this game server instead of the embedded local one\n"
            "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
-           "  --assets DIR   resource root (default the source tree's assets/)\n";
+           "  --assets DIR   resource root (default the source tree's assets/)\n"
+           "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -99,6 +123,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
                 i = static_cast<std::size_t>(at - 1);
                 continue;
             }
+        }
+        if (a == "--test-mode") {
+            o.testMode = true;
+            continue;
         }
         const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets";
         if (!takesValue)
@@ -180,8 +208,9 @@ bool GameProgram::Start(std::ostream& err)
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
     Engine::Application::SetPersistentDataPath(dataDir);
     RegisterTypes();
-    Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
-                                                         : options.assetsDir);
+    const std::string assetsRoot =
+        options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string() : options.assetsDir;
+    Engine::Resources::SetRoot(assetsRoot);
     auto clockStart = std::chrono::steady_clock::now();
     Engine::Time::SetRealtimeSource(
         [clockStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); });
@@ -198,6 +227,7 @@ bool GameProgram::Start(std::ostream& err)
     if (serverUrl.empty()) {
         Devserver::ServerOptions serverOptions;
         serverOptions.databasePath = (fs::path(dataDir) / "devserver.db").string();
+        serverOptions.testMode = options.testMode || LocalProfile(assetsRoot);
         try {
             embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
             serverUrl = embedded->Url();
@@ -214,6 +244,7 @@ bool GameProgram::Start(std::ostream& err)
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
     Api::Commands::ServerClientSetup::Install();
+    Services::ServicesWiring::Install();
     Logic::Gameplay::Constructor::ConstructorWiring::Install();
 
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);

@@ -28,6 +28,8 @@ struct ProgramOptions
     std::string server;
     std::string dataDir;
     std::string assetsDir;
+    // The embedded server accepts test receipts and cheats.
+    bool testMode = false;
 };
 
 struct ParseResult

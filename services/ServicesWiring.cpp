@@ -1,0 +1,86 @@
+#include "services/ServicesWiring.h"
+
+#include "player/model/Player.h"
+#include "player/settings/LocalProperties.h"
+#include "server/commands/ClientServices.h"
+#include "server/commands/ServerPlayerServices.h"
+#include "services/metrics/Analytics.h"
+#include "services/shop/NativeShopStrategy.h"
+#include "services/shop/ShopFacade.h"
+#include "services/shop/SimulatedStore.h"
+
+namespace Game::Services {
+
+namespace {
+std::shared_ptr<Shop::Purchasing::SimulatedStore>& SimulatedStoreInstance()
+{
+    static std::shared_ptr<Shop::Purchasing::SimulatedStore> store;
+    return store;
+}
+
+// The simulated store stands for Google Play, so its market is the device's.
+std::shared_ptr<Shop::Purchasing::IPurchaseService> ChooseService()
+{
+    if (!Settings::LocalProperties::GetBool("fakeStore").value_or(false))
+        return nullptr;
+    auto& store = SimulatedStoreInstance();
+    if (!store)
+        store = std::make_shared<Shop::Purchasing::SimulatedStore>();
+    return store;
+}
+} // namespace
+
+std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> ShopFlowServices::GetProducts()
+{
+    return std::make_shared<Utils::MapAsyncResultWrapper<Shop::ProductList, std::vector<std::string>>>(
+        Shop::ShopFacade::Instance().GetProducts(), [](const Shop::ProductList& products) {
+            std::vector<std::string> ids;
+            for (const auto& p : products)
+                ids.push_back(p->Id);
+            return ids;
+        });
+}
+
+std::string ShopFlowServices::Market() const
+{
+    if (Settings::LocalProperties::GetBool("fakeStore").value_or(false))
+        return Shop::Market::GoogleStore.Name;
+    return Shop::MarketSettings::NativeMarket().Name;
+}
+
+std::string ShopFlowServices::StorePage() const
+{
+    return Shop::MarketSettings::AppUrl();
+}
+
+void ServicesWiring::Install()
+{
+    Shop::Strategies::NativeShopStrategy::SetServiceProvider([] {
+        auto service = ChooseService();
+        Shop::MarketSettings::SetNativeMarket(service ? Shop::Market::GoogleStore : Shop::Market::None);
+        return service;
+    });
+    if (Settings::LocalProperties::GetBool("fakeStore").value_or(false))
+        Shop::MarketSettings::SetNativeMarket(Shop::Market::GoogleStore);
+    Logic::FlowServices::Set(std::make_shared<ShopFlowServices>());
+
+    auto& analytics = Metrics::AnalyticsManager::Instance();
+    analytics.Initialize();
+    Api::Commands::ClientServices::SetAnalytics(
+        [](const std::string& name, const std::map<std::string, std::string>& data) {
+            auto& manager = Metrics::AnalyticsManager::Instance();
+            if (data.empty()) {
+                manager.SendEvent(name);
+                return;
+            }
+            Metrics::PropertyBag bag;
+            for (const auto& [key, value] : data)
+                bag.emplace_back(key, value);
+            manager.SendEvent(name, bag);
+        });
+    if (auto services =
+            std::dynamic_pointer_cast<Api::Commands::ServerPlayerServices>(PlayerData::Player::Instance().Services()))
+        services->onInitialUserProperties = [] { Metrics::AnalyticsManager::Instance().SetInitialUserProperties(); };
+}
+
+} // namespace Game::Services
