@@ -1,5 +1,6 @@
 #include "services/ServicesWiring.h"
 
+#include "game/screens/ScreenMetrics.h"
 #include "player/model/Player.h"
 #include "player/settings/LocalProperties.h"
 #include "server/commands/ClientServices.h"
@@ -77,6 +78,8 @@ void ServicesWiring::Install()
                 bag.emplace_back(key, value);
             manager.SendEvent(name, bag);
         });
+    // The profile form's user properties, once the server has taken the profile.
+    UI::ScreenMetrics::SetProfileUpdatedHandler([] { Metrics::AnalyticsManager::Instance().OnUserProfileUpdated(); });
     if (auto services =
             std::dynamic_pointer_cast<Api::Commands::ServerPlayerServices>(PlayerData::Player::Instance().Services()))
         services->onInitialUserProperties = [] { Metrics::AnalyticsManager::Instance().SetInitialUserProperties(); };

@@ -5,7 +5,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
+#include "foundation/core/CorvaneSplash.h"
+#include "foundation/core/RoutineRunner.h"
 #include "game/screens/ScreenMetrics.h"
+#include "game/screens/splash/CorvaneSplashScreen.h"
 #include "game/screens/splash/GameSplashScreen.h"
 #include "game/screens/splash/LoaderScreen.h"
 #include "presentation/ui/UIManager.h"
@@ -82,6 +85,33 @@ TEST_F(SplashScreensTest, TheBarLightsEarnedUnitsOneAtATimeAndStopsAtEleven)
     splash->ApplyProgress(3.0f);
     StepSeconds(0.5f);
     EXPECT_EQ(splash->CountBarsOn(), 11) << "progress above 1 earns nothing more";
+}
+
+TEST_F(SplashScreensTest, TheMakersSplashPlaysItsSoundAndHidesWhenItsAnimationEnds)
+{
+    UIManager::Instance()->ShowScreen(CorvaneSplashScreen::SCREEN_NAME, Corvane::UI::UIScreenShowMode::ClosePrevious);
+    auto* screen = UIManager::Instance()->GetActiveScreen<CorvaneSplashScreen>(CorvaneSplashScreen::SCREEN_NAME);
+    ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
+    ASSERT_NE(screen->CorvSplash.get(), nullptr);
+    Engine::SceneObject* splash = &screen->CorvSplash->gameObject();
+    EXPECT_TRUE(splash->activeInHierarchy());
+    Step();
+    EXPECT_EQ(Game::Testing::CountEvents(events, Game::UI::ScreenMetrics::EVENT_NAV_CORV_SPLASH), 0);
+    StepSeconds(0.4f);
+    EXPECT_EQ(Game::Testing::CountEvents(events, Game::UI::ScreenMetrics::EVENT_NAV_CORV_SPLASH), 1)
+        << "sent with the sound, 0.3 s after the start";
+    EXPECT_FALSE(splash->activeInHierarchy()) << "hidden once its animation ended, so nothing waits for it";
+}
+
+TEST_F(SplashScreensTest, TheMakersSoundStillComesWhenTheGamesSplashReplacesItEarly)
+{
+    Engine::SceneObject::Create("Runner")->AddComponent<Game::Utils::RoutineRunner>();
+    UIManager::Instance()->ShowScreen(CorvaneSplashScreen::SCREEN_NAME, Corvane::UI::UIScreenShowMode::ClosePrevious);
+    StepSeconds(0.1f);
+    ShowSplash();
+    EXPECT_EQ(UIManager::Instance()->GetActiveScreen(CorvaneSplashScreen::SCREEN_NAME), nullptr);
+    StepSeconds(0.4f);
+    EXPECT_EQ(Game::Testing::CountEvents(events, Game::UI::ScreenMetrics::EVENT_NAV_CORV_SPLASH), 1);
 }
 
 TEST_F(SplashScreensTest, TheLoaderIsReadyAfterASecond)
