@@ -10,6 +10,7 @@
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/UserUI.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerCapsules.h"
@@ -364,7 +365,11 @@ void MainScreen::CloseSubScreens()
         inventory->Close(nullptr);
 }
 
-void MainScreen::AnimXP(int, int) {}
+void MainScreen::AnimXP(int from, int to)
+{
+    if (auto* hud = gameObject().GetComponentInChildren<UserUI>(true))
+        hud->AnimXPChange(from, to);
+}
 
 void MainScreen::RefreshMapInventoryNotification()
 {

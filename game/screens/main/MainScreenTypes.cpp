@@ -1,12 +1,15 @@
 #include "game/screens/main/MainScreenTypes.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Slider.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/UserUI.h"
 
 namespace Game::UI {
 
@@ -26,6 +29,19 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Base<MainSubScreen>();
         b.Field("bloquer", &MainVerticalSubScreen::bloquer);
         b.Field("height", &MainVerticalSubScreen::height);
+    });
+    r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("xpBar", &UserUI::xpBar);
+        b.Field("userNameTxt", &UserUI::userNameTxt);
+        b.Field("lvlTxt", &UserUI::lvlTxt);
+        b.Field("lvlProgressTxt", &UserUI::lvlProgressTxt);
+        b.Field("xpRewardAnimator", &UserUI::xpRewardAnimator);
+        b.Field("xpHudAnimator", &UserUI::xpHudAnimator);
+        b.Field("softCoinTexts", &UserUI::softCoinTexts);
+        b.Field("hardCoinTexts", &UserUI::hardCoinTexts);
+        b.Field("softCoinAnimators", &UserUI::softCoinAnimators);
+        b.Field("hardCoinAnimators", &UserUI::hardCoinAnimators);
     });
     r.Register<MainScreen>("Game.UI.MainScreen", [](ClassBuilder<MainScreen>& b) {
         b.Base<Corvane::UI::UIScreen>();
