@@ -28,6 +28,11 @@ void IFlowServices::InitVideoAds(const std::string&)
     Engine::Debug::LogWarning("ADVERTISING ID NOT FOUND, VIDEO ADS WILL NOT BE AVAILABLE");
 }
 
+bool IFlowServices::SkipCheckStates() const
+{
+    return !Settings::GameSettings::DebugCheckStates();
+}
+
 std::string IFlowServices::StorePage() const
 {
     const auto& identifier = Settings::GameSettings::Identifier();

@@ -48,8 +48,8 @@ public:
     virtual bool AutoComplete() const { return false; }
     virtual void CompleteRandomChallenge() {}
     virtual std::unique_ptr<IMainStateHelper> CreateMainStateHelper() { return nullptr; }
-    // The cheat tool's SkipCheckStates: true unless a cheat tool says otherwise.
-    virtual bool SkipCheckStates() const { return true; }
+    // The cheat tool's SkipCheckStates: true unless the developer property "checkStates" turns the checks on.
+    virtual bool SkipCheckStates() const;
     // The device's native store ("NoneStore" where there is none) and the game's page in it.
     virtual std::string Market() const { return "NoneStore"; }
     virtual std::string StorePage() const;

@@ -120,6 +120,11 @@ bool GameSettings::DebugIgnoreLocks()
     return LocalProperties::GetBool("ignoreLocks").value_or(false);
 }
 
+bool GameSettings::DebugCheckStates()
+{
+    return LocalProperties::GetBool("checkStates").value_or(false);
+}
+
 std::string GameSettings::PackageName()
 {
     return Engine::Application::identifier();

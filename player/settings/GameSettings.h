@@ -96,6 +96,8 @@ public:
     static Settings::Profile Profile();
     // The developer property "ignoreLocks"; false when absent or not a boolean.
     static bool DebugIgnoreLocks();
+    // The developer property "checkStates": the debug state checks run; false when absent or not a boolean.
+    static bool DebugCheckStates();
     // The application's bundle identifier as the platform reports it.
     static std::string PackageName();
 

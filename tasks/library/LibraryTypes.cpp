@@ -17,6 +17,7 @@
 #include "tasks/library/common/SubTaskSupport.h"
 #include "tasks/library/effects/EffectSubTasks.h"
 #include "tasks/library/game/AudioSubTasks.h"
+#include "tasks/library/game/CheckStateSubTasks.h"
 #include "tasks/library/game/MapSubTasks.h"
 #include "tasks/library/game/ScreenSubTasks.h"
 #include "tasks/library/locks/GameLocks.h"
@@ -130,6 +131,18 @@ void RegisterGame(Registry& r)
     r.Register<WaitMainStateFinishPostChallengeActionsSubTask>(g + "WaitMainStateFinishPostChallengeActionsSubTask");
     r.Register<GetUserNameSubTask>(g + "GetUserNameSubTask");
     r.Register<ClearSessionFlagSubTask>(g + "ClearSessionFlagSubTask");
+
+    {
+        namespace C = CheckState;
+        const std::string c = g + "CheckState.";
+        r.Register<C::GameCheckStateSubTask>(c + "GameCheckStateSubTask");
+        r.Register<C::CheckCapsuleStateSubTask>(c + "CheckCapsuleStateSubTask");
+        r.Register<C::CheckCurrencySubTask>(c + "CheckCurrencySubTask");
+        r.Register<C::CheckMapSubTask>(c + "CheckMapSubTask");
+        r.Register<C::CheckUserLevelSubTask>(c + "CheckUserLevelSubTask");
+        r.Register<C::GetCurrencyStateSubTask>(c + "GetCurrencyStateSubTask");
+        r.Register<C::GetStageCostSubTask>(c + "GetStageCostSubTask");
+    }
 
     r.Register<PlayFxSubTask>(g + "PlayFxSubTask");
     r.Register<PlayMusicSubTask>(g + "PlayMusicSubTask");
