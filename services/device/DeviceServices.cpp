@@ -8,6 +8,7 @@
 #include "server/commands/CommandsManager.h"
 #include "services/device/GameNotifications.h"
 #include "services/device/LocalNotificationBridge.h"
+#include "services/device/SocialSignIn.h"
 #include "services/device/VideoAds.h"
 #include "tasks/library/game/GameServices.h"
 
@@ -68,6 +69,14 @@ void DeviceServices::ApplicationStarted()
     // The player's capsules are loaded (again, after a restart): listen to the current holder.
     notifications->PlayerInitialized();
     notifications->ApplicationStarted();
+}
+
+std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> DeviceServices::SocialLogin()
+{
+    // Made on first use: the developer properties are loaded by then.
+    if (!social)
+        social = std::make_unique<SocialFacade>(SocialFacade::PlatformFromProperties());
+    return social->Login();
 }
 
 void DeviceServices::InitVideoAds(const std::string& appId)

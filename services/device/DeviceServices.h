@@ -12,6 +12,7 @@ class LocalNotificationBridge;
 class MyNotificationsManager;
 class SimulatedVideoAdLibrary;
 class IronSourceVideoAdsService;
+class SocialFacade;
 
 class DeviceServices : public Logic::IFlowServices
 {
@@ -27,6 +28,8 @@ public:
     // The game quits: everything from now on is scheduled.
     void Quit();
 
+    // Game-services sign-in through the platform the developer properties choose (none by default).
+    std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> SocialLogin() override;
     void ApplicationStarted() override;
     void InitVideoAds(const std::string& appId) override;
 
@@ -40,6 +43,7 @@ private:
     std::shared_ptr<MyNotificationsManager> notifications;
     std::shared_ptr<SimulatedVideoAdLibrary> adLibrary;
     std::unique_ptr<IronSourceVideoAdsService> ads;
+    std::unique_ptr<SocialFacade> social;
     bool initialized = false;
 };
 
