@@ -1,6 +1,7 @@
 #pragma once
 // The device's services for the game flow: local notifications and rewarded videos on this machine's
 // stand-ins. The program installs them at start and ticks them every frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@ class MyNotificationsManager;
 class SimulatedVideoAdLibrary;
 class IronSourceVideoAdsService;
 class SocialFacade;
+class CheatUI;
 
 class DeviceServices : public Logic::IFlowServices
 {
@@ -32,6 +34,10 @@ public:
     std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> SocialLogin() override;
     void ApplicationStarted() override;
     void InitVideoAds(const std::string& appId) override;
+    // The cheat tool with its overlay (opened by F1, drawn in the debug overlay).
+    void InitCheatTool() override;
+    bool AutoComplete() const override;
+    bool SkipCheckStates() const override;
 
     MyNotificationsManager& Notifications() { return *notifications; }
     LocalNotificationBridge& Bridge() { return *bridge; }
@@ -44,6 +50,8 @@ private:
     std::shared_ptr<SimulatedVideoAdLibrary> adLibrary;
     std::unique_ptr<IronSourceVideoAdsService> ads;
     std::unique_ptr<SocialFacade> social;
+    std::unique_ptr<CheatUI> cheatUI;
+    std::uint64_t drawer = 0;
     bool initialized = false;
 };
 
