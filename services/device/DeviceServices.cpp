@@ -1,13 +1,19 @@
 #include "services/device/DeviceServices.h"
 
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/log/Debug.h"
+#include "engine/platform/DebugOverlay.h"
 #include "game/constructor/ui/LosePopup.h"
 #include "player/facades/TriggersFacade.h"
 #include "player/model/Player.h"
 #include "presentation/localization/GameLocalizationManager.h"
 #include "server/commands/CommandsManager.h"
+#include "services/debug/CheatTool.h"
+#include "services/debug/ImGuiCheatOverlayView.h"
 #include "services/device/GameNotifications.h"
 #include "services/device/LocalNotificationBridge.h"
+#include "services/device/SocialSignIn.h"
 #include "services/device/VideoAds.h"
 #include "tasks/library/game/GameServices.h"
 
@@ -45,7 +51,11 @@ DeviceServices::DeviceServices(const std::string& dataFolder, std::string launch
         adLibrary, [](auto answer) { answer("local-ad-" + LocalNotificationBridge::DeviceId(), true, std::nullopt); });
 }
 
-DeviceServices::~DeviceServices() = default;
+DeviceServices::~DeviceServices()
+{
+    if (drawer)
+        Engine::DebugOverlay::RemoveDrawer(drawer);
+}
 
 std::shared_ptr<DeviceServices> DeviceServices::Install(const std::string& dataFolder, const std::string& launchPayload)
 {
@@ -70,13 +80,48 @@ void DeviceServices::ApplicationStarted()
     notifications->ApplicationStarted();
 }
 
+std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> DeviceServices::SocialLogin()
+{
+    // Made on first use: the developer properties are loaded by then.
+    if (!social)
+        social = std::make_unique<SocialFacade>(SocialFacade::PlatformFromProperties());
+    return social->Login();
+}
+
 void DeviceServices::InitVideoAds(const std::string& appId)
 {
     ads->GetAdvertisingIdAndTryToInit(appId);
 }
 
+void DeviceServices::InitCheatTool()
+{
+    cheatUI = std::make_unique<CheatUI>();
+    auto& tool = CheatTool::Instance();
+    tool.Init(cheatUI.get());
+    Tasks::GameServices::cheatTool = std::shared_ptr<Tasks::ICheatTool>(&tool, [](Tasks::ICheatTool*) {});
+    auto view = std::make_shared<ImGuiCheatOverlayView>();
+    auto* overlay = cheatUI.get();
+    drawer = Engine::DebugOverlay::AddDrawer([overlay, view] {
+        if (overlay->Enabled())
+            view->Draw(*overlay);
+    });
+}
+
+bool DeviceServices::AutoComplete() const
+{
+    return cheatUI && CheatTool::Instance().AutoComplete;
+}
+
+bool DeviceServices::SkipCheckStates() const
+{
+    return CheatTool::Instance().SkipCheckStates;
+}
+
 void DeviceServices::Tick(float dt)
 {
+    if (cheatUI)
+        cheatUI->Update(Engine::Time::fixedTime(), Engine::Time::deltaTime(),
+                        Engine::Input::GetKey(Engine::KeyCode::F1));
     bridge->Update(Utils::DateTime::UtcNow());
     if (initialized)
         notifications->Update();

@@ -1,6 +1,7 @@
 #pragma once
 // The device's services for the game flow: local notifications and rewarded videos on this machine's
 // stand-ins. The program installs them at start and ticks them every frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@ class LocalNotificationBridge;
 class MyNotificationsManager;
 class SimulatedVideoAdLibrary;
 class IronSourceVideoAdsService;
+class SocialFacade;
+class CheatUI;
 
 class DeviceServices : public Logic::IFlowServices
 {
@@ -27,8 +30,14 @@ public:
     // The game quits: everything from now on is scheduled.
     void Quit();
 
+    // Game-services sign-in through the platform the developer properties choose (none by default).
+    std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> SocialLogin() override;
     void ApplicationStarted() override;
     void InitVideoAds(const std::string& appId) override;
+    // The cheat tool with its overlay (opened by F1, drawn in the debug overlay).
+    void InitCheatTool() override;
+    bool AutoComplete() const override;
+    bool SkipCheckStates() const override;
 
     MyNotificationsManager& Notifications() { return *notifications; }
     LocalNotificationBridge& Bridge() { return *bridge; }
@@ -40,6 +49,9 @@ private:
     std::shared_ptr<MyNotificationsManager> notifications;
     std::shared_ptr<SimulatedVideoAdLibrary> adLibrary;
     std::unique_ptr<IronSourceVideoAdsService> ads;
+    std::unique_ptr<SocialFacade> social;
+    std::unique_ptr<CheatUI> cheatUI;
+    std::uint64_t drawer = 0;
     bool initialized = false;
 };
 
