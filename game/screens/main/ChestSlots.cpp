@@ -2,6 +2,7 @@
 
 #include "engine/log/Debug.h"
 #include "player/model/AccelerationCost.h"
+#include "player/model/Player.h"
 #include "player/model/PlayerCapsules.h"
 #include "presentation/localization/LocalizationManager.h"
 
@@ -156,6 +157,44 @@ void ChestSlots::Update()
 {
     for (auto& v : views_)
         v->Update();
+}
+
+namespace {
+PlayerData::PlayerCapsules* Capsules()
+{
+    return PlayerData::Player::Instance().Capsules().get();
+}
+} // namespace
+
+void ChestsSubScreen::OnInit()
+{
+    if (auto* c = Capsules())
+        c->UnseenCapsules(0);
+    MainVerticalSubScreen::OnInit();
+}
+
+void ChestsSubScreen::Close(Action callback)
+{
+    MainVerticalSubScreen::Close(std::move(callback));
+    if (auto* c = Capsules())
+        c->UnseenCapsules(0);
+}
+
+void ChestsSubScreen::OnEnable()
+{
+    // Bound again at every showing, so a reopened panel follows the slots too.
+    if (auto* c = Capsules())
+        slots.Enable(*c);
+}
+
+void ChestsSubScreen::OnDisable()
+{
+    slots.Disable();
+}
+
+void ChestsSubScreen::Update()
+{
+    slots.Update();
 }
 
 } // namespace Game::UI

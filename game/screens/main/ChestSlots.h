@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "foundation/core/TimeHelper.h"
+#include "game/screens/main/MainSubScreen.h"
 #include "player/model/CapsuleSlot.h"
 
 namespace Game::PlayerData {
@@ -87,6 +88,23 @@ public:
 
 private:
     std::array<std::unique_ptr<ChestSlotView>, SLOTS> views_;
+};
+
+// The "Chests" panel: binds its views to the player's slots each time it is shown.
+class ChestsSubScreen : public MainVerticalSubScreen
+{
+public:
+    std::string TypeName() const override { return "ChestsSubScreen"; }
+    std::string Name() const override { return "Chests"; }
+    void OnInit() override;
+    void Close(Action callback) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    ChestSlots& Slots() { return slots; }
+
+private:
+    ChestSlots slots;
 };
 
 } // namespace Game::UI

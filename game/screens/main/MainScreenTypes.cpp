@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
+#include "game/screens/main/ChestSlots.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/UserUI.h"
@@ -30,6 +31,8 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("bloquer", &MainVerticalSubScreen::bloquer);
         b.Field("height", &MainVerticalSubScreen::height);
     });
+    r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen",
+                                [](ClassBuilder<ChestsSubScreen>& b) { b.Base<MainVerticalSubScreen>(); });
     r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
         b.Base<Engine::Behaviour>();
         b.Field("xpBar", &UserUI::xpBar);

@@ -256,6 +256,7 @@ TEST_F(MainScreenTest, VerticalPanelBlocksInputOnlyWhileItMovesAndInitsAgainAfte
     screen->OnShowSubScreen.Add([&](const std::string& name) { shown = name; });
     screen->OpenChestsSubScreen();
     EXPECT_TRUE(panel.Initialized());
+    EXPECT_EQ(shown, "Chests");
     Step();
     EXPECT_TRUE(Shown("Map/Chests/Blocker"));
     StepSeconds(0.6f);

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
+#include "game/screens/main/ChestSlots.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/UserUI.h"
 #include "player/model/Player.h"
@@ -150,6 +151,33 @@ TEST_F(UserUITest, LevelFractionIsFloatAndZeroWithoutAMaximum)
     Player::Instance().UpdateXP(1, 7, 0);
     StepSeconds(2.5f);
     EXPECT_FLOAT_EQ(Bar(), 0.0f);
+}
+
+using ChestsPanelTest = UserUITest;
+
+TEST_F(ChestsPanelTest, OpeningFirstAndEveryCloseClearTheUnseenCountAndReopeningBindsTheSlotsAgain)
+{
+    auto capsules = Player::Instance().Capsules();
+    capsules->AddCapsule(std::make_shared<Game::PlayerData::CapsuleSlot>(
+        0, Game::PlayerData::CapsuleSlotStatus::INACTIVE, Game::PlayerData::CapsuleRarity::COMMON, std::nullopt,
+        Game::Utils::TimeSpan::FromMinutes(60), std::nullopt));
+    capsules->UnseenCapsules(1);
+    auto* panel = dynamic_cast<Game::UI::ChestsSubScreen*>(screen->chests.get());
+    ASSERT_NE(panel, nullptr);
+    screen->OpenChestsSubScreen();
+    EXPECT_EQ(capsules->UnseenCapsules(), 0);
+    EXPECT_EQ(panel->Slots().View(0).ShownStatus(), Game::PlayerData::CapsuleSlotStatus::INACTIVE);
+    StepSeconds(0.6f);
+    panel->Close(nullptr);
+    StepSeconds(0.6f);
+    capsules->UnseenCapsules(1);
+    capsules->Capsules().at(0)->ChangeStatus(Game::PlayerData::CapsuleSlotStatus::COMPLETED);
+    screen->OpenChestsSubScreen();
+    EXPECT_EQ(capsules->UnseenCapsules(), 1) << "a later opening leaves the count";
+    EXPECT_EQ(panel->Slots().View(0).ShownStatus(), Game::PlayerData::CapsuleSlotStatus::COMPLETED);
+    EXPECT_EQ(panel->Slots().View(0).LastAnim(), "Ready");
+    panel->Close(nullptr);
+    EXPECT_EQ(capsules->UnseenCapsules(), 0);
 }
 
 } // namespace
