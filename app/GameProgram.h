@@ -16,6 +16,10 @@ namespace Engine {
 class WebTransport;
 }
 
+namespace Game::Services {
+class DeviceServices;
+}
+
 namespace Game::Program {
 
 struct ProgramOptions
@@ -28,6 +32,10 @@ struct ProgramOptions
     std::string server;
     std::string dataDir;
     std::string assetsDir;
+    // The embedded server accepts test receipts and cheats.
+    bool testMode = false;
+    // The JSON payload of the notification that opened the game.
+    std::string notificationPayload;
 };
 
 struct ParseResult
@@ -74,6 +82,7 @@ private:
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
     std::shared_ptr<Engine::WebTransport> transport;
     std::unique_ptr<Engine::FrontEnd> frontEnd;
+    std::shared_ptr<Services::DeviceServices> device;
     bool frontEndFinished = true;
     bool started = false;
     bool stopped = false;

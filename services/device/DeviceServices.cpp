@@ -1,0 +1,137 @@
+#include "services/device/DeviceServices.h"
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/log/Debug.h"
+#include "engine/platform/DebugOverlay.h"
+#include "game/constructor/ui/LosePopup.h"
+#include "player/facades/TriggersFacade.h"
+#include "player/model/Player.h"
+#include "presentation/localization/GameLocalizationManager.h"
+#include "server/commands/CommandsManager.h"
+#include "services/debug/CheatTool.h"
+#include "services/debug/ImGuiCheatOverlayView.h"
+#include "services/device/GameNotifications.h"
+#include "services/device/LocalNotificationBridge.h"
+#include "services/device/SocialSignIn.h"
+#include "services/device/VideoAds.h"
+#include "tasks/library/game/GameServices.h"
+
+namespace Game::Services {
+
+static std::shared_ptr<PlayerData::PlayerCapsules> InitializedCapsules()
+{
+    auto& player = PlayerData::Player::Instance();
+    return player.IsInitialized() ? player.Capsules() : nullptr;
+}
+
+DeviceServices::DeviceServices(const std::string& dataFolder, std::string launchPayload)
+    : bridge(std::make_shared<LocalNotificationBridge>(dataFolder, std::move(launchPayload)))
+{
+    NotificationsContext context;
+    context.capsules = InitializedCapsules;
+    context.tutorialCompleted = [] { return Facades::PlayerFacade().HasCompletedTutorial(); };
+    context.text = [](const std::string& id) {
+        auto* texts = Localization::GameLocalizationManager::IsAvailable()
+                          ? Localization::GameLocalizationManager::Instance()
+                          : nullptr;
+        return texts ? texts->getText(id) : id;
+    };
+    context.checkTriggers = [] { Facades::TriggersFacade().CheckTriggers(); };
+    context.registerDevice = [](const std::string& deviceId, const std::string& token) {
+        if (Api::Commands::CommandsManager::IsAvailable())
+            if (auto* commands = Api::Commands::CommandsManager::Instance())
+                commands->RegisterDevice(deviceId, token);
+    };
+    context.createAdapter = [b = bridge] { return b; };
+    notifications = std::make_shared<MyNotificationsManager>(std::move(context));
+
+    adLibrary = SimulatedVideoAdLibrary::FromProperties();
+    ads = std::make_unique<IronSourceVideoAdsService>(
+        adLibrary, [](auto answer) { answer("local-ad-" + LocalNotificationBridge::DeviceId(), true, std::nullopt); });
+}
+
+DeviceServices::~DeviceServices()
+{
+    if (drawer)
+        Engine::DebugOverlay::RemoveDrawer(drawer);
+}
+
+std::shared_ptr<DeviceServices> DeviceServices::Install(const std::string& dataFolder, const std::string& launchPayload)
+{
+    auto services = std::make_shared<DeviceServices>(dataFolder, launchPayload);
+    Logic::FlowServices::Set(services);
+    Tasks::GameServices::notifications = services->notifications;
+    services->notifications->Initialize();
+    services->initialized = true;
+    services->bridge->DeliverToken();
+    auto* ads = services->ads.get();
+    UI::LosePopup::Ads().available = [ads] { return TimeOutPopupVideoAdController(*ads).Available(); };
+    UI::LosePopup::Ads().play = [ads](std::function<void()> onFail, std::function<void()> onFinish) {
+        TimeOutPopupVideoAdController(*ads).PlayAd(std::move(onFail), std::move(onFinish));
+    };
+    return services;
+}
+
+void DeviceServices::ApplicationStarted()
+{
+    // The player's capsules are loaded (again, after a restart): listen to the current holder.
+    notifications->PlayerInitialized();
+    notifications->ApplicationStarted();
+}
+
+std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> DeviceServices::SocialLogin()
+{
+    // Made on first use: the developer properties are loaded by then.
+    if (!social)
+        social = std::make_unique<SocialFacade>(SocialFacade::PlatformFromProperties());
+    return social->Login();
+}
+
+void DeviceServices::InitVideoAds(const std::string& appId)
+{
+    ads->GetAdvertisingIdAndTryToInit(appId);
+}
+
+void DeviceServices::InitCheatTool()
+{
+    cheatUI = std::make_unique<CheatUI>();
+    auto& tool = CheatTool::Instance();
+    tool.Init(cheatUI.get());
+    Tasks::GameServices::cheatTool = std::shared_ptr<Tasks::ICheatTool>(&tool, [](Tasks::ICheatTool*) {});
+    auto view = std::make_shared<ImGuiCheatOverlayView>();
+    auto* overlay = cheatUI.get();
+    drawer = Engine::DebugOverlay::AddDrawer([overlay, view] {
+        if (overlay->Enabled())
+            view->Draw(*overlay);
+    });
+}
+
+bool DeviceServices::AutoComplete() const
+{
+    return cheatUI && CheatTool::Instance().AutoComplete;
+}
+
+bool DeviceServices::SkipCheckStates() const
+{
+    return CheatTool::Instance().SkipCheckStates;
+}
+
+void DeviceServices::Tick(float dt)
+{
+    if (cheatUI)
+        cheatUI->Update(Engine::Time::fixedTime(), Engine::Time::deltaTime(),
+                        Engine::Input::GetKey(Engine::KeyCode::F1));
+    bridge->Update(Utils::DateTime::UtcNow());
+    if (initialized)
+        notifications->Update();
+    adLibrary->Update(dt);
+}
+
+void DeviceServices::Quit()
+{
+    if (initialized)
+        notifications->OnQuit();
+}
+
+} // namespace Game::Services
