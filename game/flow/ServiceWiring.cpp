@@ -5,6 +5,7 @@
 #include "foundation/scene/ConfiguredTasks.h"
 #include "game/constructor/ConstructorWiring.h"
 #include "game/constructor/ui/NoMoreGemsPopup.h"
+#include "game/flow/CheckStateManager.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
@@ -189,6 +190,7 @@ void ServiceWiring::Install()
     Game::Facades::TriggersFacade::SetService(std::make_shared<TriggersService>());
     Game::Facades::GameplayFacade::SetHost(std::make_shared<GameplayHost>());
     Corvane::Tasks::AbstractMelkoCheckStateSubTask::SetServices(std::make_shared<CheckStateServices>());
+    Game::Api::Commands::ClientServices::SetStateChecker(CheckStateManager::Instance());
     Game::Utils::EnvironmentUtils::SetProfileProvider([] {
         return std::string(
             Game::PlayerData::EnumName(Game::Settings::ProfileNames, Game::Settings::GameSettings::Profile()));
