@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "devserver/core/EmbeddedServer.h"
@@ -15,9 +16,11 @@
 #include "engine/log/Debug.h"
 #include "engine/net/CurlTransport.h"
 #include "engine/net/WebTransport.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
+#include "foundation/collections/Properties.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
 #include "game/constructor/ConstructorTypes.h"
@@ -28,13 +31,16 @@
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/screens/settings/InternalRatePopups.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
+#include "services/ServicesWiring.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/LibraryTypes.h"
 #include "tasks/library/game/GameFlowAdapters.h"
+#include "tasks/library/game/GameServices.h"
 #include "services/device/DeviceServices.h"
 
 namespace fs = std::filesystem;
@@ -54,12 +60,32 @@ std::optional<int> ParseCount(const std::string& text, int min)
     return value;
 }
 
+// The developer properties name the Local profile (the embedded server then runs in test mode).
+bool LocalProfile(const std::string& assetsRoot)
+{
+    std::ifstream in(fs::path(assetsRoot) / "Data" / "local.properties.txt");
+    if (!in)
+        return false;
+    Utils::Collections::Properties properties;
+    try {
+        properties.Load(in);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string profile = properties.GetProperty("profile").value_or("");
+    std::string trimmed;
+    for (char c : profile)
+        if (c != ' ' && c != '\t' && c != '\r')
+            trimmed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return trimmed == "local";
+}
+
 } // namespace
 
 void PrintUsage(std::ostream& out)
 {
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
-           "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute]\n"
+           "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
            "            [--notification-payload JSON]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
@@ -67,6 +93,7 @@ void PrintUsage(std::ostream& out)
            "  --server URL   use this game server instead of the embedded local one\n"
            "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
            "  --assets DIR   resource root (default the source tree's assets/)\n"
+           "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n"
            "  --notification-payload JSON  the payload of the notification that opened the game\n";
 }
 
@@ -99,6 +126,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
                 i = static_cast<std::size_t>(at - 1);
                 continue;
             }
+        }
+        if (a == "--test-mode") {
+            o.testMode = true;
+            continue;
         }
         const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets" ||
                                 a == "--notification-payload";
@@ -160,6 +191,10 @@ void GameProgram::RegisterTypes()
     Game::Tasks::RegisterTypes(registry);
     Logic::RegisterTypes(registry);
     Game::Tasks::InstallGameBindings();
+    // The rating question of the task data, with its prompt id.
+    Game::Tasks::GameServices::showInternalRatePopup = [](const std::string& promptId) {
+        Game::UI::InternalRateAskPopup::Show(promptId, nullptr);
+    };
     // The construction game's components, which its template files name.
     Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
 }
@@ -179,13 +214,16 @@ bool GameProgram::Start(std::ostream& err)
     fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
     Engine::Application::SetPersistentDataPath(dataDir);
     RegisterTypes();
-    Engine::Resources::SetRoot(options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string()
-                                                         : options.assetsDir);
+    const std::string assetsRoot =
+        options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string() : options.assetsDir;
+    Engine::Resources::SetRoot(assetsRoot);
     auto clockStart = std::chrono::steady_clock::now();
     Engine::Time::SetRealtimeSource(
         [clockStart] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clockStart).count(); });
     Engine::AudioClip::RegisterLoader();
     Engine::Application::SetTargetFrameRate(options.fps);
+    // The settings popup's web pages open in the desktop's browser.
+    Engine::UrlOpener::Install();
     // The program's own HTTP transport, closed (with its kept-alive connections) before the server stops.
     if (!Engine::WebTransport::Installed())
         Engine::WebTransport::SetCurrent(transport = std::make_shared<Engine::CurlTransport>());
@@ -195,6 +233,7 @@ bool GameProgram::Start(std::ostream& err)
     if (serverUrl.empty()) {
         Devserver::ServerOptions serverOptions;
         serverOptions.databasePath = (fs::path(dataDir) / "devserver.db").string();
+        serverOptions.testMode = options.testMode || LocalProfile(assetsRoot);
         try {
             embedded = std::make_unique<Devserver::EmbeddedServer>(serverOptions, 0);
             serverUrl = embedded->Url();
@@ -210,8 +249,9 @@ bool GameProgram::Start(std::ostream& err)
     // The packaged settings name the studio's servers; this run talks to the one chosen here.
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
-    device = Services::DeviceServices::Install(dataDir, options.notificationPayload);
     Api::Commands::ServerClientSetup::Install();
+    Services::ServicesWiring::Install();
+    device = Services::DeviceServices::Install(dataDir, options.notificationPayload);
     Logic::Gameplay::Constructor::ConstructorWiring::Install();
 
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);

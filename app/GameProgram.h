@@ -32,6 +32,8 @@ struct ProgramOptions
     std::string server;
     std::string dataDir;
     std::string assetsDir;
+    // The embedded server accepts test receipts and cheats.
+    bool testMode = false;
     // The JSON payload of the notification that opened the game.
     std::string notificationPayload;
 };

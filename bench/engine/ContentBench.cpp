@@ -76,14 +76,12 @@ int CountBelow(SceneObject* o)
     return n;
 }
 
-// Reading the file (and the template it nests) and building one copy, as on a screen's first showing.
-void BM_LoadAndInstantiateScreen(benchmark::State& state)
+// Times making copies (each destroyed untimed), reports the objects in one and leaves an empty world.
+template <typename MakeCopy> void TimeCopies(benchmark::State& state, MakeCopy makeCopy)
 {
-    Setup();
     int objects = 0;
     for (auto _ : state) {
-        Data::ContentLoader::ClearCache();
-        SceneObject* copy = Instantiate(Resources::LoadTemplate("UI/Bench/Shop"));
+        SceneObject* copy = makeCopy();
         objects = copy ? CountBelow(copy) : 0;
         state.PauseTiming();
         Object::DestroyImmediate(copy);
@@ -93,6 +91,16 @@ void BM_LoadAndInstantiateScreen(benchmark::State& state)
     Application::ResetWorld();
     Resources::ClearOverlay();
 }
+
+// Reading the file (and the template it nests) and building one copy, as on a screen's first showing.
+void BM_LoadAndInstantiateScreen(benchmark::State& state)
+{
+    Setup();
+    TimeCopies(state, [] {
+        Data::ContentLoader::ClearCache();
+        return Instantiate(Resources::LoadTemplate("UI/Bench/Shop"));
+    });
+}
 BENCHMARK(BM_LoadAndInstantiateScreen)->Unit(benchmark::kMillisecond);
 
 // Building another copy of the file already read.
@@ -100,17 +108,7 @@ void BM_InstantiateCachedScreen(benchmark::State& state)
 {
     Setup();
     auto original = Resources::LoadTemplate("UI/Bench/Shop");
-    int objects = 0;
-    for (auto _ : state) {
-        SceneObject* copy = Instantiate(original);
-        objects = copy ? CountBelow(copy) : 0;
-        state.PauseTiming();
-        Object::DestroyImmediate(copy);
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = objects;
-    Application::ResetWorld();
-    Resources::ClearOverlay();
+    TimeCopies(state, [&original] { return Instantiate(original); });
 }
 BENCHMARK(BM_InstantiateCachedScreen)->Unit(benchmark::kMillisecond);
 

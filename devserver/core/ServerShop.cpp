@@ -102,8 +102,13 @@ json Server::ShopClaim(Context& context)
         transactionId = TextField(receipt, "transactionId");
         if (transactionId.empty())
             Refuse(400, "invalid_receipt", "The receipt has no transaction id");
-        if (auto owner = context.store->ClaimOwner(market, transactionId))
+        if (auto owner = context.store->ClaimOwner(market, transactionId)) {
+            // The client's ids come from its clock: one naming another product is not a repeat of the claim.
+            auto claimed = context.store->ClaimProduct(market, transactionId);
+            if (*owner == context.userId && claimed && !claimed->empty() && *claimed != productId)
+                Refuse(409, "transaction_reused", "This transaction id was used for another product");
             return RepeatedClaim(*owner, context.userId);
+        }
         const ProductDef* product = content_.FindProduct(content_.coinPacks, productId);
         if (!product)
             Refuse(404, "unknown_product", "No such coin pack");
@@ -139,7 +144,7 @@ json Server::ShopClaim(Context& context)
         effects.push_back(Effect("INCREMENT_GEMS", Quantity(product->quantity)));
         ++player.stats.profitablePurchasesCount;
     }
-    context.store->SaveClaim(market, transactionId, context.userId, context.now);
+    context.store->SaveClaim(market, transactionId, context.userId, context.now, productId);
     ++player.stats.purchasesCount;
     return json{{"effects", effects}};
 }

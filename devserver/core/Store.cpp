@@ -84,7 +84,12 @@ Store::Store(const std::string& path, WalHook walHook) : walHook_(std::move(walH
         // Replies of one user in the order they were stored, for pruning the oldest.
         Exec("CREATE INDEX IF NOT EXISTS replies_age ON replies(user_id)");
         Exec("CREATE TABLE IF NOT EXISTS claims (market TEXT NOT NULL, transaction_id TEXT NOT NULL, user_id TEXT NOT "
-             "NULL, time INTEGER NOT NULL, PRIMARY KEY(market, transaction_id))");
+             "NULL, time INTEGER NOT NULL, product_id TEXT NOT NULL DEFAULT '', PRIMARY KEY(market, transaction_id))");
+        // Stores made before claims named their product.
+        try {
+            Exec("ALTER TABLE claims ADD COLUMN product_id TEXT NOT NULL DEFAULT ''");
+        } catch (const std::exception&) {
+        }
         Exec("CREATE TABLE IF NOT EXISTS devices (user_id TEXT NOT NULL, device_id TEXT NOT NULL, "
              "notification_token TEXT NOT NULL, time INTEGER NOT NULL, PRIMARY KEY(user_id, device_id))");
     } catch (const StoreError& error) {
@@ -246,11 +251,20 @@ std::optional<std::string> Store::ClaimOwner(const std::string& market, const st
     return s.Text(0);
 }
 
-void Store::SaveClaim(const std::string& market, const std::string& transactionId, const std::string& userId,
-                      int64_t time)
+std::optional<std::string> Store::ClaimProduct(const std::string& market, const std::string& transactionId)
 {
-    Statement s(db_, Prepare("INSERT INTO claims(market, transaction_id, user_id, time) VALUES(?, ?, ?, ?)"));
-    s.Bind(market).Bind(transactionId).Bind(userId).Bind(time).Step();
+    Statement s(db_, Prepare("SELECT product_id FROM claims WHERE market = ? AND transaction_id = ?"));
+    if (!s.Bind(market).Bind(transactionId).Step())
+        return std::nullopt;
+    return s.Text(0);
+}
+
+void Store::SaveClaim(const std::string& market, const std::string& transactionId, const std::string& userId,
+                      int64_t time, const std::string& productId)
+{
+    Statement s(db_,
+                Prepare("INSERT INTO claims(market, transaction_id, user_id, time, product_id) VALUES(?, ?, ?, ?, ?)"));
+    s.Bind(market).Bind(transactionId).Bind(userId).Bind(time).Bind(productId).Step();
 }
 
 void Store::SaveDevice(const std::string& userId, const std::string& deviceId, const std::string& notificationToken,

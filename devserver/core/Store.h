@@ -72,8 +72,10 @@ public:
     void SaveReply(const std::string& userId, const std::string& requestId, const StoredReply& reply);
 
     std::optional<std::string> ClaimOwner(const std::string& market, const std::string& transactionId);
-    void SaveClaim(const std::string& market, const std::string& transactionId, const std::string& userId,
-                   int64_t time);
+    // The product a claim named ("" for claims stored before products were kept).
+    std::optional<std::string> ClaimProduct(const std::string& market, const std::string& transactionId);
+    void SaveClaim(const std::string& market, const std::string& transactionId, const std::string& userId, int64_t time,
+                   const std::string& productId = "");
 
     void SaveDevice(const std::string& userId, const std::string& deviceId, const std::string& notificationToken,
                     int64_t time);

@@ -9,8 +9,10 @@
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
+#include "game/flow/views/ModelThumbnailRenderer.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "player/blueprints/BlueprintsManager.h"
 #include "player/facades/GameplayFacade.h"
 #include "player/facades/TriggersFacade.h"
 #include "player/settings/GameSettings.h"
@@ -204,6 +206,8 @@ void ServiceWiring::Install()
     Game::Api::Commands::ClientServices::SetAppUrl([] { return FlowServices::Get().StorePage(); });
     // The construction game's parts, screens and popups, and its host of the gameplay facade.
     Gameplay::Constructor::ConstructorWiring::Install();
+    // Real thumbnails for the blueprint cache.
+    Game::Blueprints::BlueprintsManager::SetPortraitRenderer(std::make_shared<Game::Views::ModelThumbnailRenderer>());
 }
 
 } // namespace Game::Logic

@@ -17,6 +17,7 @@
 #include "game/screens/components/SmallComponents.h"
 #include "game/screens/dialogue/DialoguePopup.h"
 #include "game/screens/dialogue/TextConsoleSimulator.h"
+#include "game/screens/main/MainScreenTypes.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "game/screens/profile/AgeSelectorScroller.h"
@@ -210,6 +211,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
     RegisterDialogueTypes(r);
     RegisterProfileTypes(r);
     RegisterSettingsTypes(r);
+    RegisterMainScreenTypes(r);
 }
 
 } // namespace Game::UI

@@ -61,6 +61,17 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAClearErrorAndExitCodeTwo)
     }
 }
 
+TEST(ProgramOptionsTest, TestModeIsAnOptionOfItsOwn)
+{
+    std::ostringstream out, err;
+    auto parsed = ParseOptions({"--test-mode", "--headless"}, out, err);
+    ASSERT_TRUE(parsed.options) << err.str();
+    EXPECT_TRUE(parsed.options->testMode);
+    auto plain = ParseOptions({"--headless"}, out, err);
+    ASSERT_TRUE(plain.options);
+    EXPECT_FALSE(plain.options->testMode);
+}
+
 TEST(ProgramOptionsTest, HelpPrintsTheUsageAndExitsCleanly)
 {
     std::ostringstream out, err;

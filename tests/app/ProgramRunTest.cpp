@@ -85,6 +85,9 @@ TEST_F(ProgramRunTest, AFirstStartSignsUpAndReachesMainAndTheNextStartSignsIn)
     EXPECT_NE(first.output.find("/signup/guest"), std::string::npos);
     EXPECT_EQ(Count(first.output, "[Error]"), 0) << first.output;
     EXPECT_EQ(Count(first.output, "[Exception]"), 0) << first.output;
+    // The packaged developer properties ask for the simulated store: its products are listed.
+    EXPECT_NE(first.output.find("Get GooglePlay products"), std::string::npos) << first.output;
+    EXPECT_TRUE(fs::exists(fs::path(data) / "analytics.jsonl"));
 
     RunOutput second = RunGame(args);
     ASSERT_EQ(second.exitCode, 0) << second.output;

@@ -55,6 +55,26 @@ TEST_F(Shop, CoinPackClaimIsGrantedOncePerTransaction)
     EXPECT_EQ(other.Call("POST", "shop/tessary/reclaim", CoinClaim("coins_small", transaction)).status, 409);
 }
 
+TEST_F(Shop, RepeatedCoinTransactionIdNamingAnotherProductIsRefused)
+{
+    std::string transaction = "T-" + player->userId + "-18E0A1B2C3E";
+    ASSERT_EQ(
+        player->CallAs("POST", "shop/tessary/reclaim", transaction + "-1", now, CoinClaim("coins_small", transaction))
+            .status,
+        200);
+    int64_t gems = player->Gems(), coins = player->Coins();
+    Devserver::Response other =
+        player->CallAs("POST", "shop/tessary/reclaim", transaction + "-2", now, CoinClaim("coins_medium", transaction));
+    EXPECT_EQ(other.status, 409) << other.body;
+    // The same product under that id is a repeat: granted nothing, refused nothing.
+    Devserver::Response same =
+        player->CallAs("POST", "shop/tessary/reclaim", transaction + "-3", now, CoinClaim("coins_small", transaction));
+    EXPECT_EQ(same.status, 200);
+    EXPECT_EQ(Body(same), json::object());
+    EXPECT_EQ(player->Gems(), gems);
+    EXPECT_EQ(player->Coins(), coins);
+}
+
 TEST_F(Shop, CoinPackNeedsItsGemsAndIsFoundByPromotionId)
 {
     int64_t gems = player->Gems(); // 30

@@ -121,6 +121,16 @@ bool CreateTarget(GLTarget& t, int w, int h)
     return ok;
 }
 
+// Makes the target again when it has no framebuffer yet or another size.
+void FitTarget(GLTarget& t, int w, int h)
+{
+    if (t.fbo != 0 && t.width == w && t.height == h)
+        return;
+    t.Free();
+    t.generation = g_generation;
+    CreateTarget(t, w, h);
+}
+
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -259,19 +269,27 @@ void main()
 }
 )";
 
+// Throws with the driver's log, having deleted the object, when a shader or program step failed.
+template <typename GetStatus, typename GetLog, typename Delete>
+void Check(GLuint object, GLenum step, GetStatus getStatus, GetLog getLog, Delete destroy, const char* what,
+           const char* failed)
+{
+    GLint ok = 0;
+    getStatus(object, step, &ok);
+    if (ok)
+        return;
+    char log[2048] = {};
+    getLog(object, sizeof log, nullptr, log);
+    destroy(object);
+    throw std::runtime_error(std::string("shader ") + what + failed + log);
+}
+
 GLuint Compile(GLenum kind, const char* source, const char* what)
 {
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("shader ") + what + " does not compile: " + log);
-    }
+    Check(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, glDeleteShader, what, " does not compile: ");
     return s;
 }
 
@@ -287,14 +305,7 @@ GLuint Link(const char* vs, const char* fs, const char* what, const char* define
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        throw std::runtime_error(std::string("shader ") + what + " does not link: " + log);
-    }
+    Check(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, glDeleteProgram, what, " does not link: ");
     return p;
 }
 
@@ -507,11 +518,7 @@ struct GLRenderBackend::Impl
     GLTarget& EnsureScreen()
     {
         int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-        if (screen.fbo == 0 || screen.width != w || screen.height != h) {
-            screen.Free();
-            screen.generation = g_generation;
-            CreateTarget(screen, w, h);
-        }
+        FitTarget(screen, w, h);
         return screen;
     }
 
@@ -760,11 +767,7 @@ struct GLRenderBackend::Impl
 
     void Glitch(const GLTarget& target, int vx, int vy, int vw, int vh, float intensity)
     {
-        if (scratch.fbo == 0 || scratch.width != target.width || scratch.height != target.height) {
-            scratch.Free();
-            scratch.generation = g_generation;
-            CreateTarget(scratch, target.width, target.height);
-        }
+        FitTarget(scratch, target.width, target.height);
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scratch.fbo);

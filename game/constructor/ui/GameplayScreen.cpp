@@ -23,6 +23,23 @@ void ShowButton(const Engine::Ref<Engine::UI::Button>& button, bool shown)
     if (auto* b = button.get())
         b->gameObject().SetActive(shown);
 }
+
+// A confirmation's answer: Ok runs the screen's callback, any other answer goes back to the game.
+Corvane::UI::OnPopupClosedDelegate RunOnOkElseResume(GameplayScreen* self,
+                                                     GameplayScreen::Callback GameplayScreen::*action)
+{
+    return [screenRef = Engine::Ref<GameplayScreen>(self), action](Corvane::UI::UIPopup*, UIPopupResult result) {
+        GameplayScreen* screen = screenRef.get();
+        if (!screen)
+            return;
+        if (result == UIPopupResult::Ok) {
+            if (screen->*action)
+                (screen->*action)();
+        } else {
+            screen->ResumeGame();
+        }
+    };
+}
 } // namespace
 
 void GameplayScreen::OnAwake()
@@ -170,18 +187,7 @@ void GameplayScreen::OnBackToMenu()
 
 void GameplayScreen::ShowExitGamePopup()
 {
-    Engine::Ref<GameplayScreen> self(this);
-    CancelGameConfirmationPopup::Show([self](Corvane::UI::UIPopup*, UIPopupResult result) {
-        GameplayScreen* screen = self.get();
-        if (!screen)
-            return;
-        if (result == UIPopupResult::Ok) {
-            if (screen->onBack)
-                screen->onBack();
-        } else {
-            screen->ResumeGame();
-        }
-    });
+    CancelGameConfirmationPopup::Show(RunOnOkElseResume(this, &GameplayScreen::onBack));
 }
 
 void GameplayScreen::OnBombClick()
@@ -202,18 +208,7 @@ bool GameplayScreen::IsFirstBombUsed() const
 
 void GameplayScreen::ShowBombConfirmationPopup()
 {
-    Engine::Ref<GameplayScreen> self(this);
-    ConfirmationPopup::Show("BOMB", "BOMB", [self](Corvane::UI::UIPopup*, UIPopupResult result) {
-        GameplayScreen* screen = self.get();
-        if (!screen)
-            return;
-        if (result == UIPopupResult::Ok) {
-            if (screen->onBomb)
-                screen->onBomb();
-        } else {
-            screen->ResumeGame();
-        }
-    });
+    ConfirmationPopup::Show("BOMB", "BOMB", RunOnOkElseResume(this, &GameplayScreen::onBomb));
 }
 
 void GameplayScreen::OnAndroidBackKey()

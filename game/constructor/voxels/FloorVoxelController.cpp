@@ -24,22 +24,15 @@ void FloorVoxelController::Setup(const glm::vec3& position, std::function<void(I
 
 void FloorVoxelController::CreateSphere(const GameData::VoxelDefinition* neighborDefinition, Side side)
 {
-    if (!neighborDefinition || !nodeTemplate)
-        return;
-    Engine::SceneObject* holder = sphereContainer ? sphereContainer.get() : &gameObject();
-    Engine::SceneObject* nodeObject = Engine::Instantiate(nodeTemplate, holder);
-    auto* node = nodeObject ? nodeObject->GetComponent<VoxelNodeController>() : nullptr;
-    if (!node)
-        return;
+    Engine::SceneObject& holder = sphereContainer ? *sphereContainer.get() : gameObject();
     Engine::Ref<FloorVoxelController> self(this);
-    node->Setup(
-        neighborDefinition,
-        [self](Side s) {
-            if (auto* floor = self.get())
-                floor->OnClickNode(s);
-        },
-        [] {}, side);
-    nodeController = node;
+    auto onClick = [self](Side s) {
+        if (auto* floor = self.get())
+            floor->OnClickNode(s);
+    };
+    if (auto* node = VoxelNodeController::Spawn(
+            nodeTemplate, holder, neighborDefinition, onClick, [] {}, side))
+        nodeController = node;
 }
 
 void FloorVoxelController::UpdateNode(bool visible)

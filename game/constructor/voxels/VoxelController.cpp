@@ -228,26 +228,18 @@ void VoxelController::CreateShperes()
 
 void VoxelController::CreateSphere(const GameData::VoxelDefinition* neighborDefinition, Side side)
 {
-    if (!neighborDefinition || !nodeTemplate)
-        return;
-    Engine::SceneObject* holder = sphereContainer ? sphereContainer.get() : &gameObject();
-    Engine::SceneObject* nodeObject = Engine::Instantiate(nodeTemplate, holder);
-    auto* node = nodeObject ? nodeObject->GetComponent<VoxelNodeController>() : nullptr;
-    if (!node)
-        return;
+    Engine::SceneObject& holder = sphereContainer ? *sphereContainer.get() : gameObject();
     Engine::Ref<VoxelController> self(this);
-    node->Setup(
-        neighborDefinition,
-        [self](Side s) {
-            if (auto* voxel = self.get())
-                voxel->OnClickNode(s);
-        },
-        [self] {
-            if (auto* voxel = self.get())
-                voxel->OnHold();
-        },
-        side);
-    voxelNodes.emplace_back(node);
+    auto onClick = [self](Side s) {
+        if (auto* voxel = self.get())
+            voxel->OnClickNode(s);
+    };
+    auto onHold = [self] {
+        if (auto* voxel = self.get())
+            voxel->OnHold();
+    };
+    if (auto* node = VoxelNodeController::Spawn(nodeTemplate, holder, neighborDefinition, onClick, onHold, side))
+        voxelNodes.emplace_back(node);
 }
 
 void VoxelController::SetNeighbors(NeighborDefinitions neighbors)

@@ -1,6 +1,7 @@
 #include "game/constructor/voxels/VoxelNodeController.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "foundation/scene/TextureChanger.h"
@@ -16,6 +17,21 @@ void VoxelNodeController::Setup(const GameData::VoxelDefinition* neighborDefinit
     visible = true;
     SetPosition(s);
     SetupTexture(neighborDefinition);
+}
+
+VoxelNodeController* VoxelNodeController::Spawn(const std::shared_ptr<Engine::Template>& nodeTemplate,
+                                                Engine::SceneObject& holder,
+                                                const GameData::VoxelDefinition* neighborDefinition,
+                                                std::function<void(Side)> onClick, std::function<void()> onHold,
+                                                Side side)
+{
+    if (!neighborDefinition || !nodeTemplate)
+        return nullptr;
+    Engine::SceneObject* nodeObject = Engine::Instantiate(nodeTemplate, &holder);
+    auto* node = nodeObject ? nodeObject->GetComponent<VoxelNodeController>() : nullptr;
+    if (node)
+        node->Setup(neighborDefinition, std::move(onClick), std::move(onHold), side);
+    return node;
 }
 
 void VoxelNodeController::SetPosition(Side value)

@@ -1,10 +1,15 @@
 #pragma once
 // A small sphere on a voxel's face toward an empty slot: a tap places that slot's voxel.
 #include <functional>
+#include <memory>
 
 #include "foundation/scene/ClickeableSceneObject.h"
 #include "player/blueprints/Voxel.h"
 #include "player/blueprints/VoxelDefinition.h"
+
+namespace Engine {
+class Template;
+}
 
 namespace Game::Logic::Gameplay::Constructor {
 
@@ -16,6 +21,11 @@ public:
 
     void Setup(const GameData::VoxelDefinition* neighborDefinition, std::function<void(Side)> onClick,
                std::function<void()> onHold, Side side);
+    // Copies nodeTemplate under holder and sets the copy up; null without a neighbour, a template or the
+    // controller on the copy.
+    static VoxelNodeController* Spawn(const std::shared_ptr<Engine::Template>& nodeTemplate,
+                                      Engine::SceneObject& holder, const GameData::VoxelDefinition* neighborDefinition,
+                                      std::function<void(Side)> onClick, std::function<void()> onHold, Side side);
     void SetPosition(Side value);
     // Tints the node with "node" + the slot's blueprint colour.
     void SetupTexture(const GameData::VoxelDefinition* definition);

@@ -17,6 +17,12 @@ public:
     virtual void AnimateActivatedStages() = 0;
     // Remembers the camera height for the return to the map.
     virtual void SaveCameraPosition() = 0;
+    // For task scripts: automatic scrolls and the stage animations.
+    virtual void ScrollToStage(int /*islandNumber*/, int /*stageNumber*/, float /*duration*/) {}
+    virtual void ScrollToIsland(int /*islandNumber*/, float /*duration*/) {}
+    virtual void AnimateCompletedStages() {}
+    // The spots' selection look while a model is being placed.
+    virtual void SwitchAllIslandSpotsState(bool /*state*/) {}
 };
 
 } // namespace Game::Map

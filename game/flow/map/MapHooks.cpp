@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Debug.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/flow/map/ModelPlacing.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/popups/MessagePopup.h"
@@ -24,15 +25,15 @@ MapHooks Defaults()
     h.showMessage = [](const std::string& title, const std::string& message) {
         Game::UI::MessagePopup::Show(title, message, nullptr);
     };
-    h.onFreeSpotTap = [](const std::shared_ptr<PlayerData::Spot>&) {
-        Engine::Debug::LogWarning("No model placing in this build");
+    h.onFreeSpotTap = [](const std::shared_ptr<PlayerData::Spot>& spot) {
+        ModelPlacing::Instance().OnFreeSpotTap(spot);
     };
     h.playStoryLevel = [](const std::shared_ptr<PlayerData::Stage>& stage) {
         if (auto* main = Logic::GameLogic::GetGameStateMain())
             main->PlayStoryLevel(stage);
     };
-    h.previewModel = [](const std::string&, const std::string&, const std::vector<std::string>&) {
-        Engine::Debug::LogWarning("No model preview in this build");
+    h.previewModel = [](const std::string& id, const std::string& popup, const std::vector<std::string>& list) {
+        ModelPlacing::Instance().PreviewModel(id, popup, list);
     };
     return h;
 }

@@ -46,10 +46,10 @@ public:
 
     void InitMapScroll(std::shared_ptr<GameData::ChallengeResult> lastChallengeResult) override;
     void AnimateActivatedStages() override;
-    void AnimateCompletedStages();
-    void ScrollToStage(int islandNumber, int stageNumber, float duration);
-    void ScrollToIsland(int islandNumber, float duration);
-    void SwitchAllIslandSpotsState(bool state);
+    void AnimateCompletedStages() override;
+    void ScrollToStage(int islandNumber, int stageNumber, float duration) override;
+    void ScrollToIsland(int islandNumber, float duration) override;
+    void SwitchAllIslandSpotsState(bool state) override;
     void SetSpotsVisibility(bool visible);
     void UpdateIslandStagesViews();
     void SaveCameraPosition() override;

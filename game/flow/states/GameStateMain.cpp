@@ -13,8 +13,10 @@
 #include "game/flow/FlowTasks.h"
 #include "game/flow/ScreenContracts.h"
 #include "game/flow/map/IMapScroll.h"
+#include "game/flow/map/ModelPlacing.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlayParamters.h"
+#include "game/screens/main/MainScreen.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
@@ -143,6 +145,8 @@ void GameStateMain::MapCreated()
 
 void GameStateMain::OnExitState()
 {
+    // The model in hand and the chosen spot do not outlive the map.
+    Map::ModelPlacing::Instance().Clear();
     if (cheatHelper) {
         cheatHelper->Destroy();
         cheatHelper.reset();
@@ -423,7 +427,12 @@ void GameStateMain::PlayTutorialLevel(const std::string&, const std::string&, co
 void GameStateMain::OnGetBlueprintFailed()
 {
     challengeStarting = false;
-    FlowTasks::Execute("SetInputEnabled", Corvane::Tasks::TaskRecord{{"enable", true}});
+    // The main screen drops its glitch and loader blocker and gives input back.
+    auto* ui = Corvane::UI::UIManager::Instance();
+    if (auto* main = ui ? dynamic_cast<UI::MainScreen*>(ui->GetActiveScreen("MainScreen")) : nullptr)
+        main->OnChallengeStartFailed();
+    else
+        FlowTasks::Execute("SetInputEnabled", Corvane::Tasks::TaskRecord{{"enable", true}});
     UI::MessagePopup::Show("ERROR", "NO_INTERNET",
                            [](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult) { ShowMainScreen(); });
 }

@@ -285,6 +285,7 @@ void FillUserProfileTutorialAnimations::SetAnimationsEvents()
         if (auto* p = popup.get())
             p->TurnOnConfirmationBtn();
     };
+    Bind(EnterNameAnimation.get(), [] {});
     Bind(ToggleGenderAnimation.get(), genderEnd_);
     Bind(ToggleGenderIdAnimation.get(), genderIdEnd_);
     Bind(OkBtn.get(), okEnd_);

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/core/CorvaneSplash.h"
+#include "foundation/core/RoutineRunner.h"
 #include "foundation/scene/AnimationEventListener.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateLoading.h"
@@ -69,7 +70,11 @@ void CorvaneSplashScreen::ShowCorvaneSplash(bool show)
 
 void CorvaneSplashScreen::OnPlaySplashSfx(std::shared_ptr<Engine::AudioClip> clip)
 {
-    StartRoutine(PlaySfx(std::move(clip)));
+    // On the shared runner: the game's splash may replace this screen before the sound is due.
+    if (Game::Utils::RoutineRunner::IsReady())
+        Game::Utils::RoutineRunner::Execute(PlaySfx(std::move(clip)));
+    else
+        StartRoutine(PlaySfx(std::move(clip)));
 }
 
 Engine::Routine CorvaneSplashScreen::PlaySfx(std::shared_ptr<Engine::AudioClip> clip)

@@ -37,7 +37,7 @@ public:
     void ShowApplicationSplash();
 
 private:
-    Engine::Routine PlaySfx(std::shared_ptr<Engine::AudioClip> clip);
+    static Engine::Routine PlaySfx(std::shared_ptr<Engine::AudioClip> clip);
     Engine::Ref<Engine::Camera> _uiCamera;
     Engine::Ref<Engine::UI::Canvas> _uiCanvas;
 };

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "engine/reflect/Value.h"
-#include "presentation/ui/UITypes.h"
+#include "game/screens/dialogue/DialoguePopupParameters.h"
 
 namespace Game::Tasks::Popups {
 
-class DialoguePopupParameters : public Corvane::UI::UIPopupParameters
+// The popup's own record, keeping the task's values as the task gave them.
+class DialoguePopupParameters : public Game::UI::DialoguePopupParameters
 {
 public:
     DialoguePopupParameters(std::string dialogueId, std::string dialogueType, std::vector<std::string> tids,
                             bool allowSkip, std::map<std::string, Engine::Reflect::Value> replaceObj)
-        : dialogueId(std::move(dialogueId)), dialogueType(std::move(dialogueType)), tids(std::move(tids)),
+        : Game::UI::DialoguePopupParameters(dialogueId, dialogueType, tids, allowSkip, Replacements(replaceObj)),
+          dialogueId(std::move(dialogueId)), dialogueType(std::move(dialogueType)), tids(std::move(tids)),
           allowSkip(allowSkip), replaceObj(std::move(replaceObj))
     {}
     std::string dialogueId;
@@ -22,6 +24,17 @@ public:
     std::vector<std::string> tids;
     bool allowSkip = true;
     std::map<std::string, Engine::Reflect::Value> replaceObj;
+
+private:
+    static std::optional<ReplaceValues> Replacements(const std::map<std::string, Engine::Reflect::Value>& values)
+    {
+        if (values.empty())
+            return std::nullopt;
+        ReplaceValues out;
+        for (const auto& [key, value] : values)
+            out.emplace_back(key, value.ToString());
+        return out;
+    }
 };
 
 } // namespace Game::Tasks::Popups

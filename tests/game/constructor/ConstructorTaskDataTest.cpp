@@ -2,8 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "tasks/engine/language/TaskSettings.h"
-#include "tasks/engine/language/TaskSettingsParser.h"
 #include "tests/support/HeadlessTest.h"
+#include "tests/support/PackagedTaskFile.h"
 
 namespace {
 
@@ -25,12 +25,5 @@ protected:
 TEST_F(ConstructorTaskDataTest, ThePackagedTaskFileDefinesEveryTaskTheConstructorStarts)
 {
     Engine::Application::SetDebugBuild(true);
-    Corvane::Tasks::Settings::TaskSettingsParser parser("Data/task-config");
-    ASSERT_NO_THROW(parser.ParseNow());
-    auto& settings = Corvane::Tasks::Settings::TaskSettings::Instance();
-    for (const char* name :
-         {"SetInputEnabled", "TimeAlert", "ChangePlatform", "FinishChallengeWon", "PlaceVoxel", "PlaceVoxelWrong"}) {
-        SCOPED_TRACE(name);
-        EXPECT_NO_THROW(settings.GetDefinition(name));
-    }
+    ASSERT_NO_FATAL_FAILURE(Engine::Testing::ReadPackagedTaskFile());
 }

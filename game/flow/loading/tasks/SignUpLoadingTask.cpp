@@ -57,45 +57,42 @@ Api::Commands::Callback<Credentials> OnSuccess(std::shared_ptr<Result> result)
     return [result](const Credentials& credentials) { result->FillData(credentials); };
 }
 
-std::shared_ptr<Result> WithoutCommands()
+// Sends one account command with callbacks that fill a fresh result; fails at once without a commands manager.
+template <typename SendCommand> std::shared_ptr<Result> Send(SendCommand send)
 {
-    return Result::WithError("exception", "No commands manager");
+    auto* commands = Api::Commands::CommandsManager::Instance();
+    if (!commands)
+        return Result::WithError("exception", "No commands manager");
+    auto result = std::make_shared<Result>();
+    send(*commands, OnValidation(result), OnSuccess(result));
+    return result;
 }
 
 } // namespace
 
 SignUpLoadingTask::CredentialsResult SignUpLoadingTask::SignUpGuest()
 {
-    auto* commands = Api::Commands::CommandsManager::Instance();
-    if (!commands)
-        return WithoutCommands();
-    auto result = std::make_shared<Result>();
-    commands->SignUpGuest(OnValidation(result), OnSuccess(result));
-    return result;
+    return Send([](Api::Commands::CommandsManager& commands, auto validation, auto success) {
+        commands.SignUpGuest(validation, success);
+    });
 }
 
 SignUpLoadingTask::CredentialsResult SignUpLoadingTask::SignUpSocial(const Social::SocialNetwork* network,
                                                                      const std::string& socialId,
                                                                      const std::string& token)
 {
-    auto* commands = Api::Commands::CommandsManager::Instance();
-    if (!commands)
-        return WithoutCommands();
-    auto result = std::make_shared<Result>();
-    commands->SignUpSocial(network, socialId, token, OnValidation(result), OnSuccess(result));
-    return result;
+    return Send([&](Api::Commands::CommandsManager& commands, auto validation, auto success) {
+        commands.SignUpSocial(network, socialId, token, validation, success);
+    });
 }
 
 SignUpLoadingTask::CredentialsResult SignUpLoadingTask::LinkSocial(const Social::SocialNetwork* network,
                                                                    const std::string& socialId,
                                                                    const std::string& token)
 {
-    auto* commands = Api::Commands::CommandsManager::Instance();
-    if (!commands)
-        return WithoutCommands();
-    auto result = std::make_shared<Result>();
-    commands->LinkSocial(network, socialId, token, OnValidation(result), OnSuccess(result));
-    return result;
+    return Send([&](Api::Commands::CommandsManager& commands, auto validation, auto success) {
+        commands.LinkSocial(network, socialId, token, validation, success);
+    });
 }
 
 Engine::Routine SignUpLoadingTask::Update()

@@ -106,27 +106,36 @@ void MapFixture::TearDown()
     Corvane::Tasks::Settings::TaskSettings::Instance().Clear();
 }
 
-void MapFixture::RegisterTemplates(const std::set<int>& missing)
+void MapFixture::RegisterTemplates(const Templates& options)
 {
     for (int n = 1; n <= 6; ++n) {
-        if (missing.count(n))
+        if (options.missing.count(n))
             continue;
-        Engine::Resources::RegisterTemplate("Templates/Maps/map_" + std::to_string(n), [](SceneObject& root) {
-            auto* island = root.AddComponent<Game::Map::IslandController>();
-            island->MapHeight = kMapHeight;
-            for (const char* p : {"paral1", "paral2", "paral3"})
-                Child(p, root, 0.0f);
-            SceneObject* spots = Child("spots", root, 0.0f);
-            for (int s = 0; s < 4; ++s)
-                island->stagesPositions.emplace_back(
-                    &Child("stage" + std::to_string(s + 1), root, 2.0f + 4.0f * float(s))->transform());
-            for (int s = 0; s < 6; ++s)
-                island->spotsPositions.emplace_back(
-                    &Child("spot" + std::to_string(s + 1), *spots, 1.0f + 3.0f * float(s))->transform());
-            island->hintContainer = Engine::Ref<SceneObject>(Child("hint", root, 8.0f));
-        });
+        int markers = n > 1 && options.upperStageMarkers >= 0 ? options.upperStageMarkers : options.stageMarkers;
+        Engine::Resources::RegisterTemplate(
+            "Templates/Maps/map_" + std::to_string(n), [options, markers](SceneObject& root) {
+                auto* island = root.AddComponent<Game::Map::IslandController>();
+                island->MapHeight = options.mapHeight;
+                for (const char* p : {"paral1", "paral2", "paral3"})
+                    Child(p, root, 0.0f);
+                SceneObject* spots = Child("spots", root, 0.0f);
+                for (int s = 0; s < markers; ++s)
+                    island->stagesPositions.emplace_back(
+                        &Child("stage" + std::to_string(s + 1), root, 2.0f + 4.0f * float(s))->transform());
+                for (int s = 0; s < 6; ++s)
+                    island->spotsPositions.emplace_back(
+                        &Child("spot" + std::to_string(s + 1), *spots, 1.0f + 3.0f * float(s))->transform());
+                if (options.hintContainer)
+                    island->hintContainer = Engine::Ref<SceneObject>(Child("hint", root, 8.0f));
+            });
     }
-    Engine::Resources::RegisterTemplate("Templates/Maps/StagesContent", [](SceneObject& root) { ModelPicture(root); });
+    if (options.stageTemplate)
+        Engine::Resources::RegisterTemplate("Templates/Maps/StagesContent",
+                                            [](SceneObject& root) { ModelPicture(root); });
+    if (options.effects)
+        for (const char* fx : {"FXRayBase", "FXBaseSpotIdle", "FXBaseSpotSelection", "FXCubosExplosionSuaveSpot",
+                               "FXCubosExplosionSpot"})
+            Engine::Resources::RegisterTemplate(std::string("Particles/Map/") + fx, [](SceneObject&) {});
     Engine::Resources::RegisterTemplate("Templates/Maps/SpotContent", [](SceneObject& root) { ModelPicture(root); });
     Engine::Resources::RegisterTemplate("Templates/Maps/map_locked",
                                         [](SceneObject& root) { Child("Level", root, 0.0f); });

@@ -39,8 +39,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers the templates; islands whose number is in `missing` have no template.
-    void RegisterTemplates(const std::set<int>& missing = {});
+    struct Templates
+    {
+        std::set<int> missing; // islands without a template
+        int mapHeight = 20;
+        int stageMarkers = 4;
+        int upperStageMarkers = -1; // for islands above the first; -1: as stageMarkers
+        bool hintContainer = true;
+        bool stageTemplate = true;
+        bool effects = false; // the "Particles/Map/" effects
+    };
+    void RegisterTemplates(const Templates& options);
+    void RegisterTemplates() { RegisterTemplates(Templates{}); }
     // Creates the "Map" objects and builds the map for an empty result.
     Game::Map::MapScroll* BuildMap();
     // Completes the stages (buying each first) through the server, in order.

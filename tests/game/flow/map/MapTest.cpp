@@ -6,10 +6,13 @@
 #include "engine/input/Input.h"
 #include "game/flow/map/IslandController.h"
 #include "game/flow/map/MapScroll.h"
+#include "game/flow/map/ModelPlacing.h"
 #include "game/flow/map/SpotController.h"
 #include "game/flow/map/StageController.h"
+#include "player/model/InventoryItem.h"
 #include "player/model/Island.h"
 #include "player/model/Player.h"
+#include "player/model/PlayerInventory.h"
 #include "player/model/PlayerMap.h"
 #include "player/model/PlayerWallet.h"
 #include "player/model/Spot.h"
@@ -286,6 +289,156 @@ TEST_F(MapTest, TappingAStageWhilePlacingAModelOnlyWarns)
     StageOf("island1-stage1")->OnTap();
     EXPECT_EQ(Last(messages), "CANT_PLACE_MODEL");
     EXPECT_TRUE(plays.empty());
+}
+
+} // namespace
+} // namespace MapTests
+
+namespace MapTests {
+namespace {
+
+using Game::Map::ModelPlacing;
+
+class PlacingTest : public MapFixture
+{
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        SignUpAndLoad();
+        bool done = false;
+        Commands().CompleteChallenge(true, 30, [&](const auto&) { done = true; });
+        EXPECT_TRUE(StepUntil([&] { return done; }));
+        Settle(5);
+        RegisterTemplates();
+        BuildMap();
+        auto& placing = ModelPlacing::Instance();
+        placing.Clear();
+        placing.mapScroll = [this] { return scroll; };
+        placing.setEditing = [this](bool e) { screen.editing = e; };
+        placing.openInventory = [this] { ++inventoryOpened; };
+        placing.confirm = [this](const std::string&, const std::string& m, ModelPlacing::ConfirmCallback cb) {
+            messages.emplace_back("confirm", m);
+            pendingConfirm = std::move(cb);
+        };
+        placing.showPreview = [this](const std::string& id, const std::string& popup, const auto&) {
+            previews.push_back(id + "@" + popup);
+        };
+        Game::Map::MapHooks::Current().onFreeSpotTap = [](const auto& spot) {
+            ModelPlacing::Instance().OnFreeSpotTap(spot);
+        };
+    }
+    void TearDown() override
+    {
+        ModelPlacing::Instance() = ModelPlacing();
+        MapFixture::TearDown();
+    }
+    void BuySpot(const std::string& id)
+    {
+        SpotOf(id)->OnTap();
+        Settle(5);
+        StepSeconds(0.6f);
+    }
+    std::string FirstModel()
+    {
+        for (const auto& item : Game::PlayerData::Player::Instance().Inventory()->Items())
+            if (item->Quantity() > 0)
+                return item->BlueprintId();
+        return "";
+    }
+    int inventoryOpened = 0;
+    ModelPlacing::ConfirmCallback pendingConfirm;
+    std::vector<std::string> previews;
+};
+
+TEST_F(PlacingTest, ModelInHandThenEmptySpotPlacesItAndTheServerKeepsIt)
+{
+    std::string model = FirstModel();
+    ASSERT_FALSE(model.empty()) << "a won random challenge gives a model";
+    BuySpot("island1-spot1");
+    ModelPlacing::Instance().OnInventoryItemSelected(model);
+    EXPECT_TRUE(screen.editing);
+    EXPECT_EQ(SpotOf("island1-spot1")->CurrentState(), "Selection");
+    SpotOf("island1-spot1")->OnTap();
+    EXPECT_FALSE(screen.editing) << "idle at once, before the server answers";
+    EXPECT_FALSE(ModelPlacing::Instance().ItemToPlace());
+    auto spot = Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1");
+    EXPECT_EQ(spot->BlueprintId.value_or(""), model);
+    Settle(10);
+    EXPECT_EQ(ServerState()["world"]["islands"][0]["stages"][0]["spots"][0]["model"]["blueprintId"], model)
+        << ServerState()["world"]["islands"][0]["stages"][0]["spots"][0].dump();
+}
+
+TEST_F(PlacingTest, OccupiedSpotAsksBeforeReplacingAndKeepsTheSelectionOnCancel)
+{
+    std::string model = FirstModel();
+    ASSERT_FALSE(model.empty());
+    BuySpot("island1-spot1");
+    auto& placing = ModelPlacing::Instance();
+    // Spot first, then the model: placed without confirmation.
+    SpotOf("island1-spot1")->OnTap();
+    EXPECT_EQ(inventoryOpened, 1);
+    EXPECT_EQ(placing.modelSelection, ModelPlacing::ModelSelection::LOCATE);
+    placing.OnInventoryItemSelected(model);
+    Settle(10);
+    ASSERT_FALSE(Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1")->IsEmpty());
+
+    // Nothing in hand: the occupied spot shows its model.
+    SpotOf("island1-spot1")->OnTap();
+    EXPECT_EQ(previews, std::vector<std::string>{model + "@SpotModelPreviewPopup"});
+    placing.PreviewDone();
+    placing.OnSpotPreviewClosed();
+    EXPECT_FALSE(placing.SpotToPlace());
+
+    // A second model in hand on the occupied spot asks first.
+    bool done = false;
+    Commands().CompleteChallenge(true, 30, [&](const auto&) { done = true; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    Settle(5);
+    std::string second = FirstModel();
+    ASSERT_FALSE(second.empty());
+    placing.OnInventoryItemSelected(second);
+    SpotOf("island1-spot1")->OnTap();
+    ASSERT_TRUE(pendingConfirm);
+    EXPECT_EQ(messages.back().second, "REPLACE_MODEL");
+    pendingConfirm(false);
+    EXPECT_TRUE(screen.editing) << "a cancelled replace keeps the model in hand";
+    EXPECT_EQ(placing.ItemToPlace(), second);
+    SpotOf("island1-spot1")->OnTap();
+    pendingConfirm(true);
+    Settle(10);
+    EXPECT_EQ(Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1")->BlueprintId.value_or(""), second);
+    EXPECT_EQ(ServerState()["world"]["islands"][0]["stages"][0]["spots"][0]["model"]["blueprintId"], second);
+    EXPECT_FALSE(screen.editing);
+}
+
+TEST_F(PlacingTest, PlacingWhenTheItemOrSpotIsGoneOnlyLogs)
+{
+    BuySpot("island1-spot1");
+    auto& placing = ModelPlacing::Instance();
+    auto spot = Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1");
+    std::size_t sent = SentTo("place").size();
+    placing.OnInventoryItemSelected("no-such-model");
+    placing.OnFreeSpotTap(spot);
+    EXPECT_TRUE(log().Contains("the model is no longer in the inventory"));
+    EXPECT_EQ(SentTo("place").size(), sent);
+
+    // A spot not bought is refused locally with a log line.
+    placing.Clear();
+    placing.OnInventoryItemSelected(FirstModel());
+    placing.OnFreeSpotTap(Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot2"));
+    EXPECT_TRUE(log().Contains("the spot is not bought"));
+    EXPECT_EQ(SentTo("place").size(), sent);
+}
+
+TEST_F(PlacingTest, ASecondPreviewWhileOneIsLoadingIsIgnored)
+{
+    auto& placing = ModelPlacing::Instance();
+    EXPECT_TRUE(placing.PreviewModel("duck", "StageModelPreviewPopup", std::nullopt));
+    EXPECT_FALSE(placing.PreviewModel("apple", "StageModelPreviewPopup", std::nullopt));
+    EXPECT_EQ(previews.size(), 1u);
+    placing.PreviewDone();
+    EXPECT_TRUE(placing.PreviewModel("apple", "StageModelPreviewPopup", std::nullopt));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "foundation/scene/InputManager.h"
+#include "tests/support/PackagedTaskFile.h"
 #include "tests/tasks/library/support/LibraryTest.h"
 
 namespace {
@@ -17,14 +18,7 @@ class PackagedTasksTest : public LibraryTest
 TEST_F(PackagedTasksTest, ThePackagedTaskFileReadsInAReleaseBuildAndSwitchesWorldInput)
 {
     Engine::Application::SetDebugBuild(false);
-    Corvane::Tasks::Settings::TaskSettingsParser parser("Data/task-config");
-    ASSERT_NO_THROW(parser.ParseNow());
-    auto& settings = Corvane::Tasks::Settings::TaskSettings::Instance();
-    for (const char* name :
-         {"SetInputEnabled", "TimeAlert", "ChangePlatform", "FinishChallengeWon", "PlaceVoxel", "PlaceVoxelWrong"}) {
-        SCOPED_TRACE(name);
-        EXPECT_NO_THROW(settings.GetDefinition(name));
-    }
+    ASSERT_NO_FATAL_FAILURE(Engine::Testing::ReadPackagedTaskFile());
     Engine::SceneObject::Create("Input")->AddComponent<Game::Inputs::InputManager>();
     auto* input = Game::Inputs::InputManager::Instance();
     ASSERT_TRUE(input->InputEnabled());

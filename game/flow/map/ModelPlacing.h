@@ -1,0 +1,70 @@
+#pragma once
+// Putting inventory models on the map's spots: the model in hand and the spot chosen, in either order,
+// the replace confirmation, and model previews.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Game::PlayerData {
+class Spot;
+}
+
+namespace Game::Map {
+
+class MapScroll;
+
+class ModelPlacing
+{
+public:
+    enum class ModelSelection
+    {
+        NONE = 0,
+        REPLACE = 1,
+        LOCATE = 2,
+    };
+    using ConfirmCallback = std::function<void(bool ok)>;
+
+    static ModelPlacing& Instance();
+
+    void OnInventoryItemSelected(const std::string& item);
+    void OnFreeSpotTap(const std::shared_ptr<PlayerData::Spot>& spot);
+    void OnReplaceItem();
+    void OnEditionCanceled();
+    // The spot preview closed without Replace: the spot is no longer chosen.
+    void OnSpotPreviewClosed();
+    // Leaving the Main state forgets the editing.
+    void Clear();
+    // Asks for the preview; a second one while one is loading is ignored (false).
+    bool PreviewModel(const std::string& blueprintId, const std::string& popup,
+                      std::optional<std::vector<std::string>> blueprintIdList);
+    // The preview asked for has been shown (or has failed).
+    void PreviewDone() { previewLoading = false; }
+
+    const std::optional<std::string>& ItemToPlace() const { return _itemToPlace; }
+    const std::shared_ptr<PlayerData::Spot>& SpotToPlace() const { return _spotToPlace; }
+    ModelSelection modelSelection = ModelSelection::NONE;
+    bool PreviewLoading() const { return previewLoading; }
+
+    // What the placing asks of the screens; exchangeable for tests.
+    std::function<void(bool editing)> setEditing;
+    std::function<void()> openInventory;
+    std::function<void(const std::string& title, const std::string& message, ConfirmCallback)> confirm;
+    std::function<void(const std::string& blueprintId, const std::string& popup,
+                       const std::optional<std::vector<std::string>>& list)>
+        showPreview;
+    std::function<MapScroll*()> mapScroll;
+
+private:
+    void PlaceItem();
+    void OpenReplaceItemPopUpAndPlace();
+    void OpenInventory();
+    void SpotsSelection(bool state);
+
+    std::optional<std::string> _itemToPlace;
+    std::shared_ptr<PlayerData::Spot> _spotToPlace;
+    bool previewLoading = false;
+};
+
+} // namespace Game::Map

@@ -1,0 +1,427 @@
+#include "game/screens/main/MainScreen.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/log/Debug.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "game/flow/FlowTasks.h"
+#include "game/flow/states/GameLogic.h"
+#include "game/flow/states/GameStateMain.h"
+#include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/UserUI.h"
+#include "game/screens/popups/ConfirmationPopup.h"
+#include "player/model/Player.h"
+#include "player/model/PlayerCapsules.h"
+#include "player/model/PlayerInventory.h"
+#include "presentation/ui/UIManager.h"
+#include "presentation/ui/UIPopup.h"
+
+namespace Game::UI {
+
+using Corvane::UI::UIManager;
+using Game::PlayerData::Player;
+
+namespace {
+
+MainScreenHooks Defaults()
+{
+    MainScreenHooks h;
+    h.playRandomLevel = [] {
+        if (auto* main = Logic::GameLogic::GetGameStateMain())
+            main->PlayRandomLevel();
+    };
+    h.playCustomLevel = [](const std::string& id) {
+        if (auto* main = Logic::GameLogic::GetGameStateMain())
+            main->PlayCustomLevel(id);
+    };
+    h.editionCanceled = [] {};
+    h.randomChallengeAvailable = [] { return Player::Instance().NextRandomChallenge != nullptr; };
+    h.autoComplete = [] { return false; };
+    h.quit = [] { Engine::Application::Quit(); };
+    return h;
+}
+
+template <typename Hook, typename... Args> void Call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+void SetShown(const Engine::Ref<Engine::UI::Button>& button, bool shown)
+{
+    if (auto* b = button.get())
+        b->gameObject().SetActive(shown);
+}
+
+// Runs after a delay on the screen's own clock; dropped with the screen.
+struct Delayed
+{
+    float left;
+    std::function<void()> run;
+};
+std::vector<std::pair<const MainScreen*, Delayed>>& DelayedRuns()
+{
+    static std::vector<std::pair<const MainScreen*, Delayed>> runs;
+    return runs;
+}
+
+void RunAfter(const MainScreen* owner, float seconds, std::function<void()> run)
+{
+    DelayedRuns().push_back({owner, Delayed{seconds, std::move(run)}});
+}
+
+void DropRuns(const MainScreen* owner)
+{
+    std::erase_if(DelayedRuns(), [owner](const auto& r) { return r.first == owner; });
+}
+
+} // namespace
+
+MainScreenHooks& MainScreenHooks::Current()
+{
+    static MainScreenHooks hooks = Defaults();
+    return hooks;
+}
+
+void MainScreenHooks::Reset()
+{
+    Current() = Defaults();
+}
+
+void NotificationsCounter::Awake()
+{
+    if (!text)
+        text = gameObject().GetComponentInChildren<Engine::UI::RichText>(true);
+    gameObject().SetActive(false);
+}
+
+void NotificationsCounter::SetValue(int value, bool force)
+{
+    if (!paused || force) {
+        gameObject().SetActive(value > 0);
+        if (auto* t = text.get())
+            t->SetText(std::to_string(value));
+    }
+    paused = false;
+}
+
+void NotificationsCounter::PauseValue(int value)
+{
+    SetValue(value - 1, true);
+    paused = true;
+}
+
+void MainScreen::OnAwake()
+{
+    Engine::Ref<MainScreen> self(this);
+    auto wire = [self](const Engine::Ref<Engine::UI::Button>& button, void (MainScreen::*member)()) {
+        if (auto* b = button.get())
+            b->onClick.Add([self, member] {
+                if (auto* s = self.get())
+                    (s->*member)();
+            });
+    };
+    wire(randomGamePlayButton, &MainScreen::onRandomChallengeButtonClick);
+    wire(inventoryButton, &MainScreen::onInventoryButtonClick);
+    wire(chestsButton, &MainScreen::OpenChestsSubScreen);
+    wire(menuButton, &MainScreen::onMenuButtonClick);
+    wire(shopButton, &MainScreen::onShopButtonClick);
+    wire(cancelEditionButton, &MainScreen::onCancelEditionButtonClick);
+}
+
+void MainScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
+{
+    tab = Tabs::MAIN;
+    firstFrame = true;
+    UpdateRandomButtonState();
+    Player& player = Player::Instance();
+    randomReceived =
+        Engine::Subscription(player.RandomChallengeReceived, [this](auto&&...) { UpdateRandomButtonState(); });
+    if (auto* b = loaderBlocker.get())
+        b->SetActive(false);
+    Mode(MainScreenMode::IDLE);
+    if (auto capsules = player.Capsules())
+        unseenCapsules =
+            Engine::Subscription(capsules->UnseenCapsulesChanged, [this] { RefreshMapChestNotification(); });
+    if (auto items = player.Inventory())
+        unseenInventory = Engine::Subscription(items->UnseenInventoryChanged,
+                                               [this](auto&&...) { RefreshMapInventoryNotification(); });
+    UIScreen::OnInit(parameters);
+}
+
+void MainScreen::OnClose()
+{
+    randomReceived = {};
+    unseenCapsules = {};
+    unseenInventory = {};
+    ++transitionRun;
+    DropRuns(this);
+    for (auto* panel : {inventory.get(), chests.get()})
+        if (panel)
+            panel->Destroy();
+}
+
+void MainScreen::Update()
+{
+    if (firstFrame) {
+        firstFrame = false;
+        auto& player = Player::Instance();
+        if (auto* c = chestsNotis.get())
+            c->SetValue(player.Capsules() ? player.Capsules()->UnseenCapsules() : 0, false);
+        if (auto* i = inventoryNotis.get())
+            i->SetValue(player.Inventory() ? player.Inventory()->UnseenItems() : 0, false);
+    }
+    dragEnabled =
+        mode != MainScreenMode::EDITING && forceScrollEnabled && !InventoryOrChestScreensOpen() && !mapScrolling;
+    auto& runs = DelayedRuns();
+    const float dt = Engine::Time::deltaTime();
+    std::vector<std::function<void()>> due;
+    for (auto it = runs.begin(); it != runs.end();) {
+        if (it->first == this && (it->second.left -= dt) <= 0) {
+            due.push_back(std::move(it->second.run));
+            it = runs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& run : due)
+        run();
+}
+
+void MainScreen::Mode(MainScreenMode value)
+{
+    mode = value;
+    if (auto* d = dock.get())
+        d->SetActive(mode == MainScreenMode::IDLE);
+    SetShown(cancelEditionButton, mode == MainScreenMode::EDITING);
+}
+
+bool MainScreen::PanelOpen(const MainSubScreen* panel) const
+{
+    return panel && panel->IsActive();
+}
+
+bool MainScreen::InventoryOrChestScreensOpen() const
+{
+    return PanelOpen(inventory.get()) || PanelOpen(chests.get());
+}
+
+bool MainScreen::IsMapActive() const
+{
+    return tab == Tabs::MAIN && !InventoryOrChestScreensOpen();
+}
+
+void MainScreen::SlideTo(Tabs next)
+{
+    if (next == tab)
+        return;
+    Engine::Debug::Log(next == Tabs::SHOP ? "Show shop" : "Hide shop");
+    tab = next;
+}
+
+void MainScreen::onInventoryButtonClick()
+{
+    if (auto* panel = inventory.get())
+        panel->Open(nullptr);
+}
+
+void MainScreen::OpenChestsSubScreen()
+{
+    auto* panel = chests.get();
+    if (!panel)
+        return;
+    panel->Open(nullptr);
+    OnShowSubScreen.Invoke(panel->Name());
+}
+
+void MainScreen::onShopButtonClick()
+{
+    if (tab == Tabs::SHOP)
+        return;
+    Engine::Ref<MainScreen> self(this);
+    auto again = [self] {
+        if (auto* s = self.get())
+            s->onShopButtonClick();
+    };
+    // A panel already closing still gets the callback: it is chained after the running close.
+    for (auto* panel : {chests.get(), inventory.get()}) {
+        if (!PanelOpen(panel))
+            continue;
+        if (panel->IsClosing())
+            panel->ChainCloseCallback(again);
+        else
+            panel->Close(again);
+        return;
+    }
+    SlideTo(Tabs::SHOP);
+}
+
+void MainScreen::onMenuButtonClick()
+{
+    if (auto* ui = UIManager::Instance())
+        ui->ShowPopup("SettingsPopup", Corvane::UI::OnPopupClosedDelegate{},
+                      Corvane::UI::UIPopupShowMode::KeepPrevious);
+}
+
+void MainScreen::onCancelEditionButtonClick()
+{
+    Call(MainScreenHooks::Current().editionCanceled);
+    Mode(MainScreenMode::IDLE);
+}
+
+bool MainScreen::RandomChallengeAvailable() const
+{
+    const auto& hook = MainScreenHooks::Current().randomChallengeAvailable;
+    return hook && hook();
+}
+
+void MainScreen::UpdateRandomButtonState()
+{
+    if (auto* b = randomGamePlayButton.get())
+        b->SetInteractable(RandomChallengeAvailable());
+}
+
+void MainScreen::SetInputEnabled(bool enable)
+{
+    Logic::FlowTasks::Execute("SetInputEnabled", Corvane::Tasks::TaskRecord{{"enable", enable}});
+}
+
+void MainScreen::onRandomChallengeButtonClick()
+{
+    auto* ui = UIManager::Instance();
+    if (InventoryOrChestScreensOpen() || !RandomChallengeAvailable() || (ui && ui->AnyPopupActive()))
+        return;
+    SetInputEnabled(false);
+    DoTransitionAndPlay([] { Call(MainScreenHooks::Current().playRandomLevel); });
+}
+
+void MainScreen::onCustomChallengeButtonClick(const std::string& modelId)
+{
+    auto* ui = UIManager::Instance();
+    if (ui && ui->AnyPopupActive())
+        return;
+    SetInputEnabled(false);
+    DoTransitionAndPlay([modelId] { Call(MainScreenHooks::Current().playCustomLevel, modelId); });
+}
+
+void MainScreen::DoTransitionAndPlay(std::function<void()> play)
+{
+    const auto& auto_ = MainScreenHooks::Current().autoComplete;
+    if (auto_ && auto_()) {
+        // Runs the asked-for action and gives input back.
+        play();
+        SetInputEnabled(true);
+        UpdateRandomButtonState();
+        return;
+    }
+    const int run = ++transitionRun;
+    Engine::Ref<MainScreen> self(this);
+    RunAfter(this, 0.0f, [self, run, play = std::move(play)] {
+        auto* s = self.get();
+        if (!s || s->transitionRun != run)
+            return;
+        if (auto* b = s->loaderBlocker.get())
+            b->SetActive(true);
+        if (auto* ui = UIManager::Instance())
+            ui->ShowScreen("GlitchScreen2", Corvane::UI::UIScreenShowMode::KeepPrevious);
+        RunAfter(s, GLITCH_MIN_TIME, [self, run, play] {
+            if (auto* s2 = self.get(); s2 && s2->transitionRun == run)
+                play();
+        });
+    });
+}
+
+void MainScreen::OnChallengeStartFailed()
+{
+    ++transitionRun;
+    if (auto* ui = UIManager::Instance())
+        if (auto* glitch = ui->GetActiveScreen("GlitchScreen2"))
+            glitch->Close();
+    if (auto* b = loaderBlocker.get())
+        b->SetActive(false);
+    SetInputEnabled(true);
+}
+
+void MainScreen::ShowGlitchAndContinue(float duration)
+{
+    RunAfter(this, 0.0f, [this, duration] {
+        if (auto* ui = UIManager::Instance())
+            ui->ShowScreen("GlitchScreen2", Corvane::UI::UIScreenShowMode::KeepPrevious);
+        RunAfter(this, duration, [] {
+            if (auto* ui = UIManager::Instance())
+                if (auto* glitch = ui->GetActiveScreen("GlitchScreen2"))
+                    glitch->Close();
+        });
+    });
+}
+
+void MainScreen::CloseSubScreens()
+{
+    if (PanelOpen(chests.get()))
+        chests->Close(nullptr);
+    else if (PanelOpen(inventory.get()))
+        inventory->Close(nullptr);
+}
+
+void MainScreen::AnimXP(int from, int to)
+{
+    if (auto* hud = gameObject().GetComponentInChildren<UserUI>(true))
+        hud->AnimXPChange(from, to);
+}
+
+void MainScreen::RefreshMapInventoryNotification()
+{
+    auto items = Player::Instance().Inventory();
+    if (auto* i = inventoryNotis.get())
+        i->SetValue(items ? items->UnseenItems() : 0, true);
+}
+
+void MainScreen::RefreshMapChestNotification()
+{
+    auto capsules = Player::Instance().Capsules();
+    if (auto* c = chestsNotis.get())
+        c->SetValue(capsules ? capsules->UnseenCapsules() : 0, true);
+}
+
+void MainScreen::PauseNotifications()
+{
+    auto& player = Player::Instance();
+    if (auto* c = chestsNotis.get())
+        c->PauseValue(player.Capsules() ? player.Capsules()->UnseenCapsules() : 0);
+    if (auto* i = inventoryNotis.get())
+        i->PauseValue(player.Inventory() ? player.Inventory()->UnseenItems() : 0);
+}
+
+void MainScreen::OnButtonPress(const std::string& name)
+{
+    Engine::Debug::Log("Button " + name + " pressed");
+    Logic::FlowTasks::Execute(name == "ButtonRandom" ? "ButtonRandomPressed" : "ButtonPressed", {});
+}
+
+void MainScreen::OnAndroidBackKey()
+{
+    if (mode == MainScreenMode::EDITING) {
+        onCancelEditionButtonClick();
+        return;
+    }
+    if (PanelOpen(inventory.get())) {
+        inventory->Close(nullptr);
+        return;
+    }
+    if (PanelOpen(chests.get())) {
+        chests->Close(nullptr);
+        return;
+    }
+    if (tab == Tabs::MAIN) {
+        ConfirmationPopup::Show("BACK", "CONFIRM_EXIT", [](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult result) {
+            if (result == Corvane::UI::UIPopupResult::Ok)
+                Call(MainScreenHooks::Current().quit);
+        });
+        return;
+    }
+    SlideTo(Tabs::MAIN);
+}
+
+} // namespace Game::UI

@@ -1,0 +1,133 @@
+#pragma once
+// The hub between challenges: the shop and map tabs, the dock, the panels and the back key.
+#include <functional>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "game/flow/ScreenContracts.h"
+#include "game/flow/map/MapHooks.h"
+#include "presentation/ui/UIScreen.h"
+#include "tasks/library/game/GameServices.h"
+
+namespace Engine {
+class SceneObject;
+} // namespace Engine
+namespace Engine::UI {
+class Button;
+class RichText;
+} // namespace Engine::UI
+
+namespace Game::UI {
+
+class MainSubScreen;
+
+// Numeric badge: hidden at 0 or less; a paused badge ignores one non-forced value.
+class NotificationsCounter : public Engine::Behaviour
+{
+public:
+    std::string TypeName() const override { return "NotificationsCounter"; }
+    Engine::Ref<Engine::UI::RichText> text;
+    void Awake() override;
+    void SetValue(int value, bool force);
+    void PauseValue(int value);
+    bool Paused() const { return paused; }
+
+private:
+    bool paused = false;
+};
+
+// What the main screen asks of the Main state, exchangeable for tests.
+struct MainScreenHooks
+{
+    std::function<void()> playRandomLevel;
+    std::function<void(const std::string&)> playCustomLevel;
+    std::function<void()> editionCanceled;
+    std::function<bool()> randomChallengeAvailable;
+    std::function<bool()> autoComplete;
+    std::function<void()> quit;
+    static MainScreenHooks& Current();
+    static void Reset();
+};
+
+class MainScreen : public Corvane::UI::UIScreen,
+                   public Logic::IMainScreen,
+                   public Tasks::IMainScreen,
+                   public Map::IMapMainScreen
+{
+public:
+    static constexpr const char* SCREEN_NAME = "MainScreen";
+    static constexpr float GLITCH_MIN_TIME = 2.0f;
+    enum class Tabs
+    {
+        SHOP = 0,
+        MAIN = 1,
+    };
+    enum class MainScreenMode
+    {
+        IDLE = 0,
+        EDITING = 1,
+    };
+
+    std::string TypeName() const override { return "MainScreen"; }
+
+    Engine::Ref<Engine::SceneObject> loaderBlocker, dock;
+    Engine::Ref<Engine::UI::Button> randomGamePlayButton, inventoryButton, chestsButton, menuButton, shopButton,
+        cancelEditionButton;
+    Engine::Ref<NotificationsCounter> chestsNotis, inventoryNotis;
+    Engine::Ref<MainSubScreen> chests, inventory;
+
+    void OnAwake() override;
+    void OnInit(const Corvane::UI::UIBaseParametersPtr& parameters) override;
+    void OnClose() override;
+    void OnAndroidBackKey() override;
+    void OnButtonPress(const std::string& name) override;
+    void Update() override;
+
+    MainScreenMode Mode() const { return mode; }
+    void Mode(MainScreenMode value);
+    bool IsCurrentModeEditing() const override { return mode == MainScreenMode::EDITING; }
+    bool IsMapActive() const override;
+    void IsMapScrolling(bool scrolling) override { mapScrolling = scrolling; }
+    Tabs CurrentTab() const { return tab; }
+    bool TabDragEnabled() const { return dragEnabled; }
+    bool InventoryOrChestScreensOpen() const;
+
+    void GoToMainScreen() { SlideTo(Tabs::MAIN); }
+    void onInventoryButtonClick();
+    void OpenChestsSubScreen() override;
+    void onShopButtonClick();
+    void onMenuButtonClick();
+    void onCancelEditionButtonClick();
+    void onRandomChallengeButtonClick();
+    void onCustomChallengeButtonClick(const std::string& modelId);
+    void CloseSubScreens() override;
+    void AnimXP(int from, int to) override;
+    void RefreshMapInventoryNotification() override;
+    void RefreshMapChestNotification() override;
+    void PauseNotifications() override;
+    void ShowGlitchAndContinue(float duration) override;
+    void SetSlideViewEnabled(bool enable) override { forceScrollEnabled = enable; }
+    bool RandomChallengeAvailable() const;
+    // A challenge start that failed after the transition began: glitch off, blocker down, input back.
+    void OnChallengeStartFailed();
+    void UpdateRandomButtonState();
+
+private:
+    void SlideTo(Tabs next);
+    void DoTransitionAndPlay(std::function<void()> play);
+    static void SetInputEnabled(bool enable);
+    bool PanelOpen(const MainSubScreen* panel) const;
+
+    MainScreenMode mode = MainScreenMode::IDLE;
+    Tabs tab = Tabs::MAIN;
+    bool mapScrolling = false;
+    bool forceScrollEnabled = true;
+    bool dragEnabled = true;
+    bool firstFrame = true;
+    // Started challenge transitions; a newer run or a close drops the older ones.
+    int transitionRun = 0;
+    Engine::Subscription randomReceived, unseenCapsules, unseenInventory;
+};
+
+} // namespace Game::UI

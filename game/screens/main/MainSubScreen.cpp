@@ -1,0 +1,129 @@
+#include "game/screens/main/MainSubScreen.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweener.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
+
+namespace Game::UI {
+
+void MainSubScreen::Awake()
+{
+    if (auto* b = closeButton.get()) {
+        Engine::Ref<MainSubScreen> self(this);
+        b->onClick.Add([self] {
+            if (auto* s = self.get())
+                s->onCloseButtonClick();
+        });
+    }
+    isActive = false;
+    gameObject().SetActive(false);
+    OnAwake();
+}
+
+void MainSubScreen::KillMove()
+{
+    if (move) {
+        auto m = std::move(move);
+        m->Kill(false);
+    }
+}
+
+void MainSubScreen::Open(Action callback)
+{
+    if (!initialized)
+        OnInit();
+    // An open during a close wins: the close and its callback are dropped.
+    if (isClosing) {
+        KillMove();
+        isClosing = false;
+        closeCallback = nullptr;
+    }
+    openCallback = std::move(callback);
+    isActive = true;
+    gameObject().SetActive(true);
+    StartOpenAnimation();
+}
+
+void MainSubScreen::Close(Action callback)
+{
+    if (isClosing)
+        return;
+    isClosing = true;
+    closeCallback = std::move(callback);
+    StartCloseAnimation();
+}
+
+void MainSubScreen::ChainCloseCallback(Action callback)
+{
+    if (!isClosing) {
+        Close(std::move(callback));
+        return;
+    }
+    closeCallback = [first = std::move(closeCallback), next = std::move(callback)] {
+        if (first)
+            first();
+        if (next)
+            next();
+    };
+}
+
+void MainSubScreen::OnOpenFinished()
+{
+    if (auto cb = std::exchange(openCallback, nullptr))
+        cb();
+}
+
+void MainSubScreen::OnCloseFinished()
+{
+    isClosing = false;
+    isActive = false;
+    gameObject().SetActive(false);
+    if (auto cb = std::exchange(closeCallback, nullptr))
+        cb();
+}
+
+void MainVerticalSubScreen::OnAwake()
+{
+    if (auto* b = bloquer.get())
+        b->SetActive(false);
+    gameObject().transform().SetLocalPosition({0, -height, 0});
+}
+
+void MainVerticalSubScreen::StartOpenAnimation()
+{
+    KillMove();
+    if (auto* b = bloquer.get())
+        b->SetActive(true);
+    Engine::Ref<MainVerticalSubScreen> self(this);
+    move = Engine::Tweener::MoveLocal(&gameObject().transform(), {0, 0, 0}, MOVE_TIME);
+    move->OnComplete([self] {
+        if (auto* s = self.get()) {
+            s->move.reset();
+            if (auto* b = s->bloquer.get())
+                b->SetActive(false);
+            s->OnOpenFinished();
+        }
+    });
+}
+
+void MainVerticalSubScreen::StartCloseAnimation()
+{
+    KillMove();
+    if (auto* b = bloquer.get())
+        b->SetActive(true);
+    Engine::Ref<MainVerticalSubScreen> self(this);
+    move = Engine::Tweener::MoveLocal(&gameObject().transform(), {0, -height, 0}, MOVE_TIME);
+    move->OnComplete([self] {
+        if (auto* s = self.get()) {
+            s->move.reset();
+            if (auto* b = s->bloquer.get())
+                b->SetActive(false);
+            s->OnCloseFinished();
+        }
+    });
+}
+
+} // namespace Game::UI

@@ -1,0 +1,240 @@
+// The packaged game data against the code: tasks, triggers, resource paths and text ids.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/Resources.h"
+#include "tasks/engine/language/TaskSettings.h"
+#include "tasks/engine/language/TaskSettingsParser.h"
+#include "tasks/engine/triggers/TaskTriggerDefinition.h"
+#include "tasks/engine/triggers/TaskTriggersSettings.h"
+#include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
+#include "tasks/library/locks/GameLocks.h"
+#include "tests/support/HeadlessTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvane::Tasks::Settings::TaskSettings;
+using Corvane::Tasks::Settings::TaskSettingsParser;
+using TriggersParser = Corvane::TaskTriggers::TaskTriggersSettingsParser<Game::Locks::Parsers::GameLockDto>;
+
+// The source tree's root, outside a fixture.
+struct Source : Engine::Testing::HeadlessTest
+{
+    using HeadlessTest::SourceDir;
+};
+
+std::string Read(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file under the given folders of the source tree with one of the extensions.
+std::vector<fs::path> Files(const std::vector<std::string>& folders, const std::set<std::string>& extensions)
+{
+    std::vector<fs::path> files;
+    fs::path root = Source::SourceDir();
+    for (const auto& folder : folders) {
+        if (!fs::exists(root / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            if (entry.is_regular_file() && extensions.count(entry.path().extension().string()))
+                files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Relative(const fs::path& p)
+{
+    return fs::relative(p, Source::SourceDir()).generic_string();
+}
+
+// Text ids are looked up upper-cased.
+std::string Upper(std::string id)
+{
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return id;
+}
+
+// The ids of an "ID;text" table.
+std::set<std::string> TextIds(const fs::path& table)
+{
+    std::set<std::string> ids;
+    std::istringstream in(Read(table));
+    static const std::regex entry(R"(^([A-Za-z][A-Za-z0-9_.]*);)");
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, entry))
+            ids.insert(Upper(m[1]));
+    }
+    return ids;
+}
+
+class DataCheckTest : public Engine::Testing::HeadlessTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        Engine::Resources::SetRoot((fs::path(SourceDir()) / "assets").string());
+    }
+    void TearDown() override
+    {
+        TaskSettings::Instance().Clear();
+        HeadlessTest::TearDown();
+    }
+
+    // Parses the packaged task definitions; the parse error as a failure.
+    static bool ParseTasks()
+    {
+        try {
+            TaskSettingsParser parser(TaskSettingsParser::DefaultPath);
+            parser.ParseNow();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "Data/task-config: " << e.what();
+            return false;
+        }
+        return true;
+    }
+    static bool HasTask(const std::string& name)
+    {
+        try {
+            TaskSettings::Instance().GetDefinition(name);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
+
+TEST_F(DataCheckTest, EveryTaskFileParsesAndIsIncluded)
+{
+    ASSERT_TRUE(ParseTasks());
+    EXPECT_GT(TaskSettings::Instance().DefinitionsCount(), 0);
+    // A task file nobody includes is never loaded by the game.
+    std::string config = Read(fs::path(SourceDir()) / "assets/Data/task-config.txt");
+    for (const auto& file : Files({"assets/Data/tasks"}, {".txt"})) {
+        std::string include = "include \"Data/tasks/" + file.stem().string() + "\"";
+        EXPECT_NE(config.find(include), std::string::npos) << Relative(file) << " is not included";
+    }
+}
+
+// Names the code starts by name: Execute("Name"), ExecuteTask("Name") through any launcher.
+TEST_F(DataCheckTest, EveryTaskTheCodeStartsByNameExists)
+{
+    ASSERT_TRUE(ParseTasks());
+    static const std::regex call(R"((?:\bExecute|\bExecuteTask)\s*\(\s*"([A-Za-z_][A-Za-z0-9_]*)\")");
+    std::set<std::string> names;
+    for (const auto& file : Files({"app", "game", "presentation", "player", "tasks/library"}, {".cpp", ".h"})) {
+        std::string text = Read(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+            std::string name = (*it)[1];
+            names.insert(name);
+            EXPECT_TRUE(HasTask(name)) << Relative(file) << " starts task \"" << name << "\", which is not in the data";
+        }
+    }
+    // The scan must keep finding the known call sites.
+    for (const char* known : {"ButtonPressed", "SetInputEnabled", "MapPostChallenge", "FinishChallengeWon"})
+        EXPECT_TRUE(names.count(known)) << known;
+}
+
+TEST_F(DataCheckTest, EveryTriggerParsesAndItsTaskExists)
+{
+    ASSERT_TRUE(ParseTasks());
+    try {
+        TriggersParser parser(TriggersParser::DefaultPath);
+        parser.ParseNow();
+    } catch (const std::exception& e) {
+        FAIL() << "Data/task-triggers-config: " << e.what();
+    }
+    for (const auto& trigger : Corvane::TaskTriggers::TaskTriggersSettings::Instance().GetTaskTriggersDefinitions())
+        EXPECT_TRUE(HasTask(trigger->TaskName()))
+            << "trigger " << trigger->Name() << " starts the unknown task \"" << trigger->TaskName() << "\"";
+}
+
+// Resource paths in the data ("UI/Popups/X", "Particles/Y") name packaged files.
+TEST_F(DataCheckTest, EveryResourcePathInTheDataExists)
+{
+    static const std::regex path(R"re("((?:UI|Particles|Scenes|Templates|AudioClips|Characters)/[^"]+)")re");
+    fs::path assets = fs::path(SourceDir()) / "assets";
+    for (const auto& file : Files({"assets/Data"}, {".txt", ".xml"})) {
+        std::string text = Read(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), path), end; it != end; ++it) {
+            fs::path named = assets / std::string((*it)[1]);
+            bool found = fs::exists(named);
+            for (const char* ext : {".json", ".png", ".wav", ".ogg"})
+                found = found || fs::exists(fs::path(named.string() + ext));
+            EXPECT_TRUE(found) << Relative(file) << " names \"" << (*it)[1] << "\", which is not packaged";
+        }
+    }
+}
+
+// Popups and dialogues the data shows are packaged: a template for each popup, a dialogue for each id.
+TEST_F(DataCheckTest, EveryPopupAndDialogueInTheDataExists)
+{
+    fs::path assets = fs::path(SourceDir()) / "assets";
+    std::set<std::string> dialogues = TextIds(assets / "tids/dialogues.txt");
+    static const std::regex popup(R"re(\bpopup\s*[:=]\s*"([^"]+)")re");
+    static const std::regex dialog(R"re(\bdialog(?:Id|DefId)\s*[:=]\s*"([^"]*)")re");
+    for (const auto& file : Files({"assets/Data"}, {".txt", ".xml"})) {
+        std::string text = Read(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), popup), end; it != end; ++it) {
+            std::string name = (*it)[1];
+            EXPECT_TRUE(fs::exists(assets / ("UI/Popups/" + name + ".json")) ||
+                        fs::exists(assets / ("UI/Screens/" + name + ".json")))
+                << Relative(file) << " shows the popup \"" << name << "\", which has no template";
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), dialog), end; it != end; ++it) {
+            std::string id = Upper((*it)[1]);
+            if (id.empty())
+                continue;
+            EXPECT_TRUE(dialogues.count("TID_" + id) || dialogues.count("TID_" + id + "_1"))
+                << Relative(file) << " plays the dialogue \"" << (*it)[1] << "\", which is not in dialogues.txt";
+        }
+    }
+}
+
+// Text ids in templates ("localizationId"), in the data and in the code are in the English table.
+TEST_F(DataCheckTest, EveryTextIdIsInTheEnglishTable)
+{
+    std::set<std::string> ids = TextIds(fs::path(SourceDir()) / "assets/tids/en.txt");
+    ASSERT_FALSE(ids.empty());
+    static const std::regex tid(R"re("(TID_[A-Za-z0-9_]*[A-Za-z0-9])")re");
+    static const std::regex localized(R"re("localizationId"\s*:\s*"([^"]+)")re");
+    std::map<std::string, std::string> missing;
+    auto scan = [&](const fs::path& file, const std::regex& pattern) {
+        std::string text = Read(file);
+        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+            if (!ids.count(Upper((*it)[1])))
+                missing.emplace((*it)[1], Relative(file));
+        }
+    };
+    for (const auto& file : Files({"assets/UI", "assets/Scenes", "assets/Templates"}, {".json"}))
+        scan(file, localized);
+    for (const auto& file :
+         Files({"assets/Data", "assets/UI", "assets/Scenes", "assets/Templates"}, {".txt", ".xml", ".json"}))
+        scan(file, tid);
+    for (const auto& file : Files({"app", "game", "presentation", "player"}, {".cpp", ".h"}))
+        scan(file, tid);
+    scan(fs::path(SourceDir()) / "assets/tids/dialogues.txt",
+         std::regex(R"(^(TID_[A-Za-z0-9_]+);)", std::regex::multiline));
+    std::string list;
+    for (const auto& [id, file] : missing)
+        list += "  " + id + " (" + file + ")\n";
+    EXPECT_TRUE(missing.empty()) << "text ids not in assets/tids/en.txt:\n" << list;
+}
+
+} // namespace

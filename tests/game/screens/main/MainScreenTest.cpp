@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
+#include "game/screens/main/MainScreen.h"
+#include "game/screens/main/MainSubScreen.h"
+#include "game/screens/popups/ConfirmationPopup.h"
+#include "presentation/ui/UIManager.h"
+#include "presentation/ui/UIPopup.h"
+#include "tests/game/support/UIScene.h"
+#include "tests/support/HeadlessTest.h"
+
+namespace {
+
+using Corvane::UI::UIManager;
+using Game::UI::MainScreen;
+using Game::UI::MainScreenHooks;
+using Game::UI::MainSubScreen;
+using Game::UI::NotificationsCounter;
+using Mode = MainScreen::MainScreenMode;
+using Tabs = MainScreen::Tabs;
+
+class MainScreenTest : public Engine::Testing::HeadlessTest
+{
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        Engine::Application::SetSystemLanguage("English");
+        Game::Testing::MakeUIScene();
+        Game::UI::ConfirmationPopup::RegisterTemplate();
+        auto& hooks = MainScreenHooks::Current();
+        hooks.playRandomLevel = [this] { played.push_back("random"); };
+        hooks.playCustomLevel = [this](const std::string& id) { played.push_back("custom:" + id); };
+        hooks.editionCanceled = [this] { ++cancelled; };
+        hooks.randomChallengeAvailable = [this] { return randomHeld; };
+        hooks.autoComplete = [this] { return autoComplete; };
+        hooks.quit = [this] { ++quits; };
+        screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
+        ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
+        Step(2);
+    }
+    void TearDown() override
+    {
+        MainScreenHooks::Reset();
+        Engine::Input::Reset();
+        HeadlessTest::TearDown();
+    }
+    void Back()
+    {
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, true);
+        Step();
+        Engine::Input::InjectKey(Engine::KeyCode::Escape, false);
+        Step();
+    }
+    Engine::SceneObject* Find(const std::string& path) const { return screen->gameObject().FindChild(path); }
+    bool Shown(const std::string& path) const
+    {
+        auto* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+    void Click(const std::string& path) { Find(path)->GetComponent<Engine::UI::Button>()->onClick.Invoke(); }
+    Corvane::UI::UIPopup* TopPopup() const
+    {
+        auto open = UIManager::Instance()->ActivePopups();
+        return open.empty() ? nullptr : open.back();
+    }
+
+    MainScreen* screen = nullptr;
+    std::vector<std::string> played;
+    int cancelled = 0, quits = 0;
+    bool randomHeld = true, autoComplete = false;
+};
+
+TEST_F(MainScreenTest, StartsIdleOnTheMapTabAndEditingSwapsTheDockForTheCancelButton)
+{
+    EXPECT_EQ(screen->Mode(), Mode::IDLE);
+    EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
+    EXPECT_TRUE(Shown("Map/Dock"));
+    EXPECT_FALSE(Shown("Map/ButtonCancelEdition"));
+    EXPECT_FALSE(Shown("LoaderBlocker"));
+    EXPECT_FALSE(Shown("Map/Inventory"));
+    EXPECT_TRUE(screen->IsMapActive());
+
+    screen->Mode(Mode::EDITING);
+    EXPECT_TRUE(screen->IsCurrentModeEditing());
+    EXPECT_FALSE(Shown("Map/Dock"));
+    EXPECT_TRUE(Shown("Map/ButtonCancelEdition"));
+    Click("Map/ButtonCancelEdition");
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(screen->Mode(), Mode::IDLE);
+    EXPECT_TRUE(Shown("Map/Dock"));
+}
+
+TEST_F(MainScreenTest, TabsCannotBeDraggedWhileEditingWithAPanelOpenWhileTheMapScrollsOrWhenSwitchedOff)
+{
+    Step();
+    EXPECT_TRUE(screen->TabDragEnabled());
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> blocks = {
+        {[&] { screen->Mode(Mode::EDITING); }, [&] { screen->Mode(Mode::IDLE); }},
+        {[&] { screen->onInventoryButtonClick(); }, [&] { screen->CloseSubScreens(); }},
+        {[&] { screen->IsMapScrolling(true); }, [&] { screen->IsMapScrolling(false); }},
+        {[&] { screen->SetSlideViewEnabled(false); }, [&] { screen->SetSlideViewEnabled(true); }},
+    };
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].first();
+        Step();
+        EXPECT_FALSE(screen->TabDragEnabled()) << i;
+        blocks[i].second();
+        StepSeconds(0.7f);
+        EXPECT_TRUE(screen->TabDragEnabled()) << i;
+    }
+}
+
+TEST_F(MainScreenTest, BackKeyCancelsEditingFirstThenClosesAPanelThenAsksToQuitOnTheMapTab)
+{
+    screen->onInventoryButtonClick();
+    StepSeconds(0.6f);
+    screen->Mode(Mode::EDITING);
+    Back();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(screen->Mode(), Mode::IDLE);
+    EXPECT_TRUE(screen->inventory->IsActive()) << "editing is cancelled before any panel closes";
+
+    Back();
+    StepSeconds(0.6f);
+    EXPECT_FALSE(screen->inventory->IsActive());
+    EXPECT_EQ(TopPopup(), nullptr);
+
+    Back();
+    StepSeconds(0.5f);
+    auto* ask = TopPopup();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->TypeName(), "ConfirmationPopup");
+    EXPECT_EQ(quits, 0);
+    ask->okButton->onClick.Invoke();
+    StepSeconds(0.5f);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainScreenTest, BackKeyOnTheShopTabReturnsToTheMapWithoutAsking)
+{
+    screen->onShopButtonClick();
+    EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
+    EXPECT_FALSE(screen->IsMapActive());
+    Back();
+    EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
+    EXPECT_EQ(TopPopup(), nullptr);
+}
+
+TEST_F(MainScreenTest, ShopButtonWithAPanelOpenClosesItFirstEvenWhenPressedDuringTheClose)
+{
+    screen->OpenChestsSubScreen();
+    StepSeconds(0.6f);
+    screen->onShopButtonClick();
+    EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(screen->chests->IsActive());
+    EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
+
+    // Pressed while a close started elsewhere is running: chained, not dropped.
+    screen->GoToMainScreen();
+    screen->onInventoryButtonClick();
+    StepSeconds(0.6f);
+    int closed = 0;
+    screen->inventory->Close([&] { ++closed; });
+    StepSeconds(0.2f);
+    screen->onShopButtonClick();
+    StepSeconds(0.5f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
+}
+
+TEST_F(MainScreenTest, RandomChallengeNeedsAHeldChallengeNoPanelAndNoPopupThenPlaysAfterTheGlitch)
+{
+    randomHeld = false;
+    screen->UpdateRandomButtonState();
+    EXPECT_FALSE(screen->randomGamePlayButton->IsInteractable());
+    screen->onRandomChallengeButtonClick();
+    StepSeconds(2.5f);
+    EXPECT_TRUE(played.empty());
+
+    randomHeld = true;
+    screen->UpdateRandomButtonState();
+    EXPECT_TRUE(screen->randomGamePlayButton->IsInteractable());
+    Game::UI::ConfirmationPopup::Show("BACK", "CONFIRM_EXIT", nullptr);
+    Step();
+    screen->onRandomChallengeButtonClick();
+    StepSeconds(2.5f);
+    EXPECT_TRUE(played.empty());
+    UIManager::Instance()->CloseAllPopups();
+    StepSeconds(0.5f);
+
+    screen->onRandomChallengeButtonClick();
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Shown("LoaderBlocker"));
+    EXPECT_TRUE(played.empty());
+    StepSeconds(2.1f);
+    EXPECT_EQ(played, std::vector<std::string>{"random"});
+}
+
+TEST_F(MainScreenTest, AutoCompleteRunsTheGivenActionAndAFailedStartLiftsTheBlocker)
+{
+    autoComplete = true;
+    screen->onCustomChallengeButtonClick("m7");
+    EXPECT_EQ(played, std::vector<std::string>{"custom:m7"});
+    EXPECT_FALSE(Shown("LoaderBlocker"));
+
+    autoComplete = false;
+    played.clear();
+    screen->onCustomChallengeButtonClick("m8");
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Shown("LoaderBlocker"));
+    screen->OnChallengeStartFailed();
+    EXPECT_FALSE(Shown("LoaderBlocker"));
+    StepSeconds(2.5f);
+    EXPECT_TRUE(played.empty()) << "a failed start drops the pending action";
+}
+
+TEST_F(MainScreenTest, PanelsOpenAndCloseRaces)
+{
+    MainSubScreen& panel = *screen->inventory;
+    // Two quick closes keep the first callback only.
+    panel.Open(nullptr);
+    StepSeconds(0.6f);
+    std::vector<int> calls;
+    panel.Close([&] { calls.push_back(1); });
+    panel.Close([&] { calls.push_back(2); });
+    StepSeconds(0.6f);
+    EXPECT_EQ(calls, std::vector<int>{1});
+    EXPECT_FALSE(panel.IsActive());
+    EXPECT_FALSE(Shown("Map/Inventory"));
+
+    // Open during a close: the close and its callback are dropped, the panel stays open.
+    panel.Open(nullptr);
+    StepSeconds(0.6f);
+    panel.Close([&] { calls.push_back(3); });
+    StepSeconds(0.2f);
+    bool opened = false;
+    panel.Open([&] { opened = true; });
+    StepSeconds(1.2f);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(panel.IsActive());
+    EXPECT_TRUE(Shown("Map/Inventory"));
+    EXPECT_EQ(calls, std::vector<int>{1});
+}
+
+TEST_F(MainScreenTest, VerticalPanelBlocksInputOnlyWhileItMovesAndInitsAgainAfterDestroy)
+{
+    MainSubScreen& panel = *screen->chests;
+    EXPECT_FALSE(panel.Initialized());
+    std::string shown;
+    screen->OnShowSubScreen.Add([&](const std::string& name) { shown = name; });
+    screen->OpenChestsSubScreen();
+    EXPECT_TRUE(panel.Initialized());
+    Step();
+    EXPECT_TRUE(Shown("Map/Chests/Blocker"));
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Shown("Map/Chests/Blocker"));
+    panel.Destroy();
+    EXPECT_FALSE(panel.Initialized());
+}
+
+TEST_F(MainScreenTest, BadgesHideAtZeroAndAPausedBadgeIgnoresOneUnforcedValue)
+{
+    NotificationsCounter& badge = *screen->inventoryNotis;
+    auto text = [&] {
+        return Find("Map/Dock/ButtonInventory/Badge/Count")->GetComponent<Engine::UI::RichText>()->text();
+    };
+    struct Case
+    {
+        int value;
+        bool force;
+        bool pauseBefore;
+        bool shown;
+    };
+    const Case cases[] = {{3, false, false, true},
+                          {0, false, false, false},
+                          {-2, true, false, false},
+                          {4, false, true, false},
+                          {4, true, true, true}};
+    for (const auto& c : cases) {
+        badge.SetValue(0, true);
+        if (c.pauseBefore)
+            badge.PauseValue(1);
+        badge.SetValue(c.value, c.force);
+        EXPECT_EQ(badge.gameObject().activeSelf(), c.shown) << c.value;
+        EXPECT_FALSE(badge.Paused());
+        if (c.shown) {
+            EXPECT_EQ(text(), std::to_string(c.value));
+        }
+    }
+}
+
+} // namespace
