@@ -249,9 +249,9 @@ bool GameProgram::Start(std::ostream& err)
     // The packaged settings name the studio's servers; this run talks to the one chosen here.
     Loading::Tasks::LoadSettingsLoadingTask::SetOverride("api.url", serverUrl);
     Logic::ServiceWiring::Install();
-    device = Services::DeviceServices::Install(dataDir, options.notificationPayload);
     Api::Commands::ServerClientSetup::Install();
     Services::ServicesWiring::Install();
+    device = Services::DeviceServices::Install(dataDir, options.notificationPayload);
     Logic::Gameplay::Constructor::ConstructorWiring::Install();
 
     frontEnd = std::make_unique<Engine::FrontEnd>(options.frontEnd);

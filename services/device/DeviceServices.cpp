@@ -15,6 +15,7 @@
 #include "services/device/LocalNotificationBridge.h"
 #include "services/device/SocialSignIn.h"
 #include "services/device/VideoAds.h"
+#include "services/metrics/Analytics.h"
 #include "tasks/library/game/GameServices.h"
 
 namespace Game::Services {
@@ -42,6 +43,14 @@ DeviceServices::DeviceServices(const std::string& dataFolder, std::string launch
         if (Api::Commands::CommandsManager::IsAvailable())
             if (auto* commands = Api::Commands::CommandsManager::Instance())
                 commands->RegisterDevice(deviceId, token);
+    };
+    context.track = [](const std::string& name, const NotificationJson& data) {
+        Metrics::PropertyBag bag;
+        for (auto& [key, value] : data.items())
+            bag.emplace_back(key, value.is_boolean()  ? Metrics::PropertyValue(value.get<bool>())
+                                  : value.is_string() ? Metrics::PropertyValue(value.get<std::string>())
+                                                      : Metrics::PropertyValue(value.dump()));
+        Metrics::AnalyticsManager::Instance().SendEvent(name, bag);
     };
     context.createAdapter = [b = bridge] { return b; };
     notifications = std::make_shared<MyNotificationsManager>(std::move(context));

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/flow/FlowServices.h"
+#include "services/ServicesWiring.h"
 
 namespace Game::Services {
 
@@ -16,7 +16,8 @@ class IronSourceVideoAdsService;
 class SocialFacade;
 class CheatUI;
 
-class DeviceServices : public Logic::IFlowServices
+// The shop's flow services with the device's ones added.
+class DeviceServices : public ShopFlowServices
 {
 public:
     // The schedule lives in dataFolder; launchPayload is the JSON text of the notification that opened the game.
