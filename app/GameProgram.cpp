@@ -36,12 +36,12 @@
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
 #include "services/ServicesWiring.h"
+#include "services/device/DeviceServices.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/LibraryTypes.h"
 #include "tasks/library/game/GameFlowAdapters.h"
 #include "tasks/library/game/GameServices.h"
-#include "services/device/DeviceServices.h"
 
 namespace fs = std::filesystem;
 
@@ -131,8 +131,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             o.testMode = true;
             continue;
         }
-        const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" || a == "--assets" ||
-                                a == "--notification-payload";
+        const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" ||
+                                a == "--assets" || a == "--notification-payload";
         if (!takesValue)
             return fail("unknown option " + a);
         if (i + 1 >= args.size())

@@ -23,9 +23,9 @@ void BM_FrameLoop(benchmark::State& state)
         Engine::SceneObject::Create("Object" + std::to_string(i))->AddComponent<Spinner>();
     for (auto _ : state)
         Engine::Application::Tick(1.0f / 60.0f);
-    state.counters["ns_per_object_per_frame"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object_per_frame"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Engine::Application::ResetWorld();
 }
 BENCHMARK(BM_FrameLoop)->Arg(10000)->Unit(benchmark::kMicrosecond);

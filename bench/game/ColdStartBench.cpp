@@ -55,7 +55,8 @@ Start RunToMain(const std::string& program, int fps)
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ::kill(pid, SIGKILL);
     int status = 0;
-    struct rusage usage{};
+    struct rusage usage
+    {};
     ::wait4(pid, &status, 0, &usage);
     if (lines)
         std::fclose(lines);

@@ -67,7 +67,7 @@ void Setup()
         Corvane::Tasks::RegisterTypes(registry);
         Game::UI::RegisterTypes(registry);
         Game::Logic::Gameplay::Constructor::RegisterTypes(registry);
-        Engine::Debug::unityLogger().filterLogType = Engine::LogType::Error;
+        Engine::Debug::logger().filterLogType = Engine::LogType::Error;
     }
     Engine::Application::ResetWorld();
     Engine::Resources::SetRoot((std::filesystem::path(GAME_SOURCE_DIR) / "assets").string());

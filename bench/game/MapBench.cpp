@@ -74,7 +74,7 @@ Game::PlayerData::Json World()
 void Setup()
 {
     Engine::Application::ResetWorld();
-    Engine::Debug::unityLogger().SetLogHandler(std::make_shared<QuietLog>());
+    Engine::Debug::logger().SetLogHandler(std::make_shared<QuietLog>());
     static ActiveScreen screen;
     Game::Map::MapHooks::Current().mainScreen = [] { return &screen; };
     Game::PlayerData::Json document{{"world", World()},

@@ -76,7 +76,7 @@ void Quiet()
     auto dir = std::filesystem::temp_directory_path() / "player-bench";
     std::filesystem::create_directories(dir);
     Engine::Application::SetPersistentDataPath(dir.string());
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::logger().logEnabled = false;
 }
 
 void BM_FillPlayerFromDocument(benchmark::State& state)

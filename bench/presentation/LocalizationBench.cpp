@@ -39,7 +39,7 @@ std::string MakeTextFile(int lines)
 
 void BM_ParseTextFile(benchmark::State& state)
 {
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::logger().logEnabled = false;
     const std::string file = MakeTextFile(5000);
     CsvLocalizationParser parser;
     for (auto _ : state) {
@@ -53,7 +53,7 @@ BENCHMARK(BM_ParseTextFile)->Unit(benchmark::kMicrosecond);
 // The same file read from the resource folder into the text tables, as the game starts with it.
 void BM_LoadTextFile(benchmark::State& state)
 {
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::logger().logEnabled = false;
     char pattern[] = "/tmp/localization-bench-files-XXXXXX";
     const char* made = ::mkdtemp(pattern);
     if (!made) {
@@ -79,7 +79,7 @@ BENCHMARK(BM_LoadTextFile)->Unit(benchmark::kMicrosecond);
 
 LocalizationManager* LoadManager()
 {
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::logger().logEnabled = false;
     Engine::Application::ResetWorld();
     // The language choice is saved in the preferences: keep them out of the working folder.
     static const std::string prefsFolder = [] {

@@ -30,7 +30,7 @@ public:
 void BM_QueuedCommands(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    Engine::Debug::unityLogger().SetLogHandler(std::make_shared<NullLog>());
+    Engine::Debug::logger().SetLogHandler(std::make_shared<NullLog>());
     auto folder = std::filesystem::temp_directory_path() / "server-bench";
     std::filesystem::create_directories(folder);
     Engine::Application::SetPersistentDataPath(folder.string());
@@ -81,9 +81,8 @@ void BM_QueuedCommands(benchmark::State& state)
         Engine::Application::ResetWorld();
         state.ResumeTiming();
     }
-    state.counters["commands/s"] =
-        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["commands/s"] = benchmark::Counter(
+        static_cast<double>(count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_QueuedCommands)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -34,7 +34,7 @@ public:
 void FreshWorld()
 {
     Engine::Application::ResetWorld();
-    Engine::Debug::unityLogger().SetLogHandler(std::make_shared<QuietLog>());
+    Engine::Debug::logger().SetLogHandler(std::make_shared<QuietLog>());
 }
 
 SceneObject* MakeCanvas()

@@ -105,8 +105,7 @@ int main(int argc, char** argv)
         watcher.join();
     } catch (const Devserver::StoreError& error) {
         // The standalone server never touches a database it cannot read.
-        std::cerr << "devserver: " << error.what() << (error.Corrupt() ? "; the file was left as it is" : "")
-                  << "\n";
+        std::cerr << "devserver: " << error.what() << (error.Corrupt() ? "; the file was left as it is" : "") << "\n";
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "devserver: " << error.what() << "\n";

@@ -99,10 +99,22 @@ void Application::ResetWorld()
     S().worldReset.Invoke();
 }
 
-bool Application::isDebugBuild() { return S().debugBuild; }
-void Application::SetDebugBuild(bool debug) { S().debugBuild = debug; }
-RuntimePlatform Application::platform() { return S().platform; }
-void Application::SetPlatform(RuntimePlatform platform) { S().platform = platform; }
+bool Application::isDebugBuild()
+{
+    return S().debugBuild;
+}
+void Application::SetDebugBuild(bool debug)
+{
+    S().debugBuild = debug;
+}
+RuntimePlatform Application::platform()
+{
+    return S().platform;
+}
+void Application::SetPlatform(RuntimePlatform platform)
+{
+    S().platform = platform;
+}
 bool Application::isMobilePlatform()
 {
     return S().platform == RuntimePlatform::Android || S().platform == RuntimePlatform::IPhonePlayer;
@@ -110,18 +122,35 @@ bool Application::isMobilePlatform()
 std::string Application::platformName()
 {
     switch (S().platform) {
-    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-    case RuntimePlatform::Android: return "Android";
-    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::LinuxPlayer:
+        return "LinuxPlayer";
+    case RuntimePlatform::WindowsPlayer:
+        return "WindowsPlayer";
+    case RuntimePlatform::OSXPlayer:
+        return "OSXPlayer";
+    case RuntimePlatform::Android:
+        return "Android";
+    case RuntimePlatform::IPhonePlayer:
+        return "IPhonePlayer";
     }
     return "LinuxPlayer";
 }
-const std::string& Application::persistentDataPath() { return S().persistentDataPath; }
-void Application::SetPersistentDataPath(const std::string& path) { S().persistentDataPath = path; }
-std::string Application::version() { return S().version; }
-void Application::SetVersion(const std::string& version) { S().version = version; }
+const std::string& Application::persistentDataPath()
+{
+    return S().persistentDataPath;
+}
+void Application::SetPersistentDataPath(const std::string& path)
+{
+    S().persistentDataPath = path;
+}
+std::string Application::version()
+{
+    return S().version;
+}
+void Application::SetVersion(const std::string& version)
+{
+    S().version = version;
+}
 std::string Application::identifier()
 {
     return S().identifier;
@@ -130,8 +159,14 @@ void Application::SetIdentifier(const std::string& identifier)
 {
     S().identifier = identifier;
 }
-std::string Application::systemLanguage() { return S().systemLanguage; }
-void Application::SetSystemLanguage(const std::string& language) { S().systemLanguage = language; }
+std::string Application::systemLanguage()
+{
+    return S().systemLanguage;
+}
+void Application::SetSystemLanguage(const std::string& language)
+{
+    S().systemLanguage = language;
+}
 
 std::string Application::LanguageOfLocale(std::string_view locale)
 {
@@ -177,10 +212,22 @@ std::string Application::LocaleLanguage()
     return "Unknown";
 }
 
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-bool Application::internetReachable() { return S().internetReachable; }
-void Application::SetInternetReachable(bool reachable) { S().internetReachable = reachable; }
+int Application::targetFrameRate()
+{
+    return S().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps)
+{
+    S().targetFrameRate = fps;
+}
+bool Application::internetReachable()
+{
+    return S().internetReachable;
+}
+void Application::SetInternetReachable(bool reachable)
+{
+    S().internetReachable = reachable;
+}
 
 void Application::OpenURL(const std::string& url)
 {
@@ -188,7 +235,10 @@ void Application::OpenURL(const std::string& url)
     if (S().urlHandler)
         S().urlHandler(url);
 }
-const std::string& Application::lastOpenedURL() { return S().lastURL; }
+const std::string& Application::lastOpenedURL()
+{
+    return S().lastURL;
+}
 void Application::SetOpenURLHandler(std::function<void(const std::string&)> handler)
 {
     S().urlHandler = std::move(handler);
@@ -202,7 +252,10 @@ void Application::Quit()
     World::Get().DeliverToBehaviours([](Behaviour* b) { b->OnApplicationQuit(); });
     PlayerPrefs::Save();
 }
-bool Application::quitRequested() { return S().quit; }
+bool Application::quitRequested()
+{
+    return S().quit;
+}
 
 void Application::SetPaused(bool paused)
 {
@@ -214,7 +267,10 @@ void Application::SetFocused(bool focused)
     World::Get().DeliverToBehaviours([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
 }
 
-Event<>& Application::worldReset() { return S().worldReset; }
+Event<>& Application::worldReset()
+{
+    return S().worldReset;
+}
 
 EventToken Application::AddFrameHook(FramePhase phase, std::function<void()> hook)
 {

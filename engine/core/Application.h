@@ -11,11 +11,11 @@ namespace Engine {
 // Points in the frame where engine systems (input, physics, network, render) do their work.
 enum class FramePhase
 {
-    Input,        // before fixed steps
-    FixedStep,    // once per fixed step, before FixedUpdate
-    AfterUpdate,  // after Update and its routines, before async completions
+    Input,       // before fixed steps
+    FixedStep,   // once per fixed step, before FixedUpdate
+    AfterUpdate, // after Update and its routines, before async completions
     AfterLateUpdate,
-    Render,       // last
+    Render, // last
 };
 
 enum class RuntimePlatform

@@ -85,8 +85,7 @@ void Behaviour::SetEnabled(bool enabled)
 RoutineHandle Behaviour::StartRoutine(Routine routine)
 {
     if (!IsAlive() || !gameObject().activeInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the the game object '" + name() +
-                        "' is inactive!");
+        Debug::LogError("Coroutine couldn't be started because the the game object '" + name() + "' is inactive!");
         return {};
     }
     return RoutineScheduler::Get().Start(this, std::move(routine));

@@ -23,8 +23,7 @@ public:
     const std::string& tag() const;
     bool CompareTag(const std::string& tag) const;
 
-    template <typename T>
-    T* GetComponent() const;
+    template <typename T> T* GetComponent() const;
 
     bool awoken() const { return awoken_; }
 

@@ -11,8 +11,7 @@ namespace Engine {
 
 using EventToken = std::uint64_t;
 
-template <typename... Args>
-class Event
+template <typename... Args> class Event
 {
 public:
     using Handler = std::function<void(Args...)>;
@@ -69,8 +68,7 @@ class Subscription
 {
 public:
     Subscription() = default;
-    template <typename... Args>
-    Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
+    template <typename... Args> Subscription(Event<Args...>& event, typename Event<Args...>::Handler handler)
     {
         EventToken token = event.Add(std::move(handler));
         Event<Args...>* ev = &event;

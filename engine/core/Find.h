@@ -10,8 +10,7 @@ namespace Engine {
 void ForEachSceneObject(const std::function<bool(SceneObject*)>& fn, bool includeInactive);
 
 // The first component of type T on an object of the loaded scenes (active objects unless asked).
-template <typename T>
-T* FindObjectOfType(bool includeInactive = false)
+template <typename T> T* FindObjectOfType(bool includeInactive = false)
 {
     T* found = nullptr;
     ForEachSceneObject(
@@ -23,8 +22,7 @@ T* FindObjectOfType(bool includeInactive = false)
     return found;
 }
 
-template <typename T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false)
+template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false)
 {
     std::vector<T*> out;
     ForEachSceneObject(

@@ -13,15 +13,14 @@ namespace Engine {
 namespace detail {
 struct FormatArg
 {
-    std::string text;       // the default text form
+    std::string text; // the default text form
     bool isInteger = false;
     bool isFloat = false;
     long long integer = 0;
     double floating = 0;
 };
 
-template <typename T>
-FormatArg MakeFormatArg(const T& v)
+template <typename T> FormatArg MakeFormatArg(const T& v)
 {
     FormatArg a;
     if constexpr (std::is_same_v<T, bool>) {
@@ -55,8 +54,7 @@ FormatArg MakeFormatArg(const T& v)
 std::string FormatImpl(std::string_view fmt, const std::vector<FormatArg>& args);
 } // namespace detail
 
-template <typename... Args>
-std::string Format(std::string_view fmt, const Args&... args)
+template <typename... Args> std::string Format(std::string_view fmt, const Args&... args)
 {
     std::vector<detail::FormatArg> list{detail::MakeFormatArg(args)...};
     return detail::FormatImpl(fmt, list);

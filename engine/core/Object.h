@@ -68,8 +68,7 @@ private:
 };
 
 // A weak handle to an engine object: null once the object is destroyed.
-template <typename T>
-class Ref
+template <typename T> class Ref
 {
 public:
     Ref() = default;
@@ -81,10 +80,7 @@ public:
             ptr_ = object;
         }
     }
-    template <typename U>
-    Ref(const Ref<U>& other) : control_(other.control_), ptr_(other.ptr_)
-    {
-    }
+    template <typename U> Ref(const Ref<U>& other) : control_(other.control_), ptr_(other.ptr_) {}
 
     T* get() const { return control_ && control_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -101,8 +97,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
-    template <typename U>
-    friend class Ref;
+    template <typename U> friend class Ref;
     std::shared_ptr<ObjectControl> control_;
     T* ptr_ = nullptr;
 };

@@ -45,8 +45,7 @@ public:
     // A child by name or by a path "a/b" of names below this object; inactive objects included.
     SceneObject* FindChild(const std::string& path) const;
 
-    template <typename T, typename... Args>
-    T* AddComponent(Args&&... args)
+    template <typename T, typename... Args> T* AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -57,16 +56,14 @@ public:
             Attach(std::move(component));
         return raw;
     }
-    template <typename T>
-    T* GetComponent() const
+    template <typename T> T* GetComponent() const
     {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
                 return t;
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> GetComponents() const
+    template <typename T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> out;
         for (auto& c : components_)
@@ -74,8 +71,7 @@ public:
                 out.push_back(t);
         return out;
     }
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !activeInHierarchy_)
             return nullptr;
@@ -86,15 +82,13 @@ public:
                 return t;
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <typename T>
-    T* GetComponentInParent() const
+    template <typename T> T* GetComponentInParent() const
     {
         for (const SceneObject* o = this; o; o = o->parent())
             if (T* t = o->GetComponent<T>())
@@ -116,8 +110,7 @@ private:
     SceneObject() = default;
     void Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Component> transform);
-    template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
+    template <typename T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
     {
         if (!includeInactive && !activeInHierarchy_)
             return;
@@ -136,16 +129,14 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <typename TTransform>
-SceneObject* SceneObject::CreateWith(const std::string& name, SceneObject* parent)
+template <typename TTransform> SceneObject* SceneObject::CreateWith(const std::string& name, SceneObject* parent)
 {
     SceneObject* o = Create(name, parent);
     o->AddComponent<TTransform>();
     return o;
 }
 
-template <typename T>
-T* Component::GetComponent() const
+template <typename T> T* Component::GetComponent() const
 {
     return owner_->GetComponent<T>();
 }

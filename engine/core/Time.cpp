@@ -25,21 +25,66 @@ Clocks& C()
 }
 } // namespace
 
-float Time::deltaTime() { return C().deltaTime; }
-float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
-float Time::time() { return C().inFixed ? C().fixedTime : C().time; }
-float Time::unscaledTime() { return C().unscaledTime; }
-float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float step) { C().fixedDeltaTime = step > 0 ? step : 0.02f; }
-float Time::fixedTime() { return C().fixedTime; }
-float Time::timeScale() { return C().timeScale; }
-void Time::SetTimeScale(float scale) { C().timeScale = scale < 0 ? 0 : scale; }
-int Time::frameCount() { return C().frameCount; }
-float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
-double Time::realtimeSinceStartupAsDouble() { return C().source ? C().source() : C().realtime; }
-void Time::SetRealtimeSource(std::function<double()> source) { C().source = std::move(source); }
-void Time::AdvanceRealtime(double seconds) { C().realtime += seconds; }
-bool Time::inFixedTimeStep() { return C().inFixed; }
+float Time::deltaTime()
+{
+    return C().deltaTime;
+}
+float Time::unscaledDeltaTime()
+{
+    return C().unscaledDeltaTime;
+}
+float Time::time()
+{
+    return C().inFixed ? C().fixedTime : C().time;
+}
+float Time::unscaledTime()
+{
+    return C().unscaledTime;
+}
+float Time::fixedDeltaTime()
+{
+    return C().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float step)
+{
+    C().fixedDeltaTime = step > 0 ? step : 0.02f;
+}
+float Time::fixedTime()
+{
+    return C().fixedTime;
+}
+float Time::timeScale()
+{
+    return C().timeScale;
+}
+void Time::SetTimeScale(float scale)
+{
+    C().timeScale = scale < 0 ? 0 : scale;
+}
+int Time::frameCount()
+{
+    return C().frameCount;
+}
+float Time::realtimeSinceStartup()
+{
+    return static_cast<float>(realtimeSinceStartupAsDouble());
+}
+double Time::realtimeSinceStartupAsDouble()
+{
+    return C().source ? C().source() : C().realtime;
+}
+void Time::SetRealtimeSource(std::function<double()> source)
+{
+    C().source = std::move(source);
+}
+void Time::AdvanceRealtime(double seconds)
+{
+    C().realtime += seconds;
+}
+bool Time::inFixedTimeStep()
+{
+    return C().inFixed;
+}
 
 void Time::BeginFrame(float dt)
 {

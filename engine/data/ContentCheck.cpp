@@ -72,7 +72,7 @@ ContentCheck::Report ContentCheck::Run(const std::string& folder)
             paths.push_back(Resources::StripExtension(fs::relative(it->path(), Resources::root()).generic_string()));
     std::sort(paths.begin(), paths.end());
 
-    Logger& logger = Debug::unityLogger();
+    Logger& logger = Debug::logger();
     auto previous = logger.logHandler();
     auto tap = std::make_shared<ErrorTap>(previous);
     logger.SetLogHandler(tap);

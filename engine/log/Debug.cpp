@@ -9,11 +9,16 @@ namespace Engine {
 const char* LogTypeName(LogType type)
 {
     switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+        return "Error";
+    case LogType::Assert:
+        return "Assert";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Log:
+        return "Log";
+    case LogType::Exception:
+        return "Exception";
     }
     return "Log";
 }
@@ -70,32 +75,44 @@ void Logger::LogException(const std::string& what)
         handler_->LogException(what);
 }
 
-Logger& Debug::unityLogger()
+Logger& Debug::logger()
 {
     static Logger logger;
     return logger;
 }
 
-void Debug::Log(const std::string& message) { unityLogger().Log(LogType::Log, message); }
-void Debug::LogWarning(const std::string& message) { unityLogger().Log(LogType::Warning, message); }
-void Debug::LogError(const std::string& message) { unityLogger().Log(LogType::Error, message); }
+void Debug::Log(const std::string& message)
+{
+    logger().Log(LogType::Log, message);
+}
+void Debug::LogWarning(const std::string& message)
+{
+    logger().Log(LogType::Warning, message);
+}
+void Debug::LogError(const std::string& message)
+{
+    logger().Log(LogType::Error, message);
+}
 void Debug::Log(const std::string& message, const std::string& context)
 {
-    unityLogger().Log(LogType::Log, message, context);
+    logger().Log(LogType::Log, message, context);
 }
 void Debug::LogWarning(const std::string& message, const std::string& context)
 {
-    unityLogger().Log(LogType::Warning, message, context);
+    logger().Log(LogType::Warning, message, context);
 }
 void Debug::LogError(const std::string& message, const std::string& context)
 {
-    unityLogger().Log(LogType::Error, message, context);
+    logger().Log(LogType::Error, message, context);
 }
 void Debug::LogException(const std::exception& e)
 {
-    unityLogger().LogException(ExceptionTypeName(e) + ": " + e.what());
+    logger().LogException(ExceptionTypeName(e) + ": " + e.what());
 }
-void Debug::LogException(const std::string& what) { unityLogger().LogException(what); }
+void Debug::LogException(const std::string& what)
+{
+    logger().LogException(what);
+}
 
 void CapturingLogHandler::LogFormat(LogType type, const std::string& message)
 {

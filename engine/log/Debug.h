@@ -69,7 +69,7 @@ private:
 class Debug
 {
 public:
-    static Logger& unityLogger();
+    static Logger& logger();
     static void Log(const std::string& message);
     static void LogWarning(const std::string& message);
     static void LogError(const std::string& message);
@@ -80,12 +80,18 @@ public:
     static void LogException(const std::exception& e);
     static void LogException(const std::string& what);
 
-    template <typename... A>
-    static void LogFormat(std::string_view fmt, const A&... args) { Log(Format(fmt, args...)); }
-    template <typename... A>
-    static void LogWarningFormat(std::string_view fmt, const A&... args) { LogWarning(Format(fmt, args...)); }
-    template <typename... A>
-    static void LogErrorFormat(std::string_view fmt, const A&... args) { LogError(Format(fmt, args...)); }
+    template <typename... A> static void LogFormat(std::string_view fmt, const A&... args)
+    {
+        Log(Format(fmt, args...));
+    }
+    template <typename... A> static void LogWarningFormat(std::string_view fmt, const A&... args)
+    {
+        LogWarning(Format(fmt, args...));
+    }
+    template <typename... A> static void LogErrorFormat(std::string_view fmt, const A&... args)
+    {
+        LogError(Format(fmt, args...));
+    }
 };
 
 // Keeps every line it is handed; for tests.

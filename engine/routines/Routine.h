@@ -26,12 +26,10 @@ struct WaitForSecondsRealtime
 };
 // Resumes at the end of the current frame.
 struct WaitForEndOfFrame
-{
-};
+{};
 // Resumes after the next fixed step.
 struct WaitForFixedUpdate
-{
-};
+{};
 struct WaitUntil
 {
     std::function<bool()> predicate;
@@ -98,15 +96,15 @@ public:
         }
         std::suspend_always yield_value(Routine&& nested);
         template <typename T>
-            requires std::is_base_of_v<CustomYieldInstruction, T>
-        std::suspend_always yield_value(std::shared_ptr<T> instruction)
+        requires std::is_base_of_v<CustomYieldInstruction, T> std::suspend_always
+        yield_value(std::shared_ptr<T> instruction)
         {
             current = std::shared_ptr<CustomYieldInstruction>(std::move(instruction));
             return {};
         }
         template <typename T>
-            requires(std::is_base_of_v<AsyncOperation, T> && !std::is_same_v<T, AsyncOperation>)
-        std::suspend_always yield_value(std::shared_ptr<T> operation)
+        requires(std::is_base_of_v<AsyncOperation, T> && !std::is_same_v<T, AsyncOperation>) std::suspend_always
+            yield_value(std::shared_ptr<T> operation)
         {
             current = std::shared_ptr<AsyncOperation>(std::move(operation));
             return {};

@@ -90,7 +90,7 @@ std::shared_ptr<void> MobileAssetsManager::LoadAsset(std::type_index type, const
 }
 
 std::shared_ptr<std::vector<std::shared_ptr<void>>> MobileAssetsManager::LoadAllAssets(std::type_index type,
-                                                                                        const std::string& path)
+                                                                                       const std::string& path)
 {
     std::string folder = Engine::Resources::StripExtension(path);
     if (!Engine::Resources::FolderExists(folder)) {

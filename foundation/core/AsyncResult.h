@@ -26,8 +26,7 @@ enum class FlowDirective
     Abort = 1,
 };
 
-template <typename T>
-class AsyncResult : public Engine::CustomYieldInstruction
+template <typename T> class AsyncResult : public Engine::CustomYieldInstruction
 {
 public:
     AsyncResult() = default;
@@ -93,18 +92,15 @@ protected:
     std::function<float()> getProgress_;
 };
 
-template <typename T>
-using AsyncResultPtr = std::shared_ptr<AsyncResult<T>>;
+template <typename T> using AsyncResultPtr = std::shared_ptr<AsyncResult<T>>;
 
 // Maps a source's data once the source is seen done; a throwing mapper gives "exception".
-template <typename S, typename T>
-class MapAsyncResultWrapper : public AsyncResult<T>
+template <typename S, typename T> class MapAsyncResultWrapper : public AsyncResult<T>
 {
 public:
     MapAsyncResultWrapper(std::shared_ptr<AsyncResult<S>> source, std::function<T(const S&)> mapper)
         : source_(std::move(source)), mapper_(std::move(mapper))
-    {
-    }
+    {}
     bool IsDone() override
     {
         if (!this->done_ && source_->IsDone()) {
@@ -130,15 +126,13 @@ private:
 };
 
 // Fails with "timeout" when polled after the time-out (real-time clock) before the source is done.
-template <typename T>
-class TimeAsyncResultWrapper : public AsyncResult<T>
+template <typename T> class TimeAsyncResultWrapper : public AsyncResult<T>
 {
 public:
     TimeAsyncResultWrapper(std::shared_ptr<AsyncResult<T>> source, double timeoutSeconds)
         : source_(std::move(source)),
           endTime_(static_cast<float>(Engine::Time::realtimeSinceStartupAsDouble() + timeoutSeconds))
-    {
-    }
+    {}
     bool IsDone() override
     {
         if (!this->done_) {

@@ -20,8 +20,7 @@ Engine::Routine SafeEnumerator(Engine::Routine source,
 Engine::Routine BatchEnumerator(Engine::Routine source, float minStepTime, int minCheckCount);
 
 // Works off a queue of items with a fixed number of parallel routines on the routine runner.
-template <typename T>
-class PoolConsumer
+template <typename T> class PoolConsumer
 {
 public:
     PoolConsumer(int size, std::vector<T> items, std::function<Engine::Routine(const T&)> consumer)

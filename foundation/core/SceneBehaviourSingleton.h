@@ -10,8 +10,7 @@
 
 namespace Corvane::Utils {
 
-template <typename T>
-class SceneBehaviourSingleton : public Engine::Behaviour
+template <typename T> class SceneBehaviourSingleton : public Engine::Behaviour
 {
 public:
     // The registered component, looked up and initialised on demand; none (with an error log
@@ -94,8 +93,7 @@ protected:
 };
 
 // A plain lazily created singleton.
-template <typename T>
-class Singleton
+template <typename T> class Singleton
 {
 public:
     virtual ~Singleton() = default;

@@ -13,8 +13,7 @@
 namespace Corvane::Utils {
 
 // The text of a state for messages: EnumName(state) found by argument-dependent lookup, else its number.
-template <typename TState>
-std::string StateText(TState state)
+template <typename TState> std::string StateText(TState state)
 {
     if constexpr (requires { EnumName(state); })
         return std::string(EnumName(state));
@@ -22,8 +21,7 @@ std::string StateText(TState state)
         return std::to_string(static_cast<long long>(state));
 }
 
-template <typename TState, typename TStateLogic>
-class StateMachineInterface
+template <typename TState, typename TStateLogic> class StateMachineInterface
 {
 public:
     virtual ~StateMachineInterface() = default;
@@ -33,8 +31,7 @@ public:
     virtual void SwitchToState(TState newState) = 0;
 };
 
-template <typename TState, typename TStateLogic>
-class StateLogic
+template <typename TState, typename TStateLogic> class StateLogic
 {
 public:
     virtual ~StateLogic() = default;
@@ -77,8 +74,7 @@ public:
         SwitchToState(firstState);
     }
     // A state added twice is a programming error and throws.
-    template <typename T>
-    void AddState(TState s)
+    template <typename T> void AddState(TState s)
     {
         if (stateLogics_.count(s))
             throw std::invalid_argument("An item with the same key has already been added. Key: " + StateText(s));
@@ -136,8 +132,7 @@ public:
 };
 
 // The plain twin, updated by its owner.
-template <typename TState, typename TStateLogic>
-class StateMachine : public StateMachineBase<TState, TStateLogic>
+template <typename TState, typename TStateLogic> class StateMachine : public StateMachineBase<TState, TStateLogic>
 {
 public:
     void Update(float deltaTime) { this->UpdateState(deltaTime); }

@@ -7,8 +7,7 @@
 
 namespace Corvane::Utils {
 
-template <typename T>
-std::string SimpleTypeName()
+template <typename T> std::string SimpleTypeName()
 {
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);

@@ -50,7 +50,7 @@ const std::vector<GameSettings::Binding>& GameSettings::Bindings()
         IntBinding("MinResumeTime", "min.resume.time", "30", &GameSettings::MinResumeTime),
         Binding{"FilterLogType",
                 {"logging.filter", "Log"},
-                "UnityEngine.LogType",
+                "Engine.LogType",
                 [](const std::string& text) {
                     auto v = PlayerData::ParseEnumName(LogTypeNames, text, false);
                     if (!v)

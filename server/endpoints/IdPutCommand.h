@@ -8,8 +8,7 @@
 
 namespace Game::Api::Commands {
 
-template <typename TBase>
-class IdPutCommand : public TBase
+template <typename TBase> class IdPutCommand : public TBase
 {
 public:
     std::shared_ptr<Utils::Http::IHttpRequest> CreateRequest() override

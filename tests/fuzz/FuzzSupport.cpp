@@ -27,7 +27,7 @@ void SetUpProcess()
     if (::mkdtemp(folder.data()))
         Engine::Application::SetPersistentDataPath(folder);
     // Errors of bad input are expected by the thousand; only crashes matter here.
-    Engine::Debug::unityLogger().logEnabled = false;
+    Engine::Debug::logger().logEnabled = false;
 }
 
 } // namespace Fuzz

@@ -44,9 +44,9 @@ void HeadlessTest::SetUp()
     Application::SetSystemLanguage("English");
     PlayerPrefs::Reload();
     log_ = std::make_shared<CapturingLogHandler>();
-    Debug::unityLogger().filterLogType = LogType::Log;
-    Debug::unityLogger().logEnabled = true;
-    Debug::unityLogger().SetLogHandler(log_);
+    Debug::logger().filterLogType = LogType::Log;
+    Debug::logger().logEnabled = true;
+    Debug::logger().SetLogHandler(log_);
     Resources::SetRoot((fs::path(SourceDir()) / "assets").string());
     Resources::ClearOverlay();
     AudioClip::RegisterLoader();
@@ -58,7 +58,7 @@ void HeadlessTest::TearDown()
     Application::ResetWorld();
     Resources::ClearOverlay();
     Time::SetRealtimeSource(nullptr);
-    Debug::unityLogger().SetLogHandler(nullptr);
+    Debug::logger().SetLogHandler(nullptr);
     std::error_code ec;
     if (dataPath_.rfind("/tmp/game-test-", 0) == 0)
         fs::remove_all(dataPath_, ec);

@@ -79,9 +79,8 @@ void BM_MixedTaskOf1000SubTasks(benchmark::State& state)
         }
     }
     // Seconds per subtask (shown in the unit of the time column's magnitude).
-    state.counters["per_subtask"] =
-        benchmark::Counter(kCycles * kSubTasksPerCycle, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per_subtask"] = benchmark::Counter(
+        kCycles * kSubTasksPerCycle, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     TaskFactory::Instance().ClearCache();
     Engine::Application::ResetWorld();

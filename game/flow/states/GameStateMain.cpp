@@ -1,6 +1,5 @@
 #include "game/flow/states/GameStateMain.h"
 
-#include "engine/render/Sprite.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Time.h"
 #include "engine/core/Find.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/assets/Resources.h"
 #include "tests/support/HeadlessTest.h"
 
 using namespace Engine;

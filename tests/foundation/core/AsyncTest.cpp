@@ -158,7 +158,8 @@ TEST_F(AsyncRoutineTest, SafeEnumeratorStopsAtTheFirstExceptionAndReports)
         co_yield nullptr;
         throw std::runtime_error("bad step");
     };
-    RoutineHandle h = RoutineRunner::Execute(SafeEnumerator(source(), [&](const std::exception& e) { caught = e.what(); }));
+    RoutineHandle h =
+        RoutineRunner::Execute(SafeEnumerator(source(), [&](const std::exception& e) { caught = e.what(); }));
     Step(2);
     EXPECT_EQ(caught, "bad step");
     EXPECT_TRUE(h.IsDone());

@@ -28,12 +28,10 @@ public:
 };
 
 class Lonely : public SceneBehaviourSingleton<Lonely>
-{
-};
+{};
 
 class SingletonTest : public Testing::HeadlessTest
-{
-};
+{};
 
 TEST_F(SingletonTest, LookUpBeforeWakeInitialisesOnceAndDuplicatesAreRefused)
 {
@@ -83,9 +81,12 @@ enum class GameState
 const char* EnumName(GameState s)
 {
     switch (s) {
-    case GameState::Loading: return "Loading";
-    case GameState::Main: return "Main";
-    case GameState::GamePlay: return "GamePlay";
+    case GameState::Loading:
+        return "Loading";
+    case GameState::Main:
+        return "Main";
+    case GameState::GamePlay:
+        return "GamePlay";
     }
     return "?";
 }

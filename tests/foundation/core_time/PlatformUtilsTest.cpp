@@ -135,7 +135,7 @@ TEST_F(PlatformUtilsTest, AndroidLogHandlerDropsEverythingWithoutABridge)
     JavaBridge::SetInstance(nullptr);
     Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
     auto handler = std::make_shared<Game::Logging::Handlers::AndroidLogHandler>();
-    Engine::Debug::unityLogger().SetLogHandler(handler);
+    Engine::Debug::logger().SetLogHandler(handler);
     EXPECT_NO_THROW(Engine::Debug::LogError("nowhere to go"));
 }
 

@@ -468,28 +468,28 @@ TEST_F(GameStatesTest, LoggingIsConfiguredOnceAndTheSystemLogHandlerOnlyOnThePho
     using Game::Loading::Tasks::ConfigLoggingLoadingTask;
     Game::Settings::GameSettings::FilterLogType(Engine::LogType::Warning);
     ConfigLoggingLoadingTask::done = false;
-    auto console = Engine::Debug::unityLogger().logHandler();
+    auto console = Engine::Debug::logger().logHandler();
     Engine::Routine run = ConfigLoggingLoadingTask(0.1f).Update();
     while (run.MoveNext()) {
     }
-    EXPECT_EQ(Engine::Debug::unityLogger().filterLogType, Engine::LogType::Warning);
-    EXPECT_EQ(Engine::Debug::unityLogger().logHandler(), console);
+    EXPECT_EQ(Engine::Debug::logger().filterLogType, Engine::LogType::Warning);
+    EXPECT_EQ(Engine::Debug::logger().logHandler(), console);
     // A second run in the process changes nothing.
     Game::Settings::GameSettings::FilterLogType(Engine::LogType::Error);
     Engine::Routine again = ConfigLoggingLoadingTask(0.1f).Update();
     while (again.MoveNext()) {
     }
-    EXPECT_EQ(Engine::Debug::unityLogger().filterLogType, Engine::LogType::Warning);
+    EXPECT_EQ(Engine::Debug::logger().filterLogType, Engine::LogType::Warning);
 
     ConfigLoggingLoadingTask::done = false;
     Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
     Engine::Routine phone = ConfigLoggingLoadingTask(0.1f).Update();
     while (phone.MoveNext()) {
     }
-    EXPECT_NE(Engine::Debug::unityLogger().logHandler(), console);
+    EXPECT_NE(Engine::Debug::logger().logHandler(), console);
     Engine::Application::SetPlatform(Engine::RuntimePlatform::LinuxPlayer);
-    Engine::Debug::unityLogger().SetLogHandler(console);
-    Engine::Debug::unityLogger().filterLogType = Engine::LogType::Log;
+    Engine::Debug::logger().SetLogHandler(console);
+    Engine::Debug::logger().filterLogType = Engine::LogType::Log;
     ConfigLoggingLoadingTask::done = false;
 }
 

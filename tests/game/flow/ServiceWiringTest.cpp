@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/assets/Resources.h"
 #include "game/flow/ServiceWiring.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
@@ -15,8 +15,8 @@
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskFactory.h"
 #include "tasks/engine/runtime/TaskManager.h"
-#include "tests/presentation/localization/LocalizationTestScene.h"
 #include "tests/game/support/UIScene.h"
+#include "tests/presentation/localization/LocalizationTestScene.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {

@@ -22,8 +22,7 @@ inline Corvane::UI::UIManager* MakeUIScene()
     Engine::SceneObject* managerObject = RectTransform::CreateObject("UIManager", canvas);
     managerObject->SetActive(false);
     auto* manager = managerObject->AddComponent<Corvane::UI::UIManager>();
-    manager->popupsContainer =
-        static_cast<RectTransform*>(&RectTransform::CreateObject("Popups", canvas)->transform());
+    manager->popupsContainer = static_cast<RectTransform*>(&RectTransform::CreateObject("Popups", canvas)->transform());
     managerObject->SetActive(true);
     return manager;
 }

@@ -13,7 +13,7 @@ Engine::Routine ConfigLoggingLoadingTask::Update()
 {
     if (done)
         co_return;
-    Engine::Logger& logger = Engine::Debug::unityLogger();
+    Engine::Logger& logger = Engine::Debug::logger();
     logger.filterLogType = Settings::GameSettings::FilterLogType();
     // The system log handler writes nothing off the phone, so elsewhere the lines stay on the console.
     if (Engine::Application::platform() == Engine::RuntimePlatform::Android)
