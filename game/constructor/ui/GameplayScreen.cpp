@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITweener.h"
+#include "game/constructor/ui/ButtonActions.h"
 #include "game/constructor/ui/CancelGameConfirmationPopup.h"
 #include "game/constructor/ui/GameInfo.h"
 #include "game/constructor/ui/GamePlayScreenParameters.h"
@@ -45,17 +46,8 @@ Corvane::UI::OnPopupClosedDelegate RunOnOkElseResume(GameplayScreen* self,
 void GameplayScreen::OnAwake()
 {
     Corvane::UI::UIScreen::OnAwake();
-    Engine::Ref<GameplayScreen> self(this);
-    if (auto* bomb = bombButton.get())
-        bomb->onClick.Add([self] {
-            if (auto* s = self.get())
-                s->OnBombClick();
-        });
-    if (auto* back = backButton.get())
-        back->onClick.Add([self] {
-            if (auto* s = self.get())
-                s->OnBackToMenu();
-        });
+    OnClickCall(bombButton, this, &GameplayScreen::OnBombClick);
+    OnClickCall(backButton, this, &GameplayScreen::OnBackToMenu);
     HideHudButtons();
     HideGameInfoUI(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/constructor/ui/ButtonActions.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "player/challenges/TimeLimitRule.h"
 #include "presentation/sound/SoundManager.h"
@@ -29,14 +30,6 @@ LosePopup::Metrics& LosePopup::Events()
 }
 
 namespace {
-void Bind(const Engine::Ref<Engine::UI::Button>& button, Engine::Ref<LosePopup> self, void (LosePopup::*action)())
-{
-    if (auto* b = button.get())
-        b->onClick.Add([self, action] {
-            if (auto* popup = self.get())
-                (popup->*action)();
-        });
-}
 void Activate(const Engine::Ref<Engine::SceneObject>& object, bool active)
 {
     if (auto* o = object.get())
@@ -46,10 +39,9 @@ void Activate(const Engine::Ref<Engine::SceneObject>& object, bool active)
 
 void LosePopup::OnPopupAwake()
 {
-    Engine::Ref<LosePopup> self(this);
-    Bind(BtnBackToMain, self, &LosePopup::OnBackToMainMenu);
-    Bind(BtnAddTimeGems, self, &LosePopup::OnAddTimeWithGems);
-    Bind(BtnAddTimeVideo, self, &LosePopup::OnAddTimeWithVideo);
+    OnClickCall(BtnBackToMain, this, &LosePopup::OnBackToMainMenu);
+    OnClickCall(BtnAddTimeGems, this, &LosePopup::OnAddTimeWithGems);
+    OnClickCall(BtnAddTimeVideo, this, &LosePopup::OnAddTimeWithVideo);
     Activate(LoaderBlockGO, false);
 }
 

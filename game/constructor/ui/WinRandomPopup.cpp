@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/constructor/ui/ButtonActions.h"
 #include "game/constructor/ui/WinPopupUIParameters.h"
 #include "player/effects/AddCapsule.h"
 #include "player/effects/AddModel.h"
@@ -15,12 +16,7 @@ namespace Game::UI {
 
 void WinRandomPopup::OnPopupAwake()
 {
-    Engine::Ref<WinRandomPopup> self(this);
-    if (auto* ok = okButton.get())
-        ok->onClick.Add([self] {
-            if (auto* popup = self.get())
-                popup->onContinue();
-        });
+    OnClickCall(okButton, this, &WinRandomPopup::onContinue);
     if (auto* blocker = LoaderBlockGO.get())
         blocker->SetActive(false);
     if (exceptionalGlow && exceptionalUI.empty())

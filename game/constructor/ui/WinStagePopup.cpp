@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "game/constructor/ui/ButtonActions.h"
 #include "game/constructor/ui/WinPopupUIParameters.h"
 #include "presentation/widgets/LocalizationHelper.h"
 
@@ -9,12 +10,7 @@ namespace Game::UI {
 
 void WinStagePopup::OnPopupAwake()
 {
-    Engine::Ref<WinStagePopup> self(this);
-    if (auto* button = BtnBackToMain.get())
-        button->onClick.Add([self] {
-            if (auto* popup = self.get())
-                popup->onContinue();
-        });
+    OnClickCall(BtnBackToMain, this, &WinStagePopup::onContinue);
 }
 
 void WinStagePopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters)
