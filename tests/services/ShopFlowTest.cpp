@@ -1,6 +1,7 @@
 // The shop against the local game server's core in test mode: products, purchases in both stores,
 // the wallet after each, replays, and the fixes around transactions and stores.
 #include <fstream>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -273,7 +274,9 @@ class AnalyticsSession : public ShopFlow
 protected:
     void BeforeSignUp() override
     {
-        path = ::testing::TempDir() + "analytics-session.jsonl";
+        // One file per case: the cases run side by side.
+        path = ::testing::TempDir() + "analytics-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "-" + std::to_string(::getpid()) + ".jsonl";
         std::remove(path.c_str());
         Game::Metrics::AnalyticsManager::DestroyInstance();
         Game::Metrics::AnalyticsManager::Instance().Initialize(
@@ -288,6 +291,7 @@ protected:
     void TearDown() override
     {
         Game::Metrics::AnalyticsManager::DestroyInstance();
+        std::remove(path.c_str());
         ShopFlow::TearDown();
     }
     std::vector<nlohmann::ordered_json> Lines(const std::string& backend) const
