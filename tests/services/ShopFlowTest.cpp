@@ -1,6 +1,7 @@
 // The shop against the local game server's core in test mode: products, purchases in both stores,
 // the wallet after each, replays, and the fixes around transactions and stores.
 #include <fstream>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -267,6 +268,33 @@ TEST_F(ShopFlow, InGameTransactionIdsNeverRepeatWhenTheClockGoesBack)
     EXPECT_EQ(time(Strategies::TessaryShopStrategy::GenerateTransactionId()), static_cast<unsigned long long>(NowMs()));
 }
 
+// The same game against a server outside test mode.
+class ShopOutsideTestMode : public ShopFlow
+{
+protected:
+    void BeforeSignUp() override
+    {
+        Devserver::ServerOptions options;
+        options.testMode = false;
+        options.seed = 7;
+        server = std::make_unique<Devserver::Server>(options);
+    }
+};
+
+TEST_F(ShopOutsideTestMode, SimulatedReceiptsAreRefusedAndThePurchaseStaysInTheStore)
+{
+    auto bought = Buy("gems_small");
+    EXPECT_EQ(bought->ErrorCode(), "server.error");
+    EXPECT_EQ(Game::Facades::PlayerFacade::Instance().GetHardCoins(), 30);
+    ExpectModelMatchesServer();
+    // Not granted, so not confirmed: the store keeps it for a later start.
+    EXPECT_EQ(store->PendingProducts(), (std::vector<std::string>{"gems_small"}));
+    EXPECT_EQ(popups->blockers, 0);
+    // Coin packs need no receipt of a store.
+    EXPECT_TRUE(Buy("coins_small")->Success());
+    ExpectModelMatchesServer();
+}
+
 // A short session with analytics written to a file, as the program installs it.
 class AnalyticsSession : public ShopFlow
 {
@@ -288,6 +316,7 @@ protected:
     void TearDown() override
     {
         Game::Metrics::AnalyticsManager::DestroyInstance();
+        std::remove(path.c_str());
         ShopFlow::TearDown();
     }
     std::vector<nlohmann::ordered_json> Lines(const std::string& backend) const
