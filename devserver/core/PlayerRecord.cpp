@@ -6,6 +6,19 @@
 
 namespace Devserver {
 
+void WriteStats(JsonWriter& w, const StatsRecord& stats)
+{
+    w.Key("stats")
+        .BeginObject()
+        .Field("creationDate", stats.creationDate)
+        .Field("profitablePurchasesCount", stats.profitablePurchasesCount)
+        .Field("purchasesCount", stats.purchasesCount)
+        .Field("playedRandomCount", stats.playedRandomCount)
+        .Field("soldModelsCount", stats.soldModelsCount)
+        .Field("cumulativeLoginDays", stats.cumulativeLoginDays)
+        .EndObject();
+}
+
 using nlohmann::json;
 
 namespace {
@@ -95,15 +108,7 @@ std::string PlayerRecord::ToText() const
     for (const std::string& id : played)
         w.String(id);
     w.EndArray();
-    w.Key("stats")
-        .BeginObject()
-        .Field("creationDate", stats.creationDate)
-        .Field("profitablePurchasesCount", stats.profitablePurchasesCount)
-        .Field("purchasesCount", stats.purchasesCount)
-        .Field("playedRandomCount", stats.playedRandomCount)
-        .Field("soldModelsCount", stats.soldModelsCount)
-        .Field("cumulativeLoginDays", stats.cumulativeLoginDays)
-        .EndObject();
+    WriteStats(w, stats);
     w.Field("lastLoginDay", lastLoginDay);
     w.Key("preferences").BeginObject();
     for (const auto& [key, value] : preferences)

@@ -45,6 +45,10 @@ struct StatsRecord
     int64_t cumulativeLoginDays = 0;
 };
 
+class JsonWriter;
+// The "stats" member of both the stored player and the state document.
+void WriteStats(JsonWriter& w, const StatsRecord& stats);
+
 struct AssignedChallenge
 {
     std::string blueprintId;

@@ -155,16 +155,7 @@ std::string Server::StateText(const PlayerRecord& player) const
         .EndObject()
         .EndObject();
 
-    const StatsRecord& s = player.stats;
-    w.Key("stats")
-        .BeginObject()
-        .Field("creationDate", s.creationDate)
-        .Field("profitablePurchasesCount", s.profitablePurchasesCount)
-        .Field("purchasesCount", s.purchasesCount)
-        .Field("playedRandomCount", s.playedRandomCount)
-        .Field("soldModelsCount", s.soldModelsCount)
-        .Field("cumulativeLoginDays", s.cumulativeLoginDays)
-        .EndObject();
+    WriteStats(w, player.stats);
 
     w.Key("preferences").BeginObject();
     for (const auto& [key, value] : player.preferences)

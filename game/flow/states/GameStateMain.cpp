@@ -329,14 +329,8 @@ void GameStateMain::StartChallengeLoad(std::shared_ptr<ChallengeDefinition> chal
                                      bool saveCamera) -> Engine::Routine {
         if (!result->IsDone())
             co_yield result;
-        if (!self->IsVisit(visit))
+        if (!self->BlueprintArrived(visit, result, id))
             co_return;
-        if (!result->Success()) {
-            Engine::Debug::LogErrorFormat("Could not get blueprint {0}: {1} - {2}", id, result->ErrorCode(),
-                                          result->ErrorMessage());
-            self->OnGetBlueprintFailed();
-            co_return;
-        }
         auto parameters = std::make_shared<GameStateGamePlayParamters>(challenge, result->Data());
         auto* logic = GameLogic::Instance();
         if (!logic)
@@ -349,6 +343,19 @@ void GameStateMain::StartChallengeLoad(std::shared_ptr<ChallengeDefinition> chal
             if (auto* scroll = self->MapScroll())
                 scroll->SaveCameraPosition();
     }(this, visit, result, id, challenge, how, saveCamera));
+}
+
+bool GameStateMain::BlueprintArrived(int visit, const BlueprintResult& result, const std::string& id)
+{
+    if (!IsVisit(visit))
+        return false;
+    if (!result->Success()) {
+        Engine::Debug::LogErrorFormat("Could not get blueprint {0}: {1} - {2}", id, result->ErrorCode(),
+                                      result->ErrorMessage());
+        OnGetBlueprintFailed();
+        return false;
+    }
+    return true;
 }
 
 void GameStateMain::PlayStoryLevel(std::shared_ptr<PlayerData::Stage> stage)
@@ -371,14 +378,8 @@ void GameStateMain::ReplayStoryLevel(const std::string& blueprintId)
         [](GameStateMain* self, int visit, BlueprintResult result, std::string id) -> Engine::Routine {
             if (!result->IsDone())
                 co_yield result;
-            if (!self->IsVisit(visit))
+            if (!self->BlueprintArrived(visit, result, id))
                 co_return;
-            if (!result->Success()) {
-                Engine::Debug::LogErrorFormat("Could not get blueprint {0}: {1} - {2}", id, result->ErrorCode(),
-                                              result->ErrorMessage());
-                self->OnGetBlueprintFailed();
-                co_return;
-            }
             std::shared_ptr<PlayerData::Stage> stage;
             if (auto map = Facades::PlayerFacade::Instance().GetPlayer().Map())
                 for (const auto& island : map->Islands())

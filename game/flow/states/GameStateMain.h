@@ -71,6 +71,8 @@ private:
     bool BeginChallengeStart(const char* way);
     void StartChallengeLoad(std::shared_ptr<GameData::ChallengeDefinition> challenge, Switch how, bool saveCamera);
     void OnGetBlueprintFailed();
+    // After a blueprint fetch: true when it succeeded in this visit; a failure is logged and reported.
+    bool BlueprintArrived(int visit, const BlueprintResult& result, const std::string& id);
 
     std::shared_ptr<GameStateMainParameters> gameStateParameters;
     int parametersVisit = -1;
