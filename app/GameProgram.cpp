@@ -226,7 +226,7 @@ bool GameProgram::Start(std::ostream& err)
     Engine::UrlOpener::Install();
     // The program's own HTTP transport, closed (with its kept-alive connections) before the server stops.
     if (!Engine::WebTransport::Installed())
-        Engine::WebTransport::SetCurrent(transport = std::make_shared<Engine::CurlTransport>());
+        Engine::WebTransport::SetCurrent(std::make_shared<Engine::CurlTransport>());
 
     // The embedded local game server, unless another server was named.
     serverUrl = options.server;
@@ -311,10 +311,6 @@ void GameProgram::Stop()
         frontEndFinished = frontEnd->Finish();
     // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
-    if (transport) {
-        Engine::WebTransport::SetCurrent(nullptr);
-        transport.reset();
-    }
     Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();

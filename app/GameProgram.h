@@ -12,9 +12,6 @@
 namespace Devserver {
 class EmbeddedServer;
 }
-namespace Engine {
-class WebTransport;
-}
 
 namespace Game::Services {
 class DeviceServices;
@@ -80,7 +77,6 @@ private:
     std::string dataDir;
     std::string serverUrl;
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
-    std::shared_ptr<Engine::WebTransport> transport;
     std::unique_ptr<Engine::FrontEnd> frontEnd;
     std::shared_ptr<Services::DeviceServices> device;
     bool frontEndFinished = true;

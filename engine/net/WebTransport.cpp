@@ -38,7 +38,7 @@ std::shared_ptr<WebTransport> WebTransport::Installed()
 
 void WebTransport::ReleaseAll()
 {
-    Installed().reset();
+    InstalledTransport().reset();
     Default().reset();
 }
 
