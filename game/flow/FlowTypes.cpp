@@ -4,6 +4,7 @@
 #include "engine/reflect/Registry.h"
 #include "foundation/core/ManagersInstantiator.h"
 #include "foundation/core/RoutineRunner.h"
+#include "foundation/scene/InputManager.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/LoadMainScene.h"
 #include "player/blueprints/BlueprintsManager.h"
@@ -54,6 +55,7 @@ void RegisterTypes(Registry& r)
                 b.Field("languagesMask", &Corvane::Localization::LocalizationConfig::languagesMask);
             });
     Plain<Utils::RoutineRunner>(r, "Game.Utils.RoutineRunner");
+    Plain<Inputs::InputManager>(r, "Game.Inputs.InputManager");
     Plain<Corvane::Sound::SoundManager>(r, "Corvane.Sound.SoundManager");
     Plain<Game::Sound::MusicManager>(r, "Game.Sound.MusicManager");
     Plain<Corvane::Localization::LocalizationManager>(r, "Corvane.Localization.LocalizationManager");
