@@ -278,5 +278,28 @@ TEST_F(MapSceneTest, TapsOnStagesAndSpotsReachTheirControllersThroughTheMapCamer
     EXPECT_EQ(Last(Game::Map::MapMetrics::EVENT_GP_BUY_SPOT).at("succesfully"), "False");
 }
 
+TEST_F(MapSceneTest, AnIslandUnlockedByExperienceWhileTheMapIsShownIsBuiltAndReported)
+{
+    SignUpAndLoad();
+    CompleteStages({"island1-stage1", "island1-stage2", "island1-stage3", "island1-stage4", "island2-stage1",
+                    "island2-stage2", "island2-stage3"});
+    ASSERT_TRUE(LoadMap());
+    Settle(10);
+    IslandController* third = scroll->GetIsland(3);
+    ASSERT_TRUE(third && third->LockedOverlay());
+    events.clear();
+
+    CompleteStages({"island2-stage4"});
+    Settle(10);
+    ASSERT_EQ(Count(Game::Map::MapMetrics::EVENT_GP_ISLAND_COMPLETED), 1);
+    EXPECT_EQ(Last(Game::Map::MapMetrics::EVENT_GP_ISLAND_COMPLETED).at("current_island"), "2");
+    EXPECT_EQ(Last(Game::Map::MapMetrics::EVENT_GP_ISLAND_COMPLETED).at("coins_balance"),
+              std::to_string(Game::PlayerData::Player::Instance().wallet()->Coins()));
+    EXPECT_TRUE(third->IsActivated());
+    EXPECT_EQ(third->LockedOverlay(), nullptr);
+    EXPECT_TRUE(StageOf("island3-stage1")) << "built from the packaged stage template";
+    EXPECT_EQ(ServerState()["world"]["islands"][2]["state"]["id"], "Activated");
+}
+
 } // namespace
 } // namespace MapTests
