@@ -170,6 +170,8 @@ protected:
         SetResourceText("Data/task-triggers-config", "<config><taskTriggers></taskTriggers></config>");
         ServiceWiring::Install();
         Game::Testing::MakeUIScene();
+        // The tests hand the Main state their own map scroll: an empty "Map" scene in place of the game's.
+        Engine::SceneManager::RegisterScene("Map", [](Engine::Scene&) {});
         Engine::SceneObject* managers = Engine::SceneObject::Create("Managers");
         managers->AddComponent<Game::Utils::RoutineRunner>();
         managers->AddComponent<Corvane::Tasks::TaskManager>();
