@@ -6,6 +6,8 @@
 #include "engine/log/Debug.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/map/ModelPlacing.h"
+#include "game/flow/states/GameLogic.h"
+#include "game/flow/states/GameStateMain.h"
 #include "game/screens/ScreenMetrics.h"
 #include "game/screens/main/InventoryItemView.h"
 #include "game/screens/main/InventoryRarityTabs.h"
@@ -33,7 +35,8 @@ InventoryHooks Defaults()
 {
     InventoryHooks h;
     h.previewModel = [](const std::string& id, const std::string& popup, const std::vector<std::string>& list) {
-        ModelPlacing::Instance().PreviewModel(id, popup, list);
+        if (auto* main = Logic::GameLogic::GetGameStateMain())
+            main->PreviewModel(id, popup, list);
     };
     h.inventoryItemSelected = [](const std::string& id) { ModelPlacing::Instance().OnInventoryItemSelected(id); };
     h.editionCanceled = [] { ModelPlacing::Instance().OnEditionCanceled(); };
