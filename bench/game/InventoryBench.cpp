@@ -54,9 +54,10 @@ Game::PlayerData::Json Inventory()
     Json models = Json::array();
     for (int i = 0; i < kModels; ++i) {
         const char* rarity = i % 10 < 7 ? "COMMON" : (i % 10 < 9 ? "RARE" : "EXCEPTIONAL");
-        models.push_back({{"id", "m" + std::to_string(i)},
-                          {"displayName", "Model " + std::to_string(i)},
-                          {"blueprintId", "bp" + std::to_string(i)},
+        const std::string n = std::to_string(i);
+        models.push_back({{"id", std::string("m").append(n)},
+                          {"displayName", std::string("Model ").append(n)},
+                          {"blueprintId", std::string("bp").append(n)},
                           {"blueprintVersion", 1},
                           {"rarity", rarity},
                           {"quantity", i % 7 == 0 ? 0 : 1 + i % 3}});
@@ -130,6 +131,9 @@ void BM_OpenInventory500(benchmark::State& state)
     }
     state.counters["models"] = kModels;
     state.counters["frames"] = 35;
+    // Seconds per frame of the opening, its slide included.
+    state.counters["frame_time"] =
+        benchmark::Counter(35, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["cells_built"] = cells;
     Engine::Application::ResetWorld();
 }
