@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/net/InProcessTransport.h"
 #include "engine/net/WebTransport.h"
@@ -181,6 +182,8 @@ protected:
     }
     void TearDown() override
     {
+        // The packaged "Map" scene is the game's again for the next tests.
+        Engine::World::Get().sceneBuilders.erase("Map");
         GameplayParts::Set({});
         Game::Blueprints::BlueprintsManager::SetSource(nullptr);
         Game::Api::Commands::ClientServices::Reset();
