@@ -129,6 +129,19 @@ TEST_F(ModelViewsTest, AMissingCubeTemplateIsLoggedOnceAndNothingIsShown)
     EXPECT_LE(log().CountContaining("no cube template"), 1);
 }
 
+TEST_F(ModelViewsTest, AColourWithoutPreviewMaterialIsLoggedOnceAndTheCubeKeepsItsLook)
+{
+    Engine::SceneObject* hidden = Engine::SceneObject::Create("Hidden");
+    ModelPreview preview(&hidden->transform(), 1);
+    Engine::Renderer* cube = preview.GetFromPool();
+    ASSERT_NE(cube, nullptr);
+    auto before = cube->sharedMaterial();
+    ModelPreview::SetColor(cube, "not-a-colour");
+    ModelPreview::SetColor(cube, "not-a-colour");
+    EXPECT_EQ(cube->sharedMaterial(), before);
+    EXPECT_EQ(log().CountContaining("no preview material previewnot-a-colour"), 1);
+}
+
 TEST_F(ModelViewsTest, PortraitsStandApartByIndexAndNeverWhereThumbnailsAreMade)
 {
     auto* win = ModelPortraitManager::Create(Block("a", 2, 2, 2), nullptr, 0);

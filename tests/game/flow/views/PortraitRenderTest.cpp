@@ -6,11 +6,17 @@
 #include <iterator>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/core/AsyncResult.h"
 #include "game/flow/views/ModelPortraitManager.h"
+#include "game/flow/views/ScreenshotUtils.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/model/JsonReader.h"
@@ -94,6 +100,38 @@ TEST_F(PortraitRenderTest, TheThumbnailInTheCacheShowsTheModel)
     EXPECT_LT(c.drawn, 0.9) << "the thumbnail is not a picture of a model on a clear background";
     EXPECT_EQ(c.cornersDrawn, 0);
     portrait->Remove();
+}
+
+TEST_F(PortraitRenderTest, TheScreenshotIsTheTopOfTheRenderTheRightWayUp)
+{
+    // Blue everywhere but a red band over the top fifth of the camera's view.
+    Engine::SceneObject* camObject = Engine::SceneObject::Create("Shot");
+    auto* camera = camObject->AddComponent<Engine::Camera>();
+    camera->SetEnabled(false);
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);
+    camera->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Engine::Color(0, 0, 1, 1));
+    Engine::SceneObject* band = Engine::Primitives::Create(Engine::PrimitiveType::Cube);
+    auto red = std::make_shared<Engine::Material>(*Engine::Primitives::DefaultMaterial());
+    red->SetColor(Engine::Color(1, 0, 0, 1));
+    band->GetComponent<Engine::MeshRenderer>()->SetSharedMaterial(red);
+    band->transform().SetPosition({0, 4.5f, 5});
+    band->transform().SetLocalScale({40, 3, 1});
+
+    // A 64-wide render is 113 rows high here; the picture is its top 32 rows.
+    auto picture = Game::Views::ScreenshotUtils::RTImage(camera, 64, 32);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->height(), 32);
+    auto isRed = [](Engine::Color32 c) { return c.r > c.b; };
+    int redPixels = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            redPixels += isRed(picture->GetPixel32(x, y)) ? 1 : 0;
+    EXPECT_GT(redPixels, 64 * 32 / 2) << "the picture is not the top of the render";
+    // Rows count from the bottom, as everywhere in the engine: the band is at the top of the picture.
+    EXPECT_TRUE(isRed(picture->GetPixel32(32, 31)));
+    EXPECT_FALSE(isRed(picture->GetPixel32(32, 0)));
 }
 
 TEST_F(PortraitRenderTest, TheViewCameraDrawsTheModelIntoThePopupsTexture)
