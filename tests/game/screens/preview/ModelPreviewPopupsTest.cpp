@@ -10,7 +10,9 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RichText.h"
 #include "foundation/core/AsyncResult.h"
 #include "game/flow/map/ModelPlacing.h"
 #include "game/flow/views/ModelPortraitManager.h"
@@ -339,6 +341,14 @@ TEST_F(PreviewPopupsTest, TheStagePreviewNamesTheIslandOfItsStage)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ModelIslandName(), map->Islands().front()->Id);
     EXPECT_EQ(popup->ModelName(), stage->DisplayName);
+    // The labels show the texts with their values, never a text id.
+    auto text = [popup](const std::string& path) {
+        auto* label = popup->transform().Find(path)->gameObject().GetComponent<Engine::UI::RichText>();
+        return label ? label->text() : std::string("(no label)");
+    };
+    EXPECT_EQ(text("Box/Name"), stage->DisplayName);
+    EXPECT_EQ(text("Box/Island"), "Island " + map->Islands().front()->Id);
+    EXPECT_EQ(text("Box/BtnRebuild/Label"), "Rebuild");
     // A model that no stage has: no island.
     WinModels(1);
     popup->GetModelData("no-stage-has-this");
