@@ -347,7 +347,7 @@ TEST_F(PreviewPopupsTest, TheStagePreviewNamesTheIslandOfItsStage)
         return label ? label->text() : std::string("(no label)");
     };
     EXPECT_EQ(text("Box/Name"), stage->DisplayName);
-    EXPECT_EQ(text("Box/Island"), "Island " + map->Islands().front()->Id);
+    EXPECT_EQ(text("Box/Island"), "On " + map->Islands().front()->Id);
     EXPECT_EQ(text("Box/BtnRebuild/Label"), "Rebuild");
     // A model that no stage has: no island.
     WinModels(1);
