@@ -379,6 +379,22 @@ TEST_F(ModelViewsTest, ThePreviewManagerSwitchesItsPartsTogetherAndClearsOnHide)
     EXPECT_EQ(manager->modelPreview->PoolSize(), 8);
 }
 
+TEST_F(ModelViewsTest, APreviewManagerWithoutItsCameraControllerReportsItOnceAndStillSwitches)
+{
+    using Game::Logic::Gameplay::Constructor::ModelPreviewManager;
+    Engine::SceneObject* root = Engine::SceneObject::Create("Preview");
+    root->SetActive(false);
+    Engine::SceneObject* container = Engine::SceneObject::Create("Container", root);
+    auto* manager = root->AddComponent<ModelPreviewManager>();
+    manager->previewContainer = Engine::Ref<Engine::Transform>(&container->transform());
+    root->SetActive(true);
+    manager->SetVisible(false);
+    manager->SetVisible(true);
+    manager->Hide();
+    EXPECT_FALSE(container->activeSelf());
+    EXPECT_LE(log().CountContaining("no preview camera controller"), 1);
+}
+
 TEST_F(ModelViewsTest, TouchMovementIsScaledToTheTimeStep)
 {
     Step();

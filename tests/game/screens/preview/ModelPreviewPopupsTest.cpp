@@ -182,7 +182,9 @@ TEST_F(PreviewPopupsTest, ArrowsAreHiddenWithoutAListAndDisabledWithOneEntry)
     {
         std::optional<std::vector<std::string>> list;
         bool shown, usable;
-    } rows[] = {{std::nullopt, false, false}, {std::vector<std::string>{id}, true, false}};
+    } rows[] = {{std::nullopt, false, false},
+                {std::vector<std::string>{}, false, false},
+                {std::vector<std::string>{id}, true, false}};
     for (const Row& r : rows) {
         auto* popup = Open<InventoryModelPreviewPopup>(InventoryModelPreviewPopup::POPUP_NAME, id, r.list);
         ASSERT_NE(popup, nullptr);
