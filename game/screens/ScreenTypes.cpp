@@ -29,6 +29,7 @@
 #include "game/screens/splash/CorvaneSplashScreen.h"
 #include "game/screens/splash/GameSplashScreen.h"
 #include "game/screens/splash/LoaderScreen.h"
+#include "game/screens/widgets/WidgetTypes.h"
 #include "presentation/PresentationTypes.h"
 
 namespace Game::UI {
@@ -212,6 +213,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
     RegisterDialogueTypes(r);
     RegisterProfileTypes(r);
     RegisterSettingsTypes(r);
+    RegisterWidgetTypes(r);
     RegisterMainScreenTypes(r);
     RegisterPreviewPopupTypes(r);
 }
