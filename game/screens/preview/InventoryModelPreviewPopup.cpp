@@ -1,5 +1,7 @@
 #include "game/screens/preview/InventoryModelPreviewPopup.h"
 
+#include "game/screens/widgets/RarityGradients.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
@@ -42,7 +44,7 @@ void InventoryModelPreviewPopup::FillTexts()
 {
     RefreshLabels({{"quantity", std::to_string(modelQty)},
                    {"cost", std::to_string(modelCost)},
-                   {"rarity", modelRarity},
+                   {"rarity", RarityText(modelRarity)},
                    {"name", modelName}});
     for (auto* button : {BtnPlace.get(), BtnSell.get()})
         if (button)
@@ -53,6 +55,8 @@ void InventoryModelPreviewPopup::SetImagesData(const std::shared_ptr<PlayerData:
 {
     if (auto* shines = rarityShines.get())
         shines->SetActive(item && item->Rarity() == PlayerData::ModelRarity::EXCEPTIONAL && item->Quantity() > 0);
+    if (auto* gradient = rarityGradient.get(); gradient && item)
+        gradient->SetImagesGradients(item->Rarity(), item->Quantity() > 0);
 }
 
 void InventoryModelPreviewPopup::OnPlace()

@@ -4,6 +4,8 @@
 
 namespace Game::UI {
 
+class RarityHexUIGradient;
+
 class InventoryModelPreviewPopup : public ModelPreviewPopup
 {
 public:
@@ -13,6 +15,7 @@ public:
     Engine::Ref<Engine::UI::Button> BtnPlace;
     Engine::Ref<Engine::UI::Button> BtnSell;
     Engine::Ref<Engine::SceneObject> rarityShines;
+    Engine::Ref<RarityHexUIGradient> rarityGradient;
 
     bool UseArrows() const override { return true; }
     void FillTexts() override;

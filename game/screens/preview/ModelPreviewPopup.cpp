@@ -1,6 +1,7 @@
 #include "game/screens/preview/ModelPreviewPopup.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
@@ -15,6 +16,7 @@
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/InventoryItem.h"
+#include "presentation/localization/GameLocalizationManager.h"
 #include "presentation/widgets/LocalizationHelper.h"
 
 namespace Game::UI {
@@ -166,6 +168,18 @@ std::string ModelPreviewPopup::RarityName(Data::Player::Inventory::ModelRarity r
         if (value == rarity)
             return std::string(name);
     return "";
+}
+
+std::string ModelPreviewPopup::RarityText(const std::string& rarityName)
+{
+    if (rarityName.empty())
+        return "";
+    std::string id = "TID_rarity_";
+    for (char c : rarityName)
+        id += char(std::tolower(static_cast<unsigned char>(c)));
+    using Localization::GameLocalizationManager;
+    auto* texts = GameLocalizationManager::IsAvailable() ? GameLocalizationManager::Instance() : nullptr;
+    return texts ? texts->getText(id) : rarityName;
 }
 
 void ModelPreviewPopup::RefreshLabels(const std::vector<std::pair<std::string, std::string>>& values)

@@ -77,6 +77,8 @@ public:
 
     // "COMMON", "RARE" or "EXCEPTIONAL".
     static std::string RarityName(Data::Player::Inventory::ModelRarity rarity);
+    // The rarity as the player reads it ("TID_rarity_" and the name in lower case); empty for none.
+    static std::string RarityText(const std::string& rarityName);
 
 protected:
     // Fills the popup's labels from the named values.

@@ -8,6 +8,7 @@
 #include "game/screens/preview/InventoryModelPreviewPopup.h"
 #include "game/screens/preview/SpotModelPreviewPopup.h"
 #include "game/screens/preview/StageModelPreviewPopup.h"
+#include "game/screens/widgets/RarityGradients.h"
 
 namespace Game::UI {
 
@@ -30,11 +31,13 @@ void RegisterPreviewPopupTypes(Engine::Reflect::Registry& r)
                                                b.Field("BtnPlace", &InventoryModelPreviewPopup::BtnPlace);
                                                b.Field("BtnSell", &InventoryModelPreviewPopup::BtnSell);
                                                b.Field("rarityShines", &InventoryModelPreviewPopup::rarityShines);
+                                               b.Field("rarityGradient", &InventoryModelPreviewPopup::rarityGradient);
                                            });
     r.Register<SpotModelPreviewPopup>("Game.UI.SpotModelPreviewPopup", [](ClassBuilder<SpotModelPreviewPopup>& b) {
         b.Base<ModelPreviewPopup>();
         b.Field("BtnReplace", &SpotModelPreviewPopup::BtnReplace);
         b.Field("rarityShines", &SpotModelPreviewPopup::rarityShines);
+        b.Field("rarityGradient", &SpotModelPreviewPopup::rarityGradient);
     });
     r.Register<StageModelPreviewPopup>("Game.UI.StageModelPreviewPopup", [](ClassBuilder<StageModelPreviewPopup>& b) {
         b.Base<ModelPreviewPopup>();

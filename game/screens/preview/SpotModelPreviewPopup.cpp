@@ -1,5 +1,7 @@
 #include "game/screens/preview/SpotModelPreviewPopup.h"
 
+#include "game/screens/widgets/RarityGradients.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
@@ -34,7 +36,7 @@ void SpotModelPreviewPopup::FillTexts()
 {
     RefreshLabels({{"quantity", std::to_string(modelQty)},
                    {"cost", std::to_string(modelCost)},
-                   {"rarity", modelRarity},
+                   {"rarity", RarityText(modelRarity)},
                    {"name", modelName}});
 }
 
@@ -43,6 +45,8 @@ void SpotModelPreviewPopup::SetImagesData(const std::shared_ptr<PlayerData::Inve
     // The model stands on the spot: its look does not depend on what is left in the inventory.
     if (auto* shines = rarityShines.get())
         shines->SetActive(item && item->Rarity() == PlayerData::ModelRarity::EXCEPTIONAL);
+    if (auto* gradient = rarityGradient.get(); gradient && item)
+        gradient->SetImagesGradients(item->Rarity(), item->Quantity() > 0);
 }
 
 void SpotModelPreviewPopup::OnReplace()

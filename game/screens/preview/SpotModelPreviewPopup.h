@@ -4,6 +4,8 @@
 
 namespace Game::UI {
 
+class RarityHexUIGradient;
+
 class SpotModelPreviewPopup : public ModelPreviewPopup
 {
 public:
@@ -13,6 +15,7 @@ public:
 
     Engine::Ref<Engine::UI::Button> BtnReplace;
     Engine::Ref<Engine::SceneObject> rarityShines;
+    Engine::Ref<RarityHexUIGradient> rarityGradient;
 
     void FillTexts() override;
     void GetModelData(const std::string& bpName) override;

@@ -208,6 +208,10 @@ TEST_F(PreviewPopupsTest, SellingAsksFirstThenSellsOneAtOnceAndSendsTheFirstSale
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->ModelQty(), startQty);
     EXPECT_GT(popup->ModelCost(), 0);
+    EXPECT_NE(popup->rarityGradient.get(), nullptr);
+    const std::string rarity =
+        popup->transform().Find("Box/Rarity")->gameObject().GetComponent<Engine::UI::RichText>()->text();
+    EXPECT_TRUE(rarity == "Rarity: Common" || rarity == "Rarity: Rare" || rarity == "Rarity: Exceptional") << rarity;
     EXPECT_TRUE(popup->BtnSell->interactable());
 
     // A cancelled confirmation changes nothing.
