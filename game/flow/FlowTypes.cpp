@@ -8,6 +8,7 @@
 #include "game/flow/map/MapTypes.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/LoadMainScene.h"
+#include "game/flow/views/ViewTypes.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "presentation/localization/GameLocalizationManager.h"
 #include "presentation/localization/LocalizationConfig.h"
@@ -36,6 +37,7 @@ template <typename T> void Plain(Registry& r, const char* name)
 
 void RegisterTypes(Registry& r)
 {
+    Views::RegisterTypes(r);
     if (r.Find(typeid(GameLogic)))
         return;
     if (!r.Find(typeid(Corvane::Utils::ManagersInstantiator)))

@@ -20,6 +20,7 @@
 #include "game/screens/main/MainScreenTypes.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "game/screens/preview/PreviewPopupTypes.h"
 #include "game/screens/profile/AgeSelectorScroller.h"
 #include "game/screens/profile/AvatarPictures.h"
 #include "game/screens/profile/FillUserProfilePopup.h"
@@ -214,6 +215,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
     RegisterSettingsTypes(r);
     RegisterWidgetTypes(r);
     RegisterMainScreenTypes(r);
+    RegisterPreviewPopupTypes(r);
 }
 
 } // namespace Game::UI
