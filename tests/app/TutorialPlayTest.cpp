@@ -381,13 +381,9 @@ TEST_F(TutorialPlayTest, ANewPlayerGoesThroughTheTutorialAndTheServerAgreesWithT
     ASSERT_TRUE(PlayUntil([this] { return InMainAndSettled(); }, 60 * 10));
 
     EXPECT_TRUE(messages.empty()) << "no error was shown: " << messages.front();
-    // Known and not the tutorial's: the map's stages do not register as animable components yet, and the
-    // spot that gets the model loads its picture while its content object is still switched off.
     std::string errors;
     for (const auto& line : log().Lines())
-        if ((line.type == Engine::LogType::Error || line.type == Engine::LogType::Exception) &&
-            line.message.rfind("Animable Component ID island1-stage", 0) != 0 &&
-            line.message.find("game object 'SpotContent(Clone)' is inactive") == std::string::npos)
+        if (line.type == Engine::LogType::Error || line.type == Engine::LogType::Exception)
             errors += line.message + "\n";
     EXPECT_EQ(errors, "");
     EXPECT_GE(dialoguesRead, 7);
