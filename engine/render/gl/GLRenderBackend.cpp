@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -31,6 +32,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,12 +51,15 @@ unsigned g_generation = 1;
 bool g_contextAlive = true;
 // Vertex arrays point at their backend's instance buffer: a mesh is set up again for a new backend.
 unsigned g_nextBackend = 1;
+// Stamps of mesh uploads, never repeated: a static batch knows the geometry it was built from.
+std::uint64_t g_nextUpload = 1;
 
 struct GLMesh : GpuResource
 {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
     std::uint64_t version = ~0ull;
+    std::uint64_t upload = 0;
     unsigned generation = g_generation;
     unsigned backend = 0;
     ~GLMesh() override
@@ -637,6 +642,7 @@ struct GLRenderBackend::Impl
                          mesh.triangles().data(), GL_STATIC_DRAW);
             glBindVertexArray(0);
             g->count = static_cast<GLsizei>(mesh.triangles().size());
+            g->upload = g_nextUpload++;
         }
         return g;
     }
@@ -682,6 +688,9 @@ struct GLRenderBackend::Impl
 
     struct Item
     {
+        const Renderer* renderer = nullptr;
+        std::uint64_t placement = 0;
+        const Mesh* source = nullptr;
         GLMesh* mesh = nullptr;
         SpriteRenderer* sprite = nullptr;
         glm::mat4 model{1.0f};
@@ -691,6 +700,195 @@ struct GLRenderBackend::Impl
         int sortingOrder = 0;
         float distance = 0;
     };
+
+    // Reused from frame to frame.
+    std::vector<Item> opaque, transparent;
+    std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
+    std::vector<const Item*> order, run, extras, single;
+    std::vector<Instance> instances;
+    std::vector<StaticBatchPart> parts;
+    std::vector<StaticBatchVertex> batchVertices;
+    std::vector<std::uint32_t> batchIndices;
+
+    // Static batches ------------------------------------------------------------------------------
+
+    // What an opaque mesh draw depends on, as last seen.
+    struct Seen
+    {
+        std::uint64_t placement = 0;
+        std::uint64_t upload = 0;
+        glm::vec4 color{1.0f};
+        std::uint64_t since = 0; // frame the values were first seen
+        std::uint64_t frame = 0; // frame they were last seen
+        bool Same(const Seen& o) const { return placement == o.placement && upload == o.upload && color == o.color; }
+    };
+
+    // One run of an opaque mesh as drawn by cameras of one culling mask: the objects that stayed put
+    // are merged into one buffer; the rest are drawn instanced beside it.
+    struct Batch
+    {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+        unsigned generation = g_generation;
+        std::unordered_map<const Renderer*, Seen> seen;
+        std::unordered_map<const Renderer*, Seen> members; // what the buffer holds
+        std::uint64_t built = 0, used = 0;
+        void Free()
+        {
+            if (vao && g_contextAlive && generation == g_generation) {
+                glDeleteVertexArrays(1, &vao);
+                glDeleteBuffers(1, &vbo);
+                glDeleteBuffers(1, &ebo);
+            }
+            vao = vbo = ebo = 0;
+            count = 0;
+            members.clear();
+        }
+        ~Batch() { Free(); }
+    };
+    using BatchKey = std::tuple<const GLMesh*, GLuint, bool, bool, unsigned>;
+    std::map<BatchKey, std::unique_ptr<Batch>> batches;
+    std::uint64_t frame = 1;
+    // Runs shorter than this are drawn instanced only.
+    static constexpr std::size_t kBatchMin = 32;
+    // Frames an object keeps still before it joins a batch, and frames between two rebuilds of one.
+    static constexpr std::uint64_t kSettle = 2, kRebuildGap = 10;
+    static constexpr std::size_t kBatchMaxVertices = std::size_t(1) << 22;
+
+    void DrawRun(const std::vector<const Item*>& items, unsigned cullingMask)
+    {
+        const Item& first = *items.front();
+        if (items.size() < kBatchMin || first.look.gradient || !first.source ||
+            first.source->vertices().size() * items.size() > kBatchMaxVertices) {
+            DrawMeshes(items, instances);
+            return;
+        }
+        auto& slot =
+            batches[{first.mesh, first.texture, first.look.lit, first.mirrored, static_cast<unsigned>(cullingMask)}];
+        if (!slot)
+            slot = std::make_unique<Batch>();
+        Batch& b = *slot;
+        if (b.generation != g_generation) {
+            b.vao = b.vbo = b.ebo = 0;
+            b.count = 0;
+            b.members.clear();
+            b.generation = g_generation;
+        }
+        b.used = frame;
+        std::size_t covered = 0, settledOutside = 0;
+        extras.clear();
+        for (const Item* it : items) {
+            Seen now{it->placement, it->mesh->upload, ToVec(it->look.color), frame, frame};
+            auto [s, fresh] = b.seen.try_emplace(it->renderer, now);
+            if (!fresh) {
+                if (!s->second.Same(now))
+                    s->second = now;
+                s->second.frame = frame;
+            }
+            auto m = b.members.find(it->renderer);
+            if (m != b.members.end() && m->second.Same(now)) {
+                ++covered;
+            } else {
+                extras.push_back(it);
+                if (frame - s->second.since >= kSettle)
+                    ++settledOutside;
+            }
+        }
+        const bool valid = b.count > 0 && covered == b.members.size();
+        // Rebuilds are spaced out while objects keep changing, not when none of the batch is left.
+        const bool due = covered == 0 || frame - b.built >= kRebuildGap;
+        if ((!valid || settledOutside > 0) && due)
+            Rebuild(b, items);
+        else if (!valid)
+            extras.assign(items.begin(), items.end());
+        if (b.seen.size() > items.size() * 2 + 64)
+            for (auto i = b.seen.begin(); i != b.seen.end();)
+                i = i->second.frame == frame ? std::next(i) : b.seen.erase(i);
+
+        if (b.count > 0 && (valid || b.built == frame)) {
+            const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+            glUseProgram(p.id);
+            glUniform1i(p.lit, first.look.lit ? 1 : 0);
+            glUniform1i(p.gradient, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, first.texture);
+            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+            // The merged vertices are in world space: one identity instance, white.
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+            glVertexAttrib4f(8, 1, 1, 1, 1);
+            glVertexAttrib4f(9, 1, 1, 1, 1);
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(0);
+            ++drawCalls;
+        }
+        if (!extras.empty())
+            DrawMeshes(extras, instances);
+    }
+
+    // Merges the run's settled objects; the others stay in extras.
+    void Rebuild(Batch& b, const std::vector<const Item*>& items)
+    {
+        parts.clear();
+        extras.clear();
+        b.members.clear();
+        for (const Item* it : items) {
+            const Seen& s = b.seen[it->renderer];
+            if (frame - s.since >= kSettle) {
+                parts.push_back({it->model, it->look.color});
+                b.members.emplace(it->renderer, s);
+            } else {
+                extras.push_back(it);
+            }
+        }
+        b.built = frame;
+        if (parts.size() < kBatchMin) {
+            b.Free();
+            extras.assign(items.begin(), items.end());
+            return;
+        }
+        batchVertices.clear();
+        batchIndices.clear();
+        BuildStaticBatch(*items.front()->source, parts, batchVertices, batchIndices);
+        if (!b.vao) {
+            glGenVertexArrays(1, &b.vao);
+            glGenBuffers(1, &b.vbo);
+            glGenBuffers(1, &b.ebo);
+            glBindVertexArray(b.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+            constexpr auto stride = static_cast<GLsizei>(sizeof(StaticBatchVertex));
+            static_assert(stride == 36);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, color)));
+        }
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(StaticBatchVertex)),
+                     batchVertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * 4), batchIndices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        b.count = static_cast<GLsizei>(batchIndices.size());
+    }
+
+    // Batches no camera drew for a while are dropped.
+    void SweepBatches()
+    {
+        for (auto i = batches.begin(); i != batches.end();)
+            i = frame - i->second->used > 120 ? batches.erase(i) : std::next(i);
+    }
 
     void DrawMeshes(const std::vector<const Item*>& run, std::vector<Instance>& instances)
     {
@@ -840,8 +1038,9 @@ struct GLRenderBackend::Impl
 
         // What this camera sees.
         const glm::mat4 view = cam.worldToCameraMatrix();
-        std::vector<Item> opaque, transparent;
-        std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
+        opaque.clear();
+        transparent.clear();
+        looks.clear();
         for (Renderer* r : RenderSystem::Get().renderers()) {
             if (!r->isVisible())
                 continue;
@@ -849,6 +1048,8 @@ struct GLRenderBackend::Impl
             if (layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) == 0)
                 continue;
             Item item;
+            item.renderer = r;
+            item.placement = r->transform().placementVersion();
             item.model = r->transform().localToWorldMatrix();
             item.sortingOrder = r->sortingOrder();
             const Material* material = r->sharedMaterial().get();
@@ -869,7 +1070,8 @@ struct GLRenderBackend::Impl
                 auto* filter = r->gameObject().GetComponent<MeshFilter>();
                 if (!filter || !filter->sharedMesh())
                     continue;
-                item.mesh = EnsureMesh(*filter->sharedMesh());
+                item.source = filter->sharedMesh().get();
+                item.mesh = EnsureMesh(*item.source);
                 if (!item.mesh)
                     continue;
                 item.texture = cached->second.second;
@@ -899,17 +1101,15 @@ struct GLRenderBackend::Impl
         auto key = [](const Item& i) {
             return std::make_tuple(i.mesh, i.texture, i.look.lit, i.look.gradient, i.mirrored);
         };
-        std::vector<const Item*> order;
-        order.reserve(opaque.size());
+        order.clear();
         for (const Item& i : opaque)
             order.push_back(&i);
         std::stable_sort(order.begin(), order.end(), [&](const Item* a, const Item* b) { return key(*a) < key(*b); });
-        std::vector<Instance> instances;
-        std::vector<const Item*> run;
+        run.clear();
         for (std::size_t i = 0; i < order.size(); ++i) {
             run.push_back(order[i]);
             if (i + 1 == order.size() || key(*order[i + 1]) != key(*order[i])) {
-                DrawMeshes(run, instances);
+                DrawRun(run, cam.cullingMask());
                 run.clear();
             }
         }
@@ -933,7 +1133,8 @@ struct GLRenderBackend::Impl
             }
             FlushQuads();
             glEnable(GL_CULL_FACE);
-            DrawMeshes({&item}, instances);
+            single.assign(1, &item);
+            DrawMeshes(single, instances);
         }
         FlushQuads();
         glDisable(GL_CULL_FACE);
@@ -1088,6 +1289,8 @@ GLRenderBackend::~GLRenderBackend() = default;
 
 void GLRenderBackend::BeginFrame()
 {
+    ++impl_->frame;
+    impl_->SweepBatches();
     impl_->drawCalls = 0;
     impl_->screenStarted = false;
 }
