@@ -217,7 +217,11 @@ void main()
     if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x >= vClip.z || vPos.y >= vClip.w)
         discard;
 #endif
+#ifdef TEXTURED
     oColor = vColor * texture(uTex, vUV);
+#else
+    oColor = vColor;
+#endif
 }
 )";
 
@@ -415,7 +419,8 @@ struct GLRenderBackend::Impl
             tex = glGetUniformLocation(id, "uTex");
         }
     };
-    QuadProgram plainQuads, clippedQuads;
+    // Textured quads, and flat ones (plain colour: no texture to sample), each with and without masks.
+    QuadProgram plainQuads, clippedQuads, flatQuads, flatClippedQuads;
     bool quadClipped = false;
     GLuint skyProgram = 0, glitchProgram = 0;
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
@@ -438,15 +443,15 @@ struct GLRenderBackend::Impl
     GLuint quadTexture = 0;
     glm::mat4 quadMatrix{1.0f};
     // Where the batch's texture has a white texel (glyph atlases), plain-colour quads join it there.
-    bool quadHasWhite = false;
-    glm::vec2 quadWhite{0.0f};
 
     Impl()
     {
         plainMesh.Make("");
         texturedMesh.Make("#define TEXTURED 1\n");
-        plainQuads.Make("");
-        clippedQuads.Make("#define CLIPPED 1\n");
+        plainQuads.Make("#define TEXTURED 1\n");
+        clippedQuads.Make("#define TEXTURED 1\n#define CLIPPED 1\n");
+        flatQuads.Make("");
+        flatClippedQuads.Make("#define CLIPPED 1\n");
         skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
         glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
         skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
@@ -494,6 +499,8 @@ struct GLRenderBackend::Impl
         glDeleteProgram(texturedMesh.id);
         glDeleteProgram(plainQuads.id);
         glDeleteProgram(clippedQuads.id);
+        glDeleteProgram(flatQuads.id);
+        glDeleteProgram(flatClippedQuads.id);
         glDeleteProgram(skyProgram);
         glDeleteProgram(glitchProgram);
         glDeleteBuffers(1, &instanceBuffer);
@@ -678,8 +685,6 @@ struct GLRenderBackend::Impl
     {
         if (!quadIndices.empty() && (texture != quadTexture || matrix != quadMatrix))
             FlushQuads();
-        if (texture != quadTexture)
-            quadHasWhite = false;
         quadTexture = texture;
         quadMatrix = matrix;
     }
@@ -1174,15 +1179,109 @@ struct GLRenderBackend::Impl
         return glm::scale(m, glm::vec3(canvas.scaleFactor(), canvas.scaleFactor(), 1.0f));
     }
 
+    // A graphic's triangles in the canvas's vertex list, with what its draw needs.
+    struct Piece
+    {
+        std::uint32_t first = 0, count = 0; // in pieceIndices
+        GLuint texture = 0;                 // 0: plain colour
+        bool blend = true;                  // false: every vertex opaque and nothing sampled
+        bool clipped = false;
+        glm::vec2 lo{0.0f}, hi{0.0f}; // bounds in root canvas space
+        int level = 0;
+        bool SameDraw(const Piece& o) const { return texture == o.texture && blend == o.blend; }
+        bool Overlaps(const Piece& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::uint32_t> pieceIndices;
+    std::vector<std::uint32_t> pieceOrder;
+    // Past this many graphics in one canvas only neighbours in hierarchy order share draws.
+    static constexpr std::size_t kReorderMax = 2048;
+
+    // The canvas's graphics in one vertex upload and as few draws as keep the picture: each graphic
+    // gets the lowest level above every earlier one it overlaps that draws differently (the same
+    // level as one that draws alike); draws go level by level, alike graphics of a level together.
+    // Plain colour is drawn without sampling, and opaque plain colour without blending.
     void DrawCanvas(UI::Canvas& root, const glm::mat4& rootToClip)
     {
+        FlushQuads();
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        pieces.clear();
+        pieceIndices.clear();
         const glm::mat4 toRoot = root.transform().worldToLocalMatrix();
         DrawTree(root.gameObject(), toRoot, rootToClip, kNoClip);
-        FlushQuads();
+        if (pieces.empty()) {
+            quadVerts.clear();
+            return;
+        }
+        const bool reorder = pieces.size() <= kReorderMax;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            Piece& p = pieces[i];
+            p.level = 0;
+            if (!reorder) {
+                p.level = i == 0 ? 0 : pieces[i - 1].level + (p.SameDraw(pieces[i - 1]) ? 0 : 1);
+                continue;
+            }
+            for (std::size_t j = 0; j < i; ++j)
+                if (p.Overlaps(pieces[j]))
+                    p.level = std::max(p.level, pieces[j].level + (p.SameDraw(pieces[j]) ? 0 : 1));
+        }
+        pieceOrder.resize(pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            pieceOrder[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(pieceOrder.begin(), pieceOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Piece &x = pieces[a], &y = pieces[b];
+            return std::tie(x.level, x.texture, x.blend) < std::tie(y.level, y.texture, y.blend);
+        });
+        quadIndices.clear();
+        for (std::uint32_t i : pieceOrder) {
+            const Piece& p = pieces[i];
+            quadIndices.insert(quadIndices.end(), pieceIndices.begin() + p.first,
+                               pieceIndices.begin() + p.first + p.count);
+        }
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        Stream(GL_ARRAY_BUFFER, quadVertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+               quadVerts.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, quadIndexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+               quadIndices.data());
+        glActiveTexture(GL_TEXTURE0);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < pieceOrder.size();) {
+            const Piece& head = pieces[pieceOrder[k]];
+            std::size_t count = 0;
+            bool clipped = false;
+            std::size_t e = k;
+            for (; e < pieceOrder.size() && pieces[pieceOrder[e]].SameDraw(head); ++e) {
+                count += pieces[pieceOrder[e]].count;
+                clipped = clipped || pieces[pieceOrder[e]].clipped;
+            }
+            const QuadProgram& p =
+                head.texture ? (clipped ? clippedQuads : plainQuads) : (clipped ? flatClippedQuads : flatQuads);
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(rootToClip));
+            if (head.texture) {
+                glUniform1i(p.tex, 0);
+                glBindTexture(GL_TEXTURE_2D, head.texture);
+            }
+            if (head.blend) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(at * sizeof(std::uint32_t)));
+            ++drawCalls;
+            at += count;
+            k = e;
+        }
+        glBindVertexArray(0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        quadVerts.clear();
+        quadIndices.clear();
     }
 
     void DrawTree(SceneObject& object, const glm::mat4& toRoot, const glm::mat4& rootToClip, glm::vec4 clip)
@@ -1205,12 +1304,12 @@ struct GLRenderBackend::Impl
             }
         }
         if (auto* g = object.GetComponent<UI::Graphic>(); g && g->isActiveAndEnabled())
-            DrawGraphic(*g, toRoot, rootToClip, clip);
+            DrawGraphic(*g, toRoot, clip);
         for (SceneObject* child : object.children())
             DrawTree(*child, toRoot, rootToClip, clip);
     }
 
-    void DrawGraphic(UI::Graphic& g, const glm::mat4& toRoot, const glm::mat4& rootToClip, const glm::vec4& clip)
+    void DrawGraphic(UI::Graphic& g, const glm::mat4& toRoot, const glm::vec4& clip)
     {
         if (clip.x >= clip.z || clip.y >= clip.w)
             return;
@@ -1225,38 +1324,31 @@ struct GLRenderBackend::Impl
             tint = ToVec(m->GetColor("_Color"));
         tint.a *= alpha;
         const auto texture = g.mainTexture();
-        const UI::GlyphSource* glyphs = nullptr;
-        if (auto* text = dynamic_cast<UI::Text*>(&g))
-            glyphs = (text->font() ? text->font() : UI::Font::GetDefault())->glyphs().get();
-        const GLuint id = TextureId(texture.get());
-        // Plain colour draws from any white texel: keep the batch going through texture changes
-        // between plain quads and glyphs.
-        bool plain = !texture;
-        bool toWhite = false;
-        if (plain && quadHasWhite && !quadIndices.empty() && rootToClip == quadMatrix) {
-            toWhite = true;
-        } else if (glyphs && quadTexture == white && !quadIndices.empty() && rootToClip == quadMatrix) {
-            for (QuadVertex& q : quadVerts)
-                q.uv = glyphs->whiteUV();
-            quadTexture = id;
-            quadHasWhite = true;
-            quadWhite = glyphs->whiteUV();
-        } else {
-            UseQuadState(id, rootToClip);
-            quadHasWhite = glyphs != nullptr;
-            if (glyphs)
-                quadWhite = glyphs->whiteUV();
-        }
+        Piece piece;
+        piece.texture = texture ? TextureId(texture.get()) : 0;
+        piece.clipped = clip != kNoClip;
+        piece.first = static_cast<std::uint32_t>(pieceIndices.size());
+        bool opaque = !texture && tint.a >= 0.999f;
         const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
-        if (clip != kNoClip)
-            quadClipped = true;
         auto base = static_cast<std::uint32_t>(quadVerts.size());
-        for (const UI::UIVertex& v : vh.vertices())
-            quadVerts.push_back(
-                {glm::vec3(m * glm::vec4(v.position, 1.0f)), toWhite ? quadWhite : v.uv0, ToVec(v.color) * tint, clip});
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (const UI::UIVertex& v : vh.vertices()) {
+            const glm::vec3 p(m * glm::vec4(v.position, 1.0f));
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+            opaque = opaque && v.color.a >= 0.999f;
+            quadVerts.push_back({p, v.uv0, ToVec(v.color) * tint, clip});
+        }
         for (int i : vh.indices())
             if (i >= 0 && i < vh.currentVertCount())
-                quadIndices.push_back(base + static_cast<std::uint32_t>(i));
+                pieceIndices.push_back(base + static_cast<std::uint32_t>(i));
+        piece.count = static_cast<std::uint32_t>(pieceIndices.size()) - piece.first;
+        if (piece.count == 0)
+            return;
+        piece.blend = !opaque;
+        piece.lo = glm::max(lo, glm::vec2(clip.x, clip.y));
+        piece.hi = glm::min(hi, glm::vec2(clip.z, clip.w));
+        pieces.push_back(piece);
     }
 
     void DrawOverlayCanvases()
