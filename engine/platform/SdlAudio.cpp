@@ -38,7 +38,6 @@ struct Owned
 struct Shot
 {
     int channel = -1;
-    Mix_Chunk* playing = nullptr;
     float pitch = 1;
     Owned own;
 };
@@ -47,7 +46,6 @@ struct Shot
 struct Voice
 {
     int channel = -1;
-    Mix_Chunk* playing = nullptr;
     std::uint64_t serial = ~0ull;
     float pitch = 1;
     Owned own;
@@ -64,6 +62,7 @@ struct AudioState
     std::unordered_map<std::string, Mix_Chunk*> chunks; // by file
     std::unordered_map<AudioSource*, Voice> voices;
     std::vector<std::pair<int, int>> pans; // panning set on each channel since it started
+    std::vector<const void*> owners;       // the voice or one-shot that started each channel
     bool warnedPitch = false;
     EventToken hook = 0;
 };
@@ -204,27 +203,34 @@ void Pan(int channel, const Placement& p, bool fresh)
 }
 
 // A channel that ran out may already play another sound: only touch it while it plays ours.
-bool Ours(int channel, const Mix_Chunk* chunk)
+bool Ours(int channel, const void* owner)
 {
-    return channel >= 0 && Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+    const auto& owners = S().owners;
+    return channel >= 0 && static_cast<std::size_t>(channel) < owners.size() &&
+           owners[static_cast<std::size_t>(channel)] == owner && Mix_Playing(channel);
 }
 
-int Play(Mix_Chunk* chunk, float gain, const Placement& where, int loops, int channel = -1)
+int Play(Mix_Chunk* chunk, float gain, const Placement& where, int loops, const void* owner, int channel = -1)
 {
     if (channel < 0)
         channel = FreeChannel();
     Mix_Volume(channel, Volume(gain * where.gain));
     channel = Mix_PlayChannel(channel, chunk, loops);
+    if (channel < 0)
+        return channel;
+    auto& owners = S().owners;
+    if (owners.size() <= static_cast<std::size_t>(channel))
+        owners.resize(static_cast<std::size_t>(channel) + 1, nullptr);
+    owners[static_cast<std::size_t>(channel)] = owner;
     Pan(channel, where, true);
     return channel;
 }
 
 void Halt(Voice& v)
 {
-    if (Ours(v.channel, v.playing))
+    if (Ours(v.channel, &v))
         Mix_HaltChannel(v.channel);
     v.channel = -1;
-    v.playing = nullptr;
     v.own.Free();
     v.paused = false;
 }
@@ -241,8 +247,7 @@ void StartClip(AudioSource& s, Voice& v, const Placement& where)
         return;
     // From a position a loop goes on with the whole clip once the rest of this pass ran out (SyncSource).
     const bool whole = play == chunk || s.time() <= 0;
-    v.channel = Play(play, s.EffectiveVolume(), where, s.loop() && whole ? -1 : 0);
-    v.playing = play;
+    v.channel = Play(play, s.EffectiveVolume(), where, s.loop() && whole ? -1 : 0, &v);
 }
 
 void SyncSource(AudioSource& s, Voice& v)
@@ -254,27 +259,25 @@ void SyncSource(AudioSource& s, Voice& v)
             v.serial = s.playSerial();
             StartClip(s, v, where);
         } else if (v.paused) {
-            if (Ours(v.channel, v.playing))
+            if (Ours(v.channel, &v))
                 Mix_Resume(v.channel);
             v.paused = false;
-        } else if (!Ours(v.channel, v.playing) && s.loop()) {
+        } else if (!Ours(v.channel, &v) && s.loop()) {
             // The rest of a pass from a position ran out: loop the whole clip.
             const int channel = v.channel;
             v.own.Free();
             v.channel = -1;
             if (Mix_Chunk* chunk = ChunkFor(s.clip().get()))
-                if (Mix_Chunk* play = Prepare(chunk, 0, s.pitch(), v.own)) {
-                    v.channel = Play(play, s.EffectiveVolume(), where, -1, Mix_Playing(channel) ? -1 : channel);
-                    v.playing = play;
-                }
+                if (Mix_Chunk* play = Prepare(chunk, 0, s.pitch(), v.own))
+                    v.channel = Play(play, s.EffectiveVolume(), where, -1, &v, Mix_Playing(channel) ? -1 : channel);
         }
-        if (Ours(v.channel, v.playing)) {
+        if (Ours(v.channel, &v)) {
             Mix_Volume(v.channel, Volume(s.EffectiveVolume() * where.gain));
             Pan(v.channel, where, false);
         }
     } else if (s.isPaused() && v.channel >= 0 && v.serial == s.playSerial()) {
         if (!v.paused) {
-            if (Ours(v.channel, v.playing))
+            if (Ours(v.channel, &v))
                 Mix_Pause(v.channel);
             v.paused = true;
         }
@@ -293,7 +296,7 @@ void SyncSource(AudioSource& s, Voice& v)
             ++it;
             continue;
         }
-        if (Ours(it->second.channel, it->second.playing))
+        if (Ours(it->second.channel, &it->second))
             Mix_HaltChannel(it->second.channel);
         it->second.own.Free();
         it = v.shots.erase(it);
@@ -303,24 +306,21 @@ void SyncSource(AudioSource& s, Voice& v)
         Shot& played = it->second;
         const float gain = s.EffectiveVolume() * shot.volumeScale;
         if (!fresh && played.pitch == s.pitch()) {
-            if (Ours(played.channel, played.playing)) {
+            if (Ours(played.channel, &played)) {
                 Mix_Volume(played.channel, Volume(gain * where.gain));
                 Pan(played.channel, where, false);
             }
             continue;
         }
-        if (Ours(played.channel, played.playing))
+        if (Ours(played.channel, &played))
             Mix_HaltChannel(played.channel);
         played.channel = -1;
-        played.playing = nullptr;
         played.pitch = s.pitch();
         Mix_Chunk* chunk = ChunkFor(shot.clip.get());
         if (!chunk)
             continue;
-        if (Mix_Chunk* play = Prepare(chunk, shot.elapsed, s.pitch(), played.own)) {
-            played.channel = Play(play, gain, where, 0);
-            played.playing = play;
-        }
+        if (Mix_Chunk* play = Prepare(chunk, shot.elapsed, s.pitch(), played.own))
+            played.channel = Play(play, gain, where, 0, &played);
     }
 }
 
@@ -377,7 +377,7 @@ void SdlAudio::Sync()
         if (std::find(sources.begin(), sources.end(), it->first) == sources.end() || !it->first->IsAlive()) {
             Halt(it->second);
             for (auto& [id, shot] : it->second.shots) {
-                if (Ours(shot.channel, shot.playing))
+                if (Ours(shot.channel, &shot))
                     Mix_HaltChannel(shot.channel);
                 shot.own.Free();
             }
@@ -405,6 +405,7 @@ void SdlAudio::Stop()
     }
     s.voices.clear();
     s.pans.clear();
+    s.owners.clear();
     for (auto& [file, chunk] : s.chunks)
         if (chunk)
             Mix_FreeChunk(chunk);
