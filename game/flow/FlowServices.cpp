@@ -1,7 +1,12 @@
 #include "game/flow/FlowServices.h"
 
+#include <sstream>
+
 #include "engine/log/Debug.h"
+#include "player/model/PlayerCapsules.h"
 #include "player/settings/GameSettings.h"
+#include "server/commands/ClientServices.h"
+#include "server/endpoints/CapsuleTapFlows.h"
 
 namespace Game::Logic {
 
@@ -23,9 +28,57 @@ std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> IFlowServices::Get
     return Utils::AsyncResult<std::vector<std::string>>::WithData({});
 }
 
+std::shared_ptr<Utils::AsyncResult<ShopProductList>> IFlowServices::GetGemsProducts()
+{
+    return Utils::AsyncResult<ShopProductList>::WithData({});
+}
+
+std::shared_ptr<Utils::AsyncResult<ShopProductList>> IFlowServices::GetCoinsProducts()
+{
+    return Utils::AsyncResult<ShopProductList>::WithData({});
+}
+
+std::shared_ptr<Utils::AsyncResult<bool>> IFlowServices::BuyProduct(const ShopProductInfo&)
+{
+    return Utils::AsyncResult<bool>::WithError("not.supported", "No shop on this device");
+}
+
+void IFlowServices::SendBuyIntent(const ShopProductInfo& product)
+{
+    std::ostringstream price;
+    price << product.CostValue;
+    Api::Commands::ClientServices::SendEvent("Shop - Buy Item Intent", {{"item_id", product.Id},
+                                                                        {"item_qty", std::to_string(product.Quantity)},
+                                                                        {"item_price_currency", product.CostCurrency},
+                                                                        {"item_price", price.str()}});
+}
+
 void IFlowServices::InitVideoAds(const std::string&)
 {
     Engine::Debug::LogWarning("ADVERTISING ID NOT FOUND, VIDEO ADS WILL NOT BE AVAILABLE");
+}
+
+void IFlowServices::OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId)
+{
+    using PlayerData::CapsuleSlotStatus;
+    using PlayerData::CapsuleTapFlows;
+    auto it = capsules.Capsules().find(slotId);
+    if (it == capsules.Capsules().end())
+        return;
+    switch (it->second->Status()) {
+    case CapsuleSlotStatus::INACTIVE:
+        CapsuleTapFlows::TryActivate(capsules, slotId);
+        CapsuleTapFlows::TryAccelerate(capsules, slotId);
+        break;
+    case CapsuleSlotStatus::ACTIVE:
+        CapsuleTapFlows::TryAccelerate(capsules, slotId);
+        break;
+    case CapsuleSlotStatus::COMPLETED:
+        CapsuleTapFlows::TryOpen(capsules, slotId);
+        break;
+    case CapsuleSlotStatus::EMPTY:
+        break;
+    }
 }
 
 bool IFlowServices::SkipCheckStates() const

@@ -48,6 +48,8 @@ public:
     void ReplayStoryLevel(const std::string& blueprintId);
     void PlayTutorialLevel(const std::string& tutorialId, const std::string& bluePrintId, const std::string& version);
     void MapCreated();
+    // Forgets the model and the spot waiting to be placed, main screen back to IDLE, spots back to normal.
+    void OnEditionCanceled();
 
     bool PostChallengeActionsStarted() const { return postChallengeActionsStarted; }
     bool PostChallengeActionsFinished() const { return postChallengeActionsFinished; }

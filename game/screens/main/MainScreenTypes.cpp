@@ -31,8 +31,10 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("bloquer", &MainVerticalSubScreen::bloquer);
         b.Field("height", &MainVerticalSubScreen::height);
     });
-    r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen",
-                                [](ClassBuilder<ChestsSubScreen>& b) { b.Base<MainVerticalSubScreen>(); });
+    r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen", [](ClassBuilder<ChestsSubScreen>& b) {
+        b.Base<MainVerticalSubScreen>();
+        b.Field("ChestsContainer", &ChestsSubScreen::ChestsContainer);
+    });
     r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
         b.Base<Engine::Behaviour>();
         b.Field("xpBar", &UserUI::xpBar);

@@ -6,6 +6,7 @@
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/screens/ScreenMetrics.h"
 
 namespace Game::UI {
 
@@ -79,6 +80,7 @@ void MainSubScreen::OnOpenFinished()
 void MainSubScreen::OnCloseFinished()
 {
     isClosing = false;
+    ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_MAP);
     isActive = false;
     gameObject().SetActive(false);
     if (auto cb = std::exchange(closeCallback, nullptr))
