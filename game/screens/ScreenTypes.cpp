@@ -30,6 +30,7 @@
 #include "game/screens/splash/CorvaneSplashScreen.h"
 #include "game/screens/splash/GameSplashScreen.h"
 #include "game/screens/splash/LoaderScreen.h"
+#include "game/screens/widgets/WidgetTypes.h"
 #include "presentation/PresentationTypes.h"
 
 namespace Game::UI {
@@ -214,6 +215,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
     RegisterProfileTypes(r);
     RegisterMenuAndShopTypes(r);
     RegisterSettingsTypes(r);
+    RegisterWidgetTypes(r);
     RegisterMainScreenTypes(r);
 }
 

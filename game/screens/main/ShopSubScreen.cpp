@@ -9,13 +9,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
-#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "game/screens/widgets/AtlasUtils.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerWallet.h"
 #include "presentation/ui/ButtonId.h"
@@ -72,8 +72,7 @@ void ShopProductView::Setup(int index, const Product& product, std::function<voi
         }
     }
     if (auto* thumb = Thumb.get()) {
-        auto atlas = AssetsManager::Load<Engine::SpriteAtlas>(ATLAS);
-        auto sprite = atlas ? atlas->GetSprite(GetIcon(index, product.item)) : nullptr;
+        auto sprite = AtlasUtils::GetSprite(ATLAS, GetIcon(index, product.item));
         if (!sprite)
             Engine::Debug::LogWarning("No sprite " + GetIcon(index, product.item) + " in " + ATLAS);
         thumb->SetSprite(sprite);
