@@ -117,8 +117,8 @@ void ChestContainer::OnDestroy()
 {
     UnregisterButtons();
     opened_ = {};
-    if (view_)
-        view_->onChanged = nullptr;
+    watched_.reset();
+    // The view's callback holds this item weakly: an item made in its place keeps its own.
 }
 
 void ChestContainer::OnInit(ChestSlotView& view)
@@ -201,11 +201,11 @@ void ChestContainer::WatchOpening()
 {
     // Followed for as long as the item shows the slot: the opening is announced around the slot's change to
     // empty, and its effect must not depend on which comes first.
-    auto* slot = view_ ? view_->Slot() : nullptr;
+    const auto& slot = view_ ? view_->SharedSlot() : nullptr;
     if (slot == watched_)
         return;
-    watched_ = slot;
     opened_ = {};
+    watched_ = slot;
     if (!slot)
         return;
     Engine::Ref<ChestContainer> self(this);

@@ -2,6 +2,7 @@
 // One capsule slot item of the "Chests" panel: the state view of the slot's status, its texts, icon and
 // animation, and the tap of its button (activate, open at once, collect).
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,8 @@ private:
     Engine::Ref<UIChestStatus> current_;
     std::string lastPlayed_;
     bool registered_ = false;
-    PlayerData::CapsuleSlot* watched_ = nullptr;
+    // Kept alive while subscribed to, so that leaving it is always safe.
+    std::shared_ptr<PlayerData::CapsuleSlot> watched_;
     Engine::Subscription opened_;
 };
 
