@@ -7,8 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/screens/main/ChestItem.h"
+#include "game/screens/main/ChestsStatusUI.h"
 #include "game/screens/main/MenuSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/settings/LangsSubMenu.h"
@@ -36,6 +38,12 @@ void RegisterMenuAndShopTypes(Engine::Reflect::Registry& r)
         b.Field("TimeUnitsTxt", &UIChestStatus::TimeUnitsTxt);
         b.Field("RewardTxt", &UIChestStatus::RewardTxt);
         b.Field("CostToForceFinish", &UIChestStatus::CostToForceFinish);
+    });
+    r.Register<ChestsStatusUI>("Game.UI.ChestsStatusUI", [](ClassBuilder<ChestsStatusUI>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("timerGO", &ChestsStatusUI::timerGO);
+        b.Field("timerText", &ChestsStatusUI::timerText);
+        b.Field("progressBar", &ChestsStatusUI::progressBar);
     });
     r.Register<ChestContainer>("Game.UI.ChestContainer", [](ClassBuilder<ChestContainer>& b) {
         b.Base<Engine::Behaviour>();

@@ -7,9 +7,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Slider.h"
 #include "game/flow/FlowServices.h"
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/ChestSlots.h"
+#include "game/screens/main/ChestsStatusUI.h"
 #include "game/screens/main/MainScreen.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerCapsules.h"
@@ -192,6 +194,35 @@ TEST_F(ChestItemTest, WithAutoCompleteEveryOccupiedSlotGoesToTheCheatTool)
     Settle(5);
     EXPECT_EQ(cheat->opened, std::vector<int>{1});
     EXPECT_EQ(Slot(1).Status(), Status::INACTIVE) << "the normal request was not made";
+}
+
+TEST_F(ChestItemTest, TheMapWidgetShowsTheOpeningCapsuleAndNoticesItsEndWithinASecond)
+{
+    auto* widget = screen->gameObject().FindChild("Map/CapsuleStatus")->GetComponent<Game::UI::ChestsStatusUI>();
+    ASSERT_NE(widget, nullptr);
+    StepSeconds(1.1f);
+    EXPECT_FALSE(widget->timerGO->activeSelf()) << "nothing is opening";
+
+    Open();
+    Tap(0);
+    Settle(10);
+    ASSERT_EQ(Slot(0).Status(), Status::ACTIVE);
+    panel->Close(nullptr);
+    StepSeconds(1.1f);
+    EXPECT_TRUE(widget->timerGO->activeSelf());
+    EXPECT_EQ(widget->timerText->text(), "08:00:00") << "an eight-hour capsule, on the server's clock";
+    EXPECT_LT(widget->progressBar->value(), 0.1f);
+
+    AdvanceClock(4LL * 3600 * 1000);
+    StepSeconds(1.1f);
+    EXPECT_NEAR(widget->progressBar->value(), 0.5f, 0.05f);
+    EXPECT_EQ(widget->timerText->text(), "04:00:00");
+
+    // The panel is closed: the widget's reading completes the capsule.
+    AdvanceClock(5LL * 3600 * 1000);
+    StepSeconds(1.1f);
+    EXPECT_EQ(Slot(0).Status(), Status::COMPLETED);
+    EXPECT_FALSE(widget->timerGO->activeSelf());
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/ScreenMetrics.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
@@ -342,6 +344,23 @@ TEST_F(MainScreenTest, TheMainStateCancellingTheEditionPutsTheScreenBackToIdle)
     EXPECT_EQ(screen->Mode(), Mode::IDLE);
     EXPECT_TRUE(Shown("Map/Dock"));
     EXPECT_FALSE(Shown("Map/ButtonCancelEdition"));
+}
+
+TEST_F(MainScreenTest, TheShopTabIsBuiltWithTheScreenLeftOfTheMapAndToldWhenItShowsAndHides)
+{
+    ASSERT_NE(screen->shop.get(), nullptr) << Engine::Testing::Dump(log());
+    auto* rect = dynamic_cast<Engine::UI::RectTransform*>(&screen->shop->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_LT(rect->anchoredPosition().x, 0.0f) << "the SHOP tab waits left of the MAIN tab";
+    EXPECT_FALSE(log().Contains("Show shop"));
+
+    screen->onShopButtonClick();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 0.0f);
+    EXPECT_EQ(log().CountContaining("Show shop"), 1);
+    Back();
+    EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
+    EXPECT_EQ(log().CountContaining("Hide shop"), 1);
+    EXPECT_LT(rect->anchoredPosition().x, 0.0f);
 }
 
 } // namespace
