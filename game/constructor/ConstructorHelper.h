@@ -1,6 +1,7 @@
 #pragma once
 // The constructor's cheat group: its cursor and its debug buttons. The cheat tools themselves live
 // above the game; they install the actions through the hooks below.
+#include <climits>
 #include <functional>
 
 namespace Game::Logic::Gameplay::Constructor {
@@ -24,6 +25,19 @@ public:
     // Debug keys; acts in debug builds only.
     void CustomUpdate();
     bool HasCheatButtons() const { return buttonsAdded_; }
+
+    // Reveals the first hidden voxel below the limits, scanning y, then x, then z; false when none.
+    bool AddNextVoxel(int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX);
+    // Reveals, pass after pass, every hidden voxel below the limits that stands on the floor or next to
+    // a shown one, one every delay seconds of game time.
+    void AddNextVoxelStrict(float delay, int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX);
+    // One more plane along an axis each press (all planes below lastX, lastY or lastZ).
+    void AddPlaneX();
+    void AddPlaneY();
+    void AddPlaneZ();
+    void CompleteModel();
+    // With the lose popup open, grants the extra time as if its gems button had been pressed.
+    void AddTime();
     GameVoxelConstructor& Constructor() const { return constructor_; }
 
     static Hooks& InstalledHooks();

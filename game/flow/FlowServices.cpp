@@ -3,10 +3,8 @@
 #include <sstream>
 
 #include "engine/log/Debug.h"
-#include "player/model/PlayerCapsules.h"
 #include "player/settings/GameSettings.h"
 #include "server/commands/ClientServices.h"
-#include "server/endpoints/CapsuleTapFlows.h"
 
 namespace Game::Logic {
 
@@ -56,29 +54,6 @@ void IFlowServices::SendBuyIntent(const ShopProductInfo& product)
 void IFlowServices::InitVideoAds(const std::string&)
 {
     Engine::Debug::LogWarning("ADVERTISING ID NOT FOUND, VIDEO ADS WILL NOT BE AVAILABLE");
-}
-
-void IFlowServices::OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId)
-{
-    using PlayerData::CapsuleSlotStatus;
-    using PlayerData::CapsuleTapFlows;
-    auto it = capsules.Capsules().find(slotId);
-    if (it == capsules.Capsules().end())
-        return;
-    switch (it->second->Status()) {
-    case CapsuleSlotStatus::INACTIVE:
-        CapsuleTapFlows::TryActivate(capsules, slotId);
-        CapsuleTapFlows::TryAccelerate(capsules, slotId);
-        break;
-    case CapsuleSlotStatus::ACTIVE:
-        CapsuleTapFlows::TryAccelerate(capsules, slotId);
-        break;
-    case CapsuleSlotStatus::COMPLETED:
-        CapsuleTapFlows::TryOpen(capsules, slotId);
-        break;
-    case CapsuleSlotStatus::EMPTY:
-        break;
-    }
 }
 
 bool IFlowServices::SkipCheckStates() const

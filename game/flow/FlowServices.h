@@ -2,6 +2,7 @@
 // What the game flow asks of the shop, services and debug tools (sign-in, products, ads, notifications,
 // the cheat tool). The program installs the real ones; the defaults are the least that keeps start-up
 // going: no game services on this device, an empty product list, no ads, no cheat tool.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,15 @@ public:
     virtual void Destroy() = 0;
 };
 
+// A debug group shown while its screen is shown (the shop tab's).
+class ICheatGroup
+{
+public:
+    virtual ~ICheatGroup() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+};
+
 class IFlowServices
 {
 public:
@@ -75,11 +85,13 @@ public:
     virtual void InitCheatTool() {}
     virtual bool AutoComplete() const { return false; }
     virtual void CompleteRandomChallenge() {}
+    // Finishes a story stage through server commands instead of playing it (AutoComplete).
+    virtual void CompleteStage(PlayerData::Stage& /*stage*/, std::function<void()> /*onCompleted*/) {}
+    // Advances one capsule slot by its status without confirmations (AutoComplete).
+    virtual void OpenCapsule(PlayerData::PlayerCapsules& /*capsules*/, int /*slotId*/) {}
+    // The shop tab's debug group, or none.
+    virtual std::unique_ptr<ICheatGroup> CreateShopHelper() { return nullptr; }
     virtual std::unique_ptr<IMainStateHelper> CreateMainStateHelper() { return nullptr; }
-    // The cheat tool's opening of a capsule slot tapped with AutoComplete on: an inactive one is activated
-    // (or opened at once while another opens) and then opened at once, an opening one opened at once, a ready
-    // one collected; an empty one is left alone.
-    virtual void OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId);
     // The cheat tool's SkipCheckStates: true unless the developer property "checkStates" turns the checks on.
     virtual bool SkipCheckStates() const;
     // The device's native store ("NoneStore" where there is none) and the game's page in it.

@@ -11,6 +11,7 @@
 #include "foundation/core/AsyncResult.h"
 #include "game/flow/map/MapEffects.h"
 #include "game/flow/map/MapHooks.h"
+#include "game/flow/map/MapMetrics.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
@@ -154,6 +155,9 @@ void SpotController::OnActivateValidation(const Api::Commands::ValidationPtr& va
         SpawnFX("FXCubosExplosionSuaveSpot");
         SpawnFX("FXBaseSpotIdle");
         PlayMapSound(BUY_SPOT_SOUND_FX_NAME);
+        MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_SPOT, MapMetrics::DataForBuyingSpot(*spot_, true));
+        MapMetrics::SendEvent(MapMetrics::EVENT_MONT_COIN_SPENT,
+                              MapMetrics::DataForCoinsSpent("spot", spot_->ActivationCost));
         return;
     }
     PlayMapSound(STAGE_BLOCKED_SOUND_FX_NAME);
@@ -162,6 +166,7 @@ void SpotController::OnActivateValidation(const Api::Commands::ValidationPtr& va
         MapHooks::Current().showMessage("NO_COINS", "NO_COINS");
     else if (cause == Api::Commands::RejectCause::SpotLocked)
         Engine::Debug::LogError("Spot " + spot_->Id + " locked");
+    MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_SPOT, MapMetrics::DataForBuyingSpot(*spot_, false));
 }
 
 void SpotController::LoadTexture(std::string blueprintId, int blueprintVersion, bool showAnim)

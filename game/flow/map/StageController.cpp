@@ -14,6 +14,7 @@
 #include "game/flow/FlowServices.h"
 #include "game/flow/map/MapEffects.h"
 #include "game/flow/map/MapHooks.h"
+#include "game/flow/map/MapMetrics.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/Island.h"
@@ -234,6 +235,15 @@ void StageController::OnTap()
         PlayStoryLevel();
         return;
     }
+    if (Logic::FlowServices::Get().AutoComplete()) {
+        // Finished through the server instead of bought, played or previewed; shown completed at once.
+        Engine::Ref<StageController> self(this);
+        Logic::FlowServices::Get().CompleteStage(*_stage, [self] {
+            if (auto* me = self.get())
+                me->CompletedView();
+        });
+        return;
+    }
     switch (_stage->State) {
     case StageState::Deactivated: {
         Engine::Ref<StageController> self(this);
@@ -280,6 +290,9 @@ void StageController::OnActivateValidation(const Api::Commands::ValidationPtr& v
         PlayMapSound("Stage_buy");
         if (auto* a = stageAnimation.get())
             a->StageBought();
+        MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_LEVEL, MapMetrics::DataForUnlockStage(*_stage, true));
+        MapMetrics::SendEvent(MapMetrics::EVENT_MONT_COIN_SPENT,
+                              MapMetrics::DataForCoinsSpent("stage", _stage->ActivationCost));
         return;
     }
     PlayMapSound("Stage_blocked");
@@ -291,6 +304,7 @@ void StageController::OnActivateValidation(const Api::Commands::ValidationPtr& v
         Corvane::Tasks::TaskConfiguredManager::Instance().Execute(
             "StageLockedMessage", {{"stage", _stage->Id}, {"island", island ? island->Id : std::string()}}, "");
     }
+    MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_LEVEL, MapMetrics::DataForUnlockStage(*_stage, false));
 }
 
 void StageController::SetLayer(int layer)

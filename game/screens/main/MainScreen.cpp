@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/flow/FlowServices.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
@@ -46,7 +47,7 @@ MainScreenHooks Defaults()
             main->OnEditionCanceled();
     };
     h.randomChallengeAvailable = [] { return Player::Instance().NextRandomChallenge != nullptr; };
-    h.autoComplete = [] { return false; };
+    h.autoComplete = [] { return Logic::FlowServices::Get().AutoComplete(); };
     h.quit = [] { Engine::Application::Quit(); };
     return h;
 }

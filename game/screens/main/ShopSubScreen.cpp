@@ -107,6 +107,7 @@ void ShopSubScreen::Awake()
     wallet = PlayerData::Player::Instance().wallet();
     if (wallet)
         walletChanged = Engine::Subscription(wallet->Changed, [this] { OnUserWalletChanged(); });
+    shopHelper = Logic::FlowServices::Get().CreateShopHelper();
     currentCoins = wallet ? wallet->Coins() : 0;
     currentGems = wallet ? wallet->Gems() : 0;
     OnUserWalletChanged();
@@ -128,6 +129,9 @@ void ShopSubScreen::OnDestroy()
 void ShopSubScreen::Destroy()
 {
     walletChanged = {};
+    if (shopHelper && helperShown)
+        shopHelper->Hide();
+    helperShown = false;
     if (closeToken != 0) {
         if (auto* b = closeButton.get())
             b->onClick.Remove(closeToken);
@@ -144,11 +148,17 @@ void ShopSubScreen::onCloseButtonClick()
 void ShopSubScreen::OnShow()
 {
     Engine::Debug::Log("Show shop");
+    if (shopHelper && !helperShown)
+        shopHelper->Show();
+    helperShown = true;
 }
 
 void ShopSubScreen::OnHide()
 {
     Engine::Debug::Log("Hide shop");
+    if (shopHelper && helperShown)
+        shopHelper->Hide();
+    helperShown = false;
 }
 
 Engine::Routine ShopSubScreen::FillProducts()

@@ -93,6 +93,9 @@ private:
     void ShowBalance(bool gem, int value);
 
     std::shared_ptr<PlayerData::PlayerWallet> wallet;
+    // The shop's debug buttons, shown only while the tab is.
+    std::unique_ptr<Logic::ICheatGroup> shopHelper;
+    bool helperShown = false;
     Engine::Subscription walletChanged;
     Engine::EventToken closeToken = 0;
     Engine::RoutineHandle coinsCount, gemsCount;

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/net/InProcessTransport.h"
 #include "engine/net/WebTransport.h"
@@ -173,12 +174,16 @@ protected:
         SetResourceText("Data/task-triggers-config", "<config><taskTriggers></taskTriggers></config>");
         ServiceWiring::Install();
         Game::Testing::MakeUIScene();
+        // The tests hand the Main state their own map scroll: an empty "Map" scene in place of the game's.
+        Engine::SceneManager::RegisterScene("Map", [](Engine::Scene&) {});
         Engine::SceneObject* managers = Engine::SceneObject::Create("Managers");
         managers->AddComponent<Game::Utils::RoutineRunner>();
         managers->AddComponent<Corvane::Tasks::TaskManager>();
     }
     void TearDown() override
     {
+        // The empty "Map" stands in for these tests only: later tests load the packaged scene.
+        Engine::World::Get().sceneBuilders.erase("Map");
         GameplayParts::Set({});
         Game::Blueprints::BlueprintsManager::SetSource(nullptr);
         Game::Api::Commands::ClientServices::Reset();

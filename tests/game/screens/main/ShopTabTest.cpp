@@ -66,11 +66,22 @@ public:
         return buy;
     }
     void SendBuyIntent(const ShopProductInfo& product) override { intents.push_back(product.Id); }
+    std::unique_ptr<Game::Logic::ICheatGroup> CreateShopHelper() override
+    {
+        struct Group : Game::Logic::ICheatGroup
+        {
+            explicit Group(std::vector<std::string>& calls) : calls(calls) {}
+            void Show() override { calls.push_back("show"); }
+            void Hide() override { calls.push_back("hide"); }
+            std::vector<std::string>& calls;
+        };
+        return std::make_unique<Group>(helperCalls);
+    }
 
     std::shared_ptr<AsyncResult<ShopProductList>> gems = std::make_shared<AsyncResult<ShopProductList>>();
     std::shared_ptr<AsyncResult<ShopProductList>> coins = std::make_shared<AsyncResult<ShopProductList>>();
     std::shared_ptr<AsyncResult<bool>> buy;
-    std::vector<std::string> bought, intents;
+    std::vector<std::string> bought, intents, helperCalls;
 };
 
 class ShopTabTest : public Engine::Testing::HeadlessTest
@@ -287,6 +298,19 @@ TEST_F(ShopTabTest, CloseButtonReturnsTheMainScreenToTheMapTab)
     ASSERT_NE(tab, nullptr);
     tab->closeButton->Press();
     EXPECT_EQ(main->CurrentTab(), Game::UI::MainScreen::Tabs::MAIN);
+}
+
+TEST_F(ShopTabTest, TheDebugButtonsLiveOnlyWhileTheTabIsShown)
+{
+    ShopSubScreen* tab = MakeTab();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(shop->helperCalls.empty());
+    tab->OnShow();
+    tab->OnShow();
+    tab->OnHide();
+    tab->OnShow();
+    tab->Destroy();
+    EXPECT_EQ(shop->helperCalls, (std::vector<std::string>{"show", "hide", "show", "hide"}));
 }
 
 } // namespace
