@@ -245,14 +245,18 @@ void MainScreen::CreateShopTab()
 
 void MainScreen::PlaceShopTab()
 {
-    // The SHOP tab lies left of the MAIN tab.
+    // The SHOP tab lies left of the MAIN tab (the map with its dock and panels); the shown one is in view.
     auto* s = shop.get();
     auto* rect = s ? dynamic_cast<Engine::UI::RectTransform*>(&s->transform()) : nullptr;
     if (!rect)
         return;
     auto* own = dynamic_cast<Engine::UI::RectTransform*>(&transform());
     const float width = own && own->rect().width > 0 ? own->rect().width : 1080.0f;
-    rect->SetAnchoredPosition({tab == Tabs::SHOP ? 0.0f : -width, 0.0f});
+    const float offset = tab == Tabs::SHOP ? width : 0.0f;
+    rect->SetAnchoredPosition({offset - width, 0.0f});
+    if (auto* mapTab = gameObject().FindChild("Map"))
+        if (auto* mapRect = dynamic_cast<Engine::UI::RectTransform*>(&mapTab->transform()))
+            mapRect->SetAnchoredPosition({offset, 0.0f});
 }
 
 void MainScreen::SlideTo(Tabs next)

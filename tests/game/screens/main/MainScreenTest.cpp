@@ -354,13 +354,18 @@ TEST_F(MainScreenTest, TheShopTabIsBuiltWithTheScreenLeftOfTheMapAndToldWhenItSh
     EXPECT_LT(rect->anchoredPosition().x, 0.0f) << "the SHOP tab waits left of the MAIN tab";
     EXPECT_FALSE(log().Contains("Show shop"));
 
+    auto* mapTab = dynamic_cast<Engine::UI::RectTransform*>(&Find("Map")->transform());
+    ASSERT_NE(mapTab, nullptr);
+    EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
     screen->onShopButtonClick();
     EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 0.0f);
+    EXPECT_GT(mapTab->anchoredPosition().x, 0.0f) << "the map tab with its dock moves out to the right";
     EXPECT_EQ(log().CountContaining("Show shop"), 1);
     Back();
     EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
     EXPECT_EQ(log().CountContaining("Hide shop"), 1);
     EXPECT_LT(rect->anchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
 }
 
 } // namespace
