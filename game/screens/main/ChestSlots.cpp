@@ -229,6 +229,14 @@ void ChestsSubScreen::RegisterItems(bool on)
         }
 }
 
+void ChestsSubScreen::Open(Action callback)
+{
+    MainVerticalSubScreen::Open(std::move(callback));
+    // Opened again during its close: still enabled, so registered here.
+    if (Initialized() && gameObject().activeInHierarchy())
+        RegisterItems(true);
+}
+
 void ChestsSubScreen::Close(Action callback)
 {
     MainVerticalSubScreen::Close(std::move(callback));

@@ -112,6 +112,7 @@ public:
     Engine::Ref<Engine::SceneObject> ChestsContainer;
 
     void OnInit() override;
+    void Open(Action callback) override;
     void Close(Action callback) override;
     void Destroy() override;
     void OnEnable() override;

@@ -182,6 +182,15 @@ TEST_F(ChestItemTest, ItemsRegisterAtEveryShowingAndUnregisterOnClose)
     Open();
     EXPECT_TRUE(registered.count("ButtonChest2")) << "registered again on the next showing";
     EXPECT_TRUE(registered.count("Chest3"));
+
+    // Opened again while closing: the panel stays open and its items answer taps.
+    panel->Close(nullptr);
+    StepSeconds(0.2f);
+    EXPECT_TRUE(registered.empty());
+    screen->OpenChestsSubScreen();
+    StepSeconds(0.6f);
+    EXPECT_TRUE(panel->IsActive());
+    EXPECT_TRUE(registered.count("ButtonChest1"));
 }
 
 TEST_F(ChestItemTest, WithAutoCompleteEveryOccupiedSlotGoesToTheCheatTool)
