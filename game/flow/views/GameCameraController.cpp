@@ -7,6 +7,7 @@
 #include "engine/log/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweener.h"
+#include "game/constructor/menu/Scrolleable3DList.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
 
@@ -24,7 +25,7 @@ void GameCameraController::OnAwake()
         return;
     }
     auto* camera = cam.get();
-    gameplay->Camera(this, std::to_string(camera ? camera->aspect() : 0.0f));
+    gameplay->Camera(this, Menu::Scrolleable3DList::AspectText(camera ? camera->aspect() : 0.0f));
 }
 
 void GameCameraController::OnFixedUpdate()
