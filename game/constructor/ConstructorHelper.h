@@ -3,6 +3,8 @@
 // above the game; they install the actions through the hooks below.
 #include <functional>
 
+#include "engine/routines/Routine.h"
+
 namespace Game::Logic::Gameplay::Constructor {
 
 class GameVoxelConstructor;
@@ -27,6 +29,14 @@ public:
     GameVoxelConstructor& Constructor() const { return constructor_; }
 
     static Hooks& InstalledHooks();
+
+    // Reveals the whole model, one voxel every 0.05 s of game time; the rules declare the win.
+    void CompleteModel();
+    // With an open lose popup: extra time paid with gems, as its gems button gives; otherwise nothing.
+    void AddTime();
+    // Passes over the matrix below the limits (cut to the blueprint), revealing each hidden voxel that stands on
+    // the floor or beside a shown one, delay seconds apart; another pass while a pass revealed something.
+    Engine::Routine AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ);
 
     int lastX = 1;
     int lastY = 1;
