@@ -39,22 +39,24 @@ int Quantity(const nlohmann::json& funds, const char* currency)
 
 } // namespace
 
-std::vector<std::string> CompareModelWithServer(const nlohmann::json& state)
+std::vector<std::string> CompareModelWithServer(const nlohmann::json& given)
 {
     std::vector<std::string> out;
+    // A copy: missing parts read as null (and fail to convert) instead of being looked up in a const document.
+    nlohmann::json state = given;
     if (!state.is_object()) {
         out.push_back("the server's state is no document");
         return out;
     }
     try {
         auto& facade = Facades::PlayerFacade::Instance();
-        const auto& funds = state["vault"]["funds"];
+        auto& funds = state["vault"]["funds"];
         Expect(out, "coins", facade.GetSoftCoins(), Quantity(funds, "COIN"));
         Expect(out, "gems", facade.GetHardCoins(), Quantity(funds, "GEM"));
         Expect(out, "level", facade.GetUserLevel(), state["level"]["value"].get<int>());
         Expect(out, "experience", facade.GetUserXp(), state["level"]["experience"]["current"].get<int>());
-        for (const auto& island : state["world"]["islands"]) {
-            for (const auto& stage : island["stages"]) {
+        for (auto& island : state["world"]["islands"]) {
+            for (auto& stage : island["stages"]) {
                 const std::string id = Text(stage["id"]);
                 auto local = facade.GetMapStage(id);
                 if (!local) {
@@ -63,7 +65,7 @@ std::vector<std::string> CompareModelWithServer(const nlohmann::json& state)
                 }
                 Expect(out, "stage " + id, std::string(PlayerData::EnumName(PlayerData::StageStateNames, local->State)),
                        Text(stage["state"]["id"]));
-                for (const auto& spot : stage["spots"]) {
+                for (auto& spot : stage["spots"]) {
                     const std::string spotId = Text(spot["id"]);
                     auto s = facade.GetMapSpot(spotId);
                     if (!s) {
@@ -78,14 +80,14 @@ std::vector<std::string> CompareModelWithServer(const nlohmann::json& state)
                 }
             }
         }
-        for (const auto& model : state["inventory"]["models"]) {
+        for (auto& model : state["inventory"]["models"]) {
             const std::string id = Text(model["id"]);
             auto item = facade.GetItemByModelId(id);
             Expect(out, "model " + id, item ? item->Quantity() : 0, model["quantity"].get<int>());
         }
         // The server drops a collected capsule from its list; the client empties its slot.
         int notEmpty = 0;
-        for (const auto& c : state["capsuleHolder"]["capsules"]) {
+        for (auto& c : state["capsuleHolder"]["capsules"]) {
             const std::string id = Text(c["id"]), kind = Text(c["state"]["id"]);
             notEmpty += kind == "DEACTIVATED" || kind == "ACTIVE";
             auto slot = facade.GetCapsule(id);

@@ -260,6 +260,14 @@ bool Application::quitRequested()
 void Application::SetPaused(bool paused)
 {
     World::Get().DeliverToBehaviours([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+    Application::paused().Invoke(paused);
+}
+
+Event<bool>& Application::paused()
+{
+    // Never destroyed: services installed in statics unsubscribe at exit.
+    static auto* event = new Event<bool>();
+    return *event;
 }
 
 void Application::SetFocused(bool focused)

@@ -72,6 +72,8 @@ public:
 
     // Delivers pause and focus changes to every live behaviour.
     static void SetPaused(bool paused);
+    // Raised with every pause change, for services that are not behaviours.
+    static Event<bool>& paused();
     static void SetFocused(bool focused);
 
     // Raised by ResetWorld after everything was destroyed, so engine systems can drop their state.

@@ -1,9 +1,9 @@
 #include "game/constructor/ConstructorHelper.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/core/Application.h"
+#include "engine/routines/Routine.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/voxels/VoxelController.h"
@@ -43,39 +43,93 @@ void ConstructorHelper::CustomUpdate()
         update(*this);
 }
 
+namespace {
+
+struct Limits
+{
+    int x = 0, y = 0, z = 0;
+};
+
+Limits CutLimits(const GameVoxelConstructor& constructor, int maxX, int maxY, int maxZ)
+{
+    const auto& bp = constructor.BluePrintDefinition();
+    if (!bp)
+        return {};
+    return {std::min(maxX, bp->Width()), std::min(maxY, bp->Height()), std::min(maxZ, bp->Depth())};
+}
+
+bool Hidden(const VoxelController* c)
+{
+    return c && (!c->IsActiveAndEnabled() || c->IsDeleted());
+}
+
+} // namespace
+
+bool ConstructorHelper::AddNextVoxel(int maxX, int maxY, int maxZ)
+{
+    const Limits l = CutLimits(constructor_, maxX, maxY, maxZ);
+    for (int y = 0; y < l.y; ++y)
+        for (int x = 0; x < l.x; ++x)
+            for (int z = 0; z < l.z; ++z) {
+                const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                if (Hidden(constructor_.ControllerAt(p))) {
+                    constructor_.CreateVoxel(p);
+                    return true;
+                }
+            }
+    return false;
+}
+
+void ConstructorHelper::AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ)
+{
+    const Limits l = CutLimits(constructor_, maxX, maxY, maxZ);
+    constructor_.StartRoutine([](Engine::Ref<GameVoxelConstructor> self, Limits l, float delay) -> Engine::Routine {
+        bool revealed = true;
+        while (revealed) {
+            revealed = false;
+            for (int y = 0; y < l.y; ++y)
+                for (int x = 0; x < l.x; ++x)
+                    for (int z = 0; z < l.z; ++z) {
+                        auto* constructor = self.get();
+                        if (!constructor)
+                            co_return;
+                        const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                        const VoxelController* c = constructor->ControllerAt(p);
+                        if (!Hidden(c) || (y != 0 && !c->HasVisibleNeighbor()))
+                            continue;
+                        constructor->CreateVoxel(p);
+                        revealed = true;
+                        Engine::WaitForSeconds wait{delay};
+                        co_yield wait;
+                    }
+        }
+    }(Engine::Ref<GameVoxelConstructor>(&constructor_), l, delay));
+}
+
+void ConstructorHelper::AddPlaneX()
+{
+    AddNextVoxelStrict(0.05f, lastX++);
+}
+
+void ConstructorHelper::AddPlaneY()
+{
+    AddNextVoxelStrict(0.05f, INT_MAX, lastY++);
+}
+
+void ConstructorHelper::AddPlaneZ()
+{
+    AddNextVoxelStrict(0.05f, INT_MAX, INT_MAX, lastZ++);
+}
+
 void ConstructorHelper::CompleteModel()
 {
-    constructor_.StartRoutine(AddNextVoxelStrict(0.05f, INT_MAX, INT_MAX, INT_MAX));
+    AddNextVoxelStrict(0.05f);
 }
 
 void ConstructorHelper::AddTime()
 {
-    if (auto* popup = constructor_.LosePopup.get(); popup && popup->State() == Corvane::UI::UIState::Open)
+    if (auto* popup = constructor_.LosePopup.get(); popup && popup->gameObject().activeInHierarchy())
         popup->ForceAddTimeWithGems();
-}
-
-Engine::Routine ConstructorHelper::AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ)
-{
-    GameVoxelConstructor& c = constructor_;
-    if (const auto& blueprint = c.BluePrintDefinition()) {
-        maxX = std::min(maxX, blueprint->Width());
-        maxY = std::min(maxY, blueprint->Height());
-        maxZ = std::min(maxZ, blueprint->Depth());
-    }
-    bool revealed = true;
-    while (revealed) {
-        revealed = false;
-        for (int y = 0; y < maxY; ++y)
-            for (int x = 0; x < maxX; ++x)
-                for (int z = 0; z < maxZ; ++z) {
-                    VoxelController* voxel = MatrixHelper::GetVoxelFromMatrix(c.ControllersMatrix(), x, y, z).get();
-                    if (!voxel || voxel->IsVisible() || (y != 0 && !voxel->HasVisibleNeighbor()))
-                        continue;
-                    c.CreateVoxel(glm::vec3(x, y, z));
-                    revealed = true;
-                    co_yield Engine::WaitForSeconds{delay};
-                }
-    }
 }
 
 } // namespace Game::Logic::Gameplay::Constructor

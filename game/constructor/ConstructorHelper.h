@@ -1,9 +1,8 @@
 #pragma once
 // The constructor's cheat group: its cursor and its debug buttons. The cheat tools themselves live
 // above the game; they install the actions through the hooks below.
+#include <climits>
 #include <functional>
-
-#include "engine/routines/Routine.h"
 
 namespace Game::Logic::Gameplay::Constructor {
 
@@ -26,17 +25,22 @@ public:
     // Debug keys; acts in debug builds only.
     void CustomUpdate();
     bool HasCheatButtons() const { return buttonsAdded_; }
+
+    // Reveals the first hidden voxel below the limits, scanning y, then x, then z; false when none.
+    bool AddNextVoxel(int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX);
+    // Reveals, pass after pass, every hidden voxel below the limits that stands on the floor or next to
+    // a shown one, one every delay seconds of game time.
+    void AddNextVoxelStrict(float delay, int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX);
+    // One more plane along an axis each press (all planes below lastX, lastY or lastZ).
+    void AddPlaneX();
+    void AddPlaneY();
+    void AddPlaneZ();
+    void CompleteModel();
+    // With the lose popup open, grants the extra time as if its gems button had been pressed.
+    void AddTime();
     GameVoxelConstructor& Constructor() const { return constructor_; }
 
     static Hooks& InstalledHooks();
-
-    // Reveals the whole model, one voxel every 0.05 s of game time; the rules declare the win.
-    void CompleteModel();
-    // With an open lose popup: extra time paid with gems, as its gems button gives; otherwise nothing.
-    void AddTime();
-    // Passes over the matrix below the limits (cut to the blueprint), revealing each hidden voxel that stands on
-    // the floor or beside a shown one, delay seconds apart; another pass while a pass revealed something.
-    Engine::Routine AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ);
 
     int lastX = 1;
     int lastY = 1;

@@ -2,6 +2,7 @@
 // What the game flow asks of the shop, services and debug tools (sign-in, products, ads, notifications,
 // the cheat tool). The program installs the real ones; the defaults are the least that keeps start-up
 // going: no game services on this device, an empty product list, no ads, no cheat tool.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 
 namespace Game::PlayerData {
 class Stage;
-}
+class PlayerCapsules;
+} // namespace Game::PlayerData
 
 namespace Game::Logic {
 
@@ -28,6 +30,15 @@ class IMainStateHelper
 public:
     virtual ~IMainStateHelper() = default;
     virtual void Destroy() = 0;
+};
+
+// A debug group shown while its screen is shown (the shop tab's).
+class ICheatGroup
+{
+public:
+    virtual ~ICheatGroup() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
 };
 
 class IFlowServices
@@ -47,6 +58,12 @@ public:
     virtual void InitCheatTool() {}
     virtual bool AutoComplete() const { return false; }
     virtual void CompleteRandomChallenge() {}
+    // Finishes a story stage through server commands instead of playing it (AutoComplete).
+    virtual void CompleteStage(PlayerData::Stage& /*stage*/, std::function<void()> /*onCompleted*/) {}
+    // Advances one capsule slot by its status without confirmations (AutoComplete).
+    virtual void OpenCapsule(PlayerData::PlayerCapsules& /*capsules*/, int /*slotId*/) {}
+    // The shop tab's debug group, or none.
+    virtual std::unique_ptr<ICheatGroup> CreateShopHelper() { return nullptr; }
     virtual std::unique_ptr<IMainStateHelper> CreateMainStateHelper() { return nullptr; }
     // The cheat tool's SkipCheckStates: true unless the developer property "checkStates" turns the checks on.
     virtual bool SkipCheckStates() const;

@@ -1,8 +1,17 @@
 #include "services/debug/CheatTool.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "engine/core/Application.h"
+#include "engine/log/Debug.h"
+#include "game/flow/states/GameLogic.h"
+#include "player/model/Island.h"
+#include "player/model/PlayerCapsules.h"
+#include "player/model/Stage.h"
 #include "player/settings/LocalProperties.h"
+#include "server/commands/CommandsManager.h"
+#include "server/endpoints/CapsuleTapFlows.h"
 
 namespace Game::Services {
 
@@ -27,6 +36,58 @@ void CheatTool::Init(CheatUI* overlay)
     cheatUI = overlay;
     if (cheatUI)
         cheatUI->Enabled(LocalProperties::GetBool("cheat.enabled").value_or(false));
+}
+
+void CheatTool::CompleteStage(PlayerData::Stage& stage, const std::function<void()>& onCompleted)
+{
+    using PlayerData::StageState;
+    Engine::Debug::Log("Cheat stage");
+    auto* commands =
+        Api::Commands::CommandsManager::IsAvailable() ? Api::Commands::CommandsManager::Instance() : nullptr;
+    if (!commands)
+        return;
+    if (stage.State == StageState::Deactivated)
+        commands->ActivateStage(stage.Id, nullptr, nullptr);
+    if (stage.State != StageState::Activated)
+        return;
+    commands->CompleteStage(stage.Id, nullptr);
+    if (onCompleted)
+        onCompleted();
+    auto island = stage.Island();
+    if (island && stage.Number == static_cast<int>(island->Stages.size()))
+        if (auto* logic = Logic::GameLogic::Instance())
+            logic->SwitchToState(Logic::GameState::Main);
+}
+
+void CheatTool::CompleteRandomLevel()
+{
+    if (!Api::Commands::CommandsManager::IsAvailable())
+        return;
+    if (auto* commands = Api::Commands::CommandsManager::Instance())
+        commands->CompleteChallenge(true, 0, [](const auto&) {});
+}
+
+void CheatTool::OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId)
+{
+    using PlayerData::CapsuleSlotStatus;
+    using PlayerData::CapsuleTapFlows;
+    auto it = capsules.Capsules().find(slotId);
+    if (it == capsules.Capsules().end() || !it->second)
+        return;
+    switch (it->second->Status()) {
+    case CapsuleSlotStatus::EMPTY:
+        break;
+    case CapsuleSlotStatus::INACTIVE:
+        CapsuleTapFlows::TryActivate(capsules, slotId);
+        CapsuleTapFlows::TryAccelerate(capsules, slotId);
+        break;
+    case CapsuleSlotStatus::ACTIVE:
+        CapsuleTapFlows::TryAccelerate(capsules, slotId);
+        break;
+    case CapsuleSlotStatus::COMPLETED:
+        CapsuleTapFlows::TryOpen(capsules, slotId);
+        break;
+    }
 }
 
 std::string CheatTool::GetText(const std::string& name) const
@@ -104,7 +165,29 @@ void CheatUI::AddSlider(const std::string& name, float value, const std::string&
 float CheatUI::GetSliderValue(const std::string& name) const
 {
     auto it = sliders.find(name);
-    return it == sliders.end() ? 0.0f : it->second.CurrentValue;
+    return it == sliders.end() ? 0.0f : it->second.mySlider.value_or(0.0f);
+}
+
+void CheatUI::SetSliderValue(const std::string& name, float value)
+{
+    if (auto it = sliders.find(name); it != sliders.end() && it->second.mySlider)
+        it->second.mySlider = std::clamp(value, it->second.Min, it->second.Max);
+}
+
+const SliderData* CheatUI::Slider(const std::string& name) const
+{
+    auto it = sliders.find(name);
+    return it == sliders.end() ? nullptr : &it->second;
+}
+
+std::string CheatUI::SliderLabel(const std::string& name) const
+{
+    const SliderData* slider = Slider(name);
+    if (!slider)
+        return name;
+    std::ostringstream out;
+    out << name << slider->Min << " to " << slider->Max;
+    return out.str();
 }
 
 void CheatUI::AddInputText(const std::string& name, const std::string& group, const std::string& defaultText)
@@ -138,6 +221,11 @@ bool CheatUI::IsGroupActive(const std::string& group) const
 void CheatUI::Update(float time, float dt, bool toggle)
 {
     now = time;
+    if (!Engine::Application::isDebugBuild()) {
+        // Outside debug builds the overlay never shows.
+        isEnabled = false;
+        return;
+    }
     if (now - lastChangeTime > ChangeInterval) {
         if (!isEnabled && (enableFromInspector || toggle)) {
             elapsedTime += dt;
@@ -153,9 +241,14 @@ void CheatUI::Update(float time, float dt, bool toggle)
             }
         }
     }
+    if (isEnabled && dirty) {
+        // A rebuild shows every slider at its set value again.
+        for (auto& [name, slider] : sliders)
+            slider.mySlider = slider.CurrentValue;
+        dirty = false;
+    }
     if (isEnabled && view)
         view->Draw(*this);
-    dirty = false;
 }
 
 bool CheatUI::Press(const std::string& name)

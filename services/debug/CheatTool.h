@@ -11,6 +11,11 @@
 
 #include "tasks/library/game/GameServices.h"
 
+namespace Game::PlayerData {
+class Stage;
+class PlayerCapsules;
+} // namespace Game::PlayerData
+
 namespace Game::Services {
 
 class CheatUI;
@@ -27,6 +32,15 @@ public:
     std::string GetText(const std::string& name) const;
     // Stored only once an overlay was found.
     void SetText(const std::string& name, const std::string& text);
+
+    // Activates (when needed) and completes a story stage through the server commands, then runs
+    // onCompleted; the last stage of an island switches the game to Main. A completed stage, or one
+    // whose activation is refused, is left alone.
+    void CompleteStage(PlayerData::Stage& stage, const std::function<void()>& onCompleted);
+    // Reports the current random challenge won in 0 seconds.
+    void CompleteRandomLevel();
+    // Activates, accelerates or opens one capsule slot by its status.
+    void OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId);
 
     bool AutoTutorial() const override { return autoTutorial; }
     bool PlayRandoms() const override { return playRandoms; }
@@ -49,6 +63,8 @@ private:
 struct SliderData
 {
     float Min = 0, Max = 0, CurrentValue = 0;
+    // The shown slider's value, from the last rebuild on.
+    std::optional<float> mySlider;
 };
 
 // Draws the overlay's groups; the program's debug overlay implements it.
@@ -73,7 +89,13 @@ public:
     void RemoveButton(const std::string& name, const std::string& group);
     void RemoveGroup(const std::string& group);
     void AddSlider(const std::string& name, float value, const std::string& group, float min, float max);
+    // The shown slider's value; 0 before the overlay has shown it.
     float GetSliderValue(const std::string& name) const;
+    // The player moved the shown slider.
+    void SetSliderValue(const std::string& name, float value);
+    const SliderData* Slider(const std::string& name) const;
+    // "Speed0 to 2" for a slider "Speed" from 0 to 2.
+    std::string SliderLabel(const std::string& name) const;
     void AddInputText(const std::string& name, const std::string& group, const std::string& defaultText);
     std::string GetInputTextValue(const std::string& name) const;
     void SetInputText(const std::string& name, const std::string& text);

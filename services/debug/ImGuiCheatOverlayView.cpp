@@ -24,6 +24,12 @@ void ImGuiCheatOverlayView::Draw(CheatUI& overlay)
             if (overlay.IsButton(name)) {
                 if (ImGui::Button(overlay.ButtonText(name).c_str()))
                     overlay.Press(name);
+            } else if (const SliderData* slider = overlay.Slider(name)) {
+                ImGui::TextUnformatted(overlay.SliderLabel(name).c_str());
+                ImGui::SameLine();
+                float value = overlay.GetSliderValue(name);
+                if (ImGui::SliderFloat("##slider", &value, slider->Min, slider->Max))
+                    overlay.SetSliderValue(name, value);
             } else {
                 std::array<char, 256> buffer{};
                 const std::string text = overlay.GetInputTextValue(name);

@@ -1,5 +1,6 @@
 #include "services/device/DeviceServices.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/log/Debug.h"
@@ -8,9 +9,12 @@
 #include "player/facades/TriggersFacade.h"
 #include "player/model/Player.h"
 #include "presentation/localization/GameLocalizationManager.h"
+#include "server/commands/ClientServices.h"
 #include "server/commands/CommandsManager.h"
 #include "services/debug/CheatTool.h"
+#include "services/debug/ConstructorCheats.h"
 #include "services/debug/ImGuiCheatOverlayView.h"
+#include "services/debug/MainStateHelper.h"
 #include "services/device/GameNotifications.h"
 #include "services/device/LocalNotificationBridge.h"
 #include "services/device/SocialSignIn.h"
@@ -58,12 +62,29 @@ DeviceServices::DeviceServices(const std::string& dataFolder, std::string launch
     adLibrary = SimulatedVideoAdLibrary::FromProperties();
     ads = std::make_unique<IronSourceVideoAdsService>(
         adLibrary, [](auto answer) { answer("local-ad-" + LocalNotificationBridge::DeviceId(), true, std::nullopt); });
+    pauseToken = Engine::Application::paused().Add([this](bool paused) { OnPause(paused); });
 }
 
 DeviceServices::~DeviceServices()
 {
+    Engine::Application::paused().Remove(pauseToken);
     if (drawer)
         Engine::DebugOverlay::RemoveDrawer(drawer);
+    if (cheatUI) {
+        ConstructorCheats::Install(nullptr);
+        Api::Commands::ClientServices::SetAutoComplete(nullptr);
+    }
+}
+
+void DeviceServices::OnPause(bool paused)
+{
+    if (initialized) {
+        if (paused)
+            notifications->OnPause();
+        else
+            notifications->OnResume();
+    }
+    ads->OnApplicationPause(paused);
 }
 
 std::shared_ptr<DeviceServices> DeviceServices::Install(const std::string& dataFolder, const std::string& launchPayload)
@@ -108,8 +129,10 @@ void DeviceServices::InitCheatTool()
     auto& tool = CheatTool::Instance();
     tool.Init(cheatUI.get());
     Tasks::GameServices::cheatTool = std::shared_ptr<Tasks::ICheatTool>(&tool, [](Tasks::ICheatTool*) {});
-    auto view = std::make_shared<ImGuiCheatOverlayView>();
     auto* overlay = cheatUI.get();
+    ConstructorCheats::Install(overlay);
+    Api::Commands::ClientServices::SetAutoComplete([] { return CheatTool::Instance().AutoComplete; });
+    auto view = std::make_shared<ImGuiCheatOverlayView>();
     drawer = Engine::DebugOverlay::AddDrawer([overlay, view] {
         if (overlay->Enabled())
             view->Draw(*overlay);
@@ -119,6 +142,56 @@ void DeviceServices::InitCheatTool()
 bool DeviceServices::AutoComplete() const
 {
     return cheatUI && CheatTool::Instance().AutoComplete;
+}
+
+void DeviceServices::CompleteRandomChallenge()
+{
+    CheatTool::Instance().CompleteRandomLevel();
+}
+
+void DeviceServices::CompleteStage(PlayerData::Stage& stage, std::function<void()> onCompleted)
+{
+    CheatTool::Instance().CompleteStage(stage, onCompleted);
+}
+
+void DeviceServices::OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId)
+{
+    CheatTool::Instance().OpenCapsule(capsules, slotId);
+}
+
+std::unique_ptr<Logic::IMainStateHelper> DeviceServices::CreateMainStateHelper()
+{
+    if (!cheatUI)
+        return nullptr;
+    return std::make_unique<Map::MainStateHelper>(CheatTool::Instance(), cheatUI.get());
+}
+
+namespace {
+
+class ShopCheatGroup : public Logic::ICheatGroup
+{
+public:
+    explicit ShopCheatGroup(CheatUI* overlay)
+        : helper(CheatTool::Instance(), overlay, [](const std::string& type, int quantity) {
+              if (Api::Commands::CommandsManager::IsAvailable())
+                  if (auto* commands = Api::Commands::CommandsManager::Instance())
+                      commands->AddFunds(type, quantity);
+          })
+    {}
+    void Show() override { helper.ShowButtons(); }
+    void Hide() override { helper.RemoveButtons(); }
+
+private:
+    ShopSubScreenHelper helper;
+};
+
+} // namespace
+
+std::unique_ptr<Logic::ICheatGroup> DeviceServices::CreateShopHelper()
+{
+    if (!cheatUI)
+        return nullptr;
+    return std::make_unique<ShopCheatGroup>(cheatUI.get());
 }
 
 bool DeviceServices::SkipCheckStates() const

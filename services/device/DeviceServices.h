@@ -39,6 +39,13 @@ public:
     void InitCheatTool() override;
     bool AutoComplete() const override;
     bool SkipCheckStates() const override;
+    void CompleteRandomChallenge() override;
+    void CompleteStage(PlayerData::Stage& stage, std::function<void()> onCompleted) override;
+    void OpenCapsule(PlayerData::PlayerCapsules& capsules, int slotId) override;
+    std::unique_ptr<Logic::IMainStateHelper> CreateMainStateHelper() override;
+    std::unique_ptr<Logic::ICheatGroup> CreateShopHelper() override;
+    // The window was minimised or restored: notifications and ads hear of it.
+    void OnPause(bool paused);
 
     MyNotificationsManager& Notifications() { return *notifications; }
     LocalNotificationBridge& Bridge() { return *bridge; }
@@ -53,6 +60,7 @@ private:
     std::unique_ptr<SocialFacade> social;
     std::unique_ptr<CheatUI> cheatUI;
     std::uint64_t drawer = 0;
+    std::uint64_t pauseToken = 0;
     bool initialized = false;
 };
 

@@ -88,6 +88,7 @@ void ServerFixture::SetUp()
     Game::Utils::EnvironmentUtils::SetProfileProvider([] { return std::string("Local"); });
     Game::Utils::TimeHelper::serverDeltaTime = Game::Utils::TimeSpan(0);
     Game::Utils::TimeHelper::SetDeviceClock([this] { return Game::Utils::TimeHelper::GetDateTime(nowMs_); });
+    debugBuildBefore_ = Engine::Application::isDebugBuild();
     Engine::Application::SetDebugBuild(DebugBuild());
 
     Devserver::ServerOptions options;
@@ -133,7 +134,7 @@ void ServerFixture::TearDown()
     Game::Utils::TimeHelper::SetDeviceClock(nullptr);
     Game::Utils::TimeHelper::serverDeltaTime = Game::Utils::TimeSpan(0);
     Engine::Reachability::ClearOverride();
-    Engine::Application::SetDebugBuild(false);
+    Engine::Application::SetDebugBuild(debugBuildBefore_);
 }
 
 bool ServerFixture::StepUntil(const std::function<bool()>& done, int maxFrames)

@@ -96,6 +96,7 @@ private:
     std::shared_ptr<Engine::InProcessTransport> transport_;
     std::int64_t nowMs_ = 1700000000000LL;
     Engine::EventToken closeHook_ = 0;
+    bool debugBuildBefore_ = true;
 };
 
 inline const std::string kBase = "http://game.test/";

@@ -234,6 +234,15 @@ void StageController::OnTap()
         PlayStoryLevel();
         return;
     }
+    if (Logic::FlowServices::Get().AutoComplete()) {
+        // Finished through the server instead of bought, played or previewed; shown completed at once.
+        Engine::Ref<StageController> self(this);
+        Logic::FlowServices::Get().CompleteStage(*_stage, [self] {
+            if (auto* me = self.get())
+                me->CompletedView();
+        });
+        return;
+    }
     switch (_stage->State) {
     case StageState::Deactivated: {
         Engine::Ref<StageController> self(this);

@@ -6,6 +6,7 @@
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "game/flow/FlowServices.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
@@ -38,7 +39,7 @@ MainScreenHooks Defaults()
     };
     h.editionCanceled = [] {};
     h.randomChallengeAvailable = [] { return Player::Instance().NextRandomChallenge != nullptr; };
-    h.autoComplete = [] { return false; };
+    h.autoComplete = [] { return Logic::FlowServices::Get().AutoComplete(); };
     h.quit = [] { Engine::Application::Quit(); };
     return h;
 }
