@@ -56,6 +56,8 @@ using PlayerData::StageState;
 
 // Time is sped up while the session waits for a challenge's clock to run out.
 constexpr float LoseTimeScale = 40.0f;
+// And while the model is completed.
+constexpr float WinTimeScale = 4.0f;
 
 // Gives frames until the condition holds; after the real seconds the step fails.
 #define AUTO_WAIT(condition, seconds, what)                                                                            \
@@ -464,12 +466,19 @@ Engine::Routine AutoPlaySession::PlayToWin(std::string what)
 {
     AUTO_WAIT(Constructor() && Constructor()->IsPlaying(), 30, what + " to start");
     AUTO_PAUSE(0.3);
-    Shot("gameplay");
+    // The model grows a voxel every 0.05 s of game time: the clock runs faster until the win popup.
+    Engine::Time::SetTimeScale(WinTimeScale);
     AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoWinChallengeSubTask", {{"delay", 0.2f}}));
-    // A few voxels shown: gameplay in progress.
+    if (std::find(shotsTaken.begin(), shotsTaken.end(), "gameplay") == shotsTaken.end()) {
+        // Part of the model shown: gameplay in progress.
+        AUTO_PAUSE(0.4);
+        Shot("gameplay");
+    }
     AUTO_WAIT(OpenPopup(UI::WinStagePopup::POPUP_NAME) || OpenPopup(UI::WinRandomPopup::POPUP_NAME), 60,
               "the win popup of " + what);
-    AUTO_PAUSE(0.3);
+    Engine::Time::SetTimeScale(1.0f);
+    // Its opening animation over.
+    AUTO_PAUSE(0.6);
     Shot("win-popup");
     AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoClosePopupSubTask", {{"delay", 0.2f}}));
     AUTO_RUN(BackToMap());

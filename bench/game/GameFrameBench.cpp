@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -13,9 +14,12 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/GameProgram.h"
 #include "engine/log/Debug.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
@@ -43,7 +47,7 @@ public:
     }
 };
 
-// 20 x 20 x 10 voxels, the lower half standing from the start.
+// 20 x 20 voxels, 10 high (z is up in blueprints), the lower half standing from the start.
 std::shared_ptr<Game::GameData::BlueprintDefinition> Model4000()
 {
     const int sx = 20, sy = 20, sz = 10;
@@ -56,7 +60,7 @@ std::shared_ptr<Game::GameData::BlueprintDefinition> Model4000()
     Json doc = {{"id", "bench4000"},
                 {"version", 1},
                 {"fixedRows", sz / 2},
-                {"size", {{"x", sx}, {"y", sz}, {"z", sy}}},
+                {"size", {{"x", sx}, {"y", sy}, {"z", sz}}},
                 {"palette", {"FF0000", "00FF00", "0000FF", "FFFFFF"}},
                 {"voxels", voxels}};
     return std::make_shared<Game::GameData::BlueprintDefinition>(doc);
@@ -136,9 +140,13 @@ bool ReadAll(int fd, void* data, std::size_t size)
         }
         double drawing = program.Drawing() ? 1 : 0;
         drawing = code == 0 && WriteAll(fd, &drawing, sizeof drawing) ? drawing : 0;
+        std::vector<Engine::Color32> pixel;
         for (int i = 0; code == 0 && i < kFrames; ++i) {
             auto begin = std::chrono::steady_clock::now();
             program.Tick(dt);
+            // Reading a pixel back waits until the frame is really drawn (the driver queues its work).
+            if (auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr)
+                backend->ReadPixels(nullptr, 0, 0, 1, 1, pixel);
             double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
             if (!WriteAll(fd, &seconds, sizeof seconds))
                 code = 5;
@@ -160,7 +168,11 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
     std::cout.flush();
     pid_t pid = ::fork();
     if (pid == 0) {
+        // The game's log goes nowhere: the figures are the output.
         ::close(fds[0]);
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
         PlayAndMeasure(fds[1], draw, challenge);
     }
     ::close(fds[1]);
