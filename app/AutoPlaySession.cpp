@@ -137,7 +137,9 @@ UI::MainScreen* MainScreen()
 bool OnMap()
 {
     auto* main = MainState();
-    return State() == Logic::GameState::Main && main && MainScreen() && !main->ChallengeStarting() && !AnyOpenPopup();
+    auto* screen = MainScreen();
+    return State() == Logic::GameState::Main && main && screen && !main->ChallengeStarting() && !AnyOpenPopup() &&
+           !screen->InventoryOrChestScreensOpen();
 }
 
 Facades::PlayerFacade& Facade()
@@ -399,22 +401,29 @@ Engine::Routine AutoPlaySession::Replay()
     Engine::Debug::Log("Autoplay: coins " + std::to_string(coins) + " -> " + std::to_string(Facade().GetSoftCoins()));
 }
 
-bool AutoPlaySession::StartRandom()
+Engine::Routine AutoPlaySession::StartRandomChallenge()
 {
-    if (auto* screen = MainScreen(); screen && Press(screen->randomGamePlayButton))
-        return true;
-    MainState()->PlayRandomLevel();
-    return MainState()->ChallengeStarting() || State() != Logic::GameState::Main;
+    auto started = [] {
+        return State() != Logic::GameState::Main || (MainState() && MainState()->ChallengeStarting());
+    };
+    // The main screen's button starts it after its transition; the map state's own start when the button cannot.
+    if (auto* screen = MainScreen(); screen && Press(screen->randomGamePlayButton)) {
+        for (auto until = Clock::now() + std::chrono::seconds(3); !started() && Clock::now() < until;)
+            co_yield nullptr;
+    }
+    if (!started()) {
+        Engine::Debug::Log("Autoplay: the random button started nothing; the map state starts the challenge");
+        MainState()->PlayRandomLevel();
+    }
+    if (!started())
+        Fail("the random challenge did not start");
 }
 
 Engine::Routine AutoPlaySession::RandomWon()
 {
     AUTO_WAIT(Facade().RandomChallengeAvailable() && OnMap(), 20, "a random challenge");
     const int models = ModelCount();
-    if (!StartRandom()) {
-        Fail("the random challenge did not start");
-        co_return;
-    }
+    AUTO_RUN(StartRandomChallenge());
     AUTO_RUN(PlayToWin("the random challenge"));
     if (ModelCount() != models + 1)
         Fail("the won model is not in the inventory");
@@ -425,10 +434,7 @@ Engine::Routine AutoPlaySession::RandomLost()
     // The challenge drawn may reset on time instead of ending: that one is won and the next is drawn.
     for (int attempt = 1;; ++attempt) {
         AUTO_WAIT(Facade().RandomChallengeAvailable() && OnMap(), 20, "a random challenge");
-        if (!StartRandom()) {
-            Fail("the random challenge did not start");
-            co_return;
-        }
+        AUTO_RUN(StartRandomChallenge());
         AUTO_WAIT(Constructor() && Constructor()->IsPlaying(), 30, "the random challenge to start");
         if (Constructor()->RulesManager()->GetRuleByType<Logic::Gameplay::GameRules::TimeLimitRule>())
             break;
@@ -571,7 +577,7 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
         if (screen->InventoryOrChestScreensOpen())
             Shot("inventory");
         screen->CloseSubScreens();
-        AUTO_PAUSE(0.3);
+        AUTO_WAIT(!screen->InventoryOrChestScreensOpen(), 5, "the inventory panel to close");
     }
     if (ModelCount() == 0) {
         Fail("no model in the inventory");
@@ -613,10 +619,7 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
     if (ModelCount() == 0) {
         Engine::Debug::Log("Autoplay: one more random challenge won for a model to sell");
         AUTO_WAIT(Facade().RandomChallengeAvailable() && OnMap(), 20, "a random challenge");
-        if (!StartRandom()) {
-            Fail("the random challenge did not start");
-            co_return;
-        }
+        AUTO_RUN(StartRandomChallenge());
         AUTO_RUN(PlayToWin("the random challenge"));
     }
     const std::string sold = FirstModel();

@@ -67,8 +67,8 @@ private:
 
     // Plays the challenge being started to a win, through the win popup and back to the map.
     Engine::Routine PlayToWin(std::string what);
-    // Starts the random challenge the way the main screen's button does.
-    bool StartRandom();
+    // Starts the random challenge with the main screen's button.
+    Engine::Routine StartRandomChallenge();
     // Waits for the map with the post-challenge actions over, closing what they open.
     Engine::Routine BackToMap();
     // Runs an automated-play subtask of the task library by its parameters.

@@ -1,6 +1,7 @@
 // Frame time of the whole game program against its embedded server: on the map, and in a challenge of 4,000
 // voxels; the game's logic alone (nothing drawn) and drawn offscreen (EGL, Mesa's llvmpipe). Each benchmark plays
-// a fresh game in a child process of its own, which reports the time of every measured frame.
+// a fresh game in a child process of its own, which reports the time of every measured frame
+// (GAME_FRAME_BENCH_LOG=1 shows the games' logs).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -96,7 +97,6 @@ bool ReadAll(int fd, void* data, std::size_t size)
 // after a first value saying whether the game draws (1) or not (0).
 [[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge)
 {
-    Engine::Debug::logger().filterLogType = Engine::LogType::Error;
     char pattern[] = "/tmp/game-frames-XXXXXX";
     const char* data = ::mkdtemp(pattern);
     if (!data)
@@ -170,9 +170,11 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
     if (pid == 0) {
         // The game's log goes nowhere: the figures are the output.
         ::close(fds[0]);
-        int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
+        if (!std::getenv("GAME_FRAME_BENCH_LOG")) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
         PlayAndMeasure(fds[1], draw, challenge);
     }
     ::close(fds[1]);

@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/VoxelModel.h"
 
@@ -47,6 +48,7 @@ void RegisterWorldTypes(Reflect::Registry& r)
     r.Register<MeshRenderer>("Engine.MeshRenderer", [](ClassBuilder<MeshRenderer>& b) { b.Base<Renderer>(); });
     r.Register<SpriteRenderer>("Engine.SpriteRenderer", [](ClassBuilder<SpriteRenderer>& b) {
         b.Base<Renderer>();
+        b.Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::SetSprite);
         b.Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor);
         b.Property("flipX", &SpriteRenderer::flipX, &SpriteRenderer::SetFlipX);
         b.Property("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);

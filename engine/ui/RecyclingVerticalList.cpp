@@ -21,6 +21,9 @@ void RecyclingVerticalList::Awake()
                 self->UpdateCells(false);
         });
     }
+    // A count given before the list woke (under an inactive parent) still sizes the content.
+    if (totalCount_ > 0)
+        SizeContent();
 }
 
 void RecyclingVerticalList::OnDestroy()

@@ -4,6 +4,7 @@
 #include "engine/reflect/Registry.h"
 #include "foundation/core/ManagersInstantiator.h"
 #include "foundation/core/RoutineRunner.h"
+#include "game/flow/map/MapTypes.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/LoadMainScene.h"
 #include "player/blueprints/BlueprintsManager.h"
@@ -64,6 +65,8 @@ void RegisterTypes(Registry& r)
     Plain<Blueprints::BlueprintsManager>(r, "Game.Blueprints.BlueprintsManager");
     Plain<LoadMainScene>(r, "Game.Logic.LoadMainScene");
     Plain<GameLogic>(r, "Game.Logic.GameLogic");
+    // The "Map" scene and the map templates.
+    Map::RegisterTypes(r);
 }
 
 } // namespace Game::Logic

@@ -28,6 +28,7 @@
 #include "game/screens/splash/CorvaneSplashScreen.h"
 #include "game/screens/splash/GameSplashScreen.h"
 #include "game/screens/splash/LoaderScreen.h"
+#include "game/screens/widgets/WidgetTypes.h"
 #include "presentation/PresentationTypes.h"
 
 namespace Game::UI {
@@ -211,6 +212,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
     RegisterDialogueTypes(r);
     RegisterProfileTypes(r);
     RegisterSettingsTypes(r);
+    RegisterWidgetTypes(r);
     RegisterMainScreenTypes(r);
 }
 

@@ -157,7 +157,7 @@ void CheatUI::RemoveGroup(const std::string& group)
 
 void CheatUI::AddSlider(const std::string& name, float value, const std::string& group, float min, float max)
 {
-    sliders[name] = SliderData{min, max, value};
+    sliders[name] = SliderData{min, max, value, std::nullopt};
     Group(group).push_back(name);
     dirty = true;
 }

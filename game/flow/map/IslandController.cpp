@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/flow/map/MapMetrics.h"
 #include "game/flow/map/SpotController.h"
 #include "game/flow/map/StageController.h"
 #include "player/facades/PlayerFacade.h"
@@ -221,6 +222,9 @@ void IslandController::OnXPChanged()
         PlayerData::Player::Instance().XPChanged.Remove(xpToken);
         listeningXP = false;
     }
+    MapMetrics::SendEvent(
+        MapMetrics::EVENT_GP_ISLAND_COMPLETED,
+        MapMetrics::DataForIslandCompleted(island_->Number - 1, Facades::PlayerFacade::Instance().GetSoftCoins()));
     CreateActiveIsland();
     auto intro = std::make_shared<Engine::Reflect::ListValue>();
     intro->Add(island_->Number);

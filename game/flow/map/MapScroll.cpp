@@ -117,6 +117,10 @@ void MapScroll::CreateIslands()
 {
     auto map = PlayerData::Player::Instance().Map();
     limits.clear();
+    if (!map) {
+        Engine::Debug::LogWarning("No player map yet: the map has no islands");
+        return;
+    }
     int position = 0;
     int kept = 0;
     for (const auto& island : map->Islands()) {

@@ -4,26 +4,66 @@
 #include "game/flow/map/MapScroll.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
+#include "game/screens/main/MainScreen.h"
+#include "game/screens/popups/ConfirmationPopup.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerInventory.h"
 #include "player/model/PlayerMap.h"
 #include "player/model/Spot.h"
+#include "presentation/ui/UIManager.h"
 #include "server/commands/CommandsManager.h"
 
 namespace Game::Map {
 
+namespace {
+UI::MainScreen* ActiveMainScreen()
+{
+    auto* ui = Corvane::UI::UIManager::Instance();
+    return ui ? dynamic_cast<UI::MainScreen*>(ui->GetActiveScreen("MainScreen")) : nullptr;
+}
+} // namespace
+
 ModelPlacing& ModelPlacing::Instance()
 {
-    static ModelPlacing placing = [] {
-        ModelPlacing p;
-        p.mapScroll = []() -> MapScroll* {
-            auto* main = Logic::GameLogic::GetGameStateMain();
-            return main ? dynamic_cast<MapScroll*>(main->MapScroll()) : nullptr;
-        };
-        return p;
-    }();
+    static ModelPlacing placing = Defaults();
     return placing;
+}
+
+void ModelPlacing::Reset()
+{
+    Instance() = Defaults();
+}
+
+ModelPlacing ModelPlacing::Defaults()
+{
+    ModelPlacing p;
+    p.mapScroll = []() -> MapScroll* {
+        auto* main = Logic::GameLogic::GetGameStateMain();
+        return main ? dynamic_cast<MapScroll*>(main->MapScroll()) : nullptr;
+    };
+    p.setEditing = [](bool editing) {
+        if (auto* screen = ActiveMainScreen())
+            screen->Mode(editing ? UI::MainScreen::MainScreenMode::EDITING : UI::MainScreen::MainScreenMode::IDLE);
+    };
+    p.openInventory = [] {
+        if (auto* screen = ActiveMainScreen())
+            screen->onInventoryButtonClick();
+    };
+    p.confirm = [](const std::string& title, const std::string& message, ConfirmCallback done) {
+        UI::ConfirmationPopup::Show(title, message, [done](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult result) {
+            if (done)
+                done(result == Corvane::UI::UIPopupResult::Ok);
+        });
+    };
+    p.showPreview = [](const std::string& blueprintId, const std::string& popup,
+                       const std::optional<std::vector<std::string>>& list) {
+        if (auto* main = Logic::GameLogic::GetGameStateMain())
+            main->PreviewModel(blueprintId, popup, list);
+        else
+            Instance().PreviewDone();
+    };
+    return p;
 }
 
 void ModelPlacing::SpotsSelection(bool state)

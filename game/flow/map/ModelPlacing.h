@@ -27,6 +27,8 @@ public:
     using ConfirmCallback = std::function<void(bool ok)>;
 
     static ModelPlacing& Instance();
+    // Back to the screens and the Main state of the running game, nothing chosen.
+    static void Reset();
 
     void OnInventoryItemSelected(const std::string& item);
     void OnFreeSpotTap(const std::shared_ptr<PlayerData::Spot>& spot);
@@ -57,6 +59,7 @@ public:
     std::function<MapScroll*()> mapScroll;
 
 private:
+    static ModelPlacing Defaults();
     void PlaceItem();
     void OpenReplaceItemPopUpAndPlace();
     void OpenInventory();

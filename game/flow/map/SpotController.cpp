@@ -11,6 +11,7 @@
 #include "foundation/core/AsyncResult.h"
 #include "game/flow/map/MapEffects.h"
 #include "game/flow/map/MapHooks.h"
+#include "game/flow/map/MapMetrics.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
@@ -44,6 +45,13 @@ void SpotController::Initialize(std::shared_ptr<PlayerData::Spot> spot)
         me->LoadTexture(me->spot_->BlueprintId.value_or(""), me->spot_->BlueprintVersion, true);
     });
     UpdateView();
+}
+
+void SpotController::OnEnable()
+{
+    if (pendingPicture != 0 && spot_ && !spot_->IsEmpty())
+        LoadTexture(spot_->BlueprintId.value_or(""), spot_->BlueprintVersion, pendingPicture == 2);
+    pendingPicture = 0;
 }
 
 void SpotController::OnDestroy()
@@ -154,6 +162,9 @@ void SpotController::OnActivateValidation(const Api::Commands::ValidationPtr& va
         SpawnFX("FXCubosExplosionSuaveSpot");
         SpawnFX("FXBaseSpotIdle");
         PlayMapSound(BUY_SPOT_SOUND_FX_NAME);
+        MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_SPOT, MapMetrics::DataForBuyingSpot(*spot_, true));
+        MapMetrics::SendEvent(MapMetrics::EVENT_MONT_COIN_SPENT,
+                              MapMetrics::DataForCoinsSpent("spot", spot_->ActivationCost));
         return;
     }
     PlayMapSound(STAGE_BLOCKED_SOUND_FX_NAME);
@@ -162,10 +173,17 @@ void SpotController::OnActivateValidation(const Api::Commands::ValidationPtr& va
         MapHooks::Current().showMessage("NO_COINS", "NO_COINS");
     else if (cause == Api::Commands::RejectCause::SpotLocked)
         Engine::Debug::LogError("Spot " + spot_->Id + " locked");
+    MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_SPOT, MapMetrics::DataForBuyingSpot(*spot_, false));
 }
 
 void SpotController::LoadTexture(std::string blueprintId, int blueprintVersion, bool showAnim)
 {
+    // A hidden view runs no routine: the picture of the spot's model then, when it shows.
+    if (!gameObject().activeInHierarchy()) {
+        pendingPicture = showAnim ? 2 : 1;
+        return;
+    }
+    pendingPicture = 0;
     // A newer request supersedes any older one still waiting.
     StartRoutine(TextureRoutine(Engine::Ref<SpotController>(this), std::move(blueprintId), blueprintVersion, showAnim,
                                 ++pictureRequest));

@@ -14,6 +14,7 @@
 #include "game/flow/FlowServices.h"
 #include "game/flow/map/MapEffects.h"
 #include "game/flow/map/MapHooks.h"
+#include "game/flow/map/MapMetrics.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/Island.h"
@@ -289,6 +290,9 @@ void StageController::OnActivateValidation(const Api::Commands::ValidationPtr& v
         PlayMapSound("Stage_buy");
         if (auto* a = stageAnimation.get())
             a->StageBought();
+        MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_LEVEL, MapMetrics::DataForUnlockStage(*_stage, true));
+        MapMetrics::SendEvent(MapMetrics::EVENT_MONT_COIN_SPENT,
+                              MapMetrics::DataForCoinsSpent("stage", _stage->ActivationCost));
         return;
     }
     PlayMapSound("Stage_blocked");
@@ -300,6 +304,7 @@ void StageController::OnActivateValidation(const Api::Commands::ValidationPtr& v
         Corvane::Tasks::TaskConfiguredManager::Instance().Execute(
             "StageLockedMessage", {{"stage", _stage->Id}, {"island", island ? island->Id : std::string()}}, "");
     }
+    MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_LEVEL, MapMetrics::DataForUnlockStage(*_stage, false));
 }
 
 void StageController::SetLayer(int layer)

@@ -17,6 +17,7 @@
 #include "game/flow/states/GameStateGamePlayParamters.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "game/screens/preview/ModelPreviewPopupParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/challenges/ChallengeResult.h"
@@ -424,9 +425,59 @@ void GameStateMain::PlayTutorialLevel(const std::string&, const std::string&, co
                                        std::make_shared<GameStateGamePlayParamters>(challenge, blueprint));
 }
 
+void GameStateMain::PreviewModel(const std::string& blueprintId, const std::string& popupName,
+                                 std::optional<std::vector<std::string>> blueprintIdList)
+{
+    auto* ui = UI();
+    if (ui)
+        ui->ShowWaitBlocker();
+    auto* blueprints = Blueprints::BlueprintsManager::Instance();
+    BlueprintResult result;
+    if (blueprints) {
+        result = blueprints->GetBlueprintDefinition(blueprintId, 1);
+    } else {
+        result = std::make_shared<Utils::AsyncResult<std::shared_ptr<GameData::BlueprintDefinition>>>();
+        result->SetError("not.available", "no blueprints manager");
+    }
+    const int visit = Visit();
+    Utils::RoutineRunner::Execute([](GameStateMain* self, int visit, BlueprintResult result, std::string id,
+                                     std::string popupName,
+                                     std::optional<std::vector<std::string>> list) -> Engine::Routine {
+        if (!result->IsDone())
+            co_yield result;
+        auto* ui = UI();
+        // The preview may be asked for again once this one has been shown or has failed.
+        Map::ModelPlacing::Instance().PreviewDone();
+        if (!self->IsVisit(visit)) {
+            // Main was left meanwhile: no popup over another state.
+            if (ui)
+                ui->HideWaitBlocker();
+            co_return;
+        }
+        if (!result->Success()) {
+            Engine::Debug::LogErrorFormat("Could not get blueprint {0}: {1} - {2}", id, result->ErrorCode(),
+                                          result->ErrorMessage());
+            if (ui)
+                ui->HideWaitBlocker();
+            ShowBlueprintFailure();
+            co_return;
+        }
+        if (ui) {
+            auto parameters = std::make_shared<UI::ModelPreviewPopupParameters>(result->Data(), std::move(list));
+            ui->ShowPopup(popupName, parameters, Corvane::UI::UIPopupShowMode::KeepPrevious);
+            ui->HideWaitBlocker();
+        }
+    }(this, visit, result, blueprintId, popupName, std::move(blueprintIdList)));
+}
+
 void GameStateMain::OnGetBlueprintFailed()
 {
     challengeStarting = false;
+    ShowBlueprintFailure();
+}
+
+void GameStateMain::ShowBlueprintFailure()
+{
     // The main screen drops its glitch and loader blocker and gives input back.
     auto* ui = Corvane::UI::UIManager::Instance();
     if (auto* main = ui ? dynamic_cast<UI::MainScreen*>(ui->GetActiveScreen("MainScreen")) : nullptr)

@@ -1,7 +1,9 @@
 #pragma once
 // The Main state: the island map, the post-challenge actions and the five ways to start a challenge.
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/flow/states/GameStateLogic.h"
@@ -48,6 +50,10 @@ public:
     void ReplayStoryLevel(const std::string& blueprintId);
     void PlayTutorialLevel(const std::string& tutorialId, const std::string& bluePrintId, const std::string& version);
     void MapCreated();
+    // Shows the wait blocker, loads the blueprint and opens the named preview popup over the map with the
+    // model and the ids to browse; a failed load ends in the fetch-failure message.
+    void PreviewModel(const std::string& blueprintId, const std::string& popupName,
+                      std::optional<std::vector<std::string>> blueprintIdList = std::nullopt);
 
     bool PostChallengeActionsStarted() const { return postChallengeActionsStarted; }
     bool PostChallengeActionsFinished() const { return postChallengeActionsFinished; }
@@ -71,6 +77,8 @@ private:
     bool BeginChallengeStart(const char* way);
     void StartChallengeLoad(std::shared_ptr<GameData::ChallengeDefinition> challenge, Switch how, bool saveCamera);
     void OnGetBlueprintFailed();
+    // The player sees the fetch failure: input back, "ERROR" / "NO_INTERNET", then "MainScreen".
+    static void ShowBlueprintFailure();
     // After a blueprint fetch: true when it succeeded in this visit; a failure is logged and reported.
     bool BlueprintArrived(int visit, const BlueprintResult& result, const std::string& id);
 

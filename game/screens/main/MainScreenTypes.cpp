@@ -5,16 +5,79 @@
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingVerticalList.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "game/screens/main/ChestSlots.h"
+#include "game/screens/main/InventoryItemView.h"
+#include "game/screens/main/InventoryRarityTabs.h"
+#include "game/screens/main/InventorySubScreen.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/UserUI.h"
+#include "game/screens/widgets/HorizontalSlideViewScrollRect.h"
+#include "game/screens/widgets/RarityGradients.h"
+#include "game/screens/widgets/TextColorAnimation.h"
+#include "player/model/InventoryItem.h"
+#include "presentation/ui/ButtonId.h"
 
 namespace Game::UI {
 
 using Engine::Reflect::ClassBuilder;
+
+namespace {
+
+void RegisterInventoryTypes(Engine::Reflect::Registry& r)
+{
+    using PlayerData::ModelRarity;
+    if (!r.Find(typeid(Corvane::UI::ButtonId)))
+        r.Register<Corvane::UI::ButtonId>("Corvane.UI.ButtonId", [](ClassBuilder<Corvane::UI::ButtonId>& b) {
+            b.Base<Engine::Behaviour>();
+            b.Field("Id", &Corvane::UI::ButtonId::Id);
+        });
+    if (!r.Find(typeid(ModelRarity)))
+        r.RegisterEnum<ModelRarity>(
+            "Game.Data.Player.Inventory.ModelRarity",
+            {{"COMMON", ModelRarity::COMMON}, {"RARE", ModelRarity::RARE}, {"EXCEPTIONAL", ModelRarity::EXCEPTIONAL}});
+    r.Register<InventoryItemView>("Game.UI.InventoryItemView", [](ClassBuilder<InventoryItemView>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("Quantity", &InventoryItemView::Quantity);
+        b.Field("Thumb", &InventoryItemView::Thumb);
+        b.Field("ImgLoader", &InventoryItemView::ImgLoader);
+        b.Field("itemSceneObjectsParent", &InventoryItemView::itemSceneObjectsParent);
+        b.Field("normalSceneObjects", &InventoryItemView::normalSceneObjects);
+        b.Field("rareSceneObjects", &InventoryItemView::rareSceneObjects);
+        b.Field("epicSceneObjects", &InventoryItemView::epicSceneObjects);
+        b.Field("emptySceneObjects", &InventoryItemView::emptySceneObjects);
+        b.Field("rarityGradient", &InventoryItemView::rarityGradient);
+        b.Field("button", &InventoryItemView::button);
+    });
+    r.Register<RarityScrollTab>("Game.UI.RarityScrollTab", [](ClassBuilder<RarityScrollTab>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("LoopScroll", &RarityScrollTab::LoopScroll);
+        b.Field("content", &RarityScrollTab::content);
+        b.Field("noModelsText", &RarityScrollTab::noModelsText);
+    });
+    r.RegisterStruct<InventoryRaritySlideBtns>(
+        "Game.UI.InventoryRaritySlideBtns", [](ClassBuilder<InventoryRaritySlideBtns>& b) {
+            b.Field("rarity", &InventoryRaritySlideBtns::rarity);
+            b.Field("myButton", &InventoryRaritySlideBtns::myButton);
+            b.Field("textColorAnimation", &InventoryRaritySlideBtns::textColorAnimation);
+        });
+    r.Register<InventoryRarityTabs>("Game.UI.InventoryRarityTabs", [](ClassBuilder<InventoryRarityTabs>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("slideScrollRect", &InventoryRarityTabs::slideScrollRect);
+        b.Field("rarityBtns", &InventoryRarityTabs::rarityBtns);
+    });
+    r.Register<InventorySubScreen>("Game.UI.InventorySubScreen", [](ClassBuilder<InventorySubScreen>& b) {
+        b.Base<MainVerticalSubScreen>();
+        b.Field("rarityTabs", &InventorySubScreen::rarityTabs);
+    });
+}
+
+} // namespace
 
 void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
 {
@@ -33,6 +96,7 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
     });
     r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen",
                                 [](ClassBuilder<ChestsSubScreen>& b) { b.Base<MainVerticalSubScreen>(); });
+    RegisterInventoryTypes(r);
     r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
         b.Base<Engine::Behaviour>();
         b.Field("xpBar", &UserUI::xpBar);

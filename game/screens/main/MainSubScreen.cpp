@@ -1,11 +1,14 @@
 #include "game/screens/main/MainSubScreen.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "foundation/core/AssetsManager.h"
+#include "presentation/sound/SoundManager.h"
 
 namespace Game::UI {
 
@@ -21,6 +24,15 @@ void MainSubScreen::Awake()
     isActive = false;
     gameObject().SetActive(false);
     OnAwake();
+}
+
+void MainSubScreen::PlaySoundFx(const std::string& audioClip)
+{
+    auto* sound = Corvane::Sound::SoundManager::IsAvailable() ? Corvane::Sound::SoundManager::Instance() : nullptr;
+    if (!sound)
+        return;
+    if (auto clip = Corvane::Utils::Assets::AssetsManager::Load<Engine::AudioClip>("AudioClips/Fx/" + audioClip))
+        sound->PlayUISound(clip, 1.0f);
 }
 
 void MainSubScreen::KillMove()

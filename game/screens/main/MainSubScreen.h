@@ -38,6 +38,8 @@ public:
     bool IsActive() const { return isActive; }
     bool IsClosing() const { return isClosing; }
     bool Initialized() const { return initialized; }
+    // The interface sound "AudioClips/Fx/" + name, once at volume 1.
+    static void PlaySoundFx(const std::string& audioClip);
 
     void Awake() override;
 

@@ -1,7 +1,6 @@
 #include "tasks/library/game/GameServices.h"
 
-#include "engine/render/SpriteAtlas.h"
-#include "foundation/core/AssetsManager.h"
+#include "game/screens/widgets/AtlasUtils.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIScreen.h"
 
@@ -39,8 +38,7 @@ void ShowRatePopupByName(const std::string&)
 }
 std::shared_ptr<Engine::Sprite> SpriteFromAtlas(const std::string& atlasPath, const std::string& name)
 {
-    auto atlas = Corvane::Utils::Assets::AssetsManager::Load<Engine::SpriteAtlas>(atlasPath);
-    return atlas ? atlas->GetSprite(name) : nullptr;
+    return Game::UI::AtlasUtils::GetSprite(atlasPath, name);
 }
 } // namespace
 

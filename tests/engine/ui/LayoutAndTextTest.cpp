@@ -215,6 +215,29 @@ TEST_F(CanvasTest, RecyclingListKeepsOnlyTheCellsInSight)
     EXPECT_EQ(list->totalCount(), 0);
 }
 
+TEST_F(CanvasTest, RecyclingListGivenItsCountBeforeItWokeSizesItsContentWhenItWakes)
+{
+    Engine::Resources::RegisterTemplate("Test/Cell", [](Engine::SceneObject& root) {
+        Engine::UI::RectTransform::Ensure(root);
+        root.AddComponent<CellIndex>();
+    });
+    RectTransform* view = Box("List", {0, 0}, {400, 500});
+    view->gameObject().SetActive(false);
+    auto* scroll = view->gameObject().AddComponent<Engine::UI::ScrollRect>();
+    scroll->horizontal = false;
+    scroll->SetContent(Box("Content", {0, 0}, {400, 0}, &view->gameObject(), false));
+    auto* list = view->gameObject().AddComponent<Engine::UI::RecyclingVerticalList>();
+    list->cellTemplate = Engine::Resources::LoadTemplate("Test/Cell");
+    list->cellHeight = 100;
+    list->SetTotalCount(30);
+    view->gameObject().SetActive(true);
+    Step();
+    EXPECT_FLOAT_EQ(scroll->content()->rect().height, 3000.0f);
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    Step();
+    EXPECT_EQ(list->VisibleCells().back().first, 29) << "the list scrolls to its end";
+}
+
 TEST_F(CanvasTest, TweenerPlaysForwardBackwardAndResets)
 {
     RectTransform* rt = Box("Badge", {0, 0}, {100, 100});

@@ -14,6 +14,7 @@
 #include "engine/input/Screen.h"
 #include "engine/net/InProcessTransport.h"
 #include "engine/net/WebTransport.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/CorvaneSplash.h"
 #include "foundation/core/RoutineRunner.h"
@@ -24,10 +25,12 @@
 #include "game/flow/loading/tasks/LoadPropertiesLoadingTask.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/map/IMapScroll.h"
+#include "game/flow/map/ModelPlacing.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateLoading.h"
 #include "game/flow/states/GameStateMain.h"
+#include "game/screens/preview/ModelPreviewPopupParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/challenges/ChallengeResult.h"
@@ -170,6 +173,8 @@ protected:
         SetResourceText("Data/task-triggers-config", "<config><taskTriggers></taskTriggers></config>");
         ServiceWiring::Install();
         Game::Testing::MakeUIScene();
+        // The tests hand the Main state their own map scroll: an empty "Map" scene in place of the game's.
+        Engine::SceneManager::RegisterScene("Map", [](Engine::Scene&) {});
         Engine::SceneObject* managers = Engine::SceneObject::Create("Managers");
         managers->AddComponent<Game::Utils::RoutineRunner>();
         managers->AddComponent<Corvane::Tasks::TaskManager>();
@@ -516,6 +521,114 @@ TEST_F(GameStatesTest, TheAppIdRequestTimesOutWithTheSettingsTimeOutAndTheTaskCo
     EXPECT_EQ(Game::Loading::Tasks::IronSourceLoadingTask::AppIdUrl(),
               "http://game.test/assets/ironsource/android/test/appid");
     Engine::Application::SetDebugBuild(debug);
+}
+
+} // namespace
+
+namespace {
+
+// A preview popup that keeps what it was opened with.
+class RecordingPreviewPopup : public Corvane::UI::UIPopup
+{
+public:
+    void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override
+    {
+        record = std::dynamic_pointer_cast<Game::UI::ModelPreviewPopupParameters>(parameters);
+    }
+    std::shared_ptr<Game::UI::ModelPreviewPopupParameters> record;
+};
+
+// Answers every blueprint with the duck, or fails every fetch.
+class DuckOrFailure : public Game::Blueprints::IBlueprintsSource
+{
+public:
+    explicit DuckOrFailure(bool fail) : fail(fail) {}
+    void GetBlueprint(const std::string&, std::function<void(const Game::Blueprints::BlueprintPtr&)> onSuccess,
+                      Game::Blueprints::FailCallback onFail) override
+    {
+        if (fail)
+            onFail("server.error", "the server is down");
+        else
+            onSuccess(Duck());
+    }
+    void GetBlueprints(const std::vector<std::string>&,
+                       std::function<void(const std::vector<Game::Blueprints::BlueprintPtr>&)>,
+                       Game::Blueprints::FailCallback) override
+    {}
+    bool fail;
+};
+
+class PreviewModelTest : public GameStatesTest
+{
+protected:
+    void SetUp() override
+    {
+        GameStatesTest::SetUp();
+        Game::Map::ModelPlacing::Reset();
+        Engine::Resources::RegisterTemplate("UI/Popups/TestModelPreviewPopup", [](Engine::SceneObject& root) {
+            Engine::UI::RectTransform::Ensure(root);
+            auto* popup = root.AddComponent<RecordingPreviewPopup>();
+            popup->introDuration = 0;
+            popup->outroDuration = 0;
+        });
+    }
+    void TearDown() override
+    {
+        Game::Map::ModelPlacing::Reset();
+        GameStatesTest::TearDown();
+    }
+    GameStateMain* MainWith(bool failingFetch)
+    {
+        Game::Blueprints::BlueprintsManager::SetSource(std::make_shared<DuckOrFailure>(failingFetch));
+        Engine::SceneObject::Create("Blueprints")->AddComponent<Game::Blueprints::BlueprintsManager>();
+        InMain();
+        return GameLogic::GetGameStateMain();
+    }
+};
+
+TEST_F(PreviewModelTest, TheLoadedModelOpensTheNamedPopupOverTheMapWithItsListAndTheBlockerComesDown)
+{
+    GameStateMain* main = MainWith(false);
+    ASSERT_NE(main, nullptr);
+    const int blockers = UI()->waitCount;
+    for (auto list :
+         {std::optional<std::vector<std::string>>{{"apple", "duck"}}, std::optional<std::vector<std::string>>{}}) {
+        main->PreviewModel("duck", "TestModelPreviewPopup", list);
+        Step(3);
+        auto popups = UI()->ActivePopups();
+        ASSERT_EQ(popups.size(), 1u) << Engine::Testing::Dump(log());
+        auto* popup = dynamic_cast<RecordingPreviewPopup*>(popups[0]);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->record, nullptr);
+        ASSERT_NE(popup->record->bpDef, nullptr);
+        EXPECT_EQ(popup->record->bpDef->Name(), "duck");
+        EXPECT_EQ(popup->record->blueprintIdList, list);
+        EXPECT_EQ(UI()->waitCount, blockers);
+        // Shown over the map: the main screen stays.
+        EXPECT_NE(UI()->GetActiveScreen("MainScreen"), nullptr);
+        popup->ClosePopup(Corvane::UI::UIPopupResult::Cancel);
+        Step(3);
+    }
+}
+
+TEST_F(PreviewModelTest, AFailedLoadIsLoggedTheBlockerComesDownAndTheFetchFailureMessageFollows)
+{
+    GameStateMain* main = MainWith(true);
+    ASSERT_NE(main, nullptr);
+    const int blockers = UI()->waitCount;
+    auto& placing = Game::Map::ModelPlacing::Instance();
+    // The spot's tap goes through the placing, which lets no second preview start while one loads.
+    EXPECT_TRUE(placing.PreviewModel("duck", "TestModelPreviewPopup", std::nullopt));
+    Step(3);
+    EXPECT_TRUE(
+        log().Contains(Engine::LogType::Error, "Could not get blueprint duck: server.error - the server is down"))
+        << Engine::Testing::Dump(log());
+    EXPECT_EQ(UI()->waitCount, blockers);
+    EXPECT_FALSE(placing.PreviewLoading());
+    auto popups = UI()->ActivePopups();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->gameObject().name(), "MessagePopup(Clone)");
+    EXPECT_NE(GameLogic::GetGameStateMain(), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,13 +30,20 @@ namespace MapTests {
 using Engine::SceneObject;
 
 namespace {
-// Packaged assets, with silent island music unless the test took a clip away.
+// Packaged assets, with silent island music unless the test took a clip away. Once a test registers
+// its map templates in code, the packaged map templates and effects are out of its way.
 class MusicAssets : public Corvane::Utils::Assets::MobileAssetsManager
 {
 public:
-    explicit MusicAssets(std::set<std::string>* missing) : missing_(missing) {}
+    MusicAssets(std::set<std::string>* missing, std::set<std::string>* codeTemplates)
+        : missing_(missing), codeTemplates_(codeTemplates)
+    {}
     std::shared_ptr<void> LoadAsset(std::type_index type, const std::string& path) override
     {
+        if (type == std::type_index(typeid(Engine::Template)) && !codeTemplates_->empty() &&
+            (path.rfind("Templates/Maps/", 0) == 0 || path.rfind("Particles/Map/", 0) == 0) &&
+            !codeTemplates_->count(Engine::Resources::StripExtension(path)))
+            return nullptr;
         const std::string prefix = "AudioClips/Music/island";
         if (type == std::type_index(typeid(Engine::AudioClip)) && path.rfind(prefix, 0) == 0) {
             if (missing_->count(path))
@@ -50,6 +58,7 @@ public:
 
 private:
     std::set<std::string>* missing_;
+    std::set<std::string>* codeTemplates_;
     std::map<std::string, std::shared_ptr<Engine::AudioClip>> clips_;
 };
 
@@ -73,7 +82,7 @@ void MapFixture::SetUp()
 {
     ServerFixture::SetUp();
     Game::Map::MapScroll::hasSavedCameraPos = false;
-    Corvane::Utils::Assets::AssetsManager::SetInstance(std::make_unique<MusicAssets>(&musicMissing));
+    Corvane::Utils::Assets::AssetsManager::SetInstance(std::make_unique<MusicAssets>(&musicMissing, &codeTemplates));
     auto& hooks = Game::Map::MapHooks::Current();
     hooks.mainScreen = [this]() -> Game::Map::IMapMainScreen* { return &screen; };
     hooks.showMessage = [this](const std::string& t, const std::string& m) { messages.emplace_back(t, m); };
@@ -108,38 +117,39 @@ void MapFixture::TearDown()
 
 void MapFixture::RegisterTemplates(const Templates& options)
 {
+    auto reg = [this](const std::string& path, Engine::Template::Builder builder) {
+        codeTemplates.insert(path);
+        Engine::Resources::RegisterTemplate(path, std::move(builder));
+    };
     for (int n = 1; n <= 6; ++n) {
         if (options.missing.count(n))
             continue;
         int markers = n > 1 && options.upperStageMarkers >= 0 ? options.upperStageMarkers : options.stageMarkers;
-        Engine::Resources::RegisterTemplate(
-            "Templates/Maps/map_" + std::to_string(n), [options, markers](SceneObject& root) {
-                auto* island = root.AddComponent<Game::Map::IslandController>();
-                island->MapHeight = options.mapHeight;
-                for (const char* p : {"paral1", "paral2", "paral3"})
-                    Child(p, root, 0.0f);
-                SceneObject* spots = Child("spots", root, 0.0f);
-                for (int s = 0; s < markers; ++s)
-                    island->stagesPositions.emplace_back(
-                        &Child("stage" + std::to_string(s + 1), root, 2.0f + 4.0f * float(s))->transform());
-                for (int s = 0; s < 6; ++s)
-                    island->spotsPositions.emplace_back(
-                        &Child("spot" + std::to_string(s + 1), *spots, 1.0f + 3.0f * float(s))->transform());
-                if (options.hintContainer)
-                    island->hintContainer = Engine::Ref<SceneObject>(Child("hint", root, 8.0f));
-            });
+        reg("Templates/Maps/map_" + std::to_string(n), [options, markers](SceneObject& root) {
+            auto* island = root.AddComponent<Game::Map::IslandController>();
+            island->MapHeight = options.mapHeight;
+            for (const char* p : {"paral1", "paral2", "paral3"})
+                Child(p, root, 0.0f);
+            SceneObject* spots = Child("spots", root, 0.0f);
+            for (int s = 0; s < markers; ++s)
+                island->stagesPositions.emplace_back(
+                    &Child("stage" + std::to_string(s + 1), root, 2.0f + 4.0f * float(s))->transform());
+            for (int s = 0; s < 6; ++s)
+                island->spotsPositions.emplace_back(
+                    &Child("spot" + std::to_string(s + 1), *spots, 1.0f + 3.0f * float(s))->transform());
+            if (options.hintContainer)
+                island->hintContainer = Engine::Ref<SceneObject>(Child("hint", root, 8.0f));
+        });
     }
     if (options.stageTemplate)
-        Engine::Resources::RegisterTemplate("Templates/Maps/StagesContent",
-                                            [](SceneObject& root) { ModelPicture(root); });
+        reg("Templates/Maps/StagesContent", [](SceneObject& root) { ModelPicture(root); });
     if (options.effects)
         for (const char* fx : {"FXRayBase", "FXBaseSpotIdle", "FXBaseSpotSelection", "FXCubosExplosionSuaveSpot",
                                "FXCubosExplosionSpot"})
-            Engine::Resources::RegisterTemplate(std::string("Particles/Map/") + fx, [](SceneObject&) {});
-    Engine::Resources::RegisterTemplate("Templates/Maps/SpotContent", [](SceneObject& root) { ModelPicture(root); });
-    Engine::Resources::RegisterTemplate("Templates/Maps/map_locked",
-                                        [](SceneObject& root) { Child("Level", root, 0.0f); });
-    Engine::Resources::RegisterTemplate("Templates/Maps/map_coming_soon", [](SceneObject&) {});
+            reg(std::string("Particles/Map/") + fx, [](SceneObject&) {});
+    reg("Templates/Maps/SpotContent", [](SceneObject& root) { ModelPicture(root); });
+    reg("Templates/Maps/map_locked", [](SceneObject& root) { Child("Level", root, 0.0f); });
+    reg("Templates/Maps/map_coming_soon", [](SceneObject&) {});
 }
 
 Game::Map::MapScroll* MapFixture::BuildMap()

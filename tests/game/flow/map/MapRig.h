@@ -65,6 +65,8 @@ protected:
     std::vector<std::string> spotTaps;
     std::vector<std::string> plays;
     std::set<std::string> musicMissing;
+    // The map templates a test registered in code; the packaged ones are then not loaded.
+    std::set<std::string> codeTemplates;
     Game::Map::MapScroll* scroll = nullptr;
     Engine::Transform* cam = nullptr;
 };
