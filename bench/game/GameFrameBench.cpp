@@ -94,7 +94,7 @@ bool ReadAll(int fd, void* data, std::size_t size)
 }
 
 // The child: start-up to the map, optionally the challenge, then the measured frames (one double each, seconds),
-// after a first value saying whether the game draws (1) or not (0).
+// after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start.
 [[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge)
 {
     char pattern[] = "/tmp/game-frames-XXXXXX";
@@ -119,6 +119,7 @@ bool ReadAll(int fd, void* data, std::size_t size)
         // The map's intro settles.
         for (int i = 0; i < 120; ++i)
             program.Tick(dt);
+        const auto challengeBegin = std::chrono::steady_clock::now();
         if (challenge) {
             auto* logic = Game::Logic::GameLogic::Instance();
             logic->SwitchToState(Game::Logic::GameState::GamePlay,
@@ -139,7 +140,10 @@ bool ReadAll(int fd, void* data, std::size_t size)
             code = 4;
         }
         double drawing = program.Drawing() ? 1 : 0;
-        drawing = code == 0 && WriteAll(fd, &drawing, sizeof drawing) ? drawing : 0;
+        const double startSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - challengeBegin).count();
+        if (code == 0 && !(WriteAll(fd, &drawing, sizeof drawing) && WriteAll(fd, &startSeconds, sizeof startSeconds)))
+            code = 5;
         std::vector<Engine::Color32> pixel;
         for (int i = 0; code == 0 && i < kFrames; ++i) {
             auto begin = std::chrono::steady_clock::now();
@@ -178,8 +182,8 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
         PlayAndMeasure(fds[1], draw, challenge);
     }
     ::close(fds[1]);
-    double drawing = 0;
-    bool ok = ReadAll(fds[0], &drawing, sizeof drawing);
+    double drawing = 0, startSeconds = 0;
+    bool ok = ReadAll(fds[0], &drawing, sizeof drawing) && ReadAll(fds[0], &startSeconds, sizeof startSeconds);
     for (auto _ : state) {
         double seconds = 0;
         if (!ok || !ReadAll(fds[0], &seconds, sizeof seconds)) {
@@ -193,6 +197,9 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
     ::waitpid(pid, &status, 0);
     if (draw)
         state.SetLabel(drawing > 0 ? "drawn offscreen" : "nothing drawn: no OpenGL");
+    // From the switch to the challenge to its first playable frame (the initial voxels built).
+    if (challenge)
+        state.counters["start_s"] = startSeconds;
 }
 
 void BM_MapFrame_Logic(benchmark::State& state)
