@@ -15,6 +15,7 @@
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/ui/WinRandomPopup.h"
 #include "game/constructor/ui/WinStagePopup.h"
+#include "game/flow/IAnimableComponent.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateMain.h"
@@ -42,7 +43,6 @@
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
 #include "tasks/library/triggers/GameTaskTriggersManager.h"
-#include "tasks/library/triggers/IAnimableComponent.h"
 
 namespace Game::Program {
 
@@ -140,6 +140,17 @@ bool OnMap()
     auto* screen = MainScreen();
     return State() == Logic::GameState::Main && main && screen && !main->ChallengeStarting() && !AnyOpenPopup() &&
            !screen->InventoryOrChestScreensOpen();
+}
+
+// While the session waits for the map, the dialogues and messages the triggers open are read and closed.
+bool OnMapClosingPopups()
+{
+    if (State() == Logic::GameState::Main)
+        if (auto* popup = AnyOpenPopup()) {
+            Engine::Debug::Log("Autoplay: closing " + popup->TypeName());
+            popup->OnOkButtonClicked();
+        }
+    return OnMap();
 }
 
 Facades::PlayerFacade& Facade()
@@ -354,9 +365,44 @@ Engine::Routine AutoPlaySession::Tutorial()
         NotAvailable("the triggers data starts no tutorial");
         co_return;
     }
-    // The tutorial plays itself (its automation steps act with AutoTutorial on) up to the first stage won.
-    auto stage = OpeningStage();
-    AUTO_WAIT(stage && stage->State == StageState::Completed && OnMap(), 45, "the tutorial to win the first stage");
+    // The player's part of the tutorial: its dialogues read, the profile sent, the guide's model completed. It is
+    // over once its first-stage step has run and the map stays free for a moment.
+    auto preferences = [] { return Facade().GetPreferences(); };
+    auto over = [&] {
+        auto p = preferences();
+        return p && p->GetString("taskTrigger-TutorialFirstStage").has_value() && OnMap();
+    };
+    bool profileSent = false, challengePlayed = false;
+    auto freeSince = Clock::now();
+    for (auto until = Clock::now() + std::chrono::seconds(60);;) {
+        if (!over())
+            freeSince = Clock::now();
+        else if (Clock::now() - freeSince > std::chrono::milliseconds(1500))
+            break;
+        if (Clock::now() > until) {
+            Fail("the tutorial did not reach the map's first stage within 60 s");
+            co_return;
+        }
+        if (auto* profile = OpenPopup("FillUserProfilePopup")) {
+            if (!profileSent) {
+                profileSent = true;
+                AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoSetUserProfile", {}));
+                AUTO_WAIT(Facade().GetPlayer().UserProfile() &&
+                              Facade().GetPlayer().UserProfile()->Name() == "AutoTest",
+                          10, "the profile to be stored");
+                Engine::Debug::Log("Autoplay: profile AutoTest sent");
+            }
+            if ((profile = OpenPopup("FillUserProfilePopup")))
+                profile->OnOkButtonClicked();
+        } else if (!challengePlayed && Constructor() && Constructor()->IsPlaying()) {
+            challengePlayed = true;
+            AUTO_RUN(PlayToWin("the tutorial's challenge"));
+        } else if (auto* popup = AnyOpenPopup()) {
+            Engine::Debug::Log("Autoplay: closing " + popup->TypeName());
+            popup->OnOkButtonClicked();
+        }
+        co_yield nullptr;
+    }
 }
 
 Engine::Routine AutoPlaySession::FirstStage()
@@ -421,7 +467,7 @@ Engine::Routine AutoPlaySession::StartRandomChallenge()
 
 Engine::Routine AutoPlaySession::RandomWon()
 {
-    AUTO_WAIT(Facade().RandomChallengeAvailable() && OnMap(), 20, "a random challenge");
+    AUTO_WAIT(OnMapClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
     const int models = ModelCount();
     AUTO_RUN(StartRandomChallenge());
     AUTO_RUN(PlayToWin("the random challenge"));
@@ -433,7 +479,7 @@ Engine::Routine AutoPlaySession::RandomLost()
 {
     // The challenge drawn may reset on time instead of ending: that one is won and the next is drawn.
     for (int attempt = 1;; ++attempt) {
-        AUTO_WAIT(Facade().RandomChallengeAvailable() && OnMap(), 20, "a random challenge");
+        AUTO_WAIT(OnMapClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
         AUTO_RUN(StartRandomChallenge());
         AUTO_WAIT(Constructor() && Constructor()->IsPlaying(), 30, "the random challenge to start");
         if (Constructor()->RulesManager()->GetRuleByType<Logic::Gameplay::GameRules::TimeLimitRule>())
@@ -566,7 +612,7 @@ Engine::Routine AutoPlaySession::Capsule()
     AUTO_WAIT(Facade().GetHardCoins() < gems, 10, "the gems of the acceleration to be paid");
     Engine::Debug::Log("Autoplay: capsule " + capsuleId + " collected; it cost " +
                        std::to_string(gems - Facade().GetHardCoins()) + " gems");
-    AUTO_WAIT(OnMap(), 10, "the map after the capsule");
+    AUTO_WAIT(OnMapClosingPopups(), 10, "the map after the capsule");
 }
 
 Engine::Routine AutoPlaySession::PlaceAndSell()
@@ -618,7 +664,7 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
     // A model to sell: one more random challenge won when the inventory is empty now.
     if (ModelCount() == 0) {
         Engine::Debug::Log("Autoplay: one more random challenge won for a model to sell");
-        AUTO_WAIT(Facade().RandomChallengeAvailable() && OnMap(), 20, "a random challenge");
+        AUTO_WAIT(OnMapClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
         AUTO_RUN(StartRandomChallenge());
         AUTO_RUN(PlayToWin("the random challenge"));
     }
@@ -680,7 +726,7 @@ Engine::Routine AutoPlaySession::Shop()
     }
     if (auto* main = MainScreen())
         main->GoToMainScreen();
-    AUTO_WAIT(OnMap(), 10, "the map after the shop");
+    AUTO_WAIT(OnMapClosingPopups(), 10, "the map after the shop");
 }
 
 Engine::Routine AutoPlaySession::ServerError()
@@ -695,7 +741,7 @@ Engine::Routine AutoPlaySession::ServerError()
     AUTO_WAIT(OpenPopup("MessagePopup"), 15, "the reload popup");
     OpenPopup("MessagePopup")->OnOkButtonClicked();
     AUTO_WAIT(State() == Logic::GameState::Loading, 10, "the restart");
-    AUTO_WAIT(OnMap(), 40, "the map after the restart");
+    AUTO_WAIT(OnMapClosingPopups(), 40, "the map after the restart");
 }
 
 Engine::Routine AutoPlaySession::Language()
@@ -727,7 +773,7 @@ Engine::Routine AutoPlaySession::Compare()
         co_return;
     }
     // Every command answered first: on the map, a moment after the last step.
-    for (auto until = Clock::now() + std::chrono::seconds(20); !OnMap() && Clock::now() < until;)
+    for (auto until = Clock::now() + std::chrono::seconds(20); !OnMapClosingPopups() && Clock::now() < until;)
         co_yield nullptr;
     if (!OnMap())
         Engine::Debug::Log("Autoplay: comparing away from the map");

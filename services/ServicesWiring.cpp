@@ -47,6 +47,58 @@ std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> ShopFlowServices::
         });
 }
 
+std::shared_ptr<Utils::AsyncResult<Logic::ShopProductList>> ShopFlowServices::Listed(
+    const std::shared_ptr<Utils::AsyncResult<std::vector<std::shared_ptr<Shop::ShopProduct>>>>& source)
+{
+    auto known = listed;
+    return std::make_shared<Utils::MapAsyncResultWrapper<Shop::ProductList, Logic::ShopProductList>>(
+        source, [known](const Shop::ProductList& products) {
+            Logic::ShopProductList list;
+            for (const auto& p : products) {
+                if (!p)
+                    continue;
+                Logic::ShopProductInfo info;
+                info.Id = p->Id;
+                info.item = p->Item == Shop::ProductItem::Gems ? Logic::ShopProductInfo::Item::Gems
+                                                               : Logic::ShopProductInfo::Item::Coins;
+                info.Quantity = p->Quantity;
+                info.CostCurrency = p->Cost.Currency;
+                info.CostValue = p->Cost.Value;
+                if (p->LocalizedCost)
+                    info.LocalizedCost = p->LocalizedCost->FormattedValue;
+                (*known)[p->Id] = p;
+                list.push_back(std::move(info));
+            }
+            return list;
+        });
+}
+
+std::shared_ptr<Utils::AsyncResult<Logic::ShopProductList>> ShopFlowServices::GetGemsProducts()
+{
+    return Listed(Shop::ShopFacade::Instance().GetGemsProducts());
+}
+
+std::shared_ptr<Utils::AsyncResult<Logic::ShopProductList>> ShopFlowServices::GetCoinsProducts()
+{
+    return Listed(Shop::ShopFacade::Instance().GetCoinsProducts());
+}
+
+std::shared_ptr<Utils::AsyncResult<bool>> ShopFlowServices::BuyProduct(const Logic::ShopProductInfo& product)
+{
+    auto it = listed->find(product.Id);
+    if (it == listed->end())
+        return Utils::AsyncResult<bool>::WithError("not.found", "Product " + product.Id + " was not listed");
+    return Shop::ShopFacade::Instance().Buy(it->second);
+}
+
+void ShopFlowServices::SendBuyIntent(const Logic::ShopProductInfo& product)
+{
+    Metrics::AnalyticsManager::Instance().SendEvent(
+        Metrics::MetricEvents::EVENT_SH_BUY_ITEM_INTENT,
+        Metrics::MetricsDataGenerator::DataForBuyingShopProductIntent(product.Id, product.Quantity,
+                                                                      product.CostCurrency, product.CostValue));
+}
+
 std::string ShopFlowServices::Market() const
 {
     return Shop::MarketSettings::NativeMarket().Name;

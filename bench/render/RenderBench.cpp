@@ -1,7 +1,9 @@
 // Frame time of the OpenGL backend offscreen at 1280 x 720 (Mesa's software renderer here): voxel models
-// drawn as one mesh, the same voxels as single cube objects (instanced), and a canvas of 500 widgets.
-// Counters: draw calls per frame. The CPU column is the time of all the process's threads (Mesa's
-// rasterising threads included): one core's worth of time per frame. Skips without an OpenGL context.
+// drawn as one mesh, the same voxels as single cube objects (merged into a static batch once they keep
+// still; one of them moving each frame in the Moving case), and a canvas of 500 widgets. Counters:
+// draw calls per frame. The CPU column is the time of all the process's threads (Mesa's rasterising
+// threads included): one core's worth of time per frame. Every case draws a few frames before timing
+// (uploads, batches); each timed frame ends with glFinish. Skips without an OpenGL context.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -74,9 +76,19 @@ bool Filled(int x, int y, int z)
     return h % 3 != 0;
 }
 
-void Frame(benchmark::State& state)
+void Frame(benchmark::State& state, Transform* moving = nullptr)
 {
+    float t = 0;
+    auto move = [&] {
+        if (moving)
+            moving->SetLocalScale(glm::vec3(1.0f + 0.2f * std::sin(t += 0.1f)));
+    };
+    for (int i = 0; i < 4; ++i) {
+        move();
+        Application::Tick(1.0f / 60.0f);
+    }
     for (auto _ : state) {
+        move();
         Application::Tick(1.0f / 60.0f);
         glFinish();
     }
@@ -123,6 +135,7 @@ void BM_SingleVoxelObjects(benchmark::State& state)
     glm::ivec3 b = Box(static_cast<int>(state.range(0)));
     auto material = std::make_shared<Material>(Shader::Find("Standard"));
     SceneObject* root = SceneObject::Create("Voxels");
+    Transform* moving = nullptr;
     int count = 0;
     for (int z = 0; z < b.z; ++z)
         for (int y = 0; y < b.y; ++y)
@@ -131,13 +144,21 @@ void BM_SingleVoxelObjects(benchmark::State& state)
                     SceneObject* cube = Primitives::Create(PrimitiveType::Cube, root);
                     cube->transform().SetLocalPosition(glm::vec3(x, y, z) - glm::vec3(b) * 0.5f);
                     cube->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+                    if (count == state.range(0) / 2)
+                        moving = &cube->transform();
                     ++count;
                 }
     MakeCamera(static_cast<float>(b.x) * 1.6f);
-    Frame(state);
+    Frame(state, state.range(1) ? moving : nullptr);
     state.counters["voxels"] = count;
 }
-BENCHMARK(BM_SingleVoxelObjects)->Arg(1000)->Arg(4000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleVoxelObjects)
+    ->ArgNames({"voxels", "moving"})
+    ->Args({1000, 0})
+    ->Args({4000, 0})
+    ->Args({4000, 1})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Canvas500Widgets(benchmark::State& state)
 {

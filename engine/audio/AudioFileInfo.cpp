@@ -1,130 +1,169 @@
 #include "engine/audio/AudioFileInfo.h"
 
+#include <SDL.h>
+#include <opusfile.h>
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace Engine {
 
 namespace {
-std::uint32_t U16(std::string_view d, std::size_t at)
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(d[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(d[at + 1])) << 8;
-}
-std::uint32_t U32(std::string_view d, std::size_t at)
-{
-    return U16(d, at) | U16(d, at + 2) << 16;
-}
-std::uint64_t U64(std::string_view d, std::size_t at)
-{
-    return static_cast<std::uint64_t>(U32(d, at)) | static_cast<std::uint64_t>(U32(d, at + 4)) << 32;
-}
+
 AudioFileInfo Fail(std::string why)
 {
     AudioFileInfo info;
     info.error = std::move(why);
     return info;
 }
+
+// libvorbisfile reads through callbacks: a cursor over the bytes in memory.
+struct Memory
+{
+    std::string_view data;
+    std::size_t at = 0;
+};
+
+std::size_t Read(void* out, std::size_t size, std::size_t count, void* source)
+{
+    auto* m = static_cast<Memory*>(source);
+    const std::size_t want = size * count, n = std::min(want, m->data.size() - m->at);
+    if (n > 0)
+        std::memcpy(out, m->data.data() + m->at, n);
+    m->at += n;
+    return size > 0 ? n / size : 0;
+}
+
+int Seek(void* source, ogg_int64_t offset, int whence)
+{
+    auto* m = static_cast<Memory*>(source);
+    const auto size = static_cast<ogg_int64_t>(m->data.size());
+    ogg_int64_t to = whence == SEEK_SET   ? offset
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(m->at) + offset
+                                          : size + offset;
+    if (to < 0 || to > size)
+        return -1;
+    m->at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long Tell(void* source)
+{
+    return static_cast<long>(static_cast<Memory*>(source)->at);
+}
+
+const char* VorbisError(int code)
+{
+    switch (code) {
+    case OV_EREAD:
+        return "read error";
+    case OV_ENOTVORBIS:
+        return "not Vorbis data";
+    case OV_EVERSION:
+        return "Vorbis version mismatch";
+    case OV_EBADHEADER:
+        return "bad Vorbis header";
+    case OV_EFAULT:
+        return "decoder fault";
+    default:
+        return "unreadable Vorbis stream";
+    }
+}
+
+const char* OpusError(int code)
+{
+    switch (code) {
+    case OP_EREAD:
+        return "read error";
+    case OP_ENOTFORMAT:
+        return "not Opus data";
+    case OP_EVERSION:
+        return "Opus version mismatch";
+    case OP_EBADHEADER:
+        return "bad Opus header";
+    case OP_EBADLINK:
+    case OP_EBADTIMESTAMP:
+        return "broken Ogg stream";
+    default:
+        return "unreadable Opus stream";
+    }
+}
+
+AudioFileInfo FromOpus(std::string_view d)
+{
+    int code = 0;
+    OggOpusFile* f = op_open_memory(reinterpret_cast<const unsigned char*>(d.data()), d.size(), &code);
+    if (!f)
+        return Fail(std::string("Ogg Opus: ") + OpusError(code));
+    AudioFileInfo info;
+    info.format = "opus";
+    info.channels = op_channel_count(f, 0);
+    info.frequency = 48000; // Opus always decodes at 48 kHz
+    const ogg_int64_t total = op_pcm_total(f, 0);
+    op_free(f);
+    if (total < 0)
+        return Fail(std::string("Ogg Opus: ") + OpusError(static_cast<int>(total)));
+    if (info.channels <= 0)
+        return Fail("Ogg Opus: bad channel count");
+    info.samples = total;
+    info.ok = true;
+    return info;
+}
+
+AudioFileInfo FromVorbis(std::string_view d)
+{
+    Memory m{d};
+    OggVorbis_File f;
+    const ov_callbacks callbacks{&Read, &Seek, nullptr, &Tell};
+    if (int code = ov_open_callbacks(&m, &f, nullptr, 0, callbacks); code != 0)
+        return Fail(std::string("Ogg Vorbis: ") + VorbisError(code));
+    AudioFileInfo info;
+    info.format = "vorbis";
+    const vorbis_info* vi = ov_info(&f, 0);
+    info.channels = vi ? vi->channels : 0;
+    info.frequency = vi ? static_cast<int>(vi->rate) : 0;
+    const ogg_int64_t total = ov_pcm_total(&f, 0);
+    ov_clear(&f);
+    if (info.channels <= 0 || info.frequency <= 0)
+        return Fail("Ogg Vorbis: bad channel count or sample rate");
+    if (total < 0)
+        return Fail(std::string("Ogg Vorbis: ") + VorbisError(static_cast<int>(total)));
+    info.samples = total;
+    info.ok = true;
+    return info;
+}
+
 } // namespace
 
 AudioFileInfo AudioFileInfo::FromWav(std::string_view d)
 {
-    if (d.size() < 12 || d.substr(0, 4) != "RIFF" || d.substr(8, 4) != "WAVE")
-        return Fail("not a RIFF/WAVE file");
-    bool haveFormat = false;
-    std::uint32_t blockAlign = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(d.data(), static_cast<int>(std::min<std::size_t>(d.size(), INT32_MAX)));
+    if (!rw)
+        return Fail(std::string("WAV: ") + SDL_GetError());
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &bytes))
+        return Fail(std::string("WAV: ") + SDL_GetError());
+    SDL_FreeWAV(buffer);
+    const int frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frame <= 0 || spec.freq <= 0)
+        return Fail("WAV: bad channel count or sample rate");
     AudioFileInfo info;
-    std::size_t at = 12;
-    while (at + 8 <= d.size()) {
-        std::string_view id = d.substr(at, 4);
-        std::uint64_t size = U32(d, at + 4);
-        std::size_t body = at + 8;
-        std::uint64_t available = d.size() - body;
-        if (id == "fmt ") {
-            if (size < 16 || available < 16)
-                return Fail("format chunk too short");
-            std::uint32_t tag = U16(d, body);
-            info.channels = static_cast<int>(U16(d, body + 2));
-            info.frequency = static_cast<int>(U32(d, body + 4));
-            blockAlign = U16(d, body + 12);
-            if (tag != 1 && tag != 3 && tag != 0xFFFE)
-                return Fail("unsupported sample encoding " + std::to_string(tag));
-            if (info.channels <= 0 || info.frequency <= 0 || blockAlign == 0)
-                return Fail("bad channel count, sample rate or block size");
-            haveFormat = true;
-        } else if (id == "data") {
-            if (!haveFormat)
-                return Fail("data chunk before the format chunk");
-            // Writers that stream leave the size unset: take what is there.
-            std::uint64_t bytes = std::min(size, available);
-            info.samples = static_cast<std::int64_t>(bytes / blockAlign);
-            info.format = "wav";
-            info.ok = true;
-            return info;
-        }
-        at = body + static_cast<std::size_t>(std::min<std::uint64_t>(size + (size & 1), available));
-        if (size > available)
-            break;
-    }
-    return Fail(haveFormat ? "no data chunk" : "no format chunk");
+    info.format = "wav";
+    info.channels = spec.channels;
+    info.frequency = spec.freq;
+    info.samples = bytes / static_cast<Uint32>(frame);
+    info.ok = true;
+    return info;
 }
 
 AudioFileInfo AudioFileInfo::FromOgg(std::string_view d)
 {
-    AudioFileInfo info;
-    bool haveHeader = false;
-    bool haveSerial = false;
-    std::uint32_t serial = 0;
-    std::uint64_t preSkip = 0;
-    std::int64_t lastGranule = -1;
-    std::size_t at = 0;
-    while (at + 27 <= d.size()) {
-        if (d.substr(at, 4) != "OggS" || d[at + 4] != 0) {
-            if (haveHeader)
-                break; // trailing garbage: keep what the pages so far said
-            return Fail("broken Ogg page at byte " + std::to_string(at));
-        }
-        std::int64_t granule = static_cast<std::int64_t>(U64(d, at + 6));
-        std::uint32_t pageSerial = U32(d, at + 14);
-        std::size_t segments = static_cast<unsigned char>(d[at + 26]);
-        if (at + 27 + segments > d.size())
-            break;
-        std::size_t bodySize = 0;
-        for (std::size_t i = 0; i < segments; ++i)
-            bodySize += static_cast<unsigned char>(d[at + 27 + i]);
-        std::size_t body = at + 27 + segments;
-        if (body + bodySize > d.size())
-            break;
-        if (!haveSerial) {
-            serial = pageSerial;
-            haveSerial = true;
-            std::string_view packet = d.substr(body, bodySize);
-            if (packet.size() >= 16 && packet[0] == 1 && packet.substr(1, 6) == "vorbis") {
-                info.format = "vorbis";
-                info.channels = static_cast<unsigned char>(packet[11]);
-                info.frequency = static_cast<int>(U32(packet, 12));
-            } else if (packet.size() >= 19 && packet.substr(0, 8) == "OpusHead") {
-                info.format = "opus";
-                info.channels = static_cast<unsigned char>(packet[9]);
-                preSkip = U16(packet, 10);
-                info.frequency = 48000; // Opus positions count at 48 kHz
-            } else {
-                return Fail("the Ogg stream is neither Vorbis nor Opus");
-            }
-            if (info.channels <= 0 || info.frequency <= 0)
-                return Fail("bad channel count or sample rate");
-            haveHeader = true;
-        } else if (pageSerial == serial && granule >= 0) {
-            lastGranule = granule;
-        }
-        at = body + bodySize;
-    }
-    if (!haveHeader)
-        return Fail("not an Ogg file");
-    if (lastGranule < 0)
-        return Fail("the Ogg stream has no audio pages");
-    info.samples = std::max<std::int64_t>(0, lastGranule - static_cast<std::int64_t>(preSkip));
-    info.ok = true;
-    return info;
+    if (op_test(nullptr, reinterpret_cast<const unsigned char*>(d.data()), d.size()) == 0)
+        return FromOpus(d);
+    return FromVorbis(d);
 }
 
 AudioFileInfo AudioFileInfo::FromBytes(std::string_view data)

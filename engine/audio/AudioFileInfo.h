@@ -1,5 +1,6 @@
 #pragma once
-// Length and format of WAV and Ogg (Vorbis or Opus) files, read from their headers.
+// Length and format of WAV and Ogg (Vorbis or Opus) files, as the decoders that play them give them:
+// SDL's WAV loader (the samples it decodes), libvorbisfile and libopusfile (their PCM totals).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,11 +17,11 @@ struct AudioFileInfo
     std::int64_t samples = 0; // per channel
     float length() const { return frequency > 0 ? static_cast<float>(static_cast<double>(samples) / frequency) : 0; }
 
-    // Reads the header of a RIFF/WAVE file.
+    // Decodes a RIFF/WAVE file.
     static AudioFileInfo FromWav(std::string_view data);
-    // Reads the first logical stream of an Ogg file; the length comes from its last granule position.
+    // Opens an Ogg Opus or Ogg Vorbis file (its first logical stream) with its decoder.
     static AudioFileInfo FromOgg(std::string_view data);
-    // Picks the reader by the file's signature.
+    // Picks the decoder by the file's signature.
     static AudioFileInfo FromBytes(std::string_view data);
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // Sound output: the engine's audio sources played through SDL2_mixer (WAV, Ogg Vorbis and Opus files),
-// each at its volume through its mixer groups, looped, paused, stopped and started at its position.
-// The engine's own clock stays the one that decides when a clip ends; with no sound device a silent
-// driver consumes the sound at the same pace.
+// each at its volume through its mixer groups, looped, paused, stopped and started at its position,
+// at its pitch (the decoded samples resampled) and, as far as its spatial blend says, attenuated by
+// distance and panned from the main camera (the listener). The engine's own clock stays the one that
+// decides when a clip ends; with no sound device a silent driver consumes the sound at the same pace.
 #include <string>
 
 namespace Engine {

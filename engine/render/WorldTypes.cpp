@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Sprite.h"
@@ -27,8 +28,15 @@ void RegisterWorldTypes(Reflect::Registry& r)
     AnimatorController::RegisterLoader();
     if (r.Find("Engine.Camera"))
         return;
+    r.RegisterEnum<CameraClearFlags>("Engine.CameraClearFlags", {{"Skybox", CameraClearFlags::Skybox},
+                                                                 {"SolidColor", CameraClearFlags::SolidColor},
+                                                                 {"Depth", CameraClearFlags::Depth},
+                                                                 {"Nothing", CameraClearFlags::Nothing}});
     r.Register<Camera>("Engine.Camera", [](ClassBuilder<Camera>& b) {
         b.Base<Behaviour>();
+        b.Property("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags);
+        b.Property("nearClipPlane", &Camera::nearClipPlane, &Camera::SetNearClipPlane);
+        b.Property("farClipPlane", &Camera::farClipPlane, &Camera::SetFarClipPlane);
         b.Property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView);
         b.Property("orthographic", &Camera::orthographic, &Camera::SetOrthographic);
         b.Property("orthographicSize", &Camera::orthographicSize, &Camera::SetOrthographicSize);
@@ -46,6 +54,22 @@ void RegisterWorldTypes(Reflect::Registry& r)
         b.Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
     });
     r.Register<MeshRenderer>("Engine.MeshRenderer", [](ClassBuilder<MeshRenderer>& b) { b.Base<Renderer>(); });
+    // A built-in mesh by name ("Cube", "Sphere", "Quad", "Plane"); an unknown name leaves the filter empty.
+    r.Register<MeshFilter>("Engine.MeshFilter", [](ClassBuilder<MeshFilter>& b) {
+        b.Base<Component>();
+        b.Property(
+            "primitive", [](MeshFilter& f) { return f.sharedMesh() ? f.sharedMesh()->name() : std::string(); },
+            [](MeshFilter& f, const std::string& name) {
+                static const std::pair<const char*, PrimitiveType> kinds[] = {{"Cube", PrimitiveType::Cube},
+                                                                              {"Sphere", PrimitiveType::Sphere},
+                                                                              {"Quad", PrimitiveType::Quad},
+                                                                              {"Plane", PrimitiveType::Plane}};
+                f.SetSharedMesh(nullptr);
+                for (const auto& [kind, type] : kinds)
+                    if (name == kind)
+                        f.SetSharedMesh(Mesh::Primitive(type));
+            });
+    });
     r.Register<SpriteRenderer>("Engine.SpriteRenderer", [](ClassBuilder<SpriteRenderer>& b) {
         b.Base<Renderer>();
         b.Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::SetSprite);

@@ -1,7 +1,10 @@
 #include "game/flow/FlowServices.h"
 
+#include <sstream>
+
 #include "engine/log/Debug.h"
 #include "player/settings/GameSettings.h"
+#include "server/commands/ClientServices.h"
 
 namespace Game::Logic {
 
@@ -21,6 +24,31 @@ std::shared_ptr<Utils::AsyncResult<SocialCredentials>> IFlowServices::SocialLogi
 std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> IFlowServices::GetProducts()
 {
     return Utils::AsyncResult<std::vector<std::string>>::WithData({});
+}
+
+std::shared_ptr<Utils::AsyncResult<ShopProductList>> IFlowServices::GetGemsProducts()
+{
+    return Utils::AsyncResult<ShopProductList>::WithData({});
+}
+
+std::shared_ptr<Utils::AsyncResult<ShopProductList>> IFlowServices::GetCoinsProducts()
+{
+    return Utils::AsyncResult<ShopProductList>::WithData({});
+}
+
+std::shared_ptr<Utils::AsyncResult<bool>> IFlowServices::BuyProduct(const ShopProductInfo&)
+{
+    return Utils::AsyncResult<bool>::WithError("not.supported", "No shop on this device");
+}
+
+void IFlowServices::SendBuyIntent(const ShopProductInfo& product)
+{
+    std::ostringstream price;
+    price << product.CostValue;
+    Api::Commands::ClientServices::SendEvent("Shop - Buy Item Intent", {{"item_id", product.Id},
+                                                                        {"item_qty", std::to_string(product.Quantity)},
+                                                                        {"item_price_currency", product.CostCurrency},
+                                                                        {"item_price", price.str()}});
 }
 
 void IFlowServices::InitVideoAds(const std::string&)

@@ -4,6 +4,7 @@
 // going: no game services on this device, an empty product list, no ads, no cheat tool.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,8 @@
 #include "player/model/SocialNetwork.h"
 
 namespace Game::PlayerData {
-class Stage;
 class PlayerCapsules;
+class Stage;
 } // namespace Game::PlayerData
 
 namespace Game::Logic {
@@ -23,6 +24,25 @@ struct SocialCredentials
     std::string SocialId;
     std::string Token;
 };
+
+// A product of the shop as the shop tab shows and buys it.
+struct ShopProductInfo
+{
+    enum class Item
+    {
+        Coins = 0,
+        Gems = 1,
+    };
+    std::string Id;
+    Item item = Item::Coins;
+    int Quantity = 0;
+    // The server's price: "HC" (gems) for coin packs, the store's currency for gem packs.
+    std::string CostCurrency;
+    double CostValue = 0;
+    // The price as the player reads it, when the store or the gem price gives one.
+    std::optional<std::string> LocalizedCost;
+};
+using ShopProductList = std::vector<ShopProductInfo>;
 
 // The map's debug object, made on every entry into Main and destroyed on exit.
 class IMainStateHelper
@@ -50,6 +70,13 @@ public:
     virtual std::shared_ptr<Utils::AsyncResult<SocialCredentials>> SocialLogin();
     // The shop's product ids.
     virtual std::shared_ptr<Utils::AsyncResult<std::vector<std::string>>> GetProducts();
+    // The gem packs and the coin packs of the shop tab (none by default).
+    virtual std::shared_ptr<Utils::AsyncResult<ShopProductList>> GetGemsProducts();
+    virtual std::shared_ptr<Utils::AsyncResult<ShopProductList>> GetCoinsProducts();
+    // Buys one product of the lists: true once paid and granted; "cancel" when the player gave up.
+    virtual std::shared_ptr<Utils::AsyncResult<bool>> BuyProduct(const ShopProductInfo& product);
+    // The analytics event of a tap on a product, before the purchase starts.
+    virtual void SendBuyIntent(const ShopProductInfo& product);
     // Starts the rewarded-video service with the app id once the device gives its advertising id.
     virtual void InitVideoAds(const std::string& appId);
     // Local notifications: the game has loaded.

@@ -4,9 +4,11 @@
 #include "engine/reflect/Registry.h"
 #include "foundation/core/ManagersInstantiator.h"
 #include "foundation/core/RoutineRunner.h"
+#include "foundation/scene/InputManager.h"
 #include "game/flow/map/MapTypes.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/LoadMainScene.h"
+#include "game/flow/views/ViewTypes.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "presentation/localization/GameLocalizationManager.h"
 #include "presentation/localization/LocalizationConfig.h"
@@ -35,6 +37,7 @@ template <typename T> void Plain(Registry& r, const char* name)
 
 void RegisterTypes(Registry& r)
 {
+    Views::RegisterTypes(r);
     if (r.Find(typeid(GameLogic)))
         return;
     if (!r.Find(typeid(Corvane::Utils::ManagersInstantiator)))
@@ -55,6 +58,7 @@ void RegisterTypes(Registry& r)
                 b.Field("languagesMask", &Corvane::Localization::LocalizationConfig::languagesMask);
             });
     Plain<Utils::RoutineRunner>(r, "Game.Utils.RoutineRunner");
+    Plain<Inputs::InputManager>(r, "Game.Inputs.InputManager");
     Plain<Corvane::Sound::SoundManager>(r, "Corvane.Sound.SoundManager");
     Plain<Game::Sound::MusicManager>(r, "Game.Sound.MusicManager");
     Plain<Corvane::Localization::LocalizationManager>(r, "Corvane.Localization.LocalizationManager");

@@ -18,6 +18,10 @@ public:
     static constexpr const char* EVENT_CONV_USER_REG = "Conversion - User Registered";
     static constexpr const char* EVENT_GP_SHOW_DIALOG = "Gameplay - Show Dialog";
     static constexpr const char* EVENT_INTERNAL_RATE = "Rate - Rate Internal Release App";
+    static constexpr const char* EVENT_NAV_VIEW_MAP = "Navigation - View Map";
+    static constexpr const char* EVENT_NAV_VIEW_INVENTORY = "Navigation - View Models Inventory";
+    static constexpr const char* EVENT_NAV_VIEW_CAPSULES = "Navigation - View Capsules Inventory";
+    static constexpr const char* EVENT_NAV_VIEW_SHOP = "Navigation - View Shop";
 
     // The longest comment of the rating popup that is sent, in characters.
     static constexpr int MAX_COMMENT_CHARS = 500;

@@ -18,12 +18,15 @@
 #include "game/screens/dialogue/DialoguePopup.h"
 #include "game/screens/dialogue/TextConsoleSimulator.h"
 #include "game/screens/main/MainScreenTypes.h"
+#include "game/screens/main/MenuAndShopTypes.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "game/screens/preview/PreviewPopupTypes.h"
 #include "game/screens/profile/AgeSelectorScroller.h"
 #include "game/screens/profile/AvatarPictures.h"
 #include "game/screens/profile/FillUserProfilePopup.h"
 #include "game/screens/settings/InternalRatePopups.h"
+#include "game/screens/settings/LangsSubMenu.h"
 #include "game/screens/settings/SettingsPopup.h"
 #include "game/screens/splash/CorvaneSplashScreen.h"
 #include "game/screens/splash/GameSplashScreen.h"
@@ -211,9 +214,11 @@ void RegisterTypes(Engine::Reflect::Registry& r)
     RegisterSplashTypes(r);
     RegisterDialogueTypes(r);
     RegisterProfileTypes(r);
+    RegisterMenuAndShopTypes(r);
     RegisterSettingsTypes(r);
     RegisterWidgetTypes(r);
     RegisterMainScreenTypes(r);
+    RegisterPreviewPopupTypes(r);
 }
 
 } // namespace Game::UI

@@ -1,5 +1,6 @@
-// check_screenshot FILE WIDTH HEIGHT: exits 0 when FILE is a PNG of that size that is not blank
-// (more than one colour, and not all of it black).
+// check_screenshot FILE WIDTH HEIGHT [map]: exits 0 when FILE is a PNG of that size that is not blank
+// (more than one colour, and not all of it black). With "map" the picture must also show the map: its
+// sky over a good part of the picture, and an island's grass and earth.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -10,8 +11,8 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::cerr << "usage: check_screenshot FILE WIDTH HEIGHT\n";
+    if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "map")) {
+        std::cerr << "usage: check_screenshot FILE WIDTH HEIGHT [map]\n";
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -38,5 +39,21 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << argv[1] << ": " << colours.size() << " colours, " << lit << " pixels not black\n";
+    if (argc == 5) {
+        // Shares of the picture in the map's own colours.
+        std::size_t sky = 0, grass = 0, earth = 0;
+        for (const auto& p : picture.GetPixels32()) {
+            const int r = p.r, g = p.g, b = p.b;
+            sky += b > 200 && g > 160 && r > 90 && r < 200 && b > g && g > r;
+            grass += g > r + 40 && g > b + 40;
+            earth += r > g && g > b && r > 120 && r - b > 50;
+        }
+        const double n = static_cast<double>(picture.GetPixels32().size());
+        std::cout << "map: sky " << sky / n << ", grass " << grass / n << ", earth " << earth / n << "\n";
+        if (sky / n < 0.2 || grass / n < 0.05 || earth / n < 0.02) {
+            std::cerr << argv[1] << ": the map's sky, grass and earth are not all there\n";
+            return 1;
+        }
+    }
     return 0;
 }

@@ -165,6 +165,61 @@ TEST_F(DataCheckTest, EveryTriggerParsesAndItsTaskExists)
             << "trigger " << trigger->Name() << " starts the unknown task \"" << trigger->TaskName() << "\"";
 }
 
+// The XML reader skips elements it does not know, so a misspelt condition would leave a lock open: every
+// element inside a lock is a condition kind, and the names it gives (states, stages, triggers) exist.
+TEST_F(DataCheckTest, EveryLockConditionIsKnownAndNamesWhatExists)
+{
+    std::string triggers = Read(fs::path(SourceDir()) / "assets/Data/task-triggers-config.xml");
+    std::string world = Read(fs::path(SourceDir()) / "devserver/content/world.json");
+    static const std::set<std::string> kinds = {"device",       "taskTriggerId", "sessionFlags", "nested",
+                                                "mapStage",     "user",          "gameState",    "gameplay",
+                                                "capsuleState", "deepLink",      "profile",      "cheat"};
+    std::set<std::string> names;
+    static const std::regex trigger(R"re(<taskTrigger\s+name="([^"]+)")re");
+    for (std::sregex_iterator it(triggers.begin(), triggers.end(), trigger), end; it != end; ++it)
+        EXPECT_TRUE(names.insert((*it)[1]).second) << "two triggers are named " << (*it)[1];
+    static const std::regex lock(R"(<lock>([\s\S]*?)</lock>)");
+    static const std::regex element(R"(<([A-Za-z]+)((?:\s+[A-Za-z-]+="[^"]*")*)\s*/?>)");
+    static const std::regex attribute(R"re(([A-Za-z-]+)="([^"]*)")re");
+    int conditions = 0;
+    for (std::sregex_iterator l(triggers.begin(), triggers.end(), lock), lend; l != lend; ++l) {
+        std::string body = (*l)[1];
+        for (std::sregex_iterator e(body.begin(), body.end(), element), eend; e != eend; ++e) {
+            const std::string kind = (*e)[1];
+            ++conditions;
+            EXPECT_TRUE(kinds.count(kind)) << "unknown lock condition <" << kind << ">";
+            std::map<std::string, std::string> values;
+            std::string attributes = (*e)[2];
+            for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute), aend; a != aend; ++a)
+                values[(*a)[1]] = (*a)[2];
+            if (kind == "gameState") {
+                EXPECT_TRUE(values["state"] == "Loading" || values["state"] == "Main" || values["state"] == "GamePlay")
+                    << "no game state is named \"" << values["state"] << "\"";
+            }
+            if (kind == "mapStage") {
+                EXPECT_NE(world.find("\"" + values["id"] + "\""), std::string::npos)
+                    << "the stage \"" << values["id"] << "\" is not in the server's world";
+            }
+            if (kind == "taskTriggerId") {
+                EXPECT_TRUE(names.count(values["id"])) << "no trigger is named \"" << values["id"] << "\"";
+            }
+            if (kind == "nested") {
+                EXPECT_TRUE(values["type"] == "AND" || values["type"] == "OR" || values["type"] == "NOT")
+                    << "no operator is named \"" << values["type"] << "\"";
+            }
+        }
+    }
+    EXPECT_GT(conditions, 0);
+    // Stage and spot ids the tasks point at are the world's too.
+    for (const auto& file : Files({"assets/Data"}, {".txt"})) {
+        std::string text = Read(file);
+        static const std::regex id(R"re("(island[0-9]+-(?:stage|spot)[0-9]+)")re");
+        for (std::sregex_iterator it(text.begin(), text.end(), id), end; it != end; ++it)
+            EXPECT_NE(world.find("\"" + std::string((*it)[1]) + "\""), std::string::npos)
+                << Relative(file) << " names \"" << (*it)[1] << "\", which is not in the server's world";
+    }
+}
+
 // Resource paths in the data ("UI/Popups/X", "Particles/Y") name packaged files.
 TEST_F(DataCheckTest, EveryResourcePathInTheDataExists)
 {

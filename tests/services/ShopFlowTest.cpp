@@ -10,6 +10,7 @@
 #include "player/model/Player.h"
 #include "player/model/PlayerWallet.h"
 #include "server/commands/ServerPlayerServices.h"
+#include "services/ServicesWiring.h"
 #include "services/metrics/Analytics.h"
 #include "services/shop/NativeShopStrategy.h"
 #include "services/shop/ShopFacade.h"
@@ -269,6 +270,41 @@ TEST_F(ShopFlow, InGameTransactionIdsNeverRepeatWhenTheClockGoesBack)
 }
 
 // The same game against a server outside test mode.
+TEST_F(ShopFlow, TheShopTabListsThePacksAndBuysOnlyWhatWasListed)
+{
+    Game::Services::ShopFlowServices services;
+    using Info = Game::Logic::ShopProductInfo;
+    Info unknown;
+    unknown.Id = "coins_small";
+    auto early = services.BuyProduct(unknown);
+    ASSERT_TRUE(early->IsDone());
+    EXPECT_EQ(early->ErrorCode(), "not.found") << "only a listed product is bought";
+
+    auto gems = services.GetGemsProducts();
+    ASSERT_TRUE(Done(gems));
+    ASSERT_EQ(gems->Data().size(), 3u);
+    const Info& medium = gems->Data()[1];
+    EXPECT_EQ(medium.Id, "gems_medium");
+    EXPECT_EQ(medium.item, Info::Item::Gems);
+    EXPECT_DOUBLE_EQ(medium.CostValue, 4.99);
+    EXPECT_EQ(medium.LocalizedCost.value_or(""), "4.99 USD");
+
+    auto coins = services.GetCoinsProducts();
+    ASSERT_TRUE(Done(coins));
+    ASSERT_EQ(coins->Data().size(), 3u);
+    const Info small = coins->Data()[0];
+    EXPECT_EQ(small.item, Info::Item::Coins);
+    EXPECT_EQ(small.CostCurrency, "GEM");
+    EXPECT_EQ(small.LocalizedCost.value_or(""), "10");
+
+    auto bought = services.BuyProduct(small);
+    ASSERT_TRUE(Done(bought));
+    Settle(5);
+    ASSERT_TRUE(bought->Success()) << bought->ErrorCode();
+    EXPECT_EQ(Game::Facades::PlayerFacade::Instance().GetSoftCoins(), 800);
+    EXPECT_EQ(Game::Facades::PlayerFacade::Instance().GetHardCoins(), 20);
+}
+
 class ShopOutsideTestMode : public ShopFlow
 {
 protected:
@@ -417,6 +453,21 @@ TEST_F(AnalyticsSession, AGemPackBringsRevenueAndMakesABuyer)
     }
     EXPECT_EQ(revenue, 1);
     EXPECT_EQ(buyer, 1);
+}
+
+TEST_F(AnalyticsSession, TheBuyIntentOfTheShopTabCarriesTheServerPrice)
+{
+    Game::Services::ShopFlowServices services;
+    auto coins = services.GetCoinsProducts();
+    ASSERT_TRUE(Done(coins));
+    ASSERT_FALSE(coins->Data().empty());
+    services.SendBuyIntent(coins->Data()[0]);
+    nlohmann::ordered_json intent;
+    for (auto& l : Lines("amplitude"))
+        if (l["call"] == "logEvent" && l["name"] == "Shop - Buy Item Intent")
+            intent = l["properties"];
+    EXPECT_EQ(intent, nlohmann::ordered_json::parse(
+                          R"({"item_id":"coins_small","item_qty":500,"item_price_currency":"GEM","item_price":10})"));
 }
 
 TEST_F(AnalyticsSession, HandlersAreSubscribedOncePerProcess)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -31,6 +32,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,12 +51,15 @@ unsigned g_generation = 1;
 bool g_contextAlive = true;
 // Vertex arrays point at their backend's instance buffer: a mesh is set up again for a new backend.
 unsigned g_nextBackend = 1;
+// Stamps of mesh uploads, never repeated: a static batch knows the geometry it was built from.
+std::uint64_t g_nextUpload = 1;
 
 struct GLMesh : GpuResource
 {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
     std::uint64_t version = ~0ull;
+    std::uint64_t upload = 0;
     unsigned generation = g_generation;
     unsigned backend = 0;
     ~GLMesh() override
@@ -212,7 +217,11 @@ void main()
     if (vPos.x < vClip.x || vPos.y < vClip.y || vPos.x >= vClip.z || vPos.y >= vClip.w)
         discard;
 #endif
+#ifdef TEXTURED
     oColor = vColor * texture(uTex, vUV);
+#else
+    oColor = vColor;
+#endif
 }
 )";
 
@@ -410,7 +419,8 @@ struct GLRenderBackend::Impl
             tex = glGetUniformLocation(id, "uTex");
         }
     };
-    QuadProgram plainQuads, clippedQuads;
+    // Textured quads, and flat ones (plain colour: no texture to sample), each with and without masks.
+    QuadProgram plainQuads, clippedQuads, flatQuads, flatClippedQuads;
     bool quadClipped = false;
     GLuint skyProgram = 0, glitchProgram = 0;
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
@@ -433,15 +443,15 @@ struct GLRenderBackend::Impl
     GLuint quadTexture = 0;
     glm::mat4 quadMatrix{1.0f};
     // Where the batch's texture has a white texel (glyph atlases), plain-colour quads join it there.
-    bool quadHasWhite = false;
-    glm::vec2 quadWhite{0.0f};
 
     Impl()
     {
         plainMesh.Make("");
         texturedMesh.Make("#define TEXTURED 1\n");
-        plainQuads.Make("");
-        clippedQuads.Make("#define CLIPPED 1\n");
+        plainQuads.Make("#define TEXTURED 1\n");
+        clippedQuads.Make("#define TEXTURED 1\n#define CLIPPED 1\n");
+        flatQuads.Make("");
+        flatClippedQuads.Make("#define CLIPPED 1\n");
         skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
         glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
         skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
@@ -489,6 +499,8 @@ struct GLRenderBackend::Impl
         glDeleteProgram(texturedMesh.id);
         glDeleteProgram(plainQuads.id);
         glDeleteProgram(clippedQuads.id);
+        glDeleteProgram(flatQuads.id);
+        glDeleteProgram(flatClippedQuads.id);
         glDeleteProgram(skyProgram);
         glDeleteProgram(glitchProgram);
         glDeleteBuffers(1, &instanceBuffer);
@@ -637,6 +649,7 @@ struct GLRenderBackend::Impl
                          mesh.triangles().data(), GL_STATIC_DRAW);
             glBindVertexArray(0);
             g->count = static_cast<GLsizei>(mesh.triangles().size());
+            g->upload = g_nextUpload++;
         }
         return g;
     }
@@ -672,8 +685,6 @@ struct GLRenderBackend::Impl
     {
         if (!quadIndices.empty() && (texture != quadTexture || matrix != quadMatrix))
             FlushQuads();
-        if (texture != quadTexture)
-            quadHasWhite = false;
         quadTexture = texture;
         quadMatrix = matrix;
     }
@@ -682,6 +693,9 @@ struct GLRenderBackend::Impl
 
     struct Item
     {
+        const Renderer* renderer = nullptr;
+        std::uint64_t placement = 0;
+        const Mesh* source = nullptr;
         GLMesh* mesh = nullptr;
         SpriteRenderer* sprite = nullptr;
         glm::mat4 model{1.0f};
@@ -691,6 +705,195 @@ struct GLRenderBackend::Impl
         int sortingOrder = 0;
         float distance = 0;
     };
+
+    // Reused from frame to frame.
+    std::vector<Item> opaque, transparent;
+    std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
+    std::vector<const Item*> order, run, extras, single;
+    std::vector<Instance> instances;
+    std::vector<StaticBatchPart> parts;
+    std::vector<StaticBatchVertex> batchVertices;
+    std::vector<std::uint32_t> batchIndices;
+
+    // Static batches ------------------------------------------------------------------------------
+
+    // What an opaque mesh draw depends on, as last seen.
+    struct Seen
+    {
+        std::uint64_t placement = 0;
+        std::uint64_t upload = 0;
+        glm::vec4 color{1.0f};
+        std::uint64_t since = 0; // frame the values were first seen
+        std::uint64_t frame = 0; // frame they were last seen
+        bool Same(const Seen& o) const { return placement == o.placement && upload == o.upload && color == o.color; }
+    };
+
+    // One run of an opaque mesh as drawn by cameras of one culling mask: the objects that stayed put
+    // are merged into one buffer; the rest are drawn instanced beside it.
+    struct Batch
+    {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+        unsigned generation = g_generation;
+        std::unordered_map<const Renderer*, Seen> seen;
+        std::unordered_map<const Renderer*, Seen> members; // what the buffer holds
+        std::uint64_t built = 0, used = 0;
+        void Free()
+        {
+            if (vao && g_contextAlive && generation == g_generation) {
+                glDeleteVertexArrays(1, &vao);
+                glDeleteBuffers(1, &vbo);
+                glDeleteBuffers(1, &ebo);
+            }
+            vao = vbo = ebo = 0;
+            count = 0;
+            members.clear();
+        }
+        ~Batch() { Free(); }
+    };
+    using BatchKey = std::tuple<const GLMesh*, GLuint, bool, bool, unsigned>;
+    std::map<BatchKey, std::unique_ptr<Batch>> batches;
+    std::uint64_t frame = 1;
+    // Runs shorter than this are drawn instanced only.
+    static constexpr std::size_t kBatchMin = 32;
+    // Frames an object keeps still before it joins a batch, and frames between two rebuilds of one.
+    static constexpr std::uint64_t kSettle = 2, kRebuildGap = 10;
+    static constexpr std::size_t kBatchMaxVertices = std::size_t(1) << 22;
+
+    void DrawRun(const std::vector<const Item*>& items, unsigned cullingMask)
+    {
+        const Item& first = *items.front();
+        if (items.size() < kBatchMin || first.look.gradient || !first.source ||
+            first.source->vertices().size() * items.size() > kBatchMaxVertices) {
+            DrawMeshes(items, instances);
+            return;
+        }
+        auto& slot =
+            batches[{first.mesh, first.texture, first.look.lit, first.mirrored, static_cast<unsigned>(cullingMask)}];
+        if (!slot)
+            slot = std::make_unique<Batch>();
+        Batch& b = *slot;
+        if (b.generation != g_generation) {
+            b.vao = b.vbo = b.ebo = 0;
+            b.count = 0;
+            b.members.clear();
+            b.generation = g_generation;
+        }
+        b.used = frame;
+        std::size_t covered = 0, settledOutside = 0;
+        extras.clear();
+        for (const Item* it : items) {
+            Seen now{it->placement, it->mesh->upload, ToVec(it->look.color), frame, frame};
+            auto [s, fresh] = b.seen.try_emplace(it->renderer, now);
+            if (!fresh) {
+                if (!s->second.Same(now))
+                    s->second = now;
+                s->second.frame = frame;
+            }
+            auto m = b.members.find(it->renderer);
+            if (m != b.members.end() && m->second.Same(now)) {
+                ++covered;
+            } else {
+                extras.push_back(it);
+                if (frame - s->second.since >= kSettle)
+                    ++settledOutside;
+            }
+        }
+        const bool valid = b.count > 0 && covered == b.members.size();
+        // Rebuilds are spaced out while objects keep changing, not when none of the batch is left.
+        const bool due = covered == 0 || frame - b.built >= kRebuildGap;
+        if ((!valid || settledOutside > 0) && due)
+            Rebuild(b, items);
+        else if (!valid)
+            extras.assign(items.begin(), items.end());
+        if (b.seen.size() > items.size() * 2 + 64)
+            for (auto i = b.seen.begin(); i != b.seen.end();)
+                i = i->second.frame == frame ? std::next(i) : b.seen.erase(i);
+
+        if (b.count > 0 && (valid || b.built == frame)) {
+            const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+            glUseProgram(p.id);
+            glUniform1i(p.lit, first.look.lit ? 1 : 0);
+            glUniform1i(p.gradient, 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, first.texture);
+            glFrontFace(first.mirrored ? GL_CCW : GL_CW);
+            // The merged vertices are in world space: one identity instance, white.
+            for (GLuint c = 0; c < 4; ++c)
+                glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+            glVertexAttrib4f(8, 1, 1, 1, 1);
+            glVertexAttrib4f(9, 1, 1, 1, 1);
+            glBindVertexArray(b.vao);
+            glDrawElements(GL_TRIANGLES, b.count, GL_UNSIGNED_INT, nullptr);
+            glBindVertexArray(0);
+            ++drawCalls;
+        }
+        if (!extras.empty())
+            DrawMeshes(extras, instances);
+    }
+
+    // Merges the run's settled objects; the others stay in extras.
+    void Rebuild(Batch& b, const std::vector<const Item*>& items)
+    {
+        parts.clear();
+        extras.clear();
+        b.members.clear();
+        for (const Item* it : items) {
+            const Seen& s = b.seen[it->renderer];
+            if (frame - s.since >= kSettle) {
+                parts.push_back({it->model, it->look.color});
+                b.members.emplace(it->renderer, s);
+            } else {
+                extras.push_back(it);
+            }
+        }
+        b.built = frame;
+        if (parts.size() < kBatchMin) {
+            b.Free();
+            extras.assign(items.begin(), items.end());
+            return;
+        }
+        batchVertices.clear();
+        batchIndices.clear();
+        BuildStaticBatch(*items.front()->source, parts, batchVertices, batchIndices);
+        if (!b.vao) {
+            glGenVertexArrays(1, &b.vao);
+            glGenBuffers(1, &b.vbo);
+            glGenBuffers(1, &b.ebo);
+            glBindVertexArray(b.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+            constexpr auto stride = static_cast<GLsizei>(sizeof(StaticBatchVertex));
+            static_assert(stride == 36);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(StaticBatchVertex, color)));
+        }
+        glBindVertexArray(b.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(StaticBatchVertex)),
+                     batchVertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * 4), batchIndices.data(),
+                     GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        b.count = static_cast<GLsizei>(batchIndices.size());
+    }
+
+    // Batches no camera drew for a while are dropped.
+    void SweepBatches()
+    {
+        for (auto i = batches.begin(); i != batches.end();)
+            i = frame - i->second->used > 120 ? batches.erase(i) : std::next(i);
+    }
 
     void DrawMeshes(const std::vector<const Item*>& run, std::vector<Instance>& instances)
     {
@@ -840,8 +1043,9 @@ struct GLRenderBackend::Impl
 
         // What this camera sees.
         const glm::mat4 view = cam.worldToCameraMatrix();
-        std::vector<Item> opaque, transparent;
-        std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
+        opaque.clear();
+        transparent.clear();
+        looks.clear();
         for (Renderer* r : RenderSystem::Get().renderers()) {
             if (!r->isVisible())
                 continue;
@@ -849,6 +1053,8 @@ struct GLRenderBackend::Impl
             if (layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) == 0)
                 continue;
             Item item;
+            item.renderer = r;
+            item.placement = r->transform().placementVersion();
             item.model = r->transform().localToWorldMatrix();
             item.sortingOrder = r->sortingOrder();
             const Material* material = r->sharedMaterial().get();
@@ -869,7 +1075,8 @@ struct GLRenderBackend::Impl
                 auto* filter = r->gameObject().GetComponent<MeshFilter>();
                 if (!filter || !filter->sharedMesh())
                     continue;
-                item.mesh = EnsureMesh(*filter->sharedMesh());
+                item.source = filter->sharedMesh().get();
+                item.mesh = EnsureMesh(*item.source);
                 if (!item.mesh)
                     continue;
                 item.texture = cached->second.second;
@@ -899,17 +1106,15 @@ struct GLRenderBackend::Impl
         auto key = [](const Item& i) {
             return std::make_tuple(i.mesh, i.texture, i.look.lit, i.look.gradient, i.mirrored);
         };
-        std::vector<const Item*> order;
-        order.reserve(opaque.size());
+        order.clear();
         for (const Item& i : opaque)
             order.push_back(&i);
         std::stable_sort(order.begin(), order.end(), [&](const Item* a, const Item* b) { return key(*a) < key(*b); });
-        std::vector<Instance> instances;
-        std::vector<const Item*> run;
+        run.clear();
         for (std::size_t i = 0; i < order.size(); ++i) {
             run.push_back(order[i]);
             if (i + 1 == order.size() || key(*order[i + 1]) != key(*order[i])) {
-                DrawMeshes(run, instances);
+                DrawRun(run, cam.cullingMask());
                 run.clear();
             }
         }
@@ -933,7 +1138,8 @@ struct GLRenderBackend::Impl
             }
             FlushQuads();
             glEnable(GL_CULL_FACE);
-            DrawMeshes({&item}, instances);
+            single.assign(1, &item);
+            DrawMeshes(single, instances);
         }
         FlushQuads();
         glDisable(GL_CULL_FACE);
@@ -973,15 +1179,109 @@ struct GLRenderBackend::Impl
         return glm::scale(m, glm::vec3(canvas.scaleFactor(), canvas.scaleFactor(), 1.0f));
     }
 
+    // A graphic's triangles in the canvas's vertex list, with what its draw needs.
+    struct Piece
+    {
+        std::uint32_t first = 0, count = 0; // in pieceIndices
+        GLuint texture = 0;                 // 0: plain colour
+        bool blend = true;                  // false: every vertex opaque and nothing sampled
+        bool clipped = false;
+        glm::vec2 lo{0.0f}, hi{0.0f}; // bounds in root canvas space
+        int level = 0;
+        bool SameDraw(const Piece& o) const { return texture == o.texture && blend == o.blend; }
+        bool Overlaps(const Piece& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::uint32_t> pieceIndices;
+    std::vector<std::uint32_t> pieceOrder;
+    // Past this many graphics in one canvas only neighbours in hierarchy order share draws.
+    static constexpr std::size_t kReorderMax = 2048;
+
+    // The canvas's graphics in one vertex upload and as few draws as keep the picture: each graphic
+    // gets the lowest level above every earlier one it overlaps that draws differently (the same
+    // level as one that draws alike); draws go level by level, alike graphics of a level together.
+    // Plain colour is drawn without sampling, and opaque plain colour without blending.
     void DrawCanvas(UI::Canvas& root, const glm::mat4& rootToClip)
     {
+        FlushQuads();
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        pieces.clear();
+        pieceIndices.clear();
         const glm::mat4 toRoot = root.transform().worldToLocalMatrix();
         DrawTree(root.gameObject(), toRoot, rootToClip, kNoClip);
-        FlushQuads();
+        if (pieces.empty()) {
+            quadVerts.clear();
+            return;
+        }
+        const bool reorder = pieces.size() <= kReorderMax;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            Piece& p = pieces[i];
+            p.level = 0;
+            if (!reorder) {
+                p.level = i == 0 ? 0 : pieces[i - 1].level + (p.SameDraw(pieces[i - 1]) ? 0 : 1);
+                continue;
+            }
+            for (std::size_t j = 0; j < i; ++j)
+                if (p.Overlaps(pieces[j]))
+                    p.level = std::max(p.level, pieces[j].level + (p.SameDraw(pieces[j]) ? 0 : 1));
+        }
+        pieceOrder.resize(pieces.size());
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            pieceOrder[i] = static_cast<std::uint32_t>(i);
+        std::stable_sort(pieceOrder.begin(), pieceOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Piece &x = pieces[a], &y = pieces[b];
+            return std::tie(x.level, x.texture, x.blend) < std::tie(y.level, y.texture, y.blend);
+        });
+        quadIndices.clear();
+        for (std::uint32_t i : pieceOrder) {
+            const Piece& p = pieces[i];
+            quadIndices.insert(quadIndices.end(), pieceIndices.begin() + p.first,
+                               pieceIndices.begin() + p.first + p.count);
+        }
+        glBindVertexArray(quadVao);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+        Stream(GL_ARRAY_BUFFER, quadVertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+               quadVerts.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
+        Stream(GL_ELEMENT_ARRAY_BUFFER, quadIndexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+               quadIndices.data());
+        glActiveTexture(GL_TEXTURE0);
+        std::size_t at = 0;
+        for (std::size_t k = 0; k < pieceOrder.size();) {
+            const Piece& head = pieces[pieceOrder[k]];
+            std::size_t count = 0;
+            bool clipped = false;
+            std::size_t e = k;
+            for (; e < pieceOrder.size() && pieces[pieceOrder[e]].SameDraw(head); ++e) {
+                count += pieces[pieceOrder[e]].count;
+                clipped = clipped || pieces[pieceOrder[e]].clipped;
+            }
+            const QuadProgram& p =
+                head.texture ? (clipped ? clippedQuads : plainQuads) : (clipped ? flatClippedQuads : flatQuads);
+            glUseProgram(p.id);
+            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(rootToClip));
+            if (head.texture) {
+                glUniform1i(p.tex, 0);
+                glBindTexture(GL_TEXTURE_2D, head.texture);
+            }
+            if (head.blend) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(at * sizeof(std::uint32_t)));
+            ++drawCalls;
+            at += count;
+            k = e;
+        }
+        glBindVertexArray(0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        quadVerts.clear();
+        quadIndices.clear();
     }
 
     void DrawTree(SceneObject& object, const glm::mat4& toRoot, const glm::mat4& rootToClip, glm::vec4 clip)
@@ -1004,12 +1304,12 @@ struct GLRenderBackend::Impl
             }
         }
         if (auto* g = object.GetComponent<UI::Graphic>(); g && g->isActiveAndEnabled())
-            DrawGraphic(*g, toRoot, rootToClip, clip);
+            DrawGraphic(*g, toRoot, clip);
         for (SceneObject* child : object.children())
             DrawTree(*child, toRoot, rootToClip, clip);
     }
 
-    void DrawGraphic(UI::Graphic& g, const glm::mat4& toRoot, const glm::mat4& rootToClip, const glm::vec4& clip)
+    void DrawGraphic(UI::Graphic& g, const glm::mat4& toRoot, const glm::vec4& clip)
     {
         if (clip.x >= clip.z || clip.y >= clip.w)
             return;
@@ -1024,38 +1324,31 @@ struct GLRenderBackend::Impl
             tint = ToVec(m->GetColor("_Color"));
         tint.a *= alpha;
         const auto texture = g.mainTexture();
-        const UI::GlyphSource* glyphs = nullptr;
-        if (auto* text = dynamic_cast<UI::Text*>(&g))
-            glyphs = (text->font() ? text->font() : UI::Font::GetDefault())->glyphs().get();
-        const GLuint id = TextureId(texture.get());
-        // Plain colour draws from any white texel: keep the batch going through texture changes
-        // between plain quads and glyphs.
-        bool plain = !texture;
-        bool toWhite = false;
-        if (plain && quadHasWhite && !quadIndices.empty() && rootToClip == quadMatrix) {
-            toWhite = true;
-        } else if (glyphs && quadTexture == white && !quadIndices.empty() && rootToClip == quadMatrix) {
-            for (QuadVertex& q : quadVerts)
-                q.uv = glyphs->whiteUV();
-            quadTexture = id;
-            quadHasWhite = true;
-            quadWhite = glyphs->whiteUV();
-        } else {
-            UseQuadState(id, rootToClip);
-            quadHasWhite = glyphs != nullptr;
-            if (glyphs)
-                quadWhite = glyphs->whiteUV();
-        }
+        Piece piece;
+        piece.texture = texture ? TextureId(texture.get()) : 0;
+        piece.clipped = clip != kNoClip;
+        piece.first = static_cast<std::uint32_t>(pieceIndices.size());
+        bool opaque = !texture && tint.a >= 0.999f;
         const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
-        if (clip != kNoClip)
-            quadClipped = true;
         auto base = static_cast<std::uint32_t>(quadVerts.size());
-        for (const UI::UIVertex& v : vh.vertices())
-            quadVerts.push_back(
-                {glm::vec3(m * glm::vec4(v.position, 1.0f)), toWhite ? quadWhite : v.uv0, ToVec(v.color) * tint, clip});
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (const UI::UIVertex& v : vh.vertices()) {
+            const glm::vec3 p(m * glm::vec4(v.position, 1.0f));
+            lo = glm::min(lo, glm::vec2(p));
+            hi = glm::max(hi, glm::vec2(p));
+            opaque = opaque && v.color.a >= 0.999f;
+            quadVerts.push_back({p, v.uv0, ToVec(v.color) * tint, clip});
+        }
         for (int i : vh.indices())
             if (i >= 0 && i < vh.currentVertCount())
-                quadIndices.push_back(base + static_cast<std::uint32_t>(i));
+                pieceIndices.push_back(base + static_cast<std::uint32_t>(i));
+        piece.count = static_cast<std::uint32_t>(pieceIndices.size()) - piece.first;
+        if (piece.count == 0)
+            return;
+        piece.blend = !opaque;
+        piece.lo = glm::max(lo, glm::vec2(clip.x, clip.y));
+        piece.hi = glm::min(hi, glm::vec2(clip.z, clip.w));
+        pieces.push_back(piece);
     }
 
     void DrawOverlayCanvases()
@@ -1088,6 +1381,8 @@ GLRenderBackend::~GLRenderBackend() = default;
 
 void GLRenderBackend::BeginFrame()
 {
+    ++impl_->frame;
+    impl_->SweepBatches();
     impl_->drawCalls = 0;
     impl_->screenStarted = false;
 }

@@ -25,6 +25,7 @@
 #include "server/commands/CommandsManager.h"
 #include "server/commands/Validation.h"
 #include "tasks/engine/runtime/TaskConfiguredManager.h"
+#include "tasks/engine/triggers/TaskTriggersManager.h"
 
 namespace Game::Map {
 
@@ -91,6 +92,51 @@ void StageController::Initialize(std::shared_ptr<PlayerData::Stage> stage)
         animation = gameObject().AddComponent<StageControllerAnimation>();
     animation->Initialize();
     stageAnimation = Engine::Ref<StageControllerAnimation>(animation);
+    RegisterComponent();
+}
+
+namespace {
+
+TaskTriggers::IAnimableRegistry* AnimableRegistry()
+{
+    using Corvane::TaskTriggers::TaskTriggersManager;
+    if (TaskTriggersManager::Destroyed() || !TaskTriggersManager::IsAvailable())
+        return nullptr;
+    return dynamic_cast<TaskTriggers::IAnimableRegistry*>(TaskTriggersManager::Instance());
+}
+
+} // namespace
+
+std::string StageController::ComponentId() const
+{
+    return _stage ? _stage->Id : std::string();
+}
+
+void StageController::RegisterComponent()
+{
+    const std::string id = ComponentId();
+    if (id.empty() || id == registeredId_)
+        return;
+    UnregisterComponent();
+    if (auto* registry = AnimableRegistry()) {
+        registry->RegisterAnimableComponent(id, this);
+        registeredId_ = id;
+    }
+}
+
+void StageController::UnregisterComponent()
+{
+    if (registeredId_.empty())
+        return;
+    if (auto* registry = AnimableRegistry())
+        registry->UnregisterAnimableComponent(registeredId_, this);
+    registeredId_.clear();
+}
+
+void StageController::OnDestroy()
+{
+    UnregisterComponent();
+    MapClickeableSceneObject::OnDestroy();
 }
 
 bool StageController::ModelPreviewEnabled() const

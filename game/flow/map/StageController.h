@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "foundation/scene/MapClickeableSceneObject.h"
+#include "game/flow/IAnimableComponent.h"
 
 namespace Engine {
 class Animator;
@@ -61,7 +62,8 @@ private:
     int rayEffects = 0;
 };
 
-class StageController : public Utils::MapClickeableSceneObject
+// Registered under its stage id, so that task scripts can make it pulse or tap it.
+class StageController : public Utils::MapClickeableSceneObject, public TaskTriggers::IAnimableComponent
 {
 public:
     static constexpr const char* SELECT_MODEL_SOUND = "Select_model";
@@ -76,7 +78,14 @@ public:
     void CheckCompletedAnimation();
     void OnTap() override;
     void SetLayer(int layer) override;
-    void DoAnimation(const std::string& animId);
+    void DoAnimation(const std::string& animId) override;
+    std::string ComponentId() const override;
+    void RegisterComponent() override;
+    void UnregisterComponent() override;
+    Engine::SceneObject* GetSceneObject() override { return &gameObject(); }
+    void RunTweens(bool, std::function<void()>) override {}
+    void StopTweens() override {}
+    void OnDestroy() override;
     // Lets the stage be played again after its start failed.
     void OnStartFailed() { startingLevel = false; }
 
@@ -96,6 +105,7 @@ private:
     void OnActivateValidation(const std::shared_ptr<const Api::Commands::Validation>& validation);
 
     std::shared_ptr<PlayerData::Stage> _stage;
+    std::string registeredId_;
     Engine::Ref<Engine::SpriteRenderer> spriteModel;
     glm::vec3 modelStartSize{1.0f};
     bool startingLevel = false;

@@ -488,4 +488,12 @@ void GameStateMain::ShowBlueprintFailure()
                            [](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult) { ShowMainScreen(); });
 }
 
+void GameStateMain::OnEditionCanceled()
+{
+    Map::ModelPlacing::Instance().OnEditionCanceled();
+    auto* ui = Corvane::UI::UIManager::Instance();
+    if (auto* main = ui ? dynamic_cast<UI::MainScreen*>(ui->GetActiveScreen("MainScreen")) : nullptr)
+        main->Mode(UI::MainScreen::MainScreenMode::IDLE);
+}
+
 } // namespace Game::Logic

@@ -50,6 +50,8 @@ public:
     void ReplayStoryLevel(const std::string& blueprintId);
     void PlayTutorialLevel(const std::string& tutorialId, const std::string& bluePrintId, const std::string& version);
     void MapCreated();
+    // Forgets the model and the spot waiting to be placed, main screen back to IDLE, spots back to normal.
+    void OnEditionCanceled();
     // Shows the wait blocker, loads the blueprint and opens the named preview popup over the map with the
     // model and the ids to browse; a failed load ends in the fetch-failure message.
     void PreviewModel(const std::string& blueprintId, const std::string& popupName,

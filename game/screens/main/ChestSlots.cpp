@@ -1,6 +1,10 @@
 #include "game/screens/main/ChestSlots.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/log/Debug.h"
+#include "foundation/core/AssetsManager.h"
+#include "game/screens/main/ChestItem.h"
 #include "player/model/AccelerationCost.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerCapsules.h"
@@ -91,6 +95,7 @@ void ChestSlotView::Bind(SlotPtr slot, TextLookup text)
     }
     Refresh();
     lastAnim_ = StateAnimName(shown_);
+    Changed();
 }
 
 void ChestSlotView::Unbind()
@@ -107,6 +112,7 @@ void ChestSlotView::OnStateChanged()
     lastAnim_ = TransitionAnimName(shown_, last_);
     last_ = shown_;
     Refresh();
+    Changed();
 }
 
 void ChestSlotView::Refresh()
@@ -129,6 +135,7 @@ void ChestSlotView::Update()
     if (const auto& cost = slot_->GetAccelerationCost())
         cost_ = std::to_string(cost->Calculate(left));
     times_ = ChestTimeTextsFor(left, false, text_);
+    Changed();
 }
 
 ChestSlots::ChestSlots()
@@ -170,7 +177,64 @@ void ChestsSubScreen::OnInit()
 {
     if (auto* c = Capsules())
         c->UnseenCapsules(0);
+    CreateAndInitChests();
     MainVerticalSubScreen::OnInit();
+    // Made while the panel is already enabled: bound here the first time.
+    if (auto* c = Capsules(); c && gameObject().activeInHierarchy()) {
+        slots.Enable(*c);
+        RegisterItems(true);
+    }
+}
+
+void ChestsSubScreen::CreateAndInitChests()
+{
+    auto* parent = ChestsContainer.get();
+    if (!parent)
+        return;
+    auto item = Corvane::Utils::Assets::AssetsManager::LoadTemplate(CHEST_ITEM);
+    if (!item) {
+        Engine::Debug::LogError(std::string("Missing template ") + CHEST_ITEM);
+        return;
+    }
+    for (int i = 0; i < ChestSlots::SLOTS; ++i) {
+        auto& slot = chestSlots[static_cast<size_t>(i)];
+        if (auto* old = slot.get())
+            Engine::Object::Destroy(&old->gameObject());
+        auto* object = Engine::Instantiate(item, parent);
+        auto* container = object ? object->GetComponent<ChestContainer>() : nullptr;
+        if (!container) {
+            Engine::Debug::LogError(std::string("No ChestContainer in ") + CHEST_ITEM);
+            continue;
+        }
+        const std::string id = "Chest" + std::to_string(i + 1);
+        object->SetName(id);
+        container->OnInit(slots.View(i));
+        slot = Engine::Ref<ChestContainer>(container);
+    }
+}
+
+ChestContainer* ChestsSubScreen::Item(int i) const
+{
+    return i >= 0 && i < ChestSlots::SLOTS ? chestSlots[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void ChestsSubScreen::RegisterItems(bool on)
+{
+    for (auto& item : chestSlots)
+        if (auto* c = item.get()) {
+            if (on)
+                c->RegisterButtons();
+            else
+                c->UnregisterButtons();
+        }
+}
+
+void ChestsSubScreen::Open(Action callback)
+{
+    MainVerticalSubScreen::Open(std::move(callback));
+    // Opened again during its close: still enabled, so registered here.
+    if (Initialized() && gameObject().activeInHierarchy())
+        RegisterItems(true);
 }
 
 void ChestsSubScreen::Close(Action callback)
@@ -178,13 +242,23 @@ void ChestsSubScreen::Close(Action callback)
     MainVerticalSubScreen::Close(std::move(callback));
     if (auto* c = Capsules())
         c->UnseenCapsules(0);
+    RegisterItems(false);
+}
+
+void ChestsSubScreen::Destroy()
+{
+    RegisterItems(false);
+    MainVerticalSubScreen::Destroy();
 }
 
 void ChestsSubScreen::OnEnable()
 {
-    // Bound again at every showing, so a reopened panel follows the slots too.
+    // Bound and registered again at every showing, so a reopened panel follows the slots and answers taps.
+    if (!Initialized())
+        return;
     if (auto* c = Capsules())
         slots.Enable(*c);
+    RegisterItems(true);
 }
 
 void ChestsSubScreen::OnDisable()

@@ -59,8 +59,16 @@ public:
     const std::string& Reward() const { return reward_; }
     const std::string& Cost() const { return cost_; }
     PlayerData::CapsuleSlot* Slot() const { return slot_.get(); }
+    const SlotPtr& SharedSlot() const { return slot_; }
+    // Told after every change of what the view shows (bind, state change, per-frame reading).
+    std::function<void()> onChanged;
 
 private:
+    void Changed()
+    {
+        if (onChanged)
+            onChanged();
+    }
     void OnStateChanged();
     void Refresh();
 
@@ -90,21 +98,35 @@ private:
     std::array<std::unique_ptr<ChestSlotView>, SLOTS> views_;
 };
 
-// The "Chests" panel: binds its views to the player's slots each time it is shown.
+class ChestContainer;
+
+// The "Chests" panel: four slot items made from "Templates/Screens/Main/ChestItem" under ChestsContainer at
+// the first opening, bound to the player's slots each time the panel is shown.
 class ChestsSubScreen : public MainVerticalSubScreen
 {
 public:
+    static constexpr const char* CHEST_ITEM = "Templates/Screens/Main/ChestItem";
     std::string TypeName() const override { return "ChestsSubScreen"; }
     std::string Name() const override { return "Chests"; }
+
+    Engine::Ref<Engine::SceneObject> ChestsContainer;
+
     void OnInit() override;
+    void Open(Action callback) override;
     void Close(Action callback) override;
+    void Destroy() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
     ChestSlots& Slots() { return slots; }
+    ChestContainer* Item(int i) const;
 
 private:
+    void CreateAndInitChests();
+    void RegisterItems(bool on);
+
     ChestSlots slots;
+    std::array<Engine::Ref<ChestContainer>, ChestSlots::SLOTS> chestSlots;
 };
 
 } // namespace Game::UI

@@ -2,15 +2,20 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "foundation/core/AssetsManager.h"
 #include "game/flow/FlowServices.h"
 #include "game/flow/FlowTasks.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
+#include "game/screens/ScreenMetrics.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/main/UserUI.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "player/model/Player.h"
@@ -37,7 +42,10 @@ MainScreenHooks Defaults()
         if (auto* main = Logic::GameLogic::GetGameStateMain())
             main->PlayCustomLevel(id);
     };
-    h.editionCanceled = [] {};
+    h.editionCanceled = [] {
+        if (auto* main = Logic::GameLogic::GetGameStateMain())
+            main->OnEditionCanceled();
+    };
     h.randomChallengeAvailable = [] { return Player::Instance().NextRandomChallenge != nullptr; };
     h.autoComplete = [] { return Logic::FlowServices::Get().AutoComplete(); };
     h.quit = [] { Engine::Application::Quit(); };
@@ -134,7 +142,9 @@ void MainScreen::OnAwake()
 
 void MainScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
 {
+    ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_MAP);
     tab = Tabs::MAIN;
+    CreateShopTab();
     firstFrame = true;
     UpdateRandomButtonState();
     Player& player = Player::Instance();
@@ -159,6 +169,8 @@ void MainScreen::OnClose()
     unseenInventory = {};
     ++transitionRun;
     DropRuns(this);
+    if (auto* s = shop.get())
+        s->Destroy();
     for (auto* panel : {inventory.get(), chests.get()})
         if (panel)
             panel->Destroy();
@@ -214,16 +226,57 @@ bool MainScreen::IsMapActive() const
     return tab == Tabs::MAIN && !InventoryOrChestScreensOpen();
 }
 
+void MainScreen::CreateShopTab()
+{
+    if (shop)
+        return;
+    auto tabTemplate = Corvane::Utils::Assets::AssetsManager::LoadTemplate(SHOP_TAB);
+    auto* object = tabTemplate ? Engine::Instantiate(tabTemplate, &gameObject()) : nullptr;
+    auto* component = object ? object->GetComponent<ShopSubScreen>() : nullptr;
+    if (!component) {
+        Engine::Debug::LogError(std::string("Cannot make the shop tab ") + SHOP_TAB);
+        return;
+    }
+    // Behind the map tab and the heads-up display.
+    object->transform().SetAsFirstSibling();
+    shop = Engine::Ref<ShopSubScreen>(component);
+    PlaceShopTab();
+}
+
+void MainScreen::PlaceShopTab()
+{
+    // The SHOP tab lies left of the MAIN tab (the map with its dock and panels); the shown one is in view.
+    auto* s = shop.get();
+    auto* rect = s ? dynamic_cast<Engine::UI::RectTransform*>(&s->transform()) : nullptr;
+    if (!rect)
+        return;
+    auto* own = dynamic_cast<Engine::UI::RectTransform*>(&transform());
+    const float width = own && own->rect().width > 0 ? own->rect().width : 1080.0f;
+    const float offset = tab == Tabs::SHOP ? width : 0.0f;
+    rect->SetAnchoredPosition({offset - width, 0.0f});
+    if (auto* mapTab = gameObject().FindChild("Map"))
+        if (auto* mapRect = dynamic_cast<Engine::UI::RectTransform*>(&mapTab->transform()))
+            mapRect->SetAnchoredPosition({offset, 0.0f});
+}
+
 void MainScreen::SlideTo(Tabs next)
 {
     if (next == tab)
         return;
-    Engine::Debug::Log(next == Tabs::SHOP ? "Show shop" : "Hide shop");
+    // Called before the move: the tab being left or the SHOP tab about to show.
+    if (auto* s = shop.get()) {
+        if (tab == Tabs::SHOP)
+            s->OnHide();
+        else if (next == Tabs::SHOP)
+            s->OnShow();
+    }
     tab = next;
+    PlaceShopTab();
 }
 
 void MainScreen::onInventoryButtonClick()
 {
+    ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_INVENTORY);
     if (auto* panel = inventory.get())
         panel->Open(nullptr);
 }
@@ -233,6 +286,7 @@ void MainScreen::OpenChestsSubScreen()
     auto* panel = chests.get();
     if (!panel)
         return;
+    ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_CAPSULES);
     panel->Open(nullptr);
     OnShowSubScreen.Invoke(panel->Name());
 }
@@ -256,6 +310,7 @@ void MainScreen::onShopButtonClick()
             panel->Close(again);
         return;
     }
+    ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_SHOP);
     SlideTo(Tabs::SHOP);
 }
 

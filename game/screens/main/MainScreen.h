@@ -21,6 +21,7 @@ class RichText;
 namespace Game::UI {
 
 class MainSubScreen;
+class ShopSubScreen;
 
 // Numeric badge: hidden at 0 or less; a paused badge ignores one non-forced value.
 class NotificationsCounter : public Engine::Behaviour
@@ -76,6 +77,9 @@ public:
         cancelEditionButton;
     Engine::Ref<NotificationsCounter> chestsNotis, inventoryNotis;
     Engine::Ref<MainSubScreen> chests, inventory;
+    static constexpr const char* SHOP_TAB = "Templates/Screens/Main/MainScreenTabShop";
+    // The SHOP tab, made when the screen is built.
+    Engine::Ref<ShopSubScreen> shop;
 
     void OnAwake() override;
     void OnInit(const Corvane::UI::UIBaseParametersPtr& parameters) override;
@@ -115,6 +119,8 @@ public:
 
 private:
     void SlideTo(Tabs next);
+    void CreateShopTab();
+    void PlaceShopTab();
     void DoTransitionAndPlay(std::function<void()> play);
     static void SetInputEnabled(bool enable);
     bool PanelOpen(const MainSubScreen* panel) const;

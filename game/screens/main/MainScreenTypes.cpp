@@ -94,8 +94,10 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("bloquer", &MainVerticalSubScreen::bloquer);
         b.Field("height", &MainVerticalSubScreen::height);
     });
-    r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen",
-                                [](ClassBuilder<ChestsSubScreen>& b) { b.Base<MainVerticalSubScreen>(); });
+    r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen", [](ClassBuilder<ChestsSubScreen>& b) {
+        b.Base<MainVerticalSubScreen>();
+        b.Field("ChestsContainer", &ChestsSubScreen::ChestsContainer);
+    });
     RegisterInventoryTypes(r);
     r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
         b.Base<Engine::Behaviour>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/screens/ScreenMetrics.h"
 #include "presentation/sound/SoundManager.h"
 
 namespace Game::UI {
@@ -91,6 +92,7 @@ void MainSubScreen::OnOpenFinished()
 void MainSubScreen::OnCloseFinished()
 {
     isClosing = false;
+    ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_MAP);
     isActive = false;
     gameObject().SetActive(false);
     if (auto cb = std::exchange(closeCallback, nullptr))

@@ -5,6 +5,7 @@
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/screens/settings/LangsSubMenu.h"
 #include "player/settings/GameSettings.h"
 #include "presentation/localization/LocalizationManager.h"
 #include "presentation/sound/SoundManager.h"
@@ -66,8 +67,8 @@ void SettingsPopup::OnPopupAwake()
         mark->SetActive(fxToggle && fxToggle->isOn());
     if (auto* mark = musicToggleCheckmark.get())
         mark->SetActive(musicToggle && musicToggle->isOn());
-    if (auto* list = LangSelection.get())
-        list->SetActive(false);
+    if (auto* list = LangSelection.get(); list && !list->IsPlayingTween())
+        list->Hide(false);
     Wire();
     initialized = true;
 }
@@ -166,7 +167,7 @@ void SettingsPopup::OnLanguageClick()
     if (!initialized)
         return;
     if (auto* list = LangSelection.get())
-        list->SetActive(!list->activeSelf());
+        list->SetVisibility(!list->IsActive(), true);
 }
 
 void SettingsPopup::OnSupportClick()

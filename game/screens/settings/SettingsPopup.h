@@ -14,6 +14,8 @@ class Toggle;
 
 namespace Game::UI {
 
+class LangsSubMenu;
+
 class SettingsPopup : public Corvane::UI::UIPopup
 {
 public:
@@ -26,7 +28,7 @@ public:
     Engine::Ref<Engine::UI::Toggle> fxToggle, musicToggle;
     Engine::Ref<Engine::SceneObject> musicToggleCheckmark, fXToggleCheckmark;
     // The language list, opened and closed by the language button.
-    Engine::Ref<Engine::SceneObject> LangSelection;
+    Engine::Ref<LangsSubMenu> LangSelection;
     Engine::Ref<Engine::UI::Button> languageButton, supportButton, privacyButton, termsButton;
 
     void OnAndroidBackKey() override;

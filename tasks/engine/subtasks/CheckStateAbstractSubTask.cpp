@@ -80,11 +80,58 @@ bool AbstractMelkoCheckStateSubTask::CheckStateEnabled()
     return Engine::Application::isDebugBuild() && services && !services->SkipCheckStates();
 }
 
+namespace {
+// "key: value - key: value" as pairs; a piece without ": " is skipped.
+std::vector<std::pair<std::string, std::string>> StateValues(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find(" - ", at);
+        std::string piece = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (auto colon = piece.find(": "); colon != std::string::npos) {
+            auto trim = [](std::string s) {
+                s.erase(0, s.find_first_not_of(' '));
+                s.erase(s.find_last_not_of(' ') + 1);
+                return s;
+            };
+            values.emplace_back(trim(piece.substr(0, colon)), trim(piece.substr(colon + 2)));
+        }
+        if (end == std::string::npos)
+            break;
+        at = end + 3;
+    }
+    return values;
+}
+} // namespace
+
+std::string AbstractMelkoCheckStateSubTask::DifferingValues(const std::string& current, const std::string& expected)
+{
+    const auto found = StateValues(current);
+    std::string names;
+    for (const auto& [key, value] : StateValues(expected)) {
+        if (value.empty())
+            continue;
+        for (const auto& [otherKey, otherValue] : found)
+            if (otherKey == key && otherValue != value) {
+                names += (names.empty() ? "" : ", ") + key;
+                break;
+            }
+    }
+    return names;
+}
+
 void AbstractMelkoCheckStateSubTask::OnError()
 {
     if (auto* services = Services()) {
-        services->ShowMessage("ERROR", "CHECK_STATE_FAIL",
-                              {{"current", CurrentState()}, {"expected", ExpectedState()}});
+        const std::string current = CurrentState();
+        const std::string expected = ExpectedState();
+        std::string differing = DifferingValues(current, expected);
+        services->ShowMessage(
+            "ERROR", "CHECK_STATE_FAIL",
+            {{"current", current},
+             {"expected", expected},
+             {"checkType", differing.empty() ? CheckTaskName() : CheckTaskName() + " (" + differing + ")"}});
     }
 }
 

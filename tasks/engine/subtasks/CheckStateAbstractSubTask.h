@@ -72,8 +72,12 @@ public:
 
     // Debug builds only, and only while the cheat tool does not skip checks (with no services: skipped).
     bool CheckStateEnabled() override;
-    // Shows "ERROR" / "CHECK_STATE_FAIL" with "current" and "expected".
+    // Shows "ERROR" / "CHECK_STATE_FAIL" with "current", "expected" and "checkType": the check's name
+    // followed by the names of the values that differ.
     void OnError() override;
+    // The keys of "key: value - key: value" texts whose values differ (expected values that are empty are
+    // not checked), joined with ", "; empty when none differs.
+    static std::string DifferingValues(const std::string& current, const std::string& expected);
 
     static void SetServices(std::shared_ptr<ICheckStateServices> services);
     static ICheckStateServices* Services();

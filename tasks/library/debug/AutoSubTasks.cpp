@@ -1,12 +1,12 @@
 #include "tasks/library/debug/AutoSubTasks.h"
 
 #include "engine/log/Debug.h"
+#include "game/flow/IAnimableComponent.h"
 #include "player/model/PlayerProfile.h"
 #include "presentation/ui/UIManager.h"
 #include "server/commands/CommandsManager.h"
 #include "tasks/library/game/GameServices.h"
 #include "tasks/library/triggers/GameTaskTriggersManager.h"
-#include "tasks/library/triggers/IAnimableComponent.h"
 
 namespace Game::Tasks::Auto {
 

@@ -7,8 +7,11 @@
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateMain.h"
+#include "game/screens/main/ChestItem.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tasks/library/locks/GameLocks.h"
+#include "tasks/library/triggers/BaseAnimableComponent.h"
+#include "tasks/library/triggers/GameTaskTriggersManager.h"
 
 namespace Game::Tasks {
 
@@ -131,8 +134,40 @@ std::shared_ptr<IGameLogic> MakeGameLogicAdapter()
     return std::make_shared<GameLogicAdapter>();
 }
 
+namespace {
+// An animable component added by code: registered when asked, under the id it is given.
+class AddedAnimableComponent : public TaskTriggers::BaseAnimableComponent
+{
+public:
+    AddedAnimableComponent() { ManualRegister = true; }
+};
+
+void InstallChestItemHooks()
+{
+    auto& hooks = UI::ChestItemHooks::Current();
+    hooks.registerObject = [](Engine::SceneObject& object, const std::string& id) {
+        auto* component = object.GetComponent<TaskTriggers::BaseAnimableComponent>();
+        if (!component)
+            component = object.AddComponent<AddedAnimableComponent>();
+        // A registered component keeps the id it was registered under.
+        component->Id = id;
+        component->RegisterComponent();
+    };
+    hooks.unregisterObject = [](Engine::SceneObject& object) {
+        if (auto* component = object.GetComponent<TaskTriggers::BaseAnimableComponent>())
+            component->UnregisterComponent();
+    };
+    hooks.findObject = [](const std::string& id) -> Engine::SceneObject* {
+        auto* manager = TaskTriggers::GameTaskTriggersManager::GetInstance();
+        auto* component = manager ? manager->FindAnimableComponent(id) : nullptr;
+        return component ? component->GetSceneObject() : nullptr;
+    };
+}
+} // namespace
+
 void InstallGameBindings()
 {
+    InstallChestItemHooks();
     if (!GameServices::gameLogic) {
         GameServices::gameLogic = MakeGameLogicAdapter();
     }

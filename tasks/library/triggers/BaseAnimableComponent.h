@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Registry.h"
 #include "engine/tween/Tween.h"
-#include "tasks/library/triggers/IAnimableComponent.h"
+#include "game/flow/IAnimableComponent.h"
 
 namespace Game::TaskTriggers {
 

@@ -4,12 +4,12 @@
 #include <map>
 #include <string>
 
+#include "game/flow/IAnimableComponent.h"
 #include "tasks/engine/triggers/TaskTriggersManager.h"
-#include "tasks/library/triggers/IAnimableComponent.h"
 
 namespace Game::TaskTriggers {
 
-class GameTaskTriggersManager : public Corvane::TaskTriggers::TaskTriggersManager
+class GameTaskTriggersManager : public Corvane::TaskTriggers::TaskTriggersManager, public IAnimableRegistry
 {
 public:
     // The engine manager's instance when it is this class, else null (nothing logged).
@@ -21,10 +21,10 @@ public:
     void OnApplicationPause(bool paused) override;
 
     // A second component under an id logs "Animable Component ID {0} already exists"; the first stays.
-    void RegisterAnimableComponent(const std::string& id, IAnimableComponent* component);
+    void RegisterAnimableComponent(const std::string& id, IAnimableComponent* component) override;
     // Removes the entry only when it holds that component; an id not present logs "Animable Component ID {0}
     // missing".
-    void UnregisterAnimableComponent(const std::string& id, const IAnimableComponent* component);
+    void UnregisterAnimableComponent(const std::string& id, const IAnimableComponent* component) override;
     // The component, or null after logging "Animable Component ID {0} missing".
     IAnimableComponent* GetAnimableComponent(const std::string& id);
     // Without the error line.

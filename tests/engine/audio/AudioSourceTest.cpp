@@ -201,7 +201,7 @@ TEST_F(AudioSourceTest, ClipsLoadFromFilesOrStandInWithALoggedMiss)
     {
         std::ofstream(root / "AudioClips/Fx/Click.wav", std::ios::binary) << AudioTestFiles::Wav(1, 1000, 16, 500);
         std::ofstream(root / "AudioClips/Fx/Song.ogg", std::ios::binary)
-            << AudioTestFiles::OggVorbis(2, 1000, {1000, 3000});
+            << AudioTestFiles::OggEncoded(false, 2, 8000, 24000);
         std::ofstream(root / "AudioClips/Fx/Broken.wav", std::ios::binary) << "RIFF nonsense";
     }
     Resources::SetRoot(root.string());

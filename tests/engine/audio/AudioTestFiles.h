@@ -1,6 +1,12 @@
 #pragma once
-// Builds small audio files in memory for the reader tests.
+// Builds small audio files in memory for the reader tests: WAV by hand, Ogg Vorbis and Opus through
+// libsndfile's encoders (real streams the decoders accept), and hand-made Ogg pages for broken ones.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -97,6 +103,67 @@ inline std::string OggVorbis(int channels, int rate, const std::vector<std::int6
     for (auto g : granules)
         file += OggPage(7, seq++, g, std::string(40, 'a'));
     return file;
+}
+
+namespace detail {
+struct Sink
+{
+    std::string bytes;
+    sf_count_t at = 0;
+};
+inline sf_count_t Length(void* u)
+{
+    return static_cast<sf_count_t>(static_cast<Sink*>(u)->bytes.size());
+}
+inline sf_count_t Seek(sf_count_t offset, int whence, void* u)
+{
+    auto* s = static_cast<Sink*>(u);
+    s->at = whence == SEEK_SET ? offset : whence == SEEK_CUR ? s->at + offset : Length(u) + offset;
+    return s->at;
+}
+inline sf_count_t Read(void* out, sf_count_t n, void* u)
+{
+    auto* s = static_cast<Sink*>(u);
+    sf_count_t left = std::max<sf_count_t>(0, Length(u) - s->at), k = std::min(n, left);
+    std::memcpy(out, s->bytes.data() + s->at, static_cast<std::size_t>(k));
+    s->at += k;
+    return k;
+}
+inline sf_count_t Write(const void* in, sf_count_t n, void* u)
+{
+    auto* s = static_cast<Sink*>(u);
+    if (static_cast<sf_count_t>(s->bytes.size()) < s->at + n)
+        s->bytes.resize(static_cast<std::size_t>(s->at + n));
+    std::memcpy(s->bytes.data() + s->at, in, static_cast<std::size_t>(n));
+    s->at += n;
+    return n;
+}
+inline sf_count_t Tell(void* u)
+{
+    return static_cast<Sink*>(u)->at;
+}
+} // namespace detail
+
+// A 440 Hz tone of the given frames encoded as Ogg Vorbis (opus = false) or Ogg Opus; empty when the
+// encoder refuses.
+inline std::string OggEncoded(bool opus, int channels, int rate, int frames)
+{
+    detail::Sink sink;
+    SF_VIRTUAL_IO io{&detail::Length, &detail::Seek, &detail::Read, &detail::Write, &detail::Tell};
+    SF_INFO info{};
+    info.channels = channels;
+    info.samplerate = rate;
+    info.format = SF_FORMAT_OGG | (opus ? SF_FORMAT_OPUS : SF_FORMAT_VORBIS);
+    SNDFILE* f = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
+    if (!f)
+        return {};
+    std::vector<float> pcm(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = 0.5f * std::sin(6.2831853f * 440.0f * static_cast<float>(i / static_cast<std::size_t>(channels)) /
+                                 static_cast<float>(rate));
+    sf_writef_float(f, pcm.data(), frames);
+    sf_close(f);
+    return sink.bytes;
 }
 
 } // namespace AudioTestFiles

@@ -1,5 +1,6 @@
 // Sound output through SDL2_mixer on SDL's disk driver: the samples written are those of the clip at
-// the source's volume through its mixer group, and the engine's clock ends the clip.
+// the source's volume through its mixer group, at its pitch and placement, and the engine's clock ends
+// the clip.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +18,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/SdlAudio.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/audio/AudioTestFiles.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -82,6 +85,49 @@ protected:
     }
 };
 
+// The interleaved stereo 16-bit samples the disk driver wrote.
+std::vector<std::int16_t> Samples(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                           static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8);
+    return out;
+}
+
+struct Heard
+{
+    int peakLeft = 0, peakRight = 0;
+    double seconds = 0;   // from the first to the last sound
+    double frequency = 0; // from the left channel's rising zero crossings
+};
+
+Heard Listen(const std::vector<std::int16_t>& s, int rate = 44100)
+{
+    Heard h;
+    std::size_t first = s.size(), last = 0, rising = 0, firstRise = 0, lastRise = 0;
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        h.peakLeft = std::max(h.peakLeft, std::abs(static_cast<int>(s[i])));
+        h.peakRight = std::max(h.peakRight, std::abs(static_cast<int>(s[i + 1])));
+        if (s[i] != 0 || s[i + 1] != 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+        if (i >= 2 && s[i - 2] < 0 && s[i] >= 0) {
+            if (rising++ == 0)
+                firstRise = i;
+            lastRise = i;
+        }
+    }
+    if (first < s.size())
+        h.seconds = static_cast<double>(last - first) / 2 / rate;
+    if (rising > 1)
+        h.frequency = static_cast<double>(rising - 1) / (static_cast<double>(lastRise - firstRise) / 2 / rate);
+    return h;
+}
+
 TEST_F(SdlAudioTest, PlaysAGeneratedClipAtItsGroupVolumeOnTheDiskDriver)
 {
     const std::string out = (fs::path(dataPath()) / "out.raw").string();
@@ -115,6 +161,62 @@ TEST_F(SdlAudioTest, PlaysAGeneratedClipAtItsGroupVolumeOnTheDiskDriver)
     // About 0.3 s of stereo sound (the rest is silence).
     EXPECT_GT(nonZero, 44100u * 2u / 5u);
     EXPECT_LT(nonZero, 44100u * 2u / 2u);
+}
+
+TEST_F(SdlAudioTest, PitchResamplesAndSpatialBlendPansAndAttenuatesFromTheMainCamera)
+{
+    const std::string out = (fs::path(dataPath()) / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    std::string why;
+    ASSERT_TRUE(SdlAudio::Start(false, &why)) << why;
+    WriteSine("Tone", 0.4f, 0.5f);
+    Resources::SetRoot(dataPath());
+    auto clip = AudioClip::LoadFromResources("AudioClips/Tone");
+    ASSERT_TRUE(clip);
+    SceneObject* ear = SceneObject::Create("Main Camera");
+    ear->SetTag("MainCamera");
+    ear->AddComponent<Camera>();
+    auto* source = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+
+    struct Case
+    {
+        const char* what;
+        float pitch, blend;
+        glm::vec3 at;
+        double seconds, frequency;
+        int left, right; // peaks, of full scale 32767
+    } cases[] = {
+        {"plain", 1, 0, glm::vec3(0), 0.4, 440, 16384, 16384},
+        {"an octave up, in half the time", 2, 0, glm::vec3(0), 0.2, 880, 16384, 16384},
+        {"lower and longer", 0.5f, 0, glm::vec3(0), 0.8, 220, 16384, 16384},
+        {"3D at the listener's right, twice the minimum distance away", 1, 1, glm::vec3(10, 0, 0), 0.4, 0, 0, 8192},
+        {"3D in front, inside the minimum distance", 1, 1, glm::vec3(0, 0, 3), 0.4, 440, 16384, 16384},
+        {"half 3D at the left", 1, 0.5f, glm::vec3(-10, 0, 0), 0.4, 440, 12288, 6144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlAudio::Stop();
+        fs::remove(out);
+        ASSERT_TRUE(SdlAudio::Start(false, &why)) << why;
+        source->transform().SetPosition(c.at);
+        source->SetMinDistance(5);
+        source->SetMaxDistance(100);
+        source->SetSpatialBlend(c.blend);
+        source->SetPitch(c.pitch);
+        source->Play();
+        RunFor(static_cast<float>(c.seconds) + 0.3f);
+        EXPECT_FALSE(source->isPlaying());
+        SdlAudio::Stop();
+        Heard h = Listen(Samples(out));
+        EXPECT_NEAR(h.seconds, c.seconds, 0.05);
+        if (c.frequency > 0) {
+            EXPECT_NEAR(h.frequency, c.frequency, c.frequency * 0.02);
+        }
+        EXPECT_NEAR(h.peakLeft, c.left, 400);
+        EXPECT_NEAR(h.peakRight, c.right, 400);
+    }
 }
 
 TEST_F(SdlAudioTest, SilentDriverKeepsTheSameClockAndPauseHoldsThePosition)

@@ -1,5 +1,6 @@
 // Pictures drawn by the OpenGL backend offscreen, compared with checked-in PNGs (tests/golden/,
 // GAME_UPDATE_GOLDEN=1 writes them again). Tolerance: 10 of 255 per channel, 0.5% of the pixels.
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -173,6 +174,84 @@ TEST_F(OffscreenRenderTest, RenderTextureReadBackWithSpritesFadesAndSkybox)
         for (int x = 0; x < 128; ++x)
             changed += glitched->GetPixel32(x, y) != picture->GetPixel32(x, y);
     EXPECT_GT(changed, 0);
+}
+
+// Pixels of two pictures that differ by more than 10 in some channel.
+int Differing(const Texture2D& a, const Texture2D& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            Color32 p = a.GetPixel32(x, y), q = b.GetPixel32(x, y);
+            n += std::abs(p.r - q.r) > 10 || std::abs(p.g - q.g) > 10 || std::abs(p.b - q.b) > 10;
+        }
+    return n;
+}
+
+int Reddish(const Texture2D& t)
+{
+    int n = 0;
+    for (Color32 p : t.GetPixels32())
+        n += p.r > 120 && p.g < 60 && p.b < 60;
+    return n;
+}
+
+TEST_F(OffscreenRenderTest, StillCubesAreMergedAndTheMergedDrawFollowsEveryChange)
+{
+    auto target = std::make_shared<RenderTexture>(128, 128);
+    Camera* cam = MakeCamera(glm::vec3(6, 5, -7), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto grey = std::make_shared<Material>(Shader::Find("Standard"));
+    grey->SetColor(Color(0.7f, 0.7f, 0.7f, 1));
+    Transform* red = nullptr;
+    for (int i = 0; i < 64; ++i) {
+        SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+        glm::vec3 p(i % 4, (i / 4) % 4, i / 16);
+        cube->transform().SetPosition(p - glm::vec3(1.5f));
+        auto* renderer = cube->GetComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(grey);
+        if (i == 3 + 3 * 4) { // the corner nearest the camera
+            renderer->material()->SetColor(Color(0.9f, 0.1f, 0.1f, 1));
+            red = &cube->transform();
+        }
+    }
+    Step();
+    auto instanced = Read(target, 128, 128);
+    Step(3);
+    auto merged = Read(target, 128, 128);
+    EXPECT_LE(Differing(*instanced, *merged), 128 * 128 / 200);
+    EXPECT_GT(Reddish(*merged), 50);
+
+    // A cube that keeps moving is drawn beside the merged rest.
+    const glm::vec3 corner = red->position();
+    for (int i = 0; i < 15; ++i) {
+        red->SetPosition(corner + glm::vec3(0, 0.01f * static_cast<float>(i), 0));
+        Step();
+    }
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 2);
+    EXPECT_GT(Reddish(*Read(target, 128, 128)), 50);
+
+    // Sent away, it is gone at once, and the faces it covered show (not the background).
+    red->SetPosition(glm::vec3(100, 0, 0));
+    Step();
+    auto gone = Read(target, 128, 128);
+    EXPECT_EQ(Reddish(*gone), 0);
+    Step(15);
+    auto again = Read(target, 128, 128);
+    EXPECT_EQ(Reddish(*again), 0);
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 1);
+    EXPECT_LE(Differing(*gone, *again), 128 * 128 / 200);
+    int covered = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            covered += merged->GetPixel32(x, y).r > 20 && again->GetPixel32(x, y).r <= 20;
+    EXPECT_LT(covered, 20);
+
+    // A change of the shared colour shows in the next frame.
+    grey->SetColor(Color(0.1f, 0.2f, 0.9f, 1));
+    Step();
+    Color32 centre = Read(target, 128, 128)->GetPixel32(64, 64);
+    EXPECT_GT(centre.b, centre.r + 50);
 }
 
 TEST_F(OffscreenRenderTest, ABackendStartedAgainDrawsTheSharedMeshesAgain)

@@ -141,6 +141,36 @@ TEST_F(OffscreenCanvasTest, TextIsLaidOutWithTheFontFilesAdvances)
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
 }
 
+TEST_F(OffscreenCanvasTest, OverlapsKeepTheirOrderWhileAlikeGraphicsShareDraws)
+{
+    // Three rows, each of an opaque plain box, a sprite over its right half and a half-transparent
+    // plain box over the sprite's right half; the rows do not touch one another.
+    const auto frame = FrameSprite();
+    for (int row = 0; row < 3; ++row) {
+        const float y = -80.0f + 80.0f * static_cast<float>(row);
+        ColourBox("Under", {-40, y}, {80, 40}, Color(1, 0, 0, 1));
+        Box("Sprite", {0, y}, {80, 40})->gameObject().AddComponent<Image>()->SetSprite(frame);
+        ColourBox("Over", {40, y}, {80, 40}, Color(0, 0, 1, 0.5f));
+    }
+    Step();
+    // Plain opaque boxes, sprites, half-transparent boxes: one draw each for all three rows.
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 3);
+    auto picture = Read(nullptr, 320, 240);
+    for (int row = 0; row < 3; ++row) {
+        const int y = 120 - 80 + 80 * row;
+        SCOPED_TRACE(row);
+        EXPECT_EQ(picture->GetPixel32(160 - 70, y), (Color32{255, 0, 0, 255})); // the box alone
+        Color32 sprite = picture->GetPixel32(160 - 10, y);                      // the sprite over the box
+        EXPECT_EQ(sprite, (Color32{230, 230, 210, 255}));
+        Color32 both = picture->GetPixel32(160 + 10, y); // the blue half over the sprite's centre
+        EXPECT_NEAR(both.r, 115, 2);
+        EXPECT_NEAR(both.b, 233, 2);
+        Color32 blue = picture->GetPixel32(160 + 70, y); // the blue half over the black screen
+        EXPECT_NEAR(blue.r, 0, 2);
+        EXPECT_NEAR(blue.b, 128, 2);
+    }
+}
+
 TEST_F(OffscreenCanvasTest, WorldSpaceAndCameraCanvasesAreDrawnByTheirCameras)
 {
     auto target = std::make_shared<RenderTexture>(64, 64);

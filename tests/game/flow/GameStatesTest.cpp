@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/net/InProcessTransport.h"
 #include "engine/net/WebTransport.h"
@@ -30,6 +31,8 @@
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateLoading.h"
 #include "game/flow/states/GameStateMain.h"
+#include "game/flow/views/ModelPortraitManager.h"
+#include "game/screens/preview/ModelPreviewPopup.h"
 #include "game/screens/preview/ModelPreviewPopupParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
@@ -181,6 +184,8 @@ protected:
     }
     void TearDown() override
     {
+        // The empty "Map" goes with the test: later tests load the game's own scene file.
+        Engine::World::Get().sceneBuilders.erase(GameStateMain::MAP_SCENE);
         GameplayParts::Set({});
         Game::Blueprints::BlueprintsManager::SetSource(nullptr);
         Game::Api::Commands::ClientServices::Reset();
@@ -608,6 +613,26 @@ TEST_F(PreviewModelTest, TheLoadedModelOpensTheNamedPopupOverTheMapWithItsListAn
         EXPECT_NE(UI()->GetActiveScreen("MainScreen"), nullptr);
         popup->ClosePopup(Corvane::UI::UIPopupResult::Cancel);
         Step(3);
+    }
+}
+
+TEST_F(PreviewModelTest, TheGamesOwnPreviewPopupsOpenFromTheirTemplatesWithAPortraitOfTheModel)
+{
+    GameStateMain* main = MainWith(false);
+    ASSERT_NE(main, nullptr);
+    for (const char* name : {"InventoryModelPreviewPopup", "SpotModelPreviewPopup", "StageModelPreviewPopup"}) {
+        main->PreviewModel("duck", name, std::nullopt);
+        Step(3);
+        auto popups = UI()->ActivePopups();
+        ASSERT_EQ(popups.size(), 1u) << name << Engine::Testing::Dump(log());
+        auto* popup = dynamic_cast<Game::UI::ModelPreviewPopup*>(popups[0]);
+        ASSERT_NE(popup, nullptr) << name;
+        ASSERT_NE(popup->Preview(), nullptr) << name;
+        EXPECT_EQ(popup->Preview()->BlueprintName(), "duck");
+        EXPECT_EQ(popup->Preview()->transform().position(), glm::vec3(1000, 0, 0));
+        popup->OnAndroidBackKey();
+        Step(30);
+        EXPECT_TRUE(UI()->ActivePopups().empty()) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "game/flow/map/ModelPlacing.h"
 #include "game/flow/map/SpotController.h"
 #include "game/flow/map/StageController.h"
+#include "game/flow/states/GameStateMain.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Island.h"
 #include "player/model/Player.h"
@@ -410,6 +411,34 @@ TEST_F(PlacingTest, OccupiedSpotAsksBeforeReplacingAndKeepsTheSelectionOnCancel)
     EXPECT_EQ(Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1")->BlueprintId.value_or(""), second);
     EXPECT_EQ(ServerState()["world"]["islands"][0]["stages"][0]["spots"][0]["model"]["blueprintId"], second);
     EXPECT_FALSE(screen.editing);
+}
+
+TEST_F(PlacingTest, CancellingTheEditionInTheMainStateForgetsModelAndSpotAndRestoresTheSpots)
+{
+    std::string model = FirstModel();
+    ASSERT_FALSE(model.empty());
+    BuySpot("island1-spot1");
+    auto& placing = ModelPlacing::Instance();
+    placing.OnInventoryItemSelected(model);
+    ASSERT_TRUE(screen.editing);
+    ASSERT_EQ(SpotOf("island1-spot1")->CurrentState(), "Selection");
+
+    Game::Logic::GameStateMain main;
+    main.OnEditionCanceled();
+    EXPECT_FALSE(screen.editing);
+    EXPECT_FALSE(placing.ItemToPlace());
+    EXPECT_FALSE(placing.SpotToPlace());
+    EXPECT_EQ(SpotOf("island1-spot1")->CurrentState(), "Activated") << "a bought spot's own look";
+
+    // A spot chosen first is forgotten too: the next model in hand does not land on it.
+    SpotOf("island1-spot1")->OnTap();
+    ASSERT_TRUE(placing.SpotToPlace());
+    main.OnEditionCanceled();
+    EXPECT_FALSE(placing.SpotToPlace());
+    EXPECT_EQ(placing.modelSelection, ModelPlacing::ModelSelection::NONE);
+    placing.OnInventoryItemSelected(model);
+    Settle(5);
+    EXPECT_TRUE(Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1")->IsEmpty());
 }
 
 TEST_F(PlacingTest, PlacingWhenTheItemOrSpotIsGoneOnlyLogs)

@@ -1,15 +1,22 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "game/flow/states/GameStateMain.h"
+#include "game/screens/ScreenMetrics.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
+#include "server/commands/ClientServices.h"
 #include "tests/game/support/UIScene.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -39,6 +46,8 @@ protected:
         hooks.randomChallengeAvailable = [this] { return randomHeld; };
         hooks.autoComplete = [this] { return autoComplete; };
         hooks.quit = [this] { ++quits; };
+        Game::Api::Commands::ClientServices::SetAnalytics(
+            [this](const std::string& name, const std::map<std::string, std::string>&) { events.push_back(name); });
         screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
         ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
         Step(2);
@@ -46,6 +55,7 @@ protected:
     void TearDown() override
     {
         MainScreenHooks::Reset();
+        Game::Api::Commands::ClientServices::SetAnalytics(nullptr);
         Engine::Input::Reset();
         HeadlessTest::TearDown();
     }
@@ -69,7 +79,10 @@ protected:
         return open.empty() ? nullptr : open.back();
     }
 
+    int Sent(const std::string& name) const { return static_cast<int>(std::count(events.begin(), events.end(), name)); }
+
     MainScreen* screen = nullptr;
+    std::vector<std::string> events;
     std::vector<std::string> played;
     int cancelled = 0, quits = 0;
     bool randomHeld = true, autoComplete = false;
@@ -294,6 +307,65 @@ TEST_F(MainScreenTest, BadgesHideAtZeroAndAPausedBadgeIgnoresOneUnforcedValue)
             EXPECT_EQ(text(), std::to_string(c.value));
         }
     }
+}
+
+TEST_F(MainScreenTest, NavigationEventsFollowTheTabsAndThePanels)
+{
+    using M = Game::UI::ScreenMetrics;
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_MAP), 1) << "sent when the screen is built";
+
+    screen->onInventoryButtonClick();
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_INVENTORY), 1);
+    StepSeconds(0.6f);
+    screen->inventory->Close(nullptr);
+    screen->inventory->Close(nullptr);
+    StepSeconds(0.6f);
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_MAP), 2) << "two quick closes are one close";
+
+    screen->OpenChestsSubScreen();
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_CAPSULES), 1);
+    StepSeconds(0.6f);
+    screen->onShopButtonClick();
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_SHOP), 0) << "not before the panel has slid down";
+    StepSeconds(0.6f);
+    EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_MAP), 3);
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_SHOP), 1);
+    EXPECT_EQ(events.back(), M::EVENT_NAV_VIEW_SHOP) << "the panel's close comes first";
+    screen->onShopButtonClick();
+    EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_SHOP), 1) << "already on the shop";
+}
+
+TEST_F(MainScreenTest, TheMainStateCancellingTheEditionPutsTheScreenBackToIdle)
+{
+    screen->Mode(Mode::EDITING);
+    Game::Logic::GameStateMain main;
+    main.OnEditionCanceled();
+    EXPECT_EQ(screen->Mode(), Mode::IDLE);
+    EXPECT_TRUE(Shown("Map/Dock"));
+    EXPECT_FALSE(Shown("Map/ButtonCancelEdition"));
+}
+
+TEST_F(MainScreenTest, TheShopTabIsBuiltWithTheScreenLeftOfTheMapAndToldWhenItShowsAndHides)
+{
+    ASSERT_NE(screen->shop.get(), nullptr) << Engine::Testing::Dump(log());
+    auto* rect = dynamic_cast<Engine::UI::RectTransform*>(&screen->shop->transform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_LT(rect->anchoredPosition().x, 0.0f) << "the SHOP tab waits left of the MAIN tab";
+    EXPECT_FALSE(log().Contains("Show shop"));
+
+    auto* mapTab = dynamic_cast<Engine::UI::RectTransform*>(&Find("Map")->transform());
+    ASSERT_NE(mapTab, nullptr);
+    EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
+    screen->onShopButtonClick();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 0.0f);
+    EXPECT_GT(mapTab->anchoredPosition().x, 0.0f) << "the map tab with its dock moves out to the right";
+    EXPECT_EQ(log().CountContaining("Show shop"), 1);
+    Back();
+    EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
+    EXPECT_EQ(log().CountContaining("Hide shop"), 1);
+    EXPECT_LT(rect->anchoredPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
 }
 
 } // namespace

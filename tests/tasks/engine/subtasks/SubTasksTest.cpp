@@ -212,7 +212,13 @@ TEST_F(SubTasksTest, CheckStates)
         {"release", false, false, {true}, 0, false, ""},
         {"skipped", true, true, {true}, 0, false, ""},
         {"holds at retry", true, false, {false, true}, 2, false, ""},
-        {"fails twice", true, false, {false, false}, 2, true, "ERROR/CHECK_STATE_FAIL current=cur expected=exp"},
+        {"fails twice",
+         true,
+         false,
+         {false, false},
+         2,
+         true,
+         "ERROR/CHECK_STATE_FAIL current=cur expected=exp checkType=scripted"},
         // Last: only this one writes the completion line.
         {"holds", true, false, {true}, 1, false, ""},
     };
@@ -242,6 +248,28 @@ TEST_F(SubTasksTest, CheckStates)
             EXPECT_TRUE(status->Succeeded());
         }
     }
+}
+
+// The failure popup names the values whose texts differ; values only one side has, or left empty, are no difference.
+TEST(CheckStateTexts, DifferingValuesNamesTheKeysWhoseValuesDiffer)
+{
+    struct Case
+    {
+        const char* current;
+        const char* expected;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"sc: 480 - hc: 20", "sc: 500 - hc: 20 - minSc: -1 - maxSc: -1", "sc"},
+        {"sc: 480 - hc: 10", "sc: 500 - hc: 20 - minSc:  - maxSc: ", "sc, hc"},
+        {"xp: 120 - level: 2", "level: 2  - xp: 0 - minXp: 0 - maxXp: 2147483647", "xp"},
+        {"inactive: 0 - active: 0 - completed: 0", "inactive:  - active: 1 - completed: ", "active"},
+        {"stage: a - state: Activated", "stage: a - state: Completed", "state"},
+        {"sc: 5", "sc: 5", ""},
+        {"cur", "exp", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AbstractMelkoCheckStateSubTask::DifferingValues(c.current, c.expected), c.names) << c.expected;
 }
 
 TEST_F(SubTasksTest, WaitingCheckGivesUpFramesAndRetriesAfterThreeSeconds)

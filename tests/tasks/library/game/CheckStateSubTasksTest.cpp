@@ -115,7 +115,8 @@ TEST_F(CheckStateSubTasksTest, PlantedMismatchIsReportedAfterTheRetry)
     EXPECT_FALSE(status->Succeeded());
     ASSERT_EQ(services->shown.size(), 1u);
     EXPECT_EQ(services->shown[0],
-              "ERROR CHECK_STATE_FAIL current=sc: 480 - hc: 20 expected=sc: 500 - hc: 20 - minSc: -1 - maxSc: -1");
+              "ERROR CHECK_STATE_FAIL current=sc: 480 - hc: 20 expected=sc: 500 - hc: 20 - minSc: -1 - maxSc: -1 "
+              "checkType=CheckCurrency (sc)");
 
     // Mended before the retry: passes silently.
     services->shown.clear();

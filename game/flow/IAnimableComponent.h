@@ -23,4 +23,13 @@ public:
     virtual void DoAnimation(const std::string& animId) = 0;
 };
 
+// Where animable components are registered by id (the game's trigger manager).
+class IAnimableRegistry
+{
+public:
+    virtual ~IAnimableRegistry() = default;
+    virtual void RegisterAnimableComponent(const std::string& id, IAnimableComponent* component) = 0;
+    virtual void UnregisterAnimableComponent(const std::string& id, const IAnimableComponent* component) = 0;
+};
+
 } // namespace Game::TaskTriggers
