@@ -55,7 +55,7 @@ using PlayerData::CapsuleSlotStatus;
 using PlayerData::StageState;
 
 // Time is sped up while the session waits for a challenge's clock to run out.
-constexpr float LoseTimeScale = 40.0f;
+constexpr float LoseTimeScale = 100.0f;
 // And while the model is completed.
 constexpr float WinTimeScale = 4.0f;
 

@@ -79,7 +79,7 @@ protected:
 TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
 {
     const std::string command = std::string(GAME_PROGRAM_PATH) +
-                                " --headless --autoplay --test-mode --mute --fps 240 --size 360x640 --data " + data +
+                                " --headless --autoplay --test-mode --mute --fps 240 --size 270x480 --data " + data +
                                 " --screenshots " + shots + " 2>&1";
     std::string output;
     FILE* pipe = ::popen(command.c_str(), "r");
