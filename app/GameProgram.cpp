@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/AutoPlaySession.h"
 #include "devserver/core/EmbeddedServer.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -86,7 +87,7 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
            "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
-           "            [--notification-payload JSON]\n"
+           "            [--notification-payload JSON] [--autoplay] [--screenshots DIR]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
@@ -94,12 +95,15 @@ void PrintUsage(std::ostream& out)
            "  --data DIR     persistent data folder (default $XDG_DATA_HOME/voxel-islands)\n"
            "  --assets DIR   resource root (default the source tree's assets/)\n"
            "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n"
-           "  --notification-payload JSON  the payload of the notification that opened the game\n";
+           "  --notification-payload JSON  the payload of the notification that opened the game\n"
+           "  --autoplay     the game plays its scenario by itself (debug builds), then exits\n"
+           "  --screenshots DIR  the automated session's pictures at named moments, as PNG files in DIR\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     ProgramOptions o;
+    bool framesGiven = false;
     auto fail = [&err](const std::string& message) {
         err << "game: " << message << "\n";
         PrintUsage(err);
@@ -131,8 +135,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             o.testMode = true;
             continue;
         }
+        if (a == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
         const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" ||
-                                a == "--assets" || a == "--notification-payload";
+                                a == "--assets" || a == "--notification-payload" || a == "--screenshots";
         if (!takesValue)
             return fail("unknown option " + a);
         if (i + 1 >= args.size())
@@ -143,6 +151,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             if (!n)
                 return fail("--frames needs a whole number of 0 or more, not '" + v + "'");
             o.frames = *n;
+            framesGiven = true;
         } else if (a == "--fps") {
             auto n = ParseCount(v, 1);
             if (!n)
@@ -156,10 +165,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             o.dataDir = v;
         } else if (a == "--notification-payload") {
             o.notificationPayload = v;
+        } else if (a == "--screenshots") {
+            o.screenshotDir = v;
         } else {
             o.assetsDir = v;
         }
     }
+    // An automated session runs until its scenario ends.
+    if (o.autoplay && !framesGiven)
+        o.frames = 0;
     return ParseResult{o, 0};
 }
 
@@ -259,6 +273,14 @@ bool GameProgram::Start(std::ostream& err)
     Engine::Debug::Log(std::string("Game started (") + shown + "), data folder " + dataDir + ", game server " +
                        serverUrl);
     Engine::SceneManager::LoadScene(Logic::MainScene::FIRST_SCENE);
+    if (options.autoplay) {
+        AutoPlaySession::Context context;
+        context.server = embedded ? &embedded->Core() : nullptr;
+        if (Drawing())
+            context.screenshot = [this](const std::string& file) { return frontEnd->WriteScreenshot(file); };
+        context.screenshotDir = options.screenshotDir;
+        session = std::make_unique<AutoPlaySession>(context);
+    }
     started = true;
     return true;
 }
@@ -286,8 +308,25 @@ void GameProgram::Tick(float dt)
     Engine::Application::Tick(dt);
     if (device)
         device->Tick(dt);
+    if (session)
+        session->Tick();
     if (!probed && !options.server.empty() && Utils::RoutineRunner::IsReady())
         ProbeServer();
+}
+
+bool GameProgram::Drawing() const
+{
+    return frontEnd && frontEnd->mode() != Engine::FrontEnd::Mode::Headless;
+}
+
+bool GameProgram::SessionFinished() const
+{
+    return session && session->Finished();
+}
+
+bool GameProgram::SessionFailed() const
+{
+    return session && session->Failed();
 }
 
 std::string GameProgram::StateName() const
@@ -311,6 +350,7 @@ void GameProgram::Stop()
         frontEndFinished = frontEnd->Finish();
     // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
+    session.reset();
     Engine::WebTransport::ReleaseAll();
     if (embedded)
         embedded->Stop();

@@ -19,6 +19,8 @@ class DeviceServices;
 
 namespace Game::Program {
 
+class AutoPlaySession;
+
 struct ProgramOptions
 {
     // Window, offscreen or headless; screen size, screenshot, debug overlay, sound.
@@ -33,6 +35,10 @@ struct ProgramOptions
     bool testMode = false;
     // The JSON payload of the notification that opened the game.
     std::string notificationPayload;
+    // The game plays its scenario by itself (debug builds), then exits.
+    bool autoplay = false;
+    // Where the automated session writes its named pictures; empty for none.
+    std::string screenshotDir;
 };
 
 struct ParseResult
@@ -65,6 +71,13 @@ public:
     // False when the front end could not finish its work (a screenshot that was asked for).
     bool FrontEndFinished() const { return frontEndFinished; }
 
+    // Pictures are drawn (in a window or offscreen).
+    bool Drawing() const;
+    // The automated session has ended (false without one).
+    bool SessionFinished() const;
+    // The automated session failed a step or found the model apart from the server's state.
+    bool SessionFailed() const;
+
     const std::string& ServerUrl() const { return serverUrl; }
     const std::string& DataDir() const { return dataDir; }
     // "Loading", "Main" or "GamePlay"; empty before the game's state machine exists.
@@ -79,6 +92,7 @@ private:
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
     std::unique_ptr<Engine::FrontEnd> frontEnd;
     std::shared_ptr<Services::DeviceServices> device;
+    std::unique_ptr<AutoPlaySession> session;
     bool frontEndFinished = true;
     bool started = false;
     bool stopped = false;

@@ -41,13 +41,20 @@ int main(int argc, char** argv)
         auto now = std::chrono::steady_clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        // An automated session steps the game clock by whole frames, however fast the machine draws them.
+        if (options.autoplay)
+            dt = 1.0f / 60.0f;
         program.Tick(dt);
-        if (Engine::Application::quitRequested())
+        if (Engine::Application::quitRequested() || program.SessionFinished())
             break;
         std::this_thread::sleep_until(now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame));
     }
     if (interrupted)
         std::cerr << "[Log] Interrupted: stopping\n";
+    // An automated session that ran out of frames failed; one stopped by the player did not.
+    const bool stoppedByPlayer = interrupted || Engine::Application::quitRequested();
+    const bool sessionFailed =
+        program.SessionFailed() || (options.autoplay && !program.SessionFinished() && !stoppedByPlayer);
     program.Stop();
-    return program.FrontEndFinished() ? 0 : 1;
+    return program.FrontEndFinished() && !sessionFailed ? 0 : 1;
 }

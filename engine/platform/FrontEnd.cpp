@@ -370,7 +370,9 @@ FrontEnd::Mode FrontEnd::Start()
     if (m.mode != Mode::Window) {
         if (m.options.width > 0)
             Screen::SetResolution(m.options.width, m.options.height);
-        if (Offscreen::Start(&why))
+        if (!m.options.draw)
+            Debug::Log("Nothing is drawn (logic only)");
+        else if (Offscreen::Start(&why))
             m.mode = Mode::Offscreen;
         else
             Debug::LogWarning("No offscreen pictures (" + why + "); nothing is drawn");
@@ -393,33 +395,35 @@ FrontEnd::Mode FrontEnd::mode() const
     return impl_->mode;
 }
 
+bool FrontEnd::WriteScreenshot(const std::string& file)
+{
+    RenderBackend* backend = RenderSystem::Get().backend();
+    int w = Screen::width(), h = Screen::height();
+    std::vector<Color32> pixels;
+    if (!backend || !backend->ReadPixels(nullptr, 0, 0, w, h, pixels)) {
+        Debug::LogError("No screenshot: nothing was drawn (no OpenGL context)");
+        return false;
+    }
+    Texture2D shot(w, h);
+    shot.SetPixels32(pixels);
+    auto png = shot.EncodeToPNG();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (png.empty() || !out) {
+        Debug::LogError("Cannot write the screenshot " + file);
+        return false;
+    }
+    Debug::Log("Screenshot " + std::to_string(w) + "x" + std::to_string(h) + " written to " + file);
+    return true;
+}
+
 bool FrontEnd::Finish()
 {
     Impl& m = *impl_;
     bool ok = true;
-    if (!m.options.screenshot.empty()) {
-        RenderBackend* backend = RenderSystem::Get().backend();
-        int w = Screen::width(), h = Screen::height();
-        std::vector<Color32> pixels;
-        if (!backend || !backend->ReadPixels(nullptr, 0, 0, w, h, pixels)) {
-            Debug::LogError("No screenshot: nothing was drawn (no OpenGL context)");
-            ok = false;
-        } else {
-            Texture2D shot(w, h);
-            shot.SetPixels32(pixels);
-            auto png = shot.EncodeToPNG();
-            std::ofstream out(m.options.screenshot, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            out.close();
-            if (png.empty() || !out) {
-                Debug::LogError("Cannot write the screenshot " + m.options.screenshot);
-                ok = false;
-            } else {
-                Debug::Log("Screenshot " + std::to_string(w) + "x" + std::to_string(h) + " written to " +
-                           m.options.screenshot);
-            }
-        }
-    }
+    if (!m.options.screenshot.empty())
+        ok = WriteScreenshot(m.options.screenshot);
     m.StopOverlay();
     m.CloseWindow();
     Offscreen::Stop();

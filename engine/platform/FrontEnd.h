@@ -18,6 +18,8 @@ struct FrontEndOptions
     bool debugOverlay = false;
     // No sound device: a silent driver keeps the audio clock.
     bool mute = false;
+    // False: nothing is drawn even where OpenGL is available (the game's logic alone, for benchmarks).
+    bool draw = true;
 };
 
 class FrontEnd
@@ -49,6 +51,8 @@ public:
     // Writes the screenshot, when one was asked for, from the last frame; false (logged) when it cannot
     // be made or written. Closes the window and the sound device.
     bool Finish();
+    // Writes the last frame drawn as PNG; false (logged) when nothing was drawn or the file cannot be written.
+    bool WriteScreenshot(const std::string& file);
 
     struct Impl;
 

@@ -46,6 +46,7 @@ public:
     bool PlayRandoms() const override { return playRandoms; }
     bool PlayStages() const override { return playStages; }
     void SetPlayStages(bool value) override { playStages = value; }
+    void SetAutoTutorial(bool value) override { autoTutorial = value; }
 
     bool AutoComplete = false;
     std::string CustomBlueprintId;

@@ -15,6 +15,7 @@
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
 #include "tasks/library/common/SubTaskSupport.h"
+#include "tasks/library/debug/AutoSubTasks.h"
 #include "tasks/library/effects/EffectSubTasks.h"
 #include "tasks/library/game/AudioSubTasks.h"
 #include "tasks/library/game/CheckStateSubTasks.h"
@@ -142,6 +143,19 @@ void RegisterGame(Registry& r)
         r.Register<C::CheckUserLevelSubTask>(c + "CheckUserLevelSubTask");
         r.Register<C::GetCurrencyStateSubTask>(c + "GetCurrencyStateSubTask");
         r.Register<C::GetStageCostSubTask>(c + "GetStageCostSubTask");
+    }
+
+    {
+        namespace A = Auto;
+        const std::string a = g + "Auto.";
+        r.Register<A::GameAutoSubTask>(a + "GameAutoSubTask");
+        r.Register<A::AutoBuyCurrencySubTask>(a + "AutoBuyCurrencySubTask");
+        r.Register<A::AutoClosePopupSubTask>(a + "AutoClosePopupSubTask");
+        r.Register<A::AutoExtendChallengeSubTask>(a + "AutoExtendChallengeSubTask");
+        r.Register<A::AutoSetUserProfile>(a + "AutoSetUserProfile");
+        r.Register<A::AutoTapAnimableObjSubTask>(a + "AutoTapAnimableObjSubTask");
+        r.Register<A::AutoWinChallengeSubTask>(a + "AutoWinChallengeSubTask");
+        r.Register<A::SetAutoTasksEnableSubTask>(a + "SetAutoTasksEnableSubTask");
     }
 
     r.Register<PlayFxSubTask>(g + "PlayFxSubTask");

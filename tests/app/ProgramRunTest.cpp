@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -134,6 +136,36 @@ TEST_F(ProgramRunTest, ASignalStopsTheLoopTheServerAndSavesThePreferences)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::exists(fs::path(data) / "prefs.json"));
     EXPECT_TRUE(fs::exists(fs::path(data) / "devserver.db"));
+}
+
+TEST_F(ProgramRunTest, CtrlCDuringAutomatedPlayStopsCleanly)
+{
+    const std::string log = data + "/run.log";
+    const std::string command =
+        std::string(GAME_PROGRAM_PATH) + " --headless --autoplay --test-mode --mute --data " + data + "/game";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command + " >" + log + " 2>&1").c_str(), nullptr);
+        ::_exit(127);
+    }
+    // Into the scenario: the first challenge has started.
+    auto contains = [&log](const std::string& text) {
+        std::ifstream in(log);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return all.find(text) != std::string::npos;
+    };
+    for (int i = 0; i < 300 && !contains("Autoplay step 3/"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(contains("Interrupted: stopping"));
+    EXPECT_TRUE(contains("Game stopped after"));
+    EXPECT_TRUE(fs::exists(fs::path(data) / "game" / "prefs.json"));
+    EXPECT_TRUE(fs::exists(fs::path(data) / "game" / "devserver.db"));
 }
 
 } // namespace

@@ -48,6 +48,13 @@ void SpotController::Initialize(std::shared_ptr<PlayerData::Spot> spot)
     UpdateView();
 }
 
+void SpotController::OnEnable()
+{
+    if (pendingPicture != 0 && spot_ && !spot_->IsEmpty())
+        LoadTexture(spot_->BlueprintId.value_or(""), spot_->BlueprintVersion, pendingPicture == 2);
+    pendingPicture = 0;
+}
+
 void SpotController::OnDestroy()
 {
     if (spot_ && placedToken)
@@ -172,6 +179,12 @@ void SpotController::OnActivateValidation(const Api::Commands::ValidationPtr& va
 
 void SpotController::LoadTexture(std::string blueprintId, int blueprintVersion, bool showAnim)
 {
+    // A hidden view runs no routine: the picture of the spot's model then, when it shows.
+    if (!gameObject().activeInHierarchy()) {
+        pendingPicture = showAnim ? 2 : 1;
+        return;
+    }
+    pendingPicture = 0;
     // A newer request supersedes any older one still waiting.
     auto routine = TextureRoutine(Engine::Ref<SpotController>(this), std::move(blueprintId), blueprintVersion, showAnim,
                                   ++pictureRequest);

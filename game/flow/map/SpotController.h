@@ -50,6 +50,7 @@ public:
     void SwitchSpotIconState(bool spotEnable);
     void SetLayer(int layer) override;
     void OnDestroy() override;
+    void OnEnable() override;
 
     const std::shared_ptr<PlayerData::Spot>& spot() const { return spot_; }
     // The animator state played last (also without an animator).
@@ -76,6 +77,9 @@ private:
     std::string current;
     Engine::EventToken placedToken = 0;
     int pictureRequest = 0;
+    // A picture asked for while the view was hidden (a spot opened and filled away from the map): loaded on showing,
+    // with or without the placing animation.
+    int pendingPicture = 0;
     float boughtAt = -1000.0f;
     int layer_ = 0;
 };

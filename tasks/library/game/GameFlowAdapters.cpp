@@ -1,5 +1,6 @@
 #include "tasks/library/game/GameFlowAdapters.h"
 
+#include "game/constructor/ConstructorHelper.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/map/IMapScroll.h"
@@ -57,8 +58,25 @@ public:
             game->ShowNextPlatform();
         }
     }
+    void CompleteModel() override
+    {
+        if (auto* helper = Helper()) {
+            helper->CompleteModel();
+        }
+    }
+    void AddTime() override
+    {
+        if (auto* helper = Helper()) {
+            helper->AddTime();
+        }
+    }
 
 private:
+    Logic::Gameplay::Constructor::ConstructorHelper* Helper() const
+    {
+        auto* game = dynamic_cast<Logic::Gameplay::Constructor::GameVoxelConstructor*>(constructor_);
+        return game ? game->GetConstructorHelper() : nullptr;
+    }
     Logic::IGameVoxelConstructor* constructor_ = nullptr;
 };
 

@@ -46,6 +46,9 @@ public:
     virtual void ResumeGame() = 0;
     virtual void StopGame() = 0;
     virtual void ShowNextPlatform() = 0;
+    // The constructor's cheat helper: reveal the whole model; extra time through an open lose popup.
+    virtual void CompleteModel() {}
+    virtual void AddTime() {}
 };
 
 // The map state logic.
@@ -88,6 +91,7 @@ public:
     virtual bool PlayRandoms() const = 0;
     virtual bool PlayStages() const = 0;
     virtual void SetPlayStages(bool value) = 0;
+    virtual void SetAutoTutorial(bool) {}
 };
 
 // The notification that opened the app.

@@ -36,6 +36,8 @@ public:
     void ResumeGame() override { journal.calls.push_back("ResumeGame"); }
     void StopGame() override { journal.calls.push_back("StopGame"); }
     void ShowNextPlatform() override { journal.calls.push_back("ShowNextPlatform"); }
+    void CompleteModel() override { journal.calls.push_back("CompleteModel"); }
+    void AddTime() override { journal.calls.push_back("AddTime"); }
     GameJournal& journal;
 };
 
@@ -67,6 +69,7 @@ public:
     bool PlayRandoms() const override { return playRandoms; }
     bool PlayStages() const override { return playStages; }
     void SetPlayStages(bool v) override { playStages = v; }
+    void SetAutoTutorial(bool v) override { autoTutorial = v; }
     bool autoTutorial = false;
     bool playRandoms = false;
     bool playStages = false;

@@ -1,0 +1,95 @@
+#pragma once
+// The game playing itself (debug builds): a scenario of steps through the game's own paths (buttons, commands,
+// popups, the automated-play subtasks), each named in the log, pictures at named moments, and at the end the
+// client's model compared with the server's state.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+
+namespace Devserver {
+class Server;
+}
+
+namespace Game::Program {
+
+class AutoPlaySession
+{
+public:
+    struct Context
+    {
+        // The embedded server (test controls and the state to compare); null with another server.
+        Devserver::Server* server = nullptr;
+        // Writes the last frame as PNG; null when nothing is drawn.
+        std::function<bool(const std::string& file)> screenshot;
+        // Where the named pictures go; empty for none.
+        std::string screenshotDir;
+    };
+
+    // The scenario's steps in order.
+    static const std::vector<std::string>& StepNames();
+
+    explicit AutoPlaySession(Context context);
+    ~AutoPlaySession();
+    AutoPlaySession(const AutoPlaySession&) = delete;
+    AutoPlaySession& operator=(const AutoPlaySession&) = delete;
+
+    // One step of the scenario after each frame.
+    void Tick();
+    bool Finished() const { return finished; }
+    // A step failed, or the model and the server's state differ.
+    bool Failed() const { return failures > 0; }
+
+private:
+    enum class Outcome
+    {
+        Done,
+        NotAvailable,
+        Failed,
+    };
+
+    Engine::Routine Run();
+    Engine::Routine StartUp();
+    Engine::Routine Tutorial();
+    Engine::Routine FirstStage();
+    Engine::Routine Replay();
+    Engine::Routine RandomWon();
+    Engine::Routine RandomLost();
+    Engine::Routine Capsule();
+    Engine::Routine PlaceAndSell();
+    Engine::Routine Shop();
+    Engine::Routine ServerError();
+    Engine::Routine Language();
+    Engine::Routine Compare();
+
+    // Plays the challenge being started to a win, through the win popup and back to the map.
+    Engine::Routine PlayToWin(std::string what);
+    // Starts the random challenge with the main screen's button.
+    Engine::Routine StartRandomChallenge();
+    // Waits for the map with the post-challenge actions over, closing what they open.
+    Engine::Routine BackToMap();
+    // Runs an automated-play subtask of the task library by its parameters.
+    Engine::Routine RunSubTask(std::string className, std::vector<std::pair<std::string, float>> parameters);
+
+    void NotAvailable(const std::string& reason);
+    void Fail(const std::string& reason);
+    void Shot(const std::string& name);
+    double Elapsed() const;
+
+    Context context;
+    Engine::Routine routine;
+    bool started = false;
+    bool finished = false;
+    int failures = 0;
+    int skipped = 0;
+    int done = 0;
+    Outcome outcome = Outcome::Done;
+    std::string reason;
+    std::vector<std::string> shotsTaken;
+    std::chrono::steady_clock::time_point stepStart;
+};
+
+} // namespace Game::Program

@@ -1,0 +1,229 @@
+// Frame time of the whole game program against its embedded server: on the map, and in a challenge of 4,000
+// voxels; the game's logic alone (nothing drawn) and drawn offscreen (EGL, Mesa's llvmpipe). Each benchmark plays
+// a fresh game in a child process of its own, which reports the time of every measured frame
+// (GAME_FRAME_BENCH_LOG=1 shows the games' logs).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/GameProgram.h"
+#include "engine/log/Debug.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "game/constructor/GameVoxelConstructor.h"
+#include "game/flow/states/GameLogic.h"
+#include "game/flow/states/GameStateGamePlay.h"
+#include "game/flow/states/GameStateGamePlayParamters.h"
+#include "player/blueprints/BlueprintDefinition.h"
+#include "player/challenges/ChallengeDefinition.h"
+#include "player/challenges/TimeLimitRule.h"
+
+namespace {
+
+using Game::PlayerData::Json;
+
+constexpr int kFrames = 300;
+
+// A long game: one far time limit, nothing sent to the server.
+class BenchChallenge : public Game::GameData::ChallengeDefinition
+{
+public:
+    BenchChallenge()
+    {
+        _levelRules.push_back(std::make_shared<Game::Logic::Gameplay::GameRules::TimeLimitRule>(
+            1.0e9f, std::nullopt, Game::Logic::Gameplay::GameRules::RuleType::Result::LOSE));
+        _waitServerResponse = false;
+        _blueprintId = "bench";
+    }
+};
+
+// 20 x 20 voxels, 10 high (z is up in blueprints), the lower half standing from the start.
+std::shared_ptr<Game::GameData::BlueprintDefinition> Model4000()
+{
+    const int sx = 20, sy = 20, sz = 10;
+    Json voxels = Json::array();
+    for (int x = 0; x < sx; ++x)
+        for (int y = 0; y < sy; ++y)
+            for (int z = 0; z < sz; ++z)
+                voxels.push_back({{"position", std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z)},
+                                  {"color", (x + y + z) % 4}});
+    Json doc = {{"id", "bench4000"},
+                {"version", 1},
+                {"fixedRows", sz / 2},
+                {"size", {{"x", sx}, {"y", sy}, {"z", sz}}},
+                {"palette", {"FF0000", "00FF00", "0000FF", "FFFFFF"}},
+                {"voxels", voxels}};
+    return std::make_shared<Game::GameData::BlueprintDefinition>(doc);
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, std::size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t n = ::read(fd, p, size);
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The child: start-up to the map, optionally the challenge, then the measured frames (one double each, seconds),
+// after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start.
+[[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge)
+{
+    char pattern[] = "/tmp/game-frames-XXXXXX";
+    const char* data = ::mkdtemp(pattern);
+    if (!data)
+        ::_exit(2);
+    Game::Program::ProgramOptions options;
+    options.frontEnd.headless = true;
+    options.frontEnd.draw = draw;
+    options.frontEnd.mute = true;
+    options.dataDir = data;
+    options.testMode = true;
+    int code = 0;
+    {
+        Game::Program::GameProgram program(options);
+        std::ostringstream err;
+        if (!program.Start(err))
+            ::_exit(3);
+        const float dt = 1.0f / 60.0f;
+        for (int i = 0; i < 3000 && program.StateName() != "Main"; ++i)
+            program.Tick(dt);
+        // The map's intro settles.
+        for (int i = 0; i < 120; ++i)
+            program.Tick(dt);
+        const auto challengeBegin = std::chrono::steady_clock::now();
+        if (challenge) {
+            auto* logic = Game::Logic::GameLogic::Instance();
+            logic->SwitchToState(Game::Logic::GameState::GamePlay,
+                                 std::make_shared<Game::Logic::GameStateGamePlayParamters>(
+                                     std::make_shared<BenchChallenge>(), Model4000()));
+            auto playing = [] {
+                auto* gameplay = Game::Logic::GameLogic::GetGameStateGamePlay();
+                auto* constructor = gameplay ? gameplay->Constructor() : nullptr;
+                return constructor && constructor->IsPlaying();
+            };
+            for (int i = 0; i < 3000 && !playing(); ++i)
+                program.Tick(dt);
+            if (!playing())
+                code = 4;
+            for (int i = 0; i < 60; ++i)
+                program.Tick(dt);
+        } else if (program.StateName() != "Main") {
+            code = 4;
+        }
+        double drawing = program.Drawing() ? 1 : 0;
+        const double startSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - challengeBegin).count();
+        if (code == 0 && !(WriteAll(fd, &drawing, sizeof drawing) && WriteAll(fd, &startSeconds, sizeof startSeconds)))
+            code = 5;
+        std::vector<Engine::Color32> pixel;
+        for (int i = 0; code == 0 && i < kFrames; ++i) {
+            auto begin = std::chrono::steady_clock::now();
+            program.Tick(dt);
+            // Reading a pixel back waits until the frame is really drawn (the driver queues its work).
+            if (auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr)
+                backend->ReadPixels(nullptr, 0, 0, 1, 1, pixel);
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            if (!WriteAll(fd, &seconds, sizeof seconds))
+                code = 5;
+        }
+        program.Stop();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    ::_exit(code);
+}
+
+void Frames(benchmark::State& state, bool draw, bool challenge)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    std::cout.flush();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // The game's log goes nowhere: the figures are the output.
+        ::close(fds[0]);
+        if (!std::getenv("GAME_FRAME_BENCH_LOG")) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+        PlayAndMeasure(fds[1], draw, challenge);
+    }
+    ::close(fds[1]);
+    double drawing = 0, startSeconds = 0;
+    bool ok = ReadAll(fds[0], &drawing, sizeof drawing) && ReadAll(fds[0], &startSeconds, sizeof startSeconds);
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!ok || !ReadAll(fds[0], &seconds, sizeof seconds)) {
+            state.SkipWithError("the game stopped before its frames were measured");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (draw)
+        state.SetLabel(drawing > 0 ? "drawn offscreen" : "nothing drawn: no OpenGL");
+    // From the switch to the challenge to its first playable frame (the initial voxels built).
+    if (challenge)
+        state.counters["start_s"] = startSeconds;
+}
+
+void BM_MapFrame_Logic(benchmark::State& state)
+{
+    Frames(state, false, false);
+}
+void BM_MapFrame_Rendered(benchmark::State& state)
+{
+    Frames(state, true, false);
+}
+void BM_Challenge4000Frame_Logic(benchmark::State& state)
+{
+    Frames(state, false, true);
+}
+void BM_Challenge4000Frame_Rendered(benchmark::State& state)
+{
+    Frames(state, true, true);
+}
+
+BENCHMARK(BM_MapFrame_Logic)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrame_Rendered)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Challenge4000Frame_Logic)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Challenge4000Frame_Rendered)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
