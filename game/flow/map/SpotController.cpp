@@ -9,7 +9,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/core/AsyncResult.h"
-#include "foundation/core/RoutineRunner.h"
 #include "game/flow/map/MapEffects.h"
 #include "game/flow/map/MapHooks.h"
 #include "game/flow/map/MapMetrics.h"
@@ -186,13 +185,8 @@ void SpotController::LoadTexture(std::string blueprintId, int blueprintVersion, 
     }
     pendingPicture = 0;
     // A newer request supersedes any older one still waiting.
-    auto routine = TextureRoutine(Engine::Ref<SpotController>(this), std::move(blueprintId), blueprintVersion, showAnim,
-                                  ++pictureRequest);
-    // A spot still hidden (just bought, its content not shown yet) cannot run routines of its own.
-    if (gameObject().activeInHierarchy())
-        StartRoutine(std::move(routine));
-    else
-        Utils::RoutineRunner::Execute(std::move(routine));
+    StartRoutine(TextureRoutine(Engine::Ref<SpotController>(this), std::move(blueprintId), blueprintVersion, showAnim,
+                                ++pictureRequest));
 }
 
 Engine::Routine SpotController::TextureRoutine(Engine::Ref<SpotController> self, std::string blueprintId,
