@@ -203,9 +203,14 @@ XmlSerializer::FindChildProperty(const TypeInfo& type, const std::string& childN
 
 const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
 {
+    if (&type == lastPlanType)
+        return *lastPlan;
     auto it = plans.find(&type);
-    if (it != plans.end())
+    if (it != plans.end()) {
+        lastPlanType = &type;
+        lastPlan = &it->second;
         return it->second;
+    }
     TypePlan plan;
     const std::vector<MemberDeclarations>& declarations = GetCustomAttributes(type);
     for (std::size_t i = 0; i < declarations.size(); ++i) {
@@ -297,9 +302,14 @@ std::vector<const MemberInfo*> XmlSerializer::GetPropertiesAndMembers(const Type
 
 const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAttributes(const TypeInfo& type)
 {
+    if (&type == lastMembersType)
+        return *lastMembers;
     auto it = MemberAttributes.find(&type);
-    if (it != MemberAttributes.end())
+    if (it != MemberAttributes.end()) {
+        lastMembersType = &type;
+        lastMembers = &it->second;
         return it->second;
+    }
     std::vector<MemberDeclarations> list;
     for (const MemberInfo* m : GetPropertiesAndMembers(type)) {
         MemberDeclarations md;

@@ -123,6 +123,11 @@ private:
     XmlReader* reader = nullptr;
     std::unordered_map<const Engine::Reflect::TypeInfo*, std::vector<MemberDeclarations>> MemberAttributes;
     std::unordered_map<const Engine::Reflect::TypeInfo*, TypePlan> plans;
+    // The type asked about last, and its entries: one element asks several times in a row.
+    const Engine::Reflect::TypeInfo* lastPlanType = nullptr;
+    const TypePlan* lastPlan = nullptr;
+    const Engine::Reflect::TypeInfo* lastMembersType = nullptr;
+    const std::vector<MemberDeclarations>* lastMembers = nullptr;
 
     bool EnsurePresent(const Engine::Reflect::Value& holder, const Engine::Reflect::MemberInfo& member, bool onlyLists,
                        Presence& presence, std::size_t index);
