@@ -24,9 +24,6 @@ namespace {
 constexpr size_t kMaxConnections = 32;
 // Write-ahead log frames (pages) after which the checkpointer is woken early.
 constexpr int kCheckpointFrames = 1000;
-// Least time between two checkpoints: under a steady stream of writes the log stays long, and a checkpoint
-// after every commit would sync the files each time and slow the commits down.
-constexpr auto kCheckpointGap = std::chrono::milliseconds(100);
 constexpr size_t kCachedPlayers = 10000;
 
 bool IsConnectionStatus(int status)
@@ -153,7 +150,6 @@ void Server::RunCheckpoints()
         if (stop)
             return;
         lock.lock();
-        checkpointWake_.wait_for(lock, kCheckpointGap, [this] { return stopping_; });
     }
 }
 
