@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "devserver/core/ServerSupport.h"
 #include "devserver/core/Sha256.h"
@@ -30,6 +31,29 @@ bool IsConnectionStatus(int status)
     static const int set[] = {407, 408, 429, 451, 502, 503, 504, 511};
     return std::find(std::begin(set), std::end(set), status) != std::end(set);
 }
+
+// The reads of one request share one read transaction: the connection takes its locks and looks at what other
+// connections wrote once, not at every statement. It ends before anything is written.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Store& store) : store_(&store) { store_->BeginRead(); }
+    ~ReadTransaction() { End(); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    void End()
+    {
+        if (Store* store = std::exchange(store_, nullptr)) {
+            try {
+                store->Rollback();
+            } catch (...) {
+            }
+        }
+    }
+
+private:
+    Store* store_;
+};
 
 template <typename Handler> struct Route
 {
@@ -168,6 +192,17 @@ void Server::RunBatch(const std::vector<WriteJob*>& batch)
     Store& writer = *writer_;
     try {
         StoreTransaction transaction(writer);
+        if (batch.size() == 1) {
+            // Alone in the batch: a refused job rolls the whole transaction back, which is all it wrote.
+            try {
+                (*batch.front()->run)(writer);
+            } catch (...) {
+                batch.front()->error = std::current_exception();
+                return;
+            }
+            transaction.Commit();
+            return;
+        }
         // Each job in a savepoint of its own, so that a refused one leaves the others.
         for (WriteJob* job : batch) {
             writer.Savepoint();
@@ -388,6 +423,7 @@ Response Server::HandleUser(Context& context)
     std::lock_guard userLock(UserLock(context.userId));
     auto store = stores_->Acquire();
     context.store = &*store;
+    ReadTransaction reads(*store);
     auto token = request.Param("access_token");
     if (!token || token->empty())
         Refuse(401, "unauthorized", "An access token is required");
@@ -436,6 +472,7 @@ Response Server::HandleUser(Context& context)
             std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
             if (context.changed) {
                 std::string state = context.player.ToText();
+                reads.End();
                 Write(*store, [&](Store& writer) { writer.SaveState(context.userId, state); });
                 CachePlayer(context.userId, std::move(state), context.player);
             }
@@ -444,6 +481,7 @@ Response Server::HandleUser(Context& context)
 
         int64_t accepted = AcceptedClientTime(context);
         std::string state, reply;
+        reads.End();
         Write(*store, [&](Store& writer) {
             context.store = &writer;
             json body = RunUserRoute(context);
@@ -460,6 +498,7 @@ Response Server::HandleUser(Context& context)
     } catch (const ApiError& error) {
         if (replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {
             StoredReply refusal{request.method, request.path, error.status, ErrorBody(error.code, error.message)};
+            reads.End();
             Write(*store, [&](Store& writer) { writer.SaveReply(context.userId, requestId, refusal); });
         }
         throw;

@@ -10,6 +10,10 @@ namespace {
 
 // Replies kept per user for spotting repeated requests.
 constexpr int kRepliesKept = 500;
+// The oldest replies of a user are dropped once in this many saves, so that most commits touch no old page.
+constexpr int kPruneEvery = 32;
+// Users whose saves are counted at most; past it the counts start again (each user then prunes at once).
+constexpr size_t kPruneCounts = 10000;
 
 class Statement
 {
@@ -141,30 +145,41 @@ sqlite3_stmt* Store::Prepare(const char* sql)
     return stmt;
 }
 
+void Store::Run(const char* sql)
+{
+    // Kept prepared: these run several times in every write.
+    Statement s(db_, Prepare(sql));
+    s.Step();
+}
+
 void Store::Begin()
 {
-    Exec("BEGIN IMMEDIATE");
+    Run("BEGIN IMMEDIATE");
+}
+void Store::BeginRead()
+{
+    Run("BEGIN");
 }
 void Store::Commit()
 {
-    Exec("COMMIT");
+    Run("COMMIT");
 }
 void Store::Rollback()
 {
-    Exec("ROLLBACK");
+    Run("ROLLBACK");
 }
 void Store::Savepoint()
 {
-    Exec("SAVEPOINT part");
+    Run("SAVEPOINT part");
 }
 void Store::ReleaseSavepoint()
 {
-    Exec("RELEASE part");
+    Run("RELEASE part");
 }
 void Store::RollbackToSavepoint()
 {
-    Exec("ROLLBACK TO part");
-    Exec("RELEASE part");
+    Run("ROLLBACK TO part");
+    Run("RELEASE part");
 }
 
 void Store::CreateUser(const std::string& userId, int64_t created, const std::string& state)
@@ -237,6 +252,11 @@ void Store::SaveReply(const std::string& userId, const std::string& requestId, c
         s.Bind(userId).Bind(requestId).Bind(reply.method).Bind(reply.path).Bind((int64_t)reply.status).Bind(reply.body);
         s.Step();
     }
+    // At most kPruneEvery - 1 replies more than kept stay between prunes; the first save after opening prunes.
+    if (savesSincePrune_.size() >= kPruneCounts && !savesSincePrune_.count(userId))
+        savesSincePrune_.clear();
+    if (savesSincePrune_[userId]++ % kPruneEvery != 0)
+        return;
     // The index on user_id keeps each user's rows in rowid order: no sort, and only the newest are walked.
     Statement prune(db_, Prepare("DELETE FROM replies WHERE user_id = ?1 AND rowid <= (SELECT rowid FROM replies "
                                  "WHERE user_id = ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2)"));

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -50,6 +51,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     void Begin();
+    // A read transaction: the statements until Commit() or Rollback() read one snapshot.
+    void BeginRead();
     void Commit();
     void Rollback();
     // A nested part of the open transaction that can be undone alone.
@@ -91,11 +94,15 @@ private:
 
     sqlite3_stmt* Prepare(const char* sql);
     void Exec(const char* sql);
+    // One statement without parameters or rows, through the prepared cache.
+    void Run(const char* sql);
     [[noreturn]] void Throw(const std::string& what);
 
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
     WalHook walHook_;
+    // Replies saved per user since its last prune.
+    std::unordered_map<std::string, int> savesSincePrune_;
 };
 
 // Connections to one database, one per concurrent user (a worker thread) at most. An in-memory database has

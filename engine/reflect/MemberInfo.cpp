@@ -30,29 +30,30 @@ void* MemberInfo::Self(const Value& target) const
 {
     if (isStatic_)
         return nullptr;
-    const std::string where = declaringType_->FullName() + "." + name_;
+    // The member's name for messages, only made when one is needed.
+    auto where = [this] { return declaringType_->FullName() + "." + name_; };
     if (const ObjectRef* ref = target.AsObject()) {
         if (!ref->ptr)
-            throw MemberError("Cannot access " + where + " on a null object");
+            throw MemberError("Cannot access " + where() + " on a null object");
         void* self = declaringType_->CppType() ? ref->CastTo(*declaringType_->CppType()) : nullptr;
         if (!self)
-            throw MemberError("Cannot access " + where + " on " + target.ToString() + ": not a " +
+            throw MemberError("Cannot access " + where() + " on " + target.ToString() + ": not a " +
                               declaringType_->FullName());
         return self;
     }
     if (const EngineRef* ref = target.GetIf<EngineRef>()) {
         Object* object = ref->object.get();
         if (!object)
-            throw MemberError("Cannot access " + where + " on an engine object that has been destroyed");
+            throw MemberError("Cannot access " + where() + " on an engine object that has been destroyed");
         void* self = declaringType_->FromEngineObject(object);
         if (!self)
-            throw MemberError("Cannot access " + where + " on " + object->ToString() + ": not a " +
+            throw MemberError("Cannot access " + where() + " on " + object->ToString() + ": not a " +
                               declaringType_->FullName());
         return self;
     }
     if (target.IsAbsent())
-        throw MemberError("Cannot access " + where + " without an object");
-    throw MemberError("Cannot access " + where + " on a value that is not an object: " + target.ToString());
+        throw MemberError("Cannot access " + where() + " without an object");
+    throw MemberError("Cannot access " + where() + " on a value that is not an object: " + target.ToString());
 }
 
 Value MemberInfo::GetValue(const Value& target) const

@@ -84,15 +84,15 @@ bool XmlReader::GetNext()
     }
 }
 
-void XmlReader::ExtractName(const std::string& fullName)
+void XmlReader::ExtractName(std::string_view fullName)
 {
     std::size_t colon = fullName.rfind(':');
-    if (colon == std::string::npos) {
-        name = fullName;
+    if (colon == std::string_view::npos) {
+        name.assign(fullName);
         nameSpace.clear();
     } else {
-        name.assign(fullName, colon + 1);
-        nameSpace.assign(fullName, 0, colon);
+        name.assign(fullName.substr(colon + 1));
+        nameSpace.assign(fullName.substr(0, colon));
     }
 }
 
@@ -122,7 +122,8 @@ void XmlReader::ParseAttribute()
 {
     if (Token().Type != XmlTokenType::Identifier)
         Fail("An attribute indetifier was expected");
-    key = *Token().Value;
+    // A view into the tokenizer's text: it stays valid while the next tokens are read.
+    std::string_view key = *Token().Value;
     if (tokenizer.GetNext().Type != XmlTokenType::Assign)
         Fail("operator '=' was expected");
     if (tokenizer.GetNext().Type != XmlTokenType::String)
@@ -149,7 +150,7 @@ void XmlReader::ParseText()
 {
     if (Token().Type != XmlTokenType::Text)
         Fail("TEXT was expected");
-    text = *Token().Value;
+    text.assign(*Token().Value);
     tokenizer.GetNext();
 }
 

@@ -20,13 +20,14 @@ enum class XmlEntityType
     EOF_ = 3,
 };
 
-// Attributes of one start tag, in document order, keyed by their full name as written.
+// Attributes of one start tag, in document order, keyed by their full name as written. Names and values are
+// views into the reader's copy of the text, valid as long as the reader.
 class XmlAttributeMap
 {
 public:
-    using Entry = std::pair<std::string, std::string>;
+    using Entry = std::pair<std::string_view, std::string_view>;
 
-    const std::string* Find(std::string_view name) const
+    const std::string_view* Find(std::string_view name) const
     {
         for (const Entry& e : *this)
             if (e.first == name)
@@ -37,11 +38,10 @@ public:
     int Count() const { return static_cast<int>(count); }
     void Add(std::string_view name, std::string_view value)
     {
-        // Entries of earlier elements are written over, so that their strings keep their room.
+        // Entries of earlier elements are written over, so that the list keeps its room.
         if (count == entries.size())
             entries.emplace_back();
-        entries[count].first.assign(name);
-        entries[count].second.assign(value);
+        entries[count] = Entry(name, value);
         ++count;
     }
     void Clear() { count = 0; }
@@ -80,13 +80,11 @@ private:
     void ParseEndElement();
     void ParseAttribute();
     void ParseText();
-    void ExtractName(const std::string& fullName);
+    void ExtractName(std::string_view fullName);
     [[noreturn]] void Fail(const std::string& reason) const;
     const XmlToken& Token() const { return *tokenizer.LastToken(); }
 
     XmlTokenizer tokenizer;
-    // The attribute name being read, kept for its room.
-    std::string key;
     XmlEntityType entityType = XmlEntityType::EOF_;
     std::string name;
     std::string nameSpace;

@@ -1,5 +1,7 @@
 #include "foundation/xml/XmlSerializer.h"
 
+#include <algorithm>
+
 #include "engine/core/Format.h"
 #include "engine/reflect/ReflectError.h"
 #include "foundation/xml/ReflectionHelper.h"
@@ -50,7 +52,6 @@ XmlSerializer::XmlSerializer(const TypeInfo& rootType) : rootType(&rootType) {}
 Value XmlSerializer::Deserialize(XmlReader& xmlReader)
 {
     reader = &xmlReader;
-    present.clear();
     CreateRoot();
     Parse(xmlReader, root);
     return root;
@@ -70,7 +71,8 @@ void XmlSerializer::Parse(XmlReader& xmlReader, Value& current)
     ParseElement(current, name, type, 0);
 }
 
-void XmlSerializer::ParseElement(Value& element, const std::string& elementName, const TypeInfo* elementType, int depth)
+void XmlSerializer::ParseElement(Value& element, const std::string& elementName, const TypeInfo* elementType, int depth,
+                                 Presence* shared)
 {
     if (reader->EntityType() != XmlEntityType::Element)
         throw XmlSerializeException("an entity element was espected.");
@@ -78,9 +80,11 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
         throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
     bool isObject = !TakesText(elementType) && !element.IsNull();
     const TypeInfo* objectType = isObject ? element.Type() : nullptr;
+    Presence own;
+    Presence& presence = shared ? *shared : own;
     if (objectType) {
         InjectAttributes(element, *objectType);
-        InstantiateNotNullableProperties(element, *objectType);
+        InstantiateNotNullableProperties(element, *objectType, presence);
     }
     for (;;) {
         reader->GetNext();
@@ -91,15 +95,17 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
             break;
         case XmlEntityType::Element: {
             std::string childName = reader->Name();
-            InjectElement(element, objectType, elementName, childName, depth + 1);
+            InjectElement(element, objectType, elementName, childName, depth + 1, presence);
             break;
         }
         case XmlEntityType::Text:
             // The last text wins; a number or a Boolean item reads its value from it.
             if (elementType && elementType->IsString())
                 element = Value(reader->Text());
-            else if (TakesText(elementType))
-                element = ChangeType(&reader->Text(), *elementType);
+            else if (TakesText(elementType)) {
+                const std::string_view text = reader->Text();
+                element = ChangeType(&text, *elementType);
+            }
             break;
         case XmlEntityType::EOF_:
             throw XmlSerializeException(Engine::Format("reach EOF before ending element '{0}' at line ({1}:{2})",
@@ -120,54 +126,58 @@ void XmlSerializer::InjectAttributes(const Value& element, const TypeInfo& type)
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
-                                    const XmlAttributeAttribute& declaration, const std::string* value)
+                                    const XmlAttributeAttribute& declaration, const std::string_view* value)
 {
     if (!value)
         return;
     const TypeInfo* conversion = declaration.Type ? declaration.Type : member.DeclaredType();
-    member.SetValue(element, conversion ? ChangeType(value, *conversion) : Value(*value));
+    member.SetValue(element, conversion ? ChangeType(value, *conversion) : Value(std::string(*value)));
 }
 
 void XmlSerializer::InjectAnyAttributes(const Value& element, const TypeInfo& type,
-                                        const std::unordered_set<std::string>& mapped)
+                                        const std::vector<std::string>& mapped)
 {
     for (const MemberDeclarations& md : GetCustomAttributes(type)) {
         if (!md.anyAttribute)
             continue;
         Value list = Value::NewList(md.member->DeclaredType());
         for (const auto& [name, text] : reader->Attributes())
-            if (!mapped.count(name))
-                list.AsList()->Add(Value::From(XmlAttribute(name, text)));
+            if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
+                list.AsList()->Add(Value::From(XmlAttribute(std::string(name), std::string(text))));
         md.member->SetValue(element, list);
     }
 }
 
-void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypeInfo& type)
+void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypeInfo& type, Presence& presence)
 {
-    for (const MemberDeclarations& md : GetCustomAttributes(type))
-        if (md.createList)
-            CreateListProperty(element, *md.member);
+    const std::vector<MemberDeclarations>& declarations = GetCustomAttributes(type);
+    for (std::size_t i = 0; i < declarations.size(); ++i)
+        if (declarations[i].createList)
+            CreateListProperty(element, *declarations[i].member, presence, i);
 }
 
-void XmlSerializer::CreateListProperty(const Value& element, const MemberInfo& member)
+void XmlSerializer::CreateListProperty(const Value& element, const MemberInfo& member, Presence& presence,
+                                       std::size_t index)
 {
-    EnsurePresent(element, member, true);
+    EnsurePresent(element, member, true, presence, index);
 }
 
 // Writes a new instance of the member's declared type when the member is absent.
-bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member, bool onlyLists)
+bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member, bool onlyLists, Presence& presence,
+                                  std::size_t index)
 {
     const TypeInfo* declared = member.DeclaredType();
     if (!declared || (onlyLists && !declared->IsList()) || !member.CanRead())
         return false;
+    // Only lists of objects are remembered: a value held by copy is looked at each time.
     const ObjectRef* object = holder.AsObject();
-    PresentKey key{object ? object->ptr.get() : nullptr, &member};
-    if (key.object && present.count(key))
+    const bool remember = object && object->ptr && declared->IsList();
+    if (remember && presence.Known(index))
         return true;
     if (member.GetValue(holder).IsNull())
         member.SetValue(holder, declared->Create());
-    if (key.object && declared->IsList())
-        present.insert(key);
+    if (remember)
+        presence.Mark(index);
     return true;
 }
 
@@ -182,32 +192,40 @@ XmlSerializer::FindChildProperty(const TypeInfo& type, const std::string& childN
         const XmlArrayAttribute* array = candidate.md->array;
         const MemberInfo* member = candidate.md->member;
         if (!array)
-            return ChildMatch{member, candidate.decl->Type, false};
+            return ChildMatch{member, candidate.decl->Type, false, candidate.index};
         if (candidate.decl == array)
-            return ChildMatch{member, candidate.decl->Type, true};
+            return ChildMatch{member, candidate.decl->Type, true, candidate.index};
         if (array->ElementName == parentName)
-            return ChildMatch{member, candidate.decl->Type, array->ElementName == childName};
+            return ChildMatch{member, candidate.decl->Type, array->ElementName == childName, candidate.index};
     }
     return std::nullopt;
 }
 
 const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
 {
+    if (&type == lastPlanType)
+        return *lastPlan;
     auto it = plans.find(&type);
-    if (it != plans.end())
+    if (it != plans.end()) {
+        lastPlanType = &type;
+        lastPlan = &it->second;
         return it->second;
+    }
     TypePlan plan;
-    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        if (md.attribute)
-            plan.mappedAttributes.insert(md.attribute->AttributeName);
+    const std::vector<MemberDeclarations>& declarations = GetCustomAttributes(type);
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        const MemberDeclarations& md = declarations[i];
+        if (md.attribute && std::find(plan.mappedAttributes.begin(), plan.mappedAttributes.end(),
+                                      md.attribute->AttributeName) == plan.mappedAttributes.end())
+            plan.mappedAttributes.push_back(md.attribute->AttributeName);
         for (const XmlBaseAttribute* decl : md.elements)
-            plan.children[decl->ElementName].push_back({&md, decl});
+            plan.children[decl->ElementName].push_back({&md, decl, i});
     }
     return plans.emplace(&type, std::move(plan)).first->second;
 }
 
 void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, const std::string& parentName,
-                                  const std::string& childName, int depth)
+                                  const std::string& childName, int depth, Presence& presence)
 {
     std::optional<ChildMatch> match = parentType ? FindChildProperty(*parentType, childName, parentName) : std::nullopt;
     if (!match) {
@@ -215,11 +233,11 @@ void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, con
         return;
     }
     const MemberInfo& member = *match->member;
-    const TypeInfo* listItem = CreateProperty(parent, member);
     const TypeInfo* declared = member.DeclaredType();
     if (declared && declared->IsList()) {
+        const TypeInfo* listItem = CreateProperty(parent, member, presence, match->index);
         if (match->wrapper) {
-            ParseElement(parent, childName, parentType, depth);
+            ParseElement(parent, childName, parentType, depth, &presence);
             return;
         }
         const TypeInfo* itemType = match->itemType ? match->itemType : listItem;
@@ -235,10 +253,16 @@ void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, con
         return;
     }
     if (match->wrapper) {
-        ParseElement(parent, childName, parentType, depth);
+        CreateProperty(parent, member, presence, match->index);
+        ParseElement(parent, childName, parentType, depth, &presence);
         return;
     }
+    // Read once: an absent member gets a new instance of its declared type first.
     Value held = member.CanRead() ? member.GetValue(parent) : Value();
+    if (declared && member.CanRead() && held.IsNull()) {
+        member.SetValue(parent, declared->Create());
+        held = member.GetValue(parent);
+    }
     ParseElement(held, childName, declared, depth);
     // Objects are filled in place; text, numbers and value types are written back.
     if (TakesText(declared) || (declared && declared->IsValueType()))
@@ -260,9 +284,10 @@ void XmlSerializer::SkipElement(const std::string& childName)
     }
 }
 
-const TypeInfo* XmlSerializer::CreateProperty(const Value& parent, const MemberInfo& member)
+const TypeInfo* XmlSerializer::CreateProperty(const Value& parent, const MemberInfo& member, Presence& presence,
+                                              std::size_t index)
 {
-    EnsurePresent(parent, member, false);
+    EnsurePresent(parent, member, false, presence, index);
     const TypeInfo* declared = member.DeclaredType();
     return declared && declared->IsList() ? declared->ItemType() : nullptr;
 }
@@ -277,9 +302,14 @@ std::vector<const MemberInfo*> XmlSerializer::GetPropertiesAndMembers(const Type
 
 const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAttributes(const TypeInfo& type)
 {
+    if (&type == lastMembersType)
+        return *lastMembers;
     auto it = MemberAttributes.find(&type);
-    if (it != MemberAttributes.end())
+    if (it != MemberAttributes.end()) {
+        lastMembersType = &type;
+        lastMembers = &it->second;
         return it->second;
+    }
     std::vector<MemberDeclarations> list;
     for (const MemberInfo* m : GetPropertiesAndMembers(type)) {
         MemberDeclarations md;
@@ -301,7 +331,7 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
     return MemberAttributes.emplace(&type, std::move(list)).first->second;
 }
 
-Value XmlSerializer::ChangeType(const std::string* value, const TypeInfo& conversion)
+Value XmlSerializer::ChangeType(const std::string_view* value, const TypeInfo& conversion)
 {
     const TypeInfo* target = &conversion;
     if (target->IsNullable()) {
@@ -312,17 +342,18 @@ Value XmlSerializer::ChangeType(const std::string* value, const TypeInfo& conver
     if (!value)
         return Value();
     if (target->IsString())
-        return Value(*value);
+        return Value(std::string(*value));
     if (target->IsEnum()) {
         auto v = StandardConversion::ParseEnum(*target, *value);
         if (!v)
-            throw Engine::Reflect::FormatError("Requested value '" + *value + "' was not found in " +
+            throw Engine::Reflect::FormatError("Requested value '" + std::string(*value) + "' was not found in " +
                                                target->FullName() + ".");
         return Value(Engine::Reflect::EnumValue{target, *v});
     }
-    if (auto converted = StandardConversion::Convert(Value(*value), *target))
+    const Value text{std::string(*value)};
+    if (auto converted = StandardConversion::Convert(text, *target))
         return *converted;
-    return ReflectionHelper::ConvertToType(target, Value(*value));
+    return ReflectionHelper::ConvertToType(target, text);
 }
 
 } // namespace Corvane::Xml

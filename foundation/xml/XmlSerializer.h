@@ -1,8 +1,10 @@
 #pragma once
 // Fills a tree of registered data objects from an XmlReader, as the mapping declarations
 // (XmlMappingAttributes.h) on their members say. Reads only.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -31,7 +33,7 @@ public:
     void CreateRoot();
     // Converts one attribute text and writes it to the member; nothing for an absent value.
     void InjectAttribute(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member,
-                         const Attributes::XmlAttributeAttribute& declaration, const std::string* value);
+                         const Attributes::XmlAttributeAttribute& declaration, const std::string_view* value);
 
     const Engine::Reflect::Value& Root() const { return root; }
 
@@ -56,11 +58,13 @@ private:
     {
         const MemberDeclarations* md;
         const Attributes::XmlBaseAttribute* decl;
+        std::size_t index;
     };
     struct TypePlan
     {
         std::unordered_map<std::string, std::vector<ChildCandidate>> children;
-        std::unordered_set<std::string> mappedAttributes;
+        // Few per type: a list is quicker to look through than a set.
+        std::vector<std::string> mappedAttributes;
     };
     const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
@@ -68,50 +72,65 @@ private:
         const Engine::Reflect::MemberInfo* member;
         const Engine::Reflect::TypeInfo* itemType;
         bool wrapper;
+        // The member's place among its type's declarations.
+        std::size_t index;
+    };
+    // List members of the object being filled already known to be present, by their place among the type's
+    // declarations: reading a list member copies the whole list, so it is looked at once per object, not once
+    // per child. One per element, shared with the wrapper elements read into the same object.
+    struct Presence
+    {
+        std::uint64_t bits = 0;
+        std::vector<bool> more;
+        bool Known(std::size_t i) const { return i < 64 ? (bits >> i) & 1U : i - 64 < more.size() && more[i - 64]; }
+        void Mark(std::size_t i)
+        {
+            if (i < 64) {
+                bits |= std::uint64_t{1} << i;
+                return;
+            }
+            if (more.size() <= i - 64)
+                more.resize(i - 63);
+            more[i - 64] = true;
+        }
     };
 
     void ParseElement(Engine::Reflect::Value& element, const std::string& elementName,
-                      const Engine::Reflect::TypeInfo* elementType, int depth);
+                      const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr);
     void InjectAttributes(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type);
     void InjectAnyAttributes(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type,
-                             const std::unordered_set<std::string>& mapped);
-    void InstantiateNotNullableProperties(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type);
+                             const std::vector<std::string>& mapped);
+    void InstantiateNotNullableProperties(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type,
+                                          Presence& presence);
     void InjectElement(Engine::Reflect::Value& parent, const Engine::Reflect::TypeInfo* parentType,
-                       const std::string& parentName, const std::string& childName, int depth);
+                       const std::string& parentName, const std::string& childName, int depth, Presence& presence);
     std::optional<ChildMatch> FindChildProperty(const Engine::Reflect::TypeInfo& type, const std::string& childName,
                                                 const std::string& parentName);
     void SkipElement(const std::string& childName);
     const Engine::Reflect::TypeInfo* CreateProperty(const Engine::Reflect::Value& parent,
-                                                    const Engine::Reflect::MemberInfo& member);
-    void CreateListProperty(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member);
+                                                    const Engine::Reflect::MemberInfo& member, Presence& presence,
+                                                    std::size_t index);
+    void CreateListProperty(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member,
+                            Presence& presence, std::size_t index);
     const std::vector<MemberDeclarations>& GetCustomAttributes(const Engine::Reflect::TypeInfo& type);
     static std::vector<const Engine::Reflect::MemberInfo*>
     GetPropertiesAndMembers(const Engine::Reflect::TypeInfo& type);
-    static Engine::Reflect::Value ChangeType(const std::string* value, const Engine::Reflect::TypeInfo& conversion);
+    static Engine::Reflect::Value ChangeType(const std::string_view* value,
+                                             const Engine::Reflect::TypeInfo& conversion);
 
     const Engine::Reflect::TypeInfo* rootType;
     Engine::Reflect::Value root;
     XmlReader* reader = nullptr;
     std::unordered_map<const Engine::Reflect::TypeInfo*, std::vector<MemberDeclarations>> MemberAttributes;
     std::unordered_map<const Engine::Reflect::TypeInfo*, TypePlan> plans;
+    // The type asked about last, and its entries: one element asks several times in a row.
+    const Engine::Reflect::TypeInfo* lastPlanType = nullptr;
+    const TypePlan* lastPlan = nullptr;
+    const Engine::Reflect::TypeInfo* lastMembersType = nullptr;
+    const std::vector<MemberDeclarations>* lastMembers = nullptr;
 
-    // List members already known to be present, by holding object and member: reading a list
-    // member copies the whole list, so it is looked at once per object, not once per child.
-    struct PresentKey
-    {
-        const void* object;
-        const Engine::Reflect::MemberInfo* member;
-        friend bool operator==(const PresentKey&, const PresentKey&) = default;
-    };
-    struct PresentKeyHash
-    {
-        std::size_t operator()(const PresentKey& k) const noexcept
-        {
-            return std::hash<const void*>{}(k.object) ^ (std::hash<const void*>{}(k.member) << 1);
-        }
-    };
-    bool EnsurePresent(const Engine::Reflect::Value& holder, const Engine::Reflect::MemberInfo& member, bool onlyLists);
-    std::unordered_set<PresentKey, PresentKeyHash> present;
+    bool EnsurePresent(const Engine::Reflect::Value& holder, const Engine::Reflect::MemberInfo& member, bool onlyLists,
+                       Presence& presence, std::size_t index);
 };
 
 } // namespace Corvane::Xml

@@ -1,5 +1,8 @@
 #include "foundation/xml/XmlTokenizer.h"
 
+#include <array>
+#include <cstring>
+
 namespace Corvane::Xml {
 
 const char* XmlTokenTypeName(XmlTokenType type)
@@ -32,6 +35,35 @@ const char* XmlTokenTypeName(XmlTokenType type)
     }
     return "Error";
 }
+
+namespace {
+
+// Characters that go on an identifier after its first letter.
+constexpr std::array<bool, 256> IdentifierChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = true;
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = true;
+    for (char c : {'-', '.', ':', '_'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+// The first of stop or NUL from offset on; the end mark guarantees a NUL.
+std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
+{
+    const char* begin = text.data() + offset;
+    const std::size_t rest = text.size() - offset;
+    const void* hit = std::memchr(begin, stop, rest);
+    const std::size_t length = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : rest;
+    const void* nul = std::memchr(begin, 0, length);
+    return offset + (nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : length);
+}
+
+} // namespace
 
 XmlTokenizer::XmlTokenizer(std::string_view text)
 {
@@ -68,20 +100,14 @@ void XmlTokenizer::RecordPosition()
 void XmlTokenizer::SetToken(XmlTokenType type)
 {
     lastToken.Type = type;
-    if (lastToken.Value) {
-        spare = std::move(*lastToken.Value);
-        lastToken.Value.reset();
-    }
+    lastToken.Value.reset();
     hasToken = true;
 }
 
 void XmlTokenizer::SetToken(XmlTokenType type, std::size_t start, std::size_t end)
 {
     lastToken.Type = type;
-    // The text goes into the room of an earlier token's, not a new string.
-    if (!lastToken.Value)
-        lastToken.Value.emplace(std::move(spare));
-    lastToken.Value->assign(buffer, start, end - start);
+    lastToken.Value = std::string_view(buffer).substr(start, end - start);
     hasToken = true;
 }
 
@@ -118,8 +144,7 @@ const XmlToken& XmlTokenizer::GetNext()
 void XmlTokenizer::GetText()
 {
     std::size_t start = cursor;
-    while (At() != '<' && At() != EOF_)
-        Advance();
+    cursor = FindStop(buffer, cursor, '<');
     SetToken(XmlTokenType::Text, start, cursor);
 }
 
@@ -137,7 +162,7 @@ bool XmlTokenizer::IsAlpha(char c)
 void XmlTokenizer::GetIdentifier()
 {
     std::size_t start = cursor;
-    for (char c = At(); IsAlpha(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':' || c == '_'; c = At())
+    while (IdentifierChars[static_cast<unsigned char>(At())])
         Advance();
     SetToken(XmlTokenType::Identifier, start, cursor);
 }
@@ -146,8 +171,7 @@ void XmlTokenizer::GetString()
 {
     Advance(); // the opening quote
     std::size_t start = cursor;
-    while (At() != Quote && At() != EOF_)
-        Advance();
+    cursor = FindStop(buffer, cursor, Quote);
     if (IsEOF()) {
         SetToken(XmlTokenType::EOF_);
         return;

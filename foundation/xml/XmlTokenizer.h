@@ -28,8 +28,9 @@ const char* XmlTokenTypeName(XmlTokenType type);
 struct XmlToken
 {
     XmlTokenType Type = XmlTokenType::Error;
-    // The characters of an Identifier or Text, the content of a String; absent otherwise.
-    std::optional<std::string> Value;
+    // The characters of an Identifier or Text, the content of a String; absent otherwise. A view into the
+    // tokenizer's own copy of the text, valid as long as the tokenizer.
+    std::optional<std::string_view> Value;
 };
 
 class XmlTokenizer
@@ -88,7 +89,6 @@ private:
     // The last position worked out, so that asking again further on goes on from there.
     mutable Position known;
     XmlToken lastToken;
-    std::string spare;
     bool hasToken = false;
     bool wasCloseTag = false;
 };

@@ -112,6 +112,32 @@ TEST_F(Persistence, UnreadableStoredPlayerIsNotOverwritten)
     sqlite3_close(raw);
 }
 
+// Old replies are dropped in steps: the newest 500 of a user always stay findable, the oldest go, other users
+// keep theirs, and the count stays bounded.
+TEST_F(Persistence, StoredRepliesKeepTheNewestFiveHundredPerUser)
+{
+    Devserver::Store store(db);
+    const Devserver::StoredReply reply{"PUT", "/users/a/preferences/x", 200, "{}"};
+    store.SaveReply("b", "b-1", reply);
+    for (int i = 1; i <= 600; ++i)
+        store.SaveReply("a", "a-" + std::to_string(i), reply);
+    EXPECT_FALSE(store.FindReply("a", "a-1"));
+    for (int i = 101; i <= 600; ++i)
+        ASSERT_TRUE(store.FindReply("a", "a-" + std::to_string(i))) << i;
+    EXPECT_TRUE(store.FindReply("b", "b-1"));
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT COUNT(*) FROM replies WHERE user_id = 'a'", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_GE(sqlite3_column_int(count, 0), 500);
+    EXPECT_LT(sqlite3_column_int(count, 0), 540);
+    sqlite3_finalize(count);
+    sqlite3_close(raw);
+}
+
 TEST_F(Persistence, UnusableDatabaseIsAClearError)
 {
     EXPECT_THROW(Devserver::Server(Options(false, (folder / "missing" / "x.db").string())), Devserver::StoreError);

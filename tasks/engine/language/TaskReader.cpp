@@ -69,9 +69,7 @@ Value NumberValue(const std::string& text)
 
 } // namespace
 
-TaskReader::TaskReader(std::string text, std::string filename)
-    : text_(std::move(text)), tokenizer_(text_, std::move(filename))
-{}
+TaskReader::TaskReader(std::string text, std::string filename) : tokenizer_(std::move(text), std::move(filename)) {}
 
 void TaskReader::Fail(const std::string& reason) const
 {
@@ -145,6 +143,20 @@ void TaskReader::ParseTypedef()
         Fail("semicolon was expected.");
     }
     aliases_.emplace(std::move(alias), std::move(className));
+    subTaskClasses_.clear();
+}
+
+const TaskReader::SubTaskClass& TaskReader::ResolveSubTaskClass(const std::string& written)
+{
+    auto it = subTaskClasses_.find(written);
+    if (it != subTaskClasses_.end()) {
+        return it->second;
+    }
+    SubTaskClass resolved;
+    resolved.fullName = GetFullTaskName(written);
+    resolved.type = SubTaskTypes::FindType(resolved.fullName);
+    resolved.debugOnly = resolved.type && SubTaskTypes::IsDebugOnly(resolved.type);
+    return subTaskClasses_.emplace(written, std::move(resolved)).first->second;
 }
 
 void TaskReader::ParseInclude()
@@ -235,15 +247,15 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueFile_ = tokenizer_.LastTokenFileName();
+        valueChain_ = tokenizer_.LastTokenChain();
         ParseParam(type, name, val, required);
         Value mapped;
         try {
             mapped = mapper.Map(type, ValueToMapperText(val));
         } catch (const std::exception& e) {
-            throw TaskParseException(valueLine_, valueCol_, valueFile_, e.what());
+            throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
         }
-        list->AddParameter(std::make_shared<TaskParameterDefinition>(name, std::move(mapped), required));
+        list->AddParameter(std::make_shared<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
     }
     return list;
 }
@@ -260,7 +272,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
         Next();
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueFile_ = tokenizer_.LastTokenFileName();
+        valueChain_ = tokenizer_.LastTokenChain();
         val = ParseValue();
         Next();
     }
@@ -348,9 +360,11 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
             bool byReference = false;
             ParseKeyValue(argName, val, byReference);
             if (byReference) {
-                arguments.push_back(std::make_shared<SubTaskParameterRefDefinition>(argName, val.ToString()));
+                arguments.push_back(
+                    std::make_shared<SubTaskParameterRefDefinition>(std::move(argName), val.ToString()));
             } else {
-                arguments.push_back(std::make_shared<TaskParameterDefinition>(argName, std::move(val), false));
+                arguments.push_back(
+                    std::make_shared<TaskParameterDefinition>(std::move(argName), std::move(val), false));
             }
             Next();
             if (!Current().Is(TaskTokenType::Comma)) {
@@ -365,18 +379,18 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (!Next().Is(TaskTokenType::Semicolon)) {
         throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), "';' was expected");
     }
-    const std::string fullName = GetFullTaskName(written);
-    TypeHandle type = SubTaskTypes::FindType(fullName);
+    const SubTaskClass& resolved = ResolveSubTaskClass(written);
+    TypeHandle type = resolved.type;
     const bool debug = Engine::Application::isDebugBuild();
     if (!type && !debug) {
         throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), tokenizer_.LastTokenFileName(),
-                                 "subtask class not found: " + fullName);
+                                 "subtask class not found: " + resolved.fullName);
     }
-    if (type && !debug && SubTaskTypes::IsDebugOnly(type)) {
+    if (type && !debug && resolved.debugOnly) {
         return nullptr;
     }
     auto definition = std::make_shared<SubTaskDefinition>(type, std::move(arguments));
-    definition->SubTaskName = written;
+    definition->SubTaskName = std::move(written);
     return definition;
 }
 

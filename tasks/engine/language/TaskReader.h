@@ -60,15 +60,25 @@ private:
     const TaskToken& Current() const { return tokenizer_.LastToken(); }
     [[noreturn]] void Fail(const std::string& reason) const;
 
-    std::string text_;
     TaskTokenizer tokenizer_;
     std::unordered_map<std::string, std::string> aliases_;
+    // Subtask classes as written, resolved once: the class name, its type (null when unknown) and whether it
+    // is a debug-only one. Emptied when an alias is added.
+    struct SubTaskClass
+    {
+        std::string fullName;
+        TypeHandle type = nullptr;
+        bool debugOnly = false;
+    };
+    std::unordered_map<std::string, SubTaskClass> subTaskClasses_;
+    const SubTaskClass& ResolveSubTaskClass(const std::string& written);
     // Set when a task ended at its group's brace: a parameter block may not follow.
     bool taskEndedAtGroup_ = false;
     // Where the parameter being read has its value (its type when it has none), for conversion errors.
     int valueLine_ = 0;
     int valueCol_ = 0;
-    std::string valueFile_;
+    // The include chain of that text; its last name is the file's.
+    std::shared_ptr<const std::vector<std::string>> valueChain_;
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "tasks/engine/language/TaskTokenType.h"
 
@@ -16,6 +17,12 @@ public:
     const std::string& Value() const { return value_; }
 
     bool Is(TaskTokenType type) const { return type_ == type; }
+    // Becomes a token of the kind with the text, in the room of the text it had.
+    void Set(TaskTokenType type, std::string_view value)
+    {
+        type_ = type;
+        value_.assign(value);
+    }
     bool IsIdentifier(std::string_view text) const { return type_ == TaskTokenType::Identifier && value_ == text; }
 
     // The fixed tokens, one shared instance per kind.

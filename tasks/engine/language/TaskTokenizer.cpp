@@ -19,9 +19,9 @@ bool IsIdentifierChar(char c)
 }
 } // namespace
 
-TaskTokenizer::TaskTokenizer(const std::string& text, const std::string& filename)
+TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
 {
-    std::string buffer = text;
+    std::string buffer = std::move(text);
     buffer.push_back(EOFChar);
     buffer += "END_OF_FILE";
     buffers_.push_back(std::make_unique<TaskBuffer>(std::move(buffer), filename));
@@ -78,24 +78,33 @@ void TaskTokenizer::SkipDummyChars()
 {
     PopFinished();
     while (!IsEOF()) {
-        // Spaces and returns as one run; line endings and tabs one by one for their positions.
+        // The whole run of blanks at once: a line ending starts a line, a tab is TabSize columns.
         TaskBuffer& b = Buffer();
         const std::string& text = b.Buffer;
-        std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
-        while (end < text.size() && (text[end] == Space || text[end] == Return))
-            ++end;
-        if (end > start) {
-            SkipRun(end - start);
-            continue;
+        const std::size_t start = static_cast<std::size_t>(b.cursor);
+        std::size_t end = start;
+        std::int32_t line = b.line, col = b.col;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c == Space || c == Return) {
+                ++col;
+            } else if (c == LineEnding) {
+                ++line;
+                col = 1;
+            } else if (c == Tab) {
+                col += TabSize;
+            } else {
+                break;
+            }
         }
-        char c = GetChar();
-        if (c == LineEnding) {
-            NextChar();
-        } else if (c == Tab) {
-            NextChar(TabSize);
-        } else {
+        if (end == start)
             break;
-        }
+        b.cursor = static_cast<std::int32_t>(end);
+        b.line = line;
+        b.col = col;
+        // An included text that ends here is dropped and the blanks of the one below follow.
+        if (b.IsEOF())
+            PopFinished();
     }
 }
 
@@ -113,7 +122,7 @@ const TaskToken& TaskTokenizer::GetNext()
         lastTokenCol_ = b.col;
         lastTokenChain_ = b.Chain;
         if (IsEOF()) {
-            lastToken_ = TaskToken(TaskTokenType::EndOfFile);
+            lastToken_.Set(TaskTokenType::EndOfFile, {});
             return lastToken_;
         }
         char c = GetChar();
@@ -144,9 +153,8 @@ void TaskTokenizer::GetIdentifier()
     std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
     while (end < text.size() && IsIdentifierChar(text[end]))
         ++end;
-    std::string value(text, start, end - start);
+    lastToken_.Set(TaskTokenType::Identifier, std::string_view(text).substr(start, end - start));
     SkipRun(end - start);
-    lastToken_ = TaskToken(TaskTokenType::Identifier, std::move(value));
 }
 
 void TaskTokenizer::GetNumber()
@@ -193,10 +201,10 @@ void TaskTokenizer::GetString()
         }
     }
     b.cursor = static_cast<std::int32_t>(end);
-    std::string value(text, start, end - start);
+    // Taken before the closing quote, which may end an included text and so drop its buffer.
+    lastToken_.Set(TaskTokenType::String, std::string_view(text).substr(start, end - start));
     // The closing quote.
     NextChar();
-    lastToken_ = TaskToken(TaskTokenType::String, std::move(value));
 }
 
 bool TaskTokenizer::GetOperator()

@@ -20,7 +20,8 @@ public:
     static constexpr char Quote = 34;
     static constexpr int TabSize = 4;
 
-    TaskTokenizer(const std::string& text, const std::string& filename);
+    // Takes the text over (the end mark is added to it in place).
+    TaskTokenizer(std::string text, const std::string& filename);
 
     // Reads the next token and remembers it with its start position.
     const TaskToken& GetNext();
@@ -34,6 +35,8 @@ public:
     const std::string& LastTokenFileName() const { return lastTokenChain_->back(); }
     // The include chain of the text the last token came from.
     const std::vector<std::string>& LastTokenIncludeChain() const { return *lastTokenChain_; }
+    // The same chain, shared: holding it keeps the file name without copying it.
+    const std::shared_ptr<const std::vector<std::string>>& LastTokenChain() const { return lastTokenChain_; }
 
     // The current buffer (top of the stack) and the whole stack, bottom first.
     TaskBuffer& Buffer() { return *buffers_.back(); }
