@@ -45,6 +45,8 @@ public:
     int lastX = 1;
     int lastY = 1;
     int lastZ = 1;
+    // Time since the last key-1 reveal.
+    float elapsedTime = 0;
 
 private:
     GameVoxelConstructor& constructor_;

@@ -9,13 +9,6 @@ namespace Game::Services {
 
 using Logic::Gameplay::Constructor::ConstructorHelper;
 
-namespace {
-
-// Time since the last key-1 reveal, per process (one constructor plays at a time).
-float keyOneElapsed = 0;
-
-} // namespace
-
 void ConstructorCheats::Install(CheatUI* overlay)
 {
     auto& hooks = ConstructorHelper::InstalledHooks();
@@ -50,9 +43,9 @@ void ConstructorCheats::Install(CheatUI* overlay)
     hooks.customUpdate = [](ConstructorHelper& helper) {
         using Engine::Input;
         using Engine::KeyCode;
-        keyOneElapsed += Engine::Time::deltaTime();
-        if (Input::GetKey(KeyCode::Alpha1) && keyOneElapsed > 0.2f) {
-            keyOneElapsed = 0;
+        helper.elapsedTime += Engine::Time::deltaTime();
+        if (Input::GetKey(KeyCode::Alpha1) && helper.elapsedTime > 0.2f) {
+            helper.elapsedTime = 0;
             helper.AddNextVoxel();
         }
         if (Input::GetKeyUp(KeyCode::Alpha2))

@@ -32,6 +32,13 @@ std::string OnOff(const std::string& label, bool on)
     return label + (on ? " On" : " Off");
 }
 
+void ClearBlueprintCache()
+{
+    if (Blueprints::BlueprintsManager::IsAvailable())
+        if (auto* blueprints = Blueprints::BlueprintsManager::Instance())
+            blueprints->ClearCache();
+}
+
 } // namespace
 
 MainStateHelper::MainStateHelper(Services::CheatTool& tool, Services::CheatUI* overlay) : CheatHelper(tool, overlay)
@@ -93,19 +100,13 @@ void MainStateHelper::AddCheatButtons()
     AddButton("Clear all data", [this] {
         Finish();
         OnCloseUI();
-        if (Blueprints::BlueprintsManager::IsAvailable())
-            if (auto* blueprints = Blueprints::BlueprintsManager::Instance())
-                blueprints->ClearCache();
+        ClearBlueprintCache();
         Engine::PlayerPrefs::DeleteAll();
         Engine::PlayerPrefs::Save();
         if (auto* logic = Logic::GameLogic::Instance())
             logic->RestartApp();
     });
-    AddButton("Clear Cache", [] {
-        if (Blueprints::BlueprintsManager::IsAvailable())
-            if (auto* blueprints = Blueprints::BlueprintsManager::Instance())
-                blueprints->ClearCache();
-    });
+    AddButton("Clear Cache", ClearBlueprintCache);
     cheatUI->AddInputText("BlueprintId", Group(), cheatTool.CustomBlueprintId);
     AddButton("Editor", [this] {
         const std::string id = TypedBlueprintId();

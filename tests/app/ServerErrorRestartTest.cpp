@@ -14,6 +14,7 @@
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
 #include "server/commands/ClientServices.h"
+#include "tests/app/InProcessServer.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {
@@ -36,16 +37,7 @@ protected:
                     out.body = R"({"error":"internal","message":"broken"})";
                     return out;
                 }
-                Devserver::Headers headers;
-                for (auto& [name, value] : data.headers)
-                    headers.emplace(name, value);
-                auto request = Devserver::Request::FromUrl(data.method, data.url, headers, data.body.value_or(""));
-                Devserver::Response response = server->Handle(request, 1798400000000);
-                out.status = response.status;
-                for (auto& [name, value] : response.headers)
-                    out.headers[name] = value;
-                out.body = response.body;
-                return out;
+                return AppTests::HandleInProcess(*server, data, 1798400000000);
             });
         Engine::WebTransport::SetCurrent(transport);
     }

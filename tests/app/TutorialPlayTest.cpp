@@ -58,6 +58,7 @@
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
 #include "server/endpoints/CapsuleTapFlows.h"
+#include "tests/app/InProcessServer.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {
@@ -82,17 +83,7 @@ protected:
         server = std::make_unique<Devserver::Server>(options);
         transport = std::make_shared<Engine::InProcessTransport>(
             [this](const Engine::WebRequestData& data) -> std::optional<Engine::WebResponseData> {
-                Devserver::Headers headers;
-                for (auto& [name, value] : data.headers)
-                    headers.emplace(name, value);
-                auto request = Devserver::Request::FromUrl(data.method, data.url, headers, data.body.value_or(""));
-                Devserver::Response response = server->Handle(request, kNow);
-                Engine::WebResponseData out;
-                out.status = response.status;
-                for (auto& [name, value] : response.headers)
-                    out.headers[name] = value;
-                out.body = response.body;
-                return out;
+                return AppTests::HandleInProcess(*server, data, kNow);
             });
         Engine::WebTransport::SetCurrent(transport);
     }

@@ -32,20 +32,12 @@ void InventoryModelPreviewPopup::OnPopupAwake()
 void InventoryModelPreviewPopup::GetModelData(const std::string& name)
 {
     bpName = name;
-    auto& facade = Facades::PlayerFacade::Instance();
-    auto item = facade.GetItemByModelId(name);
-    modelQty = item ? item->Quantity() : 0;
-    modelName = item ? item->DisplayName() : name;
-    modelRarity = item ? RarityName(item->Rarity()) : "";
-    modelCost = item ? facade.GetItemSellPrice(item->Rarity()).value_or(0) : 0;
+    ReadInventoryItem(name);
 }
 
 void InventoryModelPreviewPopup::FillTexts()
 {
-    RefreshLabels({{"quantity", std::to_string(modelQty)},
-                   {"cost", std::to_string(modelCost)},
-                   {"rarity", RarityText(modelRarity)},
-                   {"name", modelName}});
+    RefreshItemLabels();
     for (auto* button : {BtnPlace.get(), BtnSell.get()})
         if (button)
             button->SetInteractable(modelQty > 0);

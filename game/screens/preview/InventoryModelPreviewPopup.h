@@ -35,8 +35,6 @@ public:
 
 private:
     void SellConfirmed(const std::string& modelId);
-    int modelQty = 0;
-    int modelCost = 0;
 };
 
 } // namespace Game::UI

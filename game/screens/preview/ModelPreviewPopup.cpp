@@ -162,6 +162,24 @@ void ModelPreviewPopup::OnClosing()
     UIPopup::OnClosing();
 }
 
+void ModelPreviewPopup::ReadInventoryItem(const std::string& name)
+{
+    auto& facade = Facades::PlayerFacade::Instance();
+    auto item = facade.GetItemByModelId(name);
+    modelQty = item ? item->Quantity() : 0;
+    modelName = item ? item->DisplayName() : name;
+    modelRarity = item ? RarityName(item->Rarity()) : "";
+    modelCost = item ? facade.GetItemSellPrice(item->Rarity()).value_or(0) : 0;
+}
+
+void ModelPreviewPopup::RefreshItemLabels()
+{
+    RefreshLabels({{"quantity", std::to_string(modelQty)},
+                   {"cost", std::to_string(modelCost)},
+                   {"rarity", RarityText(modelRarity)},
+                   {"name", modelName}});
+}
+
 std::string ModelPreviewPopup::RarityName(Data::Player::Inventory::ModelRarity rarity)
 {
     for (const auto& [name, value] : Data::Player::Inventory::ModelRarityNames)

@@ -83,7 +83,13 @@ public:
 protected:
     // Fills the popup's labels from the named values.
     void RefreshLabels(const std::vector<std::pair<std::string, std::string>>& values);
+    // The inventory's quantity, name, rarity and sell price of the model (its id as name when not held).
+    void ReadInventoryItem(const std::string& name);
+    // The quantity, cost, rarity and name labels from what ReadInventoryItem read.
+    void RefreshItemLabels();
 
+    int modelQty = 0;
+    int modelCost = 0;
     std::string modelName;
     std::string modelRarity;
     std::string bpName;

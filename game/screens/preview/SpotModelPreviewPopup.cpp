@@ -9,7 +9,6 @@
 #include "game/flow/map/MapHooks.h"
 #include "game/flow/map/ModelPlacing.h"
 #include "game/screens/popups/MessagePopup.h"
-#include "player/facades/PlayerFacade.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerInventory.h"
@@ -24,20 +23,12 @@ void SpotModelPreviewPopup::OnPopupAwake()
 
 void SpotModelPreviewPopup::GetModelData(const std::string& name)
 {
-    auto& facade = Facades::PlayerFacade::Instance();
-    auto item = facade.GetItemByModelId(name);
-    modelQty = item ? item->Quantity() : 0;
-    modelName = item ? item->DisplayName() : name;
-    modelRarity = item ? RarityName(item->Rarity()) : "";
-    modelCost = item ? facade.GetItemSellPrice(item->Rarity()).value_or(0) : 0;
+    ReadInventoryItem(name);
 }
 
 void SpotModelPreviewPopup::FillTexts()
 {
-    RefreshLabels({{"quantity", std::to_string(modelQty)},
-                   {"cost", std::to_string(modelCost)},
-                   {"rarity", RarityText(modelRarity)},
-                   {"name", modelName}});
+    RefreshItemLabels();
 }
 
 void SpotModelPreviewPopup::SetImagesData(const std::shared_ptr<PlayerData::InventoryItem>& item)

@@ -27,8 +27,6 @@ public:
     int ModelQty() const { return modelQty; }
 
 private:
-    int modelQty = 0;
-    int modelCost = 0;
     bool replacing = false;
 };
 
