@@ -14,8 +14,8 @@
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
 #include "server/commands/ClientServices.h"
-#include "tests/app/InProcessServer.h"
 #include "tests/support/HeadlessTest.h"
+#include "tests/support/InProcessServer.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ protected:
                     out.body = R"({"error":"internal","message":"broken"})";
                     return out;
                 }
-                return AppTests::HandleInProcess(*server, data, 1798400000000);
+                return Engine::Testing::HandleInProcess(*server, data, 1798400000000);
             });
         Engine::WebTransport::SetCurrent(transport);
     }

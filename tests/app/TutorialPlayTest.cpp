@@ -58,8 +58,8 @@
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
 #include "server/endpoints/CapsuleTapFlows.h"
-#include "tests/app/InProcessServer.h"
 #include "tests/support/HeadlessTest.h"
+#include "tests/support/InProcessServer.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ protected:
         server = std::make_unique<Devserver::Server>(options);
         transport = std::make_shared<Engine::InProcessTransport>(
             [this](const Engine::WebRequestData& data) -> std::optional<Engine::WebResponseData> {
-                return AppTests::HandleInProcess(*server, data, kNow);
+                return Engine::Testing::HandleInProcess(*server, data, kNow);
             });
         Engine::WebTransport::SetCurrent(transport);
     }

@@ -16,6 +16,7 @@
 #include "server/commands/ClientServices.h"
 #include "server/commands/RequestsManager.h"
 #include "server/commands/ServerClientSetup.h"
+#include "tests/support/InProcessServer.h"
 
 namespace ServerTests {
 
@@ -68,12 +69,7 @@ Devserver::Request ToServerRequest(const Engine::WebRequestData& data)
 
 Engine::WebResponseData ToWebResponse(const Devserver::Response& response)
 {
-    Engine::WebResponseData out;
-    out.status = response.status;
-    for (auto& [name, value] : response.headers)
-        out.headers[name] = value;
-    out.body = response.body;
-    return out;
+    return Engine::Testing::ToWebResponse(response);
 }
 
 void ServerFixture::SetUp()
