@@ -59,10 +59,27 @@ constexpr float LoseTimeScale = 100.0f;
 // And while the model is completed.
 constexpr float WinTimeScale = 4.0f;
 
-// Gives frames until the condition holds; after the real seconds the step fails.
+// A wait's end: both the real seconds and as many seconds of frames (the session's clock steps 1/60 s a frame)
+// have gone by. A loaded machine that draws few frames a second waits longer; a fast one no less than the seconds.
+class Deadline
+{
+public:
+    explicit Deadline(double seconds)
+        : wall(Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))),
+          frame(Engine::Time::frameCount() + static_cast<int>(seconds * 60))
+    {
+    }
+    bool Passed() const { return Clock::now() > wall && Engine::Time::frameCount() > frame; }
+
+private:
+    Clock::time_point wall;
+    int frame;
+};
+
+// Gives frames until the condition holds; after the seconds (see Deadline) the step fails.
 #define AUTO_WAIT(condition, seconds, what)                                                                            \
-    for (auto until_ = Clock::now() + std::chrono::milliseconds(static_cast<int>((seconds)*1000)); !(condition);) {    \
-        if (Clock::now() > until_) {                                                                                   \
+    for (Deadline until_(seconds); !(condition);) {                                                                    \
+        if (until_.Passed()) {                                                                                         \
             Fail(std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + (what));             \
             co_return;                                                                                                 \
         }                                                                                                              \
@@ -79,10 +96,9 @@ constexpr float WinTimeScale = 4.0f;
     if (outcome == Outcome::Failed)                                                                                    \
         co_return;
 
-// Gives real seconds of frames.
+// Gives the seconds of frames (see Deadline).
 #define AUTO_PAUSE(seconds)                                                                                            \
-    for (auto until_ = Clock::now() + std::chrono::milliseconds(static_cast<int>((seconds)*1000));                     \
-         Clock::now() < until_;)                                                                                       \
+    for (Deadline until_(seconds); !until_.Passed();)                                                                  \
         co_yield nullptr;
 
 UIManager* Manager()
@@ -140,6 +156,24 @@ bool OnMap()
     auto* screen = MainScreen();
     return State() == Logic::GameState::Main && main && screen && !main->ChallengeStarting() && !AnyOpenPopup() &&
            !screen->InventoryOrChestScreensOpen();
+}
+
+// What keeps the map from the player, for a failure's message.
+std::string WhatHidesTheMap()
+{
+    std::string what = "state " + std::string(Logic::EnumName(State()));
+    auto* main = MainState();
+    if (main)
+        what += std::string(", post-challenge actions ") + (main->PostChallengeActionsFinished() ? "over" : "running") +
+                (main->ChallengeStarting() ? ", a challenge starting" : "");
+    if (!MainScreen())
+        what += ", no main screen";
+    else if (MainScreen()->InventoryOrChestScreensOpen())
+        what += ", inventory or capsules open";
+    if (auto* ui = Manager())
+        for (UIPopup* popup : ui->ActivePopups())
+            what += ", popup " + popup->TypeName() + " " + std::to_string(static_cast<int>(popup->State()));
+    return what;
 }
 
 // While the session waits for the map, the dialogues and messages the triggers open are read and closed.
@@ -336,8 +370,8 @@ Engine::Routine AutoPlaySession::Run()
 Engine::Routine AutoPlaySession::StartUp()
 {
     int splashFrames = 0;
-    for (auto until = Clock::now() + std::chrono::seconds(60); !OnMap();) {
-        if (Clock::now() > until) {
+    for (Deadline until(60); !OnMap();) {
+        if (until.Passed()) {
             Fail("the map did not show within 60 s");
             co_return;
         }
@@ -373,13 +407,13 @@ Engine::Routine AutoPlaySession::Tutorial()
         return p && p->GetString("taskTrigger-TutorialFirstStage").has_value() && OnMap();
     };
     bool profileSent = false, challengePlayed = false;
-    auto freeSince = Clock::now();
-    for (auto until = Clock::now() + std::chrono::seconds(60);;) {
+    Deadline free(1.5);
+    for (Deadline until(60);;) {
         if (!over())
-            freeSince = Clock::now();
-        else if (Clock::now() - freeSince > std::chrono::milliseconds(1500))
+            free = Deadline(1.5);
+        else if (free.Passed())
             break;
-        if (Clock::now() > until) {
+        if (until.Passed()) {
             Fail("the tutorial did not reach the map's first stage within 60 s");
             co_return;
         }
@@ -454,7 +488,7 @@ Engine::Routine AutoPlaySession::StartRandomChallenge()
     };
     // The main screen's button starts it after its transition; the map state's own start when the button cannot.
     if (auto* screen = MainScreen(); screen && Press(screen->randomGamePlayButton)) {
-        for (auto until = Clock::now() + std::chrono::seconds(3); !started() && Clock::now() < until;)
+        for (Deadline until(3); !started() && !until.Passed();)
             co_yield nullptr;
     }
     if (!started()) {
@@ -538,12 +572,12 @@ Engine::Routine AutoPlaySession::PlayToWin(std::string what)
 
 Engine::Routine AutoPlaySession::BackToMap()
 {
-    for (auto until = Clock::now() + std::chrono::seconds(40);;) {
+    for (Deadline until(40);;) {
         auto* main = MainState();
         if (State() == Logic::GameState::Main && main && main->PostChallengeActionsFinished() && OnMap())
             break;
-        if (Clock::now() > until) {
-            Fail("the map did not come back within 40 s");
+        if (until.Passed()) {
+            Fail("the map did not come back within 40 s (" + WhatHidesTheMap() + ")");
             co_return;
         }
         // What the post-challenge actions open (rewards, dialogues) is closed as the player would.
@@ -696,8 +730,8 @@ Engine::Routine AutoPlaySession::Shop()
         auto product = list->Data().front();
         const int before = gems ? Facade().GetHardCoins() : Facade().GetSoftCoins();
         auto bought = shop.Buy(product);
-        for (auto until = Clock::now() + std::chrono::seconds(20); !bought->IsDone();) {
-            if (Clock::now() > until) {
+        for (Deadline until(20); !bought->IsDone();) {
+            if (until.Passed()) {
                 Fail("the purchase of " + product->Id + " did not end");
                 co_return;
             }
@@ -773,7 +807,7 @@ Engine::Routine AutoPlaySession::Compare()
         co_return;
     }
     // Every command answered first: on the map, a moment after the last step.
-    for (auto until = Clock::now() + std::chrono::seconds(20); !OnMapClosingPopups() && Clock::now() < until;)
+    for (Deadline until(20); !OnMapClosingPopups() && !until.Passed();)
         co_yield nullptr;
     if (!OnMap())
         Engine::Debug::Log("Autoplay: comparing away from the map");
