@@ -41,6 +41,8 @@ namespace {
 struct Links
 {
     std::unordered_map<const SceneObject*, std::pair<Ref<SceneObject>, std::string>> byObject;
+    // Entries of destroyed objects are swept out once the map grows past this (twice its size after a sweep).
+    std::size_t sweepAt = 1024;
     bool hooked = false;
 };
 Links& L()
@@ -994,10 +996,13 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
 
 void InstanceLinks::Link(SceneObject& root, const std::string& templatePath)
 {
-    auto& m = L().byObject;
-    if (m.size() > 1024)
+    Links& l = L();
+    auto& m = l.byObject;
+    if (m.size() > l.sweepAt) {
         for (auto it = m.begin(); it != m.end();)
             it = it->second.first ? std::next(it) : m.erase(it);
+        l.sweepAt = std::max<std::size_t>(1024, 2 * m.size());
+    }
     m[&root] = {Ref<SceneObject>(&root), templatePath};
 }
 
@@ -1013,6 +1018,7 @@ std::string InstanceLinks::TemplateOf(const SceneObject& object)
 void InstanceLinks::Clear()
 {
     L().byObject.clear();
+    L().sweepAt = 1024;
 }
 
 std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
