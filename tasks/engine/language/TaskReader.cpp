@@ -287,11 +287,18 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
 
 TypeHandle TaskReader::GetGroupType(const std::string& typeName) const
 {
+    // Found once per reader; a class not found yet is looked for again.
     if (typeName == "consecutive") {
-        return SubTaskTypes::FindType(SubTaskTypes::ConsecutiveGroupName);
+        if (!consecutiveType_) {
+            consecutiveType_ = SubTaskTypes::FindType(SubTaskTypes::ConsecutiveGroupName);
+        }
+        return consecutiveType_;
     }
     if (typeName == "concurrent") {
-        return SubTaskTypes::FindType(SubTaskTypes::ConcurrentGroupName);
+        if (!concurrentType_) {
+            concurrentType_ = SubTaskTypes::FindType(SubTaskTypes::ConcurrentGroupName);
+        }
+        return concurrentType_;
     }
     return nullptr;
 }
@@ -348,7 +355,9 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (!Next().Is(TaskTokenType::OpenParentheses)) {
         Fail("'(' was expected");
     }
-    ParameterDefinitionList arguments;
+    // Gathered in a list kept from one subtask to the next, then moved into one of their size.
+    ParameterDefinitionList& arguments = argumentScratch_;
+    arguments.clear();
     Next();
     if (!Current().Is(TaskTokenType::CloseParentheses)) {
         for (;;) {
@@ -389,7 +398,10 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (type && !debug && resolved.debugOnly) {
         return nullptr;
     }
-    auto definition = std::make_shared<SubTaskDefinition>(type, std::move(arguments));
+    auto definition =
+        std::make_shared<SubTaskDefinition>(type, ParameterDefinitionList(std::make_move_iterator(arguments.begin()),
+                                                                          std::make_move_iterator(arguments.end())));
+    arguments.clear();
     definition->SubTaskName = std::move(written);
     return definition;
 }

@@ -72,6 +72,11 @@ private:
     };
     std::unordered_map<std::string, SubTaskClass> subTaskClasses_;
     const SubTaskClass& ResolveSubTaskClass(const std::string& written);
+    // The group classes, found on first use.
+    mutable TypeHandle consecutiveType_ = nullptr;
+    mutable TypeHandle concurrentType_ = nullptr;
+    // The arguments of the subtask being read.
+    Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
     bool taskEndedAtGroup_ = false;
     // Where the parameter being read has its value (its type when it has none), for conversion errors.
