@@ -20,6 +20,8 @@ struct GraphicState
     bool installed = false;
 };
 
+std::uint64_t lastMeshVersion = 0;
+
 GraphicState& S()
 {
     static GraphicState* s = new GraphicState();
@@ -88,6 +90,7 @@ const VertexHelper& Graphic::mesh()
 void Graphic::Rebuild()
 {
     dirty_ = false;
+    meshVersion_ = ++lastMeshVersion;
     if (RectTransform* rt = rectTransform())
         builtRect_ = rt->rect();
     mesh_.Clear();

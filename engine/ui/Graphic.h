@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything drawn on a canvas: a colour, an optional material, a mesh made from the rect
 // transform, and whether it takes part in pointer hit tests.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Color.h"
@@ -48,6 +49,9 @@ public:
     const VertexHelper& mesh();
     void SetVerticesDirty();
     bool verticesDirty() const { return dirty_; }
+    // Changes with every rebuild of the mesh and never repeats, so a cached (graphic, version) pair
+    // stands for one mesh.
+    std::uint64_t meshVersion() const { return meshVersion_; }
     // Generates the mesh now: OnPopulateMesh, then every mesh modifier on the object.
     void Rebuild();
     // Whether a screen point hits this graphic (active, enabled, a raycast target, inside the rectangle).
@@ -73,6 +77,7 @@ private:
     VertexHelper mesh_;
     Rect builtRect_;
     bool dirty_ = true;
+    std::uint64_t meshVersion_ = 0;
 };
 
 } // namespace Engine::UI

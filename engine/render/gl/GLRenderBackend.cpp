@@ -343,6 +343,20 @@ struct Instance
     glm::vec4 color2;
 };
 
+// The quad vertex attributes of the bound vertex array, in the bound array buffer.
+void QuadLayout()
+{
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, clip)));
+}
+
 constexpr glm::vec4 kNoClip(-1e30f, -1e30f, 1e30f, 1e30f);
 
 glm::vec4 ToVec(const Color& c)
@@ -469,15 +483,7 @@ struct GLRenderBackend::Impl
         glGenBuffers(1, &quadEbo);
         glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
-        const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, pos)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, clip)));
+        QuadLayout();
         glBindVertexArray(0);
         glGenVertexArrays(1, &emptyVao);
 
@@ -509,6 +515,7 @@ struct GLRenderBackend::Impl
         glDeleteVertexArrays(1, &quadVao);
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteTextures(1, &white);
+        FreeOverlayTarget();
     }
 
     // Black where no camera draws; skipped when the first camera clears the whole screen anyway.
@@ -524,14 +531,43 @@ struct GLRenderBackend::Impl
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // Stencil too: clearing depth alone keeps the stencil bits, a much slower masked fill.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     GLTarget& EnsureScreen()
     {
         int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+        if (screen.fbo == 0 || screen.width != w || screen.height != h)
+            FreeOverlayTarget();
         FitTarget(screen, w, h);
         return screen;
+    }
+
+    // The screen image without its depth buffer, for what tests no depth (overlay canvases, the debug
+    // overlay): software renderers draw flat 2D into a colour-only target on a much faster path.
+    GLuint overlayFbo = 0;
+
+    void FreeOverlayTarget()
+    {
+        if (overlayFbo && g_contextAlive)
+            glDeleteFramebuffers(1, &overlayFbo);
+        overlayFbo = 0;
+    }
+
+    GLuint OverlayTarget()
+    {
+        GLTarget& s = EnsureScreen();
+        if (overlayFbo == 0) {
+            glGenFramebuffers(1, &overlayFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                FreeOverlayTarget();
+                return s.fbo;
+            }
+        }
+        return overlayFbo;
     }
 
     GLTarget& EnsureTarget(RenderTexture& rt)
@@ -1179,6 +1215,21 @@ struct GLRenderBackend::Impl
         return glm::scale(m, glm::vec3(canvas.scaleFactor(), canvas.scaleFactor(), 1.0f));
     }
 
+    // A graphic as this frame's walk of a canvas found it: everything its vertices depend on.
+    struct Found
+    {
+        UI::Graphic* graphic = nullptr;
+        std::uint64_t mesh = 0, placement = 0;
+        glm::vec4 tint{1.0f};
+        glm::vec4 clip{0.0f};
+        GLuint texture = 0; // 0: plain colour
+        bool operator==(const Found& o) const
+        {
+            return graphic == o.graphic && mesh == o.mesh && placement == o.placement && tint == o.tint &&
+                   clip == o.clip && texture == o.texture;
+        }
+    };
+
     // A graphic's triangles in the canvas's vertex list, with what its draw needs.
     struct Piece
     {
@@ -1191,29 +1242,203 @@ struct GLRenderBackend::Impl
         bool SameDraw(const Piece& o) const { return texture == o.texture && blend == o.blend; }
         bool Overlaps(const Piece& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
     };
+
+    // A root canvas's vertices in buffers of its own and its draws, as last built: drawn again as they
+    // are while the walk finds the same graphics with the same meshes, placements, tints and masks.
+    struct CanvasMesh
+    {
+        struct Draw
+        {
+            GLuint texture = 0;
+            bool blend = true, clipped = false;
+            std::size_t first = 0, count = 0; // in the index buffer
+        };
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizeiptr vertexCapacity = 0, indexCapacity = 0;
+        unsigned generation = g_generation;
+        bool built = false;
+        std::uint64_t rootPlacement = 0;
+        std::uint64_t used = 0;
+        std::vector<Found> found;
+        std::vector<Draw> draws;
+        CanvasMesh()
+        {
+            glGenVertexArrays(1, &vao);
+            glGenBuffers(1, &vbo);
+            glGenBuffers(1, &ebo);
+            glBindVertexArray(vao);
+            glBindBuffer(GL_ARRAY_BUFFER, vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+            QuadLayout();
+            glBindVertexArray(0);
+        }
+        CanvasMesh(const CanvasMesh&) = delete;
+        CanvasMesh& operator=(const CanvasMesh&) = delete;
+        ~CanvasMesh()
+        {
+            if (g_contextAlive && generation == g_generation) {
+                glDeleteVertexArrays(1, &vao);
+                glDeleteBuffers(1, &vbo);
+                glDeleteBuffers(1, &ebo);
+            }
+        }
+    };
+    std::unordered_map<const UI::Canvas*, std::unique_ptr<CanvasMesh>> canvasMeshes;
+    std::vector<Found> found;
+    glm::mat4 walkToRoot{1.0f}; // world to the walked canvas's root space
     std::vector<Piece> pieces;
     std::vector<std::uint32_t> pieceIndices;
     std::vector<std::uint32_t> pieceOrder;
     // Past this many graphics in one canvas only neighbours in hierarchy order share draws.
     static constexpr std::size_t kReorderMax = 2048;
 
-    // The canvas's graphics in one vertex upload and as few draws as keep the picture: each graphic
-    // gets the lowest level above every earlier one it overlaps that draws differently (the same
-    // level as one that draws alike); draws go level by level, alike graphics of a level together.
-    // Plain colour is drawn without sampling, and opaque plain colour without blending.
+    // Canvases no camera drew for a while give their buffers back.
+    void SweepCanvasMeshes()
+    {
+        for (auto i = canvasMeshes.begin(); i != canvasMeshes.end();)
+            i = frame - i->second->used > 120 ? canvasMeshes.erase(i) : std::next(i);
+    }
+
+    // The canvas's graphics in one vertex upload and as few draws as keep the picture, built again only
+    // when something they depend on changed.
     void DrawCanvas(UI::Canvas& root, const glm::mat4& rootToClip)
     {
         FlushQuads();
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
+        found.clear();
+        walkToRoot = root.transform().worldToLocalMatrix();
+        SceneObject& top = root.gameObject();
+        Walk(top, kNoClip, top.parent() ? UI::CanvasGroup::InheritedAlpha(*top.parent()) : 1.0f);
+        auto& slot = canvasMeshes[&root];
+        if (!slot || slot->generation != g_generation)
+            slot = std::make_unique<CanvasMesh>();
+        CanvasMesh& cm = *slot;
+        cm.used = frame;
+        const std::uint64_t rootPlacement = root.transform().placementVersion();
+        if (!cm.built || cm.rootPlacement != rootPlacement || cm.found != found) {
+            Build(cm, walkToRoot);
+            cm.rootPlacement = rootPlacement;
+            cm.found.swap(found);
+        }
+        if (cm.draws.empty())
+            return;
+        glBindVertexArray(cm.vao);
+        glActiveTexture(GL_TEXTURE0);
+        const QuadProgram* current = nullptr;
+        int blending = -1;
+        for (const CanvasMesh::Draw& d : cm.draws) {
+            const QuadProgram& p =
+                d.texture ? (d.clipped ? clippedQuads : plainQuads) : (d.clipped ? flatClippedQuads : flatQuads);
+            if (&p != current) {
+                current = &p;
+                glUseProgram(p.id);
+                glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(rootToClip));
+                if (p.tex >= 0)
+                    glUniform1i(p.tex, 0);
+            }
+            if (d.texture)
+                glBindTexture(GL_TEXTURE_2D, d.texture);
+            if (d.blend != (blending == 1)) {
+                blending = d.blend ? 1 : 0;
+                if (d.blend) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                } else {
+                    glDisable(GL_BLEND);
+                }
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(d.first * sizeof(std::uint32_t)));
+            ++drawCalls;
+        }
+        glBindVertexArray(0);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    // Goes over the canvas's objects in drawing order, noting every graphic that would draw.
+    // groupAlpha: what the canvas groups above the object multiply to.
+    void Walk(SceneObject& object, glm::vec4 clip, float groupAlpha)
+    {
+        if (!object.activeInHierarchy())
+            return;
+        UI::Graphic* graphic = nullptr;
+        UI::RectMask2D* mask = nullptr;
+        float alpha = 1.0f;
+        bool ignoreParents = false;
+        for (const auto& c : object.components()) {
+            if (!c->IsAlive())
+                continue;
+            if (auto* g = dynamic_cast<UI::Graphic*>(c.get())) {
+                graphic = graphic ? graphic : g;
+            } else if (auto* group = dynamic_cast<UI::CanvasGroup*>(c.get())) {
+                if (group->enabled() && !ignoreParents) {
+                    alpha *= group->alpha();
+                    ignoreParents = group->ignoreParentGroups;
+                }
+            } else if (auto* m = dynamic_cast<UI::RectMask2D*>(c.get())) {
+                mask = mask ? mask : m;
+            }
+        }
+        if (!ignoreParents)
+            alpha *= groupAlpha;
+        if (mask && mask->enabled()) {
+            if (auto* rt = dynamic_cast<UI::RectTransform*>(&object.transform())) {
+                Rect r = rt->rect();
+                glm::mat4 m = walkToRoot * rt->localToWorldMatrix();
+                glm::vec2 lo(1e30f), hi(-1e30f);
+                for (glm::vec2 c : {r.position(), glm::vec2(r.xMax(), r.y), glm::vec2(r.x, r.yMax()),
+                                    glm::vec2(r.xMax(), r.yMax())}) {
+                    glm::vec2 p(m * glm::vec4(c, 0, 1));
+                    lo = glm::min(lo, p);
+                    hi = glm::max(hi, p);
+                }
+                clip = glm::vec4(std::max(clip.x, lo.x), std::max(clip.y, lo.y), std::min(clip.z, hi.x),
+                                 std::min(clip.w, hi.y));
+            }
+        }
+        if (graphic && graphic->isActiveAndEnabled())
+            Note(*graphic, clip, alpha);
+        for (SceneObject* child : object.children())
+            Walk(*child, clip, alpha);
+    }
+
+    void Note(UI::Graphic& g, const glm::vec4& clip, float alpha)
+    {
+        if (clip.x >= clip.z || clip.y >= clip.w || alpha <= 0)
+            return;
+        if (g.mesh().indices().empty())
+            return;
+        static const std::string color = "_Color";
+        Found f;
+        f.graphic = &g;
+        f.mesh = g.meshVersion();
+        f.placement = g.transform().placementVersion();
+        if (const auto& m = g.material(); m && m->HasProperty(color))
+            f.tint = ToVec(m->GetColor(color));
+        f.tint.a *= alpha;
+        f.clip = clip;
+        if (const auto texture = g.mainTexture())
+            f.texture = TextureId(texture.get());
+        found.push_back(f);
+    }
+
+    // The vertices of the walk's graphics in root canvas space, uploaded in drawing order: each graphic
+    // gets the lowest level above every earlier one it overlaps that draws differently (the same level
+    // as one that draws alike); draws go level by level, alike graphics of a level together. Plain
+    // colour is drawn without sampling, and opaque plain colour without blending.
+    void Build(CanvasMesh& cm, const glm::mat4& toRoot)
+    {
+        cm.built = true;
+        cm.draws.clear();
         pieces.clear();
         pieceIndices.clear();
-        const glm::mat4 toRoot = root.transform().worldToLocalMatrix();
-        DrawTree(root.gameObject(), toRoot, rootToClip, kNoClip);
-        if (pieces.empty()) {
-            quadVerts.clear();
+        quadVerts.clear();
+        for (const Found& f : found)
+            AddPiece(f, toRoot);
+        if (pieces.empty())
             return;
-        }
         const bool reorder = pieces.size() <= kReorderMax;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             Piece& p = pieces[i];
@@ -1234,102 +1459,41 @@ struct GLRenderBackend::Impl
             return std::tie(x.level, x.texture, x.blend) < std::tie(y.level, y.texture, y.blend);
         });
         quadIndices.clear();
-        for (std::uint32_t i : pieceOrder) {
-            const Piece& p = pieces[i];
-            quadIndices.insert(quadIndices.end(), pieceIndices.begin() + p.first,
-                               pieceIndices.begin() + p.first + p.count);
-        }
-        glBindVertexArray(quadVao);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-        Stream(GL_ARRAY_BUFFER, quadVertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
-               quadVerts.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo);
-        Stream(GL_ELEMENT_ARRAY_BUFFER, quadIndexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
-               quadIndices.data());
-        glActiveTexture(GL_TEXTURE0);
-        std::size_t at = 0;
         for (std::size_t k = 0; k < pieceOrder.size();) {
             const Piece& head = pieces[pieceOrder[k]];
-            std::size_t count = 0;
-            bool clipped = false;
-            std::size_t e = k;
-            for (; e < pieceOrder.size() && pieces[pieceOrder[e]].SameDraw(head); ++e) {
-                count += pieces[pieceOrder[e]].count;
-                clipped = clipped || pieces[pieceOrder[e]].clipped;
+            CanvasMesh::Draw d;
+            d.texture = head.texture;
+            d.blend = head.blend;
+            d.first = quadIndices.size();
+            for (; k < pieceOrder.size() && pieces[pieceOrder[k]].SameDraw(head); ++k) {
+                const Piece& p = pieces[pieceOrder[k]];
+                quadIndices.insert(quadIndices.end(), pieceIndices.begin() + p.first,
+                                   pieceIndices.begin() + p.first + p.count);
+                d.clipped = d.clipped || p.clipped;
             }
-            const QuadProgram& p =
-                head.texture ? (clipped ? clippedQuads : plainQuads) : (clipped ? flatClippedQuads : flatQuads);
-            glUseProgram(p.id);
-            glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(rootToClip));
-            if (head.texture) {
-                glUniform1i(p.tex, 0);
-                glBindTexture(GL_TEXTURE_2D, head.texture);
-            }
-            if (head.blend) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            } else {
-                glDisable(GL_BLEND);
-            }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(at * sizeof(std::uint32_t)));
-            ++drawCalls;
-            at += count;
-            k = e;
+            d.count = quadIndices.size() - d.first;
+            cm.draws.push_back(d);
         }
+        glBindVertexArray(cm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, cm.vbo);
+        Stream(GL_ARRAY_BUFFER, cm.vertexCapacity, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+               quadVerts.data());
+        Stream(GL_ELEMENT_ARRAY_BUFFER, cm.indexCapacity, static_cast<GLsizeiptr>(quadIndices.size() * 4),
+               quadIndices.data());
         glBindVertexArray(0);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         quadVerts.clear();
         quadIndices.clear();
     }
 
-    void DrawTree(SceneObject& object, const glm::mat4& toRoot, const glm::mat4& rootToClip, glm::vec4 clip)
+    void AddPiece(const Found& f, const glm::mat4& toRoot)
     {
-        if (!object.activeInHierarchy())
-            return;
-        if (auto* mask = object.GetComponent<UI::RectMask2D>(); mask && mask->enabled()) {
-            if (auto* rt = dynamic_cast<UI::RectTransform*>(&object.transform())) {
-                Rect r = rt->rect();
-                glm::mat4 m = toRoot * rt->localToWorldMatrix();
-                glm::vec2 lo(1e30f), hi(-1e30f);
-                for (glm::vec2 c : {r.position(), glm::vec2(r.xMax(), r.y), glm::vec2(r.x, r.yMax()),
-                                    glm::vec2(r.xMax(), r.yMax())}) {
-                    glm::vec2 p(m * glm::vec4(c, 0, 1));
-                    lo = glm::min(lo, p);
-                    hi = glm::max(hi, p);
-                }
-                clip = glm::vec4(std::max(clip.x, lo.x), std::max(clip.y, lo.y), std::min(clip.z, hi.x),
-                                 std::min(clip.w, hi.y));
-            }
-        }
-        if (auto* g = object.GetComponent<UI::Graphic>(); g && g->isActiveAndEnabled())
-            DrawGraphic(*g, toRoot, clip);
-        for (SceneObject* child : object.children())
-            DrawTree(*child, toRoot, rootToClip, clip);
-    }
-
-    void DrawGraphic(UI::Graphic& g, const glm::mat4& toRoot, const glm::vec4& clip)
-    {
-        if (clip.x >= clip.z || clip.y >= clip.w)
-            return;
-        float alpha = UI::CanvasGroup::InheritedAlpha(g.gameObject());
-        if (alpha <= 0)
-            return;
-        const UI::VertexHelper& vh = g.mesh();
-        if (vh.indices().empty())
-            return;
-        glm::vec4 tint(1.0f);
-        if (const auto& m = g.material(); m && m->HasProperty("_Color"))
-            tint = ToVec(m->GetColor("_Color"));
-        tint.a *= alpha;
-        const auto texture = g.mainTexture();
+        const UI::VertexHelper& vh = f.graphic->mesh();
         Piece piece;
-        piece.texture = texture ? TextureId(texture.get()) : 0;
-        piece.clipped = clip != kNoClip;
+        piece.texture = f.texture;
+        piece.clipped = f.clip != kNoClip;
         piece.first = static_cast<std::uint32_t>(pieceIndices.size());
-        bool opaque = !texture && tint.a >= 0.999f;
-        const glm::mat4 m = toRoot * g.transform().localToWorldMatrix();
+        bool opaque = !f.texture && f.tint.a >= 0.999f;
+        const glm::mat4 m = toRoot * f.graphic->transform().localToWorldMatrix();
         auto base = static_cast<std::uint32_t>(quadVerts.size());
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (const UI::UIVertex& v : vh.vertices()) {
@@ -1337,7 +1501,7 @@ struct GLRenderBackend::Impl
             lo = glm::min(lo, glm::vec2(p));
             hi = glm::max(hi, glm::vec2(p));
             opaque = opaque && v.color.a >= 0.999f;
-            quadVerts.push_back({p, v.uv0, ToVec(v.color) * tint, clip});
+            quadVerts.push_back({p, v.uv0, ToVec(v.color) * f.tint, f.clip});
         }
         for (int i : vh.indices())
             if (i >= 0 && i < vh.currentVertCount())
@@ -1346,27 +1510,40 @@ struct GLRenderBackend::Impl
         if (piece.count == 0)
             return;
         piece.blend = !opaque;
-        piece.lo = glm::max(lo, glm::vec2(clip.x, clip.y));
-        piece.hi = glm::min(hi, glm::vec2(clip.z, clip.w));
+        piece.lo = glm::max(lo, glm::vec2(f.clip.x, f.clip.y));
+        piece.hi = glm::min(hi, glm::vec2(f.clip.z, f.clip.w));
         pieces.push_back(piece);
+    }
+
+    static bool IsOverlay(const UI::Canvas& canvas)
+    {
+        return canvas.isActiveAndEnabled() &&
+               (canvas.renderMode == UI::RenderMode::ScreenSpaceOverlay ||
+                (canvas.renderMode == UI::RenderMode::ScreenSpaceCamera && !canvas.worldCamera));
     }
 
     void DrawOverlayCanvases()
     {
-        StartScreen(false);
+        const auto& roots = UI::Canvas::RootCanvases();
+        const bool any = std::any_of(roots.begin(), roots.end(), [](UI::Canvas* c) { return IsOverlay(*c); });
         GLTarget& s = EnsureScreen();
-        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        if (!screenStarted) {
+            // No camera drew this frame: nothing reads the depth buffer, so only the colour is cleared.
+            screenStarted = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, OverlayTarget());
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (!any)
+            return;
+        glBindFramebuffer(GL_FRAMEBUFFER, OverlayTarget());
         glViewport(0, 0, s.width, s.height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_DEPTH_TEST);
-        for (UI::Canvas* canvas : UI::Canvas::RootCanvases()) {
-            if (!canvas->isActiveAndEnabled())
-                continue;
-            bool overlay = canvas->renderMode == UI::RenderMode::ScreenSpaceOverlay ||
-                           (canvas->renderMode == UI::RenderMode::ScreenSpaceCamera && !canvas->worldCamera);
-            if (overlay)
+        for (UI::Canvas* canvas : roots)
+            if (IsOverlay(*canvas))
                 DrawCanvas(*canvas, ScreenMatrix(*canvas, static_cast<float>(s.width), static_cast<float>(s.height)));
-        }
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -1383,6 +1560,7 @@ void GLRenderBackend::BeginFrame()
 {
     ++impl_->frame;
     impl_->SweepBatches();
+    impl_->SweepCanvasMeshes();
     impl_->drawCalls = 0;
     impl_->screenStarted = false;
 }
@@ -1392,7 +1570,7 @@ void GLRenderBackend::EndFrame()
     impl_->DrawOverlayCanvases();
     if (impl_->overlay) {
         GLTarget& s = impl_->EnsureScreen();
-        glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, impl_->OverlayTarget());
         glViewport(0, 0, s.width, s.height);
         impl_->overlay();
     }

@@ -5,9 +5,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -200,3 +202,77 @@ TEST_F(OffscreenCanvasTest, WorldSpaceAndCameraCanvasesAreDrawnByTheirCameras)
 }
 
 } // namespace
+
+// A canvas whose graphics stay as they are is drawn again from what the last frame built; every kind
+// of change since shows on the next frame.
+TEST_F(OffscreenCanvasTest, ACanvasDrawnAgainShowsWhatChangedSinceTheLastFrame)
+{
+    const Color32 grey{51, 51, 51, 255};
+    ColourBox("Background", {0, 0}, {320, 240}, Color(0.2f, 0.2f, 0.2f, 1));
+    Image* moved = ColourBox("Moved", {-100, 60}, {40, 40}, Color::red());
+    RectTransform* group = Box("Group", {-40, 60}, {40, 40});
+    auto* fade = group->gameObject().AddComponent<CanvasGroup>();
+    ColourBox("Faded", {0, 0}, {40, 40}, Color::white(), &group->gameObject());
+    auto tint = std::make_shared<Material>(Shader::Find("UI/Default"));
+    tint->SetColor(Color::green());
+    ColourBox("Tinted", {20, 60}, {40, 40}, Color::white())->SetMaterial(tint);
+    RectTransform* viewport = Box("Viewport", {100, 60}, {40, 40});
+    viewport->gameObject().AddComponent<RectMask2D>();
+    ColourBox("Clipped", {20, 0}, {80, 40}, Color::blue(), &viewport->gameObject());
+    Image* low = ColourBox("Low", {-20, -60}, {40, 40}, Color::green());
+    ColourBox("High", {0, -60}, {40, 40}, Color(1, 1, 0, 1));
+
+    std::shared_ptr<Texture2D> picture;
+    auto frame = [&] {
+        Step();
+        picture = Read(nullptr, 320, 240);
+    };
+    auto at = [&](int x, int y) { return picture->GetPixel32(160 + x, 120 + y); };
+    frame();
+    EXPECT_EQ(at(-100, 60), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(at(-40, 60), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(at(20, 60), (Color32{0, 255, 0, 255}));
+    EXPECT_EQ(at(110, 60), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(at(130, 60), grey); // past the mask
+    EXPECT_EQ(at(-10, -60), (Color32{255, 255, 0, 255}));
+    const auto first = picture->GetPixels32();
+    const int draws = RenderSystem::Get().backend()->drawCalls();
+
+    frame(); // nothing changed
+    EXPECT_EQ(picture->GetPixels32(), first);
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), draws);
+
+    moved->SetColor(Color::blue());
+    frame();
+    EXPECT_EQ(at(-100, 60), (Color32{0, 0, 255, 255}));
+
+    static_cast<RectTransform*>(&moved->transform())->SetAnchoredPosition({-100, 0});
+    frame();
+    EXPECT_EQ(at(-100, 60), grey);
+    EXPECT_EQ(at(-100, 0), (Color32{0, 0, 255, 255}));
+
+    fade->SetAlpha(0.5f);
+    frame();
+    EXPECT_NEAR(at(-40, 60).r, 153, 2);
+
+    tint->SetColor(Color::red());
+    frame();
+    EXPECT_EQ(at(20, 60), (Color32{255, 0, 0, 255}));
+
+    viewport->SetSizeDelta({80, 40}); // the mask now reaches 140
+    frame();
+    EXPECT_EQ(at(130, 60), (Color32{0, 0, 255, 255}));
+
+    moved->gameObject().SetActive(false);
+    frame();
+    EXPECT_EQ(at(-100, 0), grey);
+
+    low->transform().SetAsLastSibling();
+    frame();
+    EXPECT_EQ(at(-10, -60), (Color32{0, 255, 0, 255}));
+
+    // Back to the first picture's state, the moved box gone.
+    moved->gameObject().SetActive(true);
+    frame();
+    EXPECT_EQ(at(-100, 0), (Color32{0, 0, 255, 255}));
+}
