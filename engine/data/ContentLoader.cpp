@@ -875,21 +875,24 @@ Plan CompileText(const std::string& text, const std::string& path, bool scene)
     return Compiler(file, scene, BaseName(path)).Compile(doc);
 }
 
+// A cheap look before parsing the whole text: "kind": "<kind>" near its top.
+bool HasKind(const std::string& text, const char* kind)
+{
+    auto at = text.find("\"kind\"");
+    if (at == std::string::npos)
+        return false;
+    auto colon = text.find(':', at);
+    if (colon == std::string::npos)
+        return false;
+    auto value = text.find_first_not_of(" \t\r\n", colon + 1);
+    return value != std::string::npos &&
+           text.compare(value, std::string(kind).size() + 2, "\"" + std::string(kind) + "\"") == 0;
+}
+
 bool LooksLike(const std::string& path, const char* kind)
 {
     auto text = Resources::LoadText(path);
-    if (!text)
-        return false;
-    // A cheap look before reading the whole file: "kind": "<kind>" near its top.
-    auto at = text->find("\"kind\"");
-    if (at == std::string::npos)
-        return false;
-    auto colon = text->find(':', at);
-    if (colon == std::string::npos)
-        return false;
-    auto value = text->find_first_not_of(" \t\r\n", colon + 1);
-    return value != std::string::npos &&
-           text->compare(value, std::string(kind).size() + 2, "\"" + std::string(kind) + "\"") == 0;
+    return text && HasKind(*text, kind);
 }
 
 // ---- building ----
@@ -1027,14 +1030,15 @@ std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
     Cache& c = C();
     if (auto it = c.templates.find(bare); it != c.templates.end())
         return it->second;
-    if (!IsTemplateFile(bare))
+    auto text = Resources::LoadText(bare);
+    if (!text || !HasKind(*text, "template"))
         return nullptr;
     if (std::find(c.reading.begin(), c.reading.end(), bare) != c.reading.end())
         throw ContentError(FileName(bare), 0, "", "", "", "the template contains itself");
     c.reading.push_back(bare);
     std::shared_ptr<Template> t;
     try {
-        t = TemplateFromText(*Resources::LoadText(bare), bare);
+        t = TemplateFromText(*text, bare);
     } catch (...) {
         c.reading.pop_back();
         throw;
@@ -1063,7 +1067,7 @@ std::function<void(Scene&)> ContentLoader::LoadScene(const std::string& sceneNam
         plan = it->second;
     } else {
         auto text = Resources::LoadText(path);
-        if (!text || !HasScene(sceneName))
+        if (!text || !HasKind(*text, "scene"))
             return {};
         plan = SceneFromText(*text, path);
         c.scenes[path] = plan;
