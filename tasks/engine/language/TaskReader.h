@@ -75,6 +75,8 @@ private:
     // The group classes, found on first use.
     mutable TypeHandle consecutiveType_ = nullptr;
     mutable TypeHandle concurrentType_ = nullptr;
+    // The declared parameters of the task being read.
+    std::vector<std::shared_ptr<Model::Definitions::TaskParameterDefinition>> paramScratch_;
     // The arguments of the subtask being read.
     Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
