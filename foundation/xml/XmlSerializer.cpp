@@ -222,7 +222,7 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, const std::string& childN
     if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name.
         for (const auto& [name, list] : plan.childList)
-            if (name == childName) {
+            if (name.size() == childName.size() && (name.empty() || name[0] == childName[0]) && name == childName) {
                 candidates = &list;
                 break;
             }

@@ -295,7 +295,8 @@ bool TaskTokenizer::GetOperator()
         break;
     }
     lastToken_.Set(type, {});
-    NextChar();
+    // One character that is no line ending: a column on.
+    SkipRun(1);
     return true;
 }
 
