@@ -248,7 +248,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueChain_ = tokenizer_.LastTokenChain();
+        KeepValueChain();
         ParseParam(type, name, val, required);
         Value mapped;
         try {
@@ -280,7 +280,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
         Next();
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueChain_ = tokenizer_.LastTokenChain();
+        KeepValueChain();
         val = ParseValue();
         Next();
     }

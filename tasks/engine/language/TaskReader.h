@@ -86,6 +86,12 @@ private:
     int valueCol_ = 0;
     // The include chain of that text; its last name is the file's.
     std::shared_ptr<const std::vector<std::string>> valueChain_;
+    // Takes the last token's chain, shared, when it is another one.
+    void KeepValueChain()
+    {
+        if (valueChain_ != tokenizer_.LastTokenChain())
+            valueChain_ = tokenizer_.LastTokenChain();
+    }
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers
