@@ -96,6 +96,8 @@ public:
     // The member inside target, as FieldType(); the same errors as SetValue for a wrong target, null
     // when the member is no writable instance field.
     void* FieldAddress(const Value& target) const;
+    // The same inside an object already seen as the declaring type's C++ type.
+    void* FieldAt(void* self) const { return address_ ? address_(self) : nullptr; }
 
 private:
     template <typename T> friend class ClassBuilder;

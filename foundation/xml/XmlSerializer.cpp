@@ -115,13 +115,29 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
     }
 }
 
+XmlSerializer::Target::Target(const Value& object) : element(object)
+{
+    if (const ObjectRef* ref = object.AsObject(); ref && ref->ptr) {
+        self = ref->ptr.get();
+        type = ref->cppType;
+    }
+}
+
+void* XmlSerializer::Target::FieldOf(const MemberDeclarations& md) const
+{
+    if (self && md.declaringCpp && *md.declaringCpp == type)
+        return md.member->FieldAt(self);
+    return md.member->FieldAddress(element);
+}
+
 void XmlSerializer::InjectAttributes(const Value& element, const TypePlan& plan)
 {
+    const Target target(element);
     for (const MemberDeclarations* md : plan.attributes) {
         const XmlAttributeAttribute& decl = *md->attribute;
         const std::string_view* value = reader->Attributes().Find(decl.AttributeName);
         if (value && md->textSetter)
-            md->textSetter(md->member->FieldAddress(element), *value, *md->member->DeclaredType());
+            md->textSetter(target.FieldOf(*md), *value, *md->member->DeclaredType());
         else
             InjectAttribute(element, *md->member, decl, value);
     }
@@ -144,7 +160,7 @@ void XmlSerializer::InjectAnyAttributes(const Value& element, const TypePlan& pl
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
         if (md.attributeList) {
-            auto& list = *static_cast<std::vector<XmlAttribute>*>(md.member->FieldAddress(element));
+            auto& list = *static_cast<std::vector<XmlAttribute>*>(Target(element).FieldOf(md));
             list.clear();
             for (const auto& [name, text] : reader->Attributes())
                 if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
@@ -180,8 +196,11 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
     if (!declared || (onlyLists && !declared->IsList()) || !member.CanRead())
         return false;
     if (alwaysPresent) {
-        // Reading it would never give null; the holder is still checked as a read would.
-        member.FieldAddress(holder);
+        // Reading it would never give null; a holder of another type is still checked as a read would.
+        const ObjectRef* ref = holder.AsObject();
+        const auto& cpp = member.DeclaringType().CppType();
+        if (!ref || !ref->ptr || !cpp || ref->cppType != *cpp)
+            member.FieldAddress(holder);
         return true;
     }
     // Only lists of objects are remembered: a value held by copy is looked at each time.
@@ -203,7 +222,7 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, const std::string& childN
     if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name.
         for (const auto& [name, list] : plan.childList)
-            if (name == childName) {
+            if (name.size() == childName.size() && (name.empty() || name[0] == childName[0]) && name == childName) {
                 candidates = &list;
                 break;
             }
@@ -364,6 +383,8 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
             md.textSetter = Engine::Reflect::FindTextSetter(*m);
         md.attributeList = m->FieldType() == typeid(std::vector<XmlAttribute>);
         md.alwaysPresent = m->FieldType() != typeid(void) && !m->FieldMayBeNull();
+        if (const auto& cpp = m->DeclaringType().CppType())
+            md.declaringCpp = &*cpp;
         md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;
         md.array = FirstOf<XmlArrayAttribute>(md.declarations);
         for (const Annotation* a : md.declarations) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -58,6 +59,18 @@ private:
         bool attributeList = false;
         // A field that never reads as null (a list, text, a number): present without being read.
         bool alwaysPresent = false;
+        // The C++ type that declares the member, when it has one.
+        const std::type_index* declaringCpp = nullptr;
+    };
+    // The object being filled, as its own C++ type, and the field of a member in it without a cast when the
+    // member is declared by that type.
+    struct Target
+    {
+        explicit Target(const Engine::Reflect::Value& element);
+        void* FieldOf(const MemberDeclarations& md) const;
+        const Engine::Reflect::Value& element;
+        void* self = nullptr;
+        std::type_index type = typeid(void);
     };
     // What a type's elements map to, worked out once: child element names to the declarations that take
     // them (in declaration order), and the attribute names bound to members.

@@ -147,6 +147,52 @@ const XmlToken& XmlTokenizer::GetNext()
     }
 }
 
+bool XmlTokenizer::GetAssignedString()
+{
+    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
+    std::size_t i = cursor;
+    while (blank(buffer[i]))
+        ++i;
+    if (buffer[i] != '=')
+        return false;
+    ++i;
+    while (blank(buffer[i]))
+        ++i;
+    if (buffer[i] != Quote)
+        return false;
+    const std::size_t start = i + 1;
+    const std::size_t end = FindStop(buffer, start, Quote);
+    if (buffer[end] != Quote)
+        return false;
+    lastTokenStart = i;
+    cursor = end + 1;
+    SetToken(XmlTokenType::String, start, end);
+    return true;
+}
+
+std::optional<std::string_view> XmlTokenizer::GetClosingName()
+{
+    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
+    std::size_t i = cursor;
+    while (blank(buffer[i]))
+        ++i;
+    if (!IsAlpha(buffer[i]))
+        return std::nullopt;
+    const std::size_t start = i;
+    while (IdentifierChars[static_cast<unsigned char>(buffer[i])])
+        ++i;
+    const std::size_t end = i;
+    while (blank(buffer[i]))
+        ++i;
+    if (buffer[i] != '>')
+        return std::nullopt;
+    lastTokenStart = i;
+    cursor = i + 1;
+    wasCloseTag = true;
+    SetToken(XmlTokenType::CloseTag);
+    return std::string_view(buffer).substr(start, end - start);
+}
+
 void XmlTokenizer::GetText()
 {
     std::size_t start = cursor;

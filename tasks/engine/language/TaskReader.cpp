@@ -232,6 +232,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         Fail("'{' was expected");
     }
     auto list = std::make_shared<TaskParameterListDefinition>();
+    paramScratch_.clear();
     auto& mapper = Corvane::Tasks::Settings::Mappers::MapperFactory::Get<
         Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper>();
     for (;;) {
@@ -247,7 +248,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueChain_ = tokenizer_.LastTokenChain();
+        KeepValueChain();
         ParseParam(type, name, val, required);
         Value mapped;
         try {
@@ -255,8 +256,15 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         } catch (const std::exception& e) {
             throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
         }
-        list->AddParameter(std::make_shared<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
+        paramScratch_.push_back(
+            std::make_shared<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
     }
+    // Added once all are read, into a list made to their number.
+    list->Reserve(paramScratch_.size());
+    for (auto& parameter : paramScratch_) {
+        list->AddParameter(std::move(parameter));
+    }
+    paramScratch_.clear();
     return list;
 }
 
@@ -272,7 +280,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
         Next();
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueChain_ = tokenizer_.LastTokenChain();
+        KeepValueChain();
         val = ParseValue();
         Next();
     }

@@ -75,6 +75,8 @@ private:
     // The group classes, found on first use.
     mutable TypeHandle consecutiveType_ = nullptr;
     mutable TypeHandle concurrentType_ = nullptr;
+    // The declared parameters of the task being read.
+    std::vector<std::shared_ptr<Model::Definitions::TaskParameterDefinition>> paramScratch_;
     // The arguments of the subtask being read.
     Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
@@ -84,6 +86,12 @@ private:
     int valueCol_ = 0;
     // The include chain of that text; its last name is the file's.
     std::shared_ptr<const std::vector<std::string>> valueChain_;
+    // Takes the last token's chain, shared, when it is another one.
+    void KeepValueChain()
+    {
+        if (valueChain_ != tokenizer_.LastTokenChain())
+            valueChain_ = tokenizer_.LastTokenChain();
+    }
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers

@@ -51,10 +51,8 @@ CharClass ClassOf(char c)
 
 TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
 {
-    std::string buffer = std::move(text);
-    buffer.push_back(EOFChar);
-    buffer += "END_OF_FILE";
-    buffers_.push_back(std::make_unique<TaskBuffer>(std::move(buffer), filename));
+    // The text's end is its size (a buffer reads NUL past it), so it is taken as it is, without a copy.
+    buffers_.push_back(std::make_unique<TaskBuffer>(std::move(text), filename));
     buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
     lastTokenChain_ = buffers_.back()->Chain;
 }
@@ -297,7 +295,8 @@ bool TaskTokenizer::GetOperator()
         break;
     }
     lastToken_.Set(type, {});
-    NextChar();
+    // One character that is no line ending: a column on.
+    SkipRun(1);
     return true;
 }
 
