@@ -174,7 +174,10 @@ void Server::RunCheckpoints()
 void Server::HoldWrites(const std::function<void()>& work)
 {
     std::unique_lock lock(writeMutex_);
+    // Ahead of the writes that queue meanwhile: none of them starts a batch before this has run.
+    ++holdsWaiting_;
     batchDone_.wait(lock, [this] { return !leading_; });
+    --holdsWaiting_;
     leading_ = true;
     lock.unlock();
     auto release = [this] {
@@ -213,7 +216,7 @@ void Server::Write(Store* own, const std::function<void(Store&)>& job)
     std::unique_lock lock(writeMutex_);
     queue_.push_back(&mine);
     while (!mine.done) {
-        if (leading_) {
+        if (leading_ || holdsWaiting_ > 0) {
             batchDone_.wait(lock);
             continue;
         }

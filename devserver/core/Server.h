@@ -183,6 +183,7 @@ private:
     std::condition_variable batchDone_;
     std::vector<WriteJob*> queue_;
     bool leading_ = false;
+    int holdsWaiting_ = 0;
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
