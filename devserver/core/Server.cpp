@@ -549,7 +549,7 @@ Response Server::HandleUser(Context& context)
     if (replayed)
         return std::move(*replayed);
     CachePlayer(context.userId, std::move(state), context.player);
-    return JsonResponse(200, reply);
+    return JsonResponse(200, std::move(reply));
 }
 
 Response Server::HandleUserRead(Context& context, const std::string& tokenDigest)
@@ -568,7 +568,7 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
         Write(&*store, [&](Store& writer) { writer.SaveState(context.userId, state); });
         CachePlayer(context.userId, std::move(state), context.player);
     }
-    return JsonResponse(200, reply);
+    return JsonResponse(200, std::move(reply));
 }
 
 json Server::RunUserRoute(Context& context)
