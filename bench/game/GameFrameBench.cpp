@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
@@ -94,7 +95,16 @@ bool ReadAll(int fd, void* data, std::size_t size)
     return true;
 }
 
-// The child: start-up to the map, optionally the challenge, then the measured frames (one double each, seconds),
+// The child's time on all its threads (the renderer's included), in seconds.
+double ProcessSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The child: start-up to the map, optionally the challenge, then the measured frames (two doubles each, seconds
+// of wall-clock time and of the process's time),
 // after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start; last the
 // draw calls of the last frame.
 [[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge, const std::string& shot)
@@ -147,15 +157,16 @@ bool ReadAll(int fd, void* data, std::size_t size)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - challengeBegin).count();
         if (code == 0 && !(WriteAll(fd, &drawing, sizeof drawing) && WriteAll(fd, &startSeconds, sizeof startSeconds)))
             code = 5;
-        std::vector<Engine::Color32> pixel;
         for (int i = 0; code == 0 && i < kFrames; ++i) {
             auto begin = std::chrono::steady_clock::now();
+            const double cpuBegin = ProcessSeconds();
             program.Tick(dt);
-            // Reading a pixel back waits until the frame is really drawn (the driver queues its work).
+            // The frame is measured until it is really drawn (the driver queues its work).
             if (auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr)
-                backend->ReadPixels(nullptr, 0, 0, 1, 1, pixel);
-            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            if (!WriteAll(fd, &seconds, sizeof seconds))
+                backend->Finish();
+            double seconds[2] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
+                                 ProcessSeconds() - cpuBegin};
+            if (!WriteAll(fd, seconds, sizeof seconds))
                 code = 5;
         }
         auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr;
@@ -193,14 +204,21 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
     ::close(fds[1]);
     double drawing = 0, startSeconds = 0;
     bool ok = ReadAll(fds[0], &drawing, sizeof drawing) && ReadAll(fds[0], &startSeconds, sizeof startSeconds);
+    double cpuSeconds = 0;
+    int frames = 0;
     for (auto _ : state) {
-        double seconds = 0;
-        if (!ok || !ReadAll(fds[0], &seconds, sizeof seconds)) {
+        double seconds[2] = {0, 0};
+        if (!ok || !ReadAll(fds[0], seconds, sizeof seconds)) {
             state.SkipWithError("the game stopped before its frames were measured");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(seconds[0]);
+        cpuSeconds += seconds[1];
+        ++frames;
     }
+    // The process's time per frame (LP_NUM_THREADS=1: the frame on one core).
+    if (frames > 0)
+        state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
     double drawCalls = 0;
     if (ok && ReadAll(fds[0], &drawCalls, sizeof drawCalls) && draw)
         state.counters["draw_calls"] = drawCalls;

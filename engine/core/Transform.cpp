@@ -68,9 +68,14 @@ void Transform::Restamp(std::uint64_t version)
 
 glm::mat4 Transform::localToWorldMatrix() const
 {
+    // Every change of a local value or of the parent chain stamps a new version here.
+    if (worldMatrixVersion_ == placementVersion_)
+        return worldMatrix_;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldMatrixVersion_ = placementVersion_;
+    return worldMatrix_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const

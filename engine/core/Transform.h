@@ -100,6 +100,9 @@ private:
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // The world matrix as of a placement version (0: none yet).
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable std::uint64_t worldMatrixVersion_ = 0;
 };
 
 } // namespace Engine

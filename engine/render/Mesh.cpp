@@ -52,10 +52,9 @@ std::shared_ptr<Mesh> MakeCube()
     return b.Make("Cube");
 }
 
-std::shared_ptr<Mesh> MakeSphere()
+std::shared_ptr<Mesh> MakeSphere(int rings, int segments)
 {
     Builder b;
-    const int rings = 16, segments = 24;
     for (int r = 0; r <= rings; ++r) {
         float phi = static_cast<float>(M_PI) * static_cast<float>(r) / rings;
         for (int s = 0; s <= segments; ++s) {
@@ -159,7 +158,12 @@ void Mesh::RecalculateBounds()
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type)
 {
     static auto* cube = new std::shared_ptr<Mesh>(MakeCube());
-    static auto* sphere = new std::shared_ptr<Mesh>(MakeSphere());
+    static auto* sphere = new std::shared_ptr<Mesh>([] {
+        auto fine = MakeSphere(16, 24);
+        // A quarter of the triangles where it is drawn under 24 pixels in radius.
+        fine->SetLowDetail(MakeSphere(8, 12), 24.0f);
+        return fine;
+    }());
     static auto* quad = new std::shared_ptr<Mesh>(MakeQuad());
     static auto* plane = new std::shared_ptr<Mesh>(MakePlane());
     switch (type) {

@@ -53,6 +53,16 @@ public:
     // Raised by every change of the geometry (the backend uploads again).
     std::uint64_t version() const { return version_; }
 
+    // A coarser copy drawn in its place where the mesh looks small: its bounds' radius under belowPixels
+    // pixels on the screen (the built-in sphere has one).
+    void SetLowDetail(std::shared_ptr<Mesh> mesh, float belowPixels)
+    {
+        lowDetail_ = std::move(mesh);
+        lowDetailBelow_ = belowPixels;
+    }
+    const std::shared_ptr<Mesh>& lowDetail() const { return lowDetail_; }
+    float lowDetailBelow() const { return lowDetailBelow_; }
+
     GpuResource* gpu() const { return gpu_.get(); }
     void SetGpu(std::unique_ptr<GpuResource> r) const { gpu_ = std::move(r); }
 
@@ -66,6 +76,8 @@ private:
     std::vector<Color32> colors_;
     std::vector<std::uint32_t> triangles_;
     std::uint64_t version_ = 0;
+    std::shared_ptr<Mesh> lowDetail_;
+    float lowDetailBelow_ = 0;
     mutable std::unique_ptr<GpuResource> gpu_;
 };
 

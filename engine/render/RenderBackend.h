@@ -23,6 +23,8 @@ public:
     // Pixels of a rectangle of a render texture (none: the screen), bottom row first; false when the
     // rectangle is not inside it.
     virtual bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<Color32>& out) = 0;
+    // Waits until everything asked of the device so far is drawn.
+    virtual void Finish() {}
     // Draw calls of the last frame (or of the cameras rendered since BeginFrame).
     virtual int drawCalls() const = 0;
 };

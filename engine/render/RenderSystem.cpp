@@ -10,6 +10,17 @@
 
 namespace Engine {
 
+namespace {
+// Draws into the screen and clears all of it first.
+bool CoversScreen(const Camera& c)
+{
+    const Rect& r = c.rect();
+    return !c.targetTexture() &&
+           (c.clearFlags() == CameraClearFlags::SolidColor || c.clearFlags() == CameraClearFlags::Skybox) && r.x <= 0 &&
+           r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+}
+} // namespace
+
 RenderSystem& RenderSystem::Get()
 {
     // Never destroyed: renderers may outlive static destruction at exit.
@@ -50,8 +61,18 @@ void RenderSystem::RenderFrame()
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     if (backend_)
         backend_->BeginFrame();
-    for (Camera* c : cams)
-        c->Render();
+    // Drawing, a camera of the screen is left out when a later one clears the whole screen anyway: its
+    // picture would not be seen. (Without a backend every camera keeps its turn.)
+    std::size_t firstSeen = 0;
+    if (backend_)
+        for (std::size_t i = cams.size(); i-- > 0;)
+            if (CoversScreen(*cams[i])) {
+                firstSeen = i;
+                break;
+            }
+    for (std::size_t i = 0; i < cams.size(); ++i)
+        if (i >= firstSeen || cams[i]->targetTexture())
+            cams[i]->Render();
     if (backend_)
         backend_->EndFrame();
 }

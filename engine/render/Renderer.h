@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Material;
+class SpriteRenderer;
 
 class Renderer : public Component
 {
@@ -41,6 +42,8 @@ public:
 
     // World-space box around what is drawn.
     virtual Bounds bounds() const;
+    // The renderer as a sprite renderer, or none (spares drawing a cast per renderer and frame).
+    virtual SpriteRenderer* AsSpriteRenderer() { return nullptr; }
 
 private:
     template <typename> friend class IndexedList;

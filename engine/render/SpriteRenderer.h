@@ -24,6 +24,7 @@ public:
     void SetFlipY(bool f) { flipY_ = f; }
 
     Bounds bounds() const override;
+    SpriteRenderer* AsSpriteRenderer() override { return this; }
 
 private:
     std::shared_ptr<Sprite> sprite_;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -145,41 +146,54 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iColor2;
 uniform mat4 uViewProj;
-out vec3 vNormal;
-out vec2 vUV;
+uniform int uLit;
+uniform vec3 uSun;
+uniform vec3 uAmbient;
+// Lit per vertex: what each pixel interpolates is one colour (and what a texture or gradient needs).
 out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUV;
+#endif
+#ifdef GRADIENT
 out vec4 vColor2;
+#endif
 void main()
 {
     gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
-    vNormal = mat3(iModel) * aNormal;
+    vec3 light = vec3(1.0);
+    vec3 n = mat3(iModel) * aNormal;
+    if (uLit == 1 && dot(n, n) > 0.0001)
+        light = uAmbient + (vec3(1.0) - uAmbient) * max(dot(normalize(n), -uSun), 0.0);
+    vColor = aColor * iColor * vec4(light, 1.0);
+#ifdef TEXTURED
     vUV = aUV;
-    vColor = aColor * iColor;
-    vColor2 = aColor * iColor2;
+#endif
+#ifdef GRADIENT
+    vColor2 = aColor * iColor2 * vec4(light, 1.0);
+#endif
 }
 )";
 
 const char* kMeshFS = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUV;
 in vec4 vColor;
-in vec4 vColor2;
+#ifdef TEXTURED
+in vec2 vUV;
 uniform sampler2D uTex;
-uniform int uLit;
-uniform int uGradient;
-uniform vec3 uSun;
-uniform vec3 uAmbient;
+#endif
+#ifdef GRADIENT
+in vec4 vColor2;
+#endif
 out vec4 oColor;
 void main()
 {
-    vec4 c = uGradient == 1 ? mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0)) : vColor;
+#ifdef GRADIENT
+    vec4 c = mix(vColor, vColor2, clamp(vUV.y, 0.0, 1.0));
+#else
+    vec4 c = vColor;
+#endif
 #ifdef TEXTURED
     c *= texture(uTex, vUV);
 #endif
-    if (uLit == 1 && dot(vNormal, vNormal) > 0.0001) {
-        float d = max(dot(normalize(vNormal), -uSun), 0.0);
-        c.rgb *= uAmbient + (vec3(1.0) - uAmbient) * d;
-    }
     oColor = c;
 }
 )";
@@ -236,24 +250,35 @@ void main()
 }
 )";
 
-const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
+// The sky's vertex stage: the view ray from near to far plane is linear across the screen, so it is found at the
+// corners and only normalised per pixel.
+const char* kSkyVS = R"(#version 330 core
 uniform mat4 uInvViewProj;
+uniform int uOrtho;
+out vec3 vRay;
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    if (uOrtho == 1) {
+        vRay = vec3(0.0, p.y * 0.5 + 0.5, 0.0);
+    } else {
+        vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+        vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+        vRay = b.xyz / b.w - a.xyz / a.w;
+    }
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(#version 330 core
+in vec3 vRay;
 uniform int uOrtho;
 uniform vec4 uHorizon;
 uniform vec4 uTop;
 out vec4 oColor;
 void main()
 {
-    float t;
-    if (uOrtho == 1) {
-        t = vNdc.y * 0.5 + 0.5;
-    } else {
-        vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-        vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-        vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-        t = clamp(dir.y, 0.0, 1.0);
-    }
+    float t = uOrtho == 1 ? vRay.y : clamp(normalize(vRay).y, 0.0, 1.0);
     oColor = mix(uHorizon, uTop, t);
 }
 )";
@@ -305,9 +330,11 @@ GLuint Compile(GLenum kind, const char* source, const char* what)
 // defines go right after the version line of the fragment shader.
 GLuint Link(const char* vs, const char* fs, const char* what, const char* defines = "")
 {
-    std::string fragment(fs);
+    // The defines go after the version line of both stages.
+    std::string vertex(vs), fragment(fs);
+    vertex.insert(vertex.find('\n') + 1, defines);
     fragment.insert(fragment.find('\n') + 1, defines);
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
+    GLuint v = Compile(GL_VERTEX_SHADER, vertex.c_str(), what), f = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), what);
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
@@ -398,29 +425,40 @@ Look LookOf(const Material* m)
     return look;
 }
 
+// The object's mesh filter: the exact type first, which spares a cast per component.
+const MeshFilter* MeshFilterOf(const SceneObject& o)
+{
+    for (const auto& owned : o.components()) {
+        const Component& c = *owned;
+        if (typeid(c) == typeid(MeshFilter))
+            return c.IsAlive() ? static_cast<const MeshFilter*>(&c) : o.GetComponent<MeshFilter>();
+    }
+    return o.GetComponent<MeshFilter>();
+}
+
 } // namespace
 
 struct GLRenderBackend::Impl
 {
     std::function<void(unsigned, int, int)> present;
     std::function<void()> overlay;
-    // The mesh shader with and without a texture (sampling nothing is cheaper on software renderers).
+    // The mesh shader with and without a texture, and with a gradient (sampling and interpolating nothing
+    // more than a pixel needs is what software renderers are fast at).
     struct MeshProgram
     {
         GLuint id = 0;
-        GLint viewProj = -1, lit = -1, gradient = -1, sun = -1, ambient = -1, tex = -1;
+        GLint viewProj = -1, lit = -1, sun = -1, ambient = -1, tex = -1;
         void Make(const char* defines)
         {
             id = Link(kMeshVS, kMeshFS, "mesh", defines);
             viewProj = glGetUniformLocation(id, "uViewProj");
             lit = glGetUniformLocation(id, "uLit");
-            gradient = glGetUniformLocation(id, "uGradient");
             sun = glGetUniformLocation(id, "uSun");
             ambient = glGetUniformLocation(id, "uAmbient");
             tex = glGetUniformLocation(id, "uTex");
         }
     };
-    MeshProgram plainMesh, texturedMesh;
+    MeshProgram plainMesh, texturedMesh, gradientMesh;
     // Quads with and without mask rectangles (discarding keeps software renderers off their fast paths).
     struct QuadProgram
     {
@@ -462,11 +500,12 @@ struct GLRenderBackend::Impl
     {
         plainMesh.Make("");
         texturedMesh.Make("#define TEXTURED 1\n");
+        gradientMesh.Make("#define TEXTURED 1\n#define GRADIENT 1\n");
         plainQuads.Make("#define TEXTURED 1\n");
         clippedQuads.Make("#define TEXTURED 1\n#define CLIPPED 1\n");
         flatQuads.Make("");
         flatClippedQuads.Make("#define CLIPPED 1\n");
-        skyProgram = Link(kFullscreenVS, kSkyFS, "skybox");
+        skyProgram = Link(kSkyVS, kSkyFS, "skybox");
         glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
         skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
         skyOrtho = glGetUniformLocation(skyProgram, "uOrtho");
@@ -503,6 +542,7 @@ struct GLRenderBackend::Impl
             return;
         glDeleteProgram(plainMesh.id);
         glDeleteProgram(texturedMesh.id);
+        glDeleteProgram(gradientMesh.id);
         glDeleteProgram(plainQuads.id);
         glDeleteProgram(clippedQuads.id);
         glDeleteProgram(flatQuads.id);
@@ -741,11 +781,25 @@ struct GLRenderBackend::Impl
         int sortingOrder = 0;
         float distance = 0;
     };
+    const MeshProgram& ProgramFor(const Item& item) const
+    {
+        return item.look.gradient ? gradientMesh : item.texture == white ? plainMesh : texturedMesh;
+    }
 
     // Reused from frame to frame.
     std::vector<Item> opaque, transparent;
     std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
-    std::vector<const Item*> order, run, extras, single;
+    std::vector<const Item*> run, extras, single;
+    using Kind = std::tuple<const GLMesh*, GLuint, bool, bool, bool>;
+    struct SortEntry
+    {
+        std::uint32_t kind;
+        float distance;
+        std::uint32_t index;
+    };
+    std::map<Kind, std::uint32_t> kindIndex; // the frame's kinds, in the order first seen
+    std::vector<std::uint32_t> ranks;        // the rank of each kind in key order
+    std::vector<SortEntry> sorted;
     std::vector<Instance> instances;
     std::vector<StaticBatchPart> parts;
     std::vector<StaticBatchVertex> batchVertices;
@@ -796,7 +850,7 @@ struct GLRenderBackend::Impl
     static constexpr std::uint64_t kSettle = 2, kRebuildGap = 10;
     static constexpr std::size_t kBatchMaxVertices = std::size_t(1) << 22;
 
-    void DrawRun(const std::vector<const Item*>& items, unsigned cullingMask)
+    void DrawRun(const std::vector<const Item*>& items, unsigned cullingMask, const glm::vec3& eye)
     {
         const Item& first = *items.front();
         if (items.size() < kBatchMin || first.look.gradient || !first.source ||
@@ -839,7 +893,7 @@ struct GLRenderBackend::Impl
         // Rebuilds are spaced out while objects keep changing, not when none of the batch is left.
         const bool due = covered == 0 || frame - b.built >= kRebuildGap;
         if ((!valid || settledOutside > 0) && due)
-            Rebuild(b, items);
+            Rebuild(b, items, eye);
         else if (!valid)
             extras.assign(items.begin(), items.end());
         if (b.seen.size() > items.size() * 2 + 64)
@@ -847,10 +901,9 @@ struct GLRenderBackend::Impl
                 i = i->second.frame == frame ? std::next(i) : b.seen.erase(i);
 
         if (b.count > 0 && (valid || b.built == frame)) {
-            const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+            const MeshProgram& p = ProgramFor(first);
             glUseProgram(p.id);
             glUniform1i(p.lit, first.look.lit ? 1 : 0);
-            glUniform1i(p.gradient, 0);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, first.texture);
             glFrontFace(first.mirrored ? GL_CCW : GL_CW);
@@ -868,8 +921,9 @@ struct GLRenderBackend::Impl
             DrawMeshes(extras, instances);
     }
 
-    // Merges the run's settled objects; the others stay in extras.
-    void Rebuild(Batch& b, const std::vector<const Item*>& items)
+    // Merges the run's settled objects, nearest to the eye first (hidden pixels then cost only their depth
+    // test); the others stay in extras.
+    void Rebuild(Batch& b, const std::vector<const Item*>& items, const glm::vec3& eye)
     {
         parts.clear();
         extras.clear();
@@ -889,6 +943,10 @@ struct GLRenderBackend::Impl
             extras.assign(items.begin(), items.end());
             return;
         }
+        std::sort(parts.begin(), parts.end(), [&](const StaticBatchPart& x, const StaticBatchPart& y) {
+            glm::vec3 dx = glm::vec3(x.model[3]) - eye, dy = glm::vec3(y.model[3]) - eye;
+            return glm::dot(dx, dx) < glm::dot(dy, dy);
+        });
         batchVertices.clear();
         batchIndices.clear();
         BuildStaticBatch(*items.front()->source, parts, batchVertices, batchIndices);
@@ -937,10 +995,9 @@ struct GLRenderBackend::Impl
         instances.clear();
         for (const Item* it : run)
             instances.push_back({it->model, ToVec(it->look.color), ToVec(it->look.color2)});
-        const MeshProgram& p = first.texture == white ? plainMesh : texturedMesh;
+        const MeshProgram& p = ProgramFor(first);
         glUseProgram(p.id);
         glUniform1i(p.lit, first.look.lit ? 1 : 0);
-        glUniform1i(p.gradient, first.look.gradient ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glFrontFace(first.mirrored ? GL_CCW : GL_CW);
@@ -1082,6 +1139,14 @@ struct GLRenderBackend::Impl
         opaque.clear();
         transparent.clear();
         looks.clear();
+        // Screen pixels per world unit at distance 1 (orthographic: at any distance).
+        const float pixelsPerUnit =
+            cam.orthographic() ? static_cast<float>(vh) / (2.0f * std::max(cam.orthographicSize(), 1e-6f))
+                               : static_cast<float>(vh) / (2.0f * std::tan(glm::radians(cam.fieldOfView()) * 0.5f));
+        const Mesh* lastSource = nullptr;
+        GLMesh* lastMesh = nullptr;
+        const Material* lastMaterial = nullptr;
+        const std::pair<Look, GLuint>* lastLook = nullptr;
         for (Renderer* r : RenderSystem::Get().renderers()) {
             if (!r->isVisible())
                 continue;
@@ -1093,14 +1158,20 @@ struct GLRenderBackend::Impl
             item.placement = r->transform().placementVersion();
             item.model = r->transform().localToWorldMatrix();
             item.sortingOrder = r->sortingOrder();
-            const Material* material = r->sharedMaterial().get();
-            auto [cached, fresh] = looks.try_emplace(material);
-            if (fresh) {
-                cached->second.first = LookOf(material);
-                cached->second.second = TextureId(cached->second.first.texture);
+            const auto& materials = r->sharedMaterials();
+            const Material* material = materials.empty() ? nullptr : materials.front().get();
+            if (!lastLook || material != lastMaterial) {
+                auto [cached, fresh] = looks.try_emplace(material);
+                if (fresh) {
+                    cached->second.first = LookOf(material);
+                    cached->second.second = TextureId(cached->second.first.texture);
+                }
+                lastMaterial = material;
+                lastLook = &cached->second;
             }
-            item.look = cached->second.first;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            const auto* cached = lastLook;
+            item.look = cached->first;
+            if (auto* sr = r->AsSpriteRenderer()) {
                 if (!sr->sprite())
                     continue;
                 item.sprite = sr;
@@ -1108,14 +1179,30 @@ struct GLRenderBackend::Impl
                 item.texture = TextureId(sr->sprite()->texture().get());
                 item.look.transparent = true;
             } else {
-                auto* filter = r->gameObject().GetComponent<MeshFilter>();
+                const MeshFilter* filter = MeshFilterOf(r->gameObject());
                 if (!filter || !filter->sharedMesh())
                     continue;
                 item.source = filter->sharedMesh().get();
-                item.mesh = EnsureMesh(*item.source);
+                if (const Mesh* low = item.source->lowDetail().get(); low && !low->vertices().empty()) {
+                    const Bounds& b = item.source->bounds();
+                    glm::vec3 centre(item.model * glm::vec4(b.center, 1.0f));
+                    float scale =
+                        std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                  glm::length(glm::vec3(item.model[2]))});
+                    float depth = cam.orthographic() ? 1.0f : -(view * glm::vec4(centre, 1.0f)).z;
+                    if (depth > 0 &&
+                        glm::length(b.extents) * scale * pixelsPerUnit / depth < item.source->lowDetailBelow())
+                        item.source = low;
+                }
+                // Runs of renderers share a mesh: its upload is looked at once per run.
+                if (item.source != lastSource) {
+                    lastSource = item.source;
+                    lastMesh = EnsureMesh(*item.source);
+                }
+                item.mesh = lastMesh;
                 if (!item.mesh)
                     continue;
-                item.texture = cached->second.second;
+                item.texture = cached->second;
                 item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
             }
             item.distance = -(view * item.model[3]).z;
@@ -1124,7 +1211,7 @@ struct GLRenderBackend::Impl
 
         glm::vec3 sun = RenderSettings::sunDirection();
         Color amb = RenderSettings::ambientLight();
-        for (const MeshProgram* p : {&plainMesh, &texturedMesh}) {
+        for (const MeshProgram* p : {&plainMesh, &texturedMesh, &gradientMesh}) {
             glUseProgram(p->id);
             glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3f(p->sun, sun.x, sun.y, sun.z);
@@ -1133,6 +1220,7 @@ struct GLRenderBackend::Impl
         }
 
         // Opaque meshes: one instanced draw per mesh, texture and shading.
+        const glm::vec3 eye = cam.transform().position();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
@@ -1142,15 +1230,40 @@ struct GLRenderBackend::Impl
         auto key = [](const Item& i) {
             return std::make_tuple(i.mesh, i.texture, i.look.lit, i.look.gradient, i.mirrored);
         };
-        order.clear();
-        for (const Item& i : opaque)
-            order.push_back(&i);
-        std::stable_sort(order.begin(), order.end(), [&](const Item* a, const Item* b) { return key(*a) < key(*b); });
+        // Runs of one kind in key order, each nearest first: an item finds its kind by the previous item's (most
+        // often the same) or in a map of the frame's kinds, and the sort compares plain numbers.
+        kindIndex.clear();
+        ranks.clear();
+        sorted.clear();
+        Kind lastKind{};
+        std::uint32_t lastIndex = 0;
+        for (std::size_t i = 0; i < opaque.size(); ++i) {
+            const Item& item = opaque[i];
+            Kind k = key(item);
+            if (i == 0 || k != lastKind) {
+                lastKind = k;
+                lastIndex = kindIndex.try_emplace(k, static_cast<std::uint32_t>(kindIndex.size())).first->second;
+            }
+            sorted.push_back({lastIndex, item.distance, static_cast<std::uint32_t>(i)});
+        }
+        ranks.resize(kindIndex.size());
+        std::uint32_t rank = 0;
+        for (const auto& [k, index] : kindIndex)
+            ranks[index] = rank++;
+        for (SortEntry& e : sorted)
+            e.kind = ranks[e.kind];
+        std::sort(sorted.begin(), sorted.end(), [](const SortEntry& a, const SortEntry& b) {
+            if (a.kind != b.kind)
+                return a.kind < b.kind;
+            if (a.distance != b.distance)
+                return a.distance < b.distance;
+            return a.index < b.index;
+        });
         run.clear();
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            run.push_back(order[i]);
-            if (i + 1 == order.size() || key(*order[i + 1]) != key(*order[i])) {
-                DrawRun(run, cam.cullingMask());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            run.push_back(&opaque[sorted[i].index]);
+            if (i + 1 == sorted.size() || sorted[i + 1].kind != sorted[i].kind) {
+                DrawRun(run, cam.cullingMask(), eye);
                 run.clear();
             }
         }
@@ -1595,6 +1708,11 @@ bool GLRenderBackend::ReadPixels(RenderTexture* source, int x, int y, int width,
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return true;
+}
+
+void GLRenderBackend::Finish()
+{
+    glFinish();
 }
 
 int GLRenderBackend::drawCalls() const

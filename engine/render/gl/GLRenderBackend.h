@@ -21,6 +21,7 @@ public:
     void EndFrame() override;
     void RenderCamera(Camera& camera) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<Color32>& out) override;
+    void Finish() override;
     int drawCalls() const override;
 
     // Runs after the overlay canvases with the screen image bound (the debug overlay draws there).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/SceneObject.h"
@@ -113,6 +114,65 @@ TEST_F(TransformPlacementTest, VersionsNeverRepeatAcrossTransforms)
     root->transform().SetLocalPosition({0, 1, 0});
     EXPECT_GT(again->transform().placementVersion(), v);
     EXPECT_EQ(again->transform().placementVersion(), root->transform().placementVersion());
+}
+
+// The world matrix from the local values up the chain, computed afresh.
+glm::mat4 FreshWorld(const Transform& t)
+{
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                      glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? FreshWorld(*t.parent()) * local : local;
+}
+
+TEST_F(TransformPlacementTest, TheKeptWorldMatrixFollowsEveryChange)
+{
+    const glm::quat turn = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
+    std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"root position",
+         [&] {
+             root->transform().SetLocalPosition({1, 2, 3});
+         }},
+        {"root rotation", [&] { root->transform().SetRotation(turn); }},
+        {"mid scale",
+         [&] {
+             mid->transform().SetLocalScale({2, 1, 3});
+         }},
+        {"mid euler angles",
+         [&] {
+             mid->transform().SetLocalEulerAngles({0, 30, 10});
+         }},
+        {"leaf world position",
+         [&] {
+             leaf->transform().SetPosition({5, 0, 0});
+         }},
+        {"mid to another parent", [&] { mid->transform().SetParent(&other->transform(), false); }},
+        {"other moves",
+         [&] {
+             other->transform().Translate({0, 4, 0});
+         }},
+        {"mid a root, world kept", [&] { mid->transform().SetParent(nullptr, true); }},
+        {"mid rotates",
+         [&] {
+             mid->transform().Rotate({10, 0, 0});
+         }},
+        {"leaf looks at",
+         [&] {
+             leaf->transform().LookAt({0, 0, 10});
+         }},
+    };
+    for (auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        // Read before, so that a kept matrix exists to go stale.
+        (void)leaf->transform().localToWorldMatrix();
+        (void)mid->transform().localToWorldMatrix();
+        change();
+        for (SceneObject* o : {root, mid, leaf, other}) {
+            glm::mat4 kept = o->transform().localToWorldMatrix(), fresh = FreshWorld(o->transform());
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    EXPECT_NEAR(kept[c][r], fresh[c][r], 1e-5f) << o->name();
+        }
+    }
 }
 
 } // namespace

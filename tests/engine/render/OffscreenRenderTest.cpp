@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderBackend.h"
@@ -128,6 +129,89 @@ TEST_F(OffscreenRenderTest, TwoCamerasWithDifferentCullingMasksShareTheScreen)
     EXPECT_NEAR(r.g, 77, 2);
     EXPECT_NEAR(r.b, 230, 2);
     EXPECT_GT(RenderSystem::Get().backend()->drawCalls(), 0);
+}
+
+TEST_F(OffscreenRenderTest, ACameraWhosePictureALaterOneClearsAwayIsNotDrawn)
+{
+    Screen::SetResolution(64, 64);
+    SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+    auto red = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    red->SetColor(Color(1, 0, 0, 1));
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+    Camera* under = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color(0, 1, 0, 1));
+    Camera* portrait = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color(0, 0, 0, 1));
+    auto target = std::make_shared<RenderTexture>(16, 16);
+    portrait->SetTargetTexture(target);
+    Camera* over = MakeCamera(glm::vec3(0, 0, -3), glm::vec3(0), Color(0, 0, 1, 1));
+    over->SetDepth(1);
+    over->SetCullingMask(0);
+    Step();
+    // The screen shows only the last camera's clear; the render texture is still drawn.
+    EXPECT_EQ(under->renderCount(), 0);
+    EXPECT_EQ(portrait->renderCount(), 1);
+    EXPECT_EQ(over->renderCount(), 1);
+    EXPECT_EQ(Read(nullptr, 64, 64)->GetPixel32(32, 32), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(Read(target, 16, 16)->GetPixel32(8, 8), (Color32{255, 0, 0, 255}));
+
+    // Clearing only depth, or only part of the screen, the later camera lets the earlier one show.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 0) {
+            over->SetClearFlags(CameraClearFlags::Depth);
+        } else {
+            over->SetClearFlags(CameraClearFlags::SolidColor);
+            over->SetRect(Rect(0.75f, 0, 0.25f, 1));
+        }
+        int before = under->renderCount();
+        Step();
+        EXPECT_EQ(under->renderCount(), before + 1) << round;
+        auto picture = Read(nullptr, 64, 64);
+        EXPECT_EQ(picture->GetPixel32(32, 32), (Color32{255, 0, 0, 255})) << round;
+        EXPECT_EQ(picture->GetPixel32(4, 4), (Color32{0, 255, 0, 255})) << round;
+    }
+    EXPECT_EQ(Read(nullptr, 64, 64)->GetPixel32(60, 4), (Color32{0, 0, 255, 255}));
+}
+
+TEST_F(OffscreenRenderTest, SpheresSmallOnTheScreenAreDrawnCoarser)
+{
+    auto sphereMesh = Mesh::Primitive(PrimitiveType::Sphere);
+    ASSERT_NE(sphereMesh->lowDetail(), nullptr);
+    EXPECT_LT(sphereMesh->lowDetail()->triangleCount() * 3, sphereMesh->triangleCount());
+    EXPECT_EQ(sphereMesh->lowDetail()->bounds().extents, sphereMesh->bounds().extents);
+
+    auto target = std::make_shared<RenderTexture>(200, 200);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -4), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto white = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    auto sphere = [&](const glm::vec3& at, float scale) {
+        SceneObject* o = Primitives::Create(PrimitiveType::Sphere);
+        o->transform().SetPosition(at);
+        o->transform().SetLocalScale(glm::vec3(scale));
+        o->GetComponent<MeshRenderer>()->SetSharedMaterial(white);
+        return o;
+    };
+    // Near and large: the full mesh, one draw.
+    SceneObject* big = sphere(glm::vec3(-1, 0, 0), 1.0f);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 1);
+    auto covered = [&] {
+        int n = 0;
+        auto picture = Read(target, 200, 200);
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                n += picture->GetPixel32(x, y).r > 128;
+        return n;
+    };
+    int bigPixels = covered();
+    // A small one beside it is the coarse mesh: a second draw, and about the same size as drawn fine.
+    SceneObject* small = sphere(glm::vec3(1, 0, 0), 0.4f);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 2);
+    int smallPixels = covered() - bigPixels;
+    Object::DestroyImmediate(big);
+    small->transform().SetLocalScale(glm::vec3(1.0f));
+    Step();
+    int fullPixels = covered();
+    EXPECT_NEAR(smallPixels / 0.16, fullPixels, fullPixels * 0.15);
 }
 
 TEST_F(OffscreenRenderTest, RenderTextureReadBackWithSpritesFadesAndSkybox)
