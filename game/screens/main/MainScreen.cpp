@@ -14,6 +14,7 @@
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/ScreenMetrics.h"
+#include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/main/UserUI.h"
@@ -159,6 +160,7 @@ void MainScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
     if (auto items = player.Inventory())
         unseenInventory = Engine::Subscription(items->UnseenInventoryChanged,
                                                [this](auto&&...) { RefreshMapInventoryNotification(); });
+    RegisterRewardObjects(true);
     UIScreen::OnInit(parameters);
 }
 
@@ -169,11 +171,26 @@ void MainScreen::OnClose()
     unseenInventory = {};
     ++transitionRun;
     DropRuns(this);
+    RegisterRewardObjects(false);
     if (auto* s = shop.get())
         s->Destroy();
     for (auto* panel : {inventory.get(), chests.get()})
         if (panel)
             panel->Destroy();
+}
+
+void MainScreen::RegisterRewardObjects(bool add)
+{
+    const auto& hooks = ChestItemHooks::Current();
+    for (auto [object, id] :
+         {std::pair{rewardsFxHolder.get(), REWARDS_FX_HOLDER}, {capsulesCoinsIcon.get(), COINS_ICON}}) {
+        if (!object)
+            continue;
+        if (add && hooks.registerObject)
+            hooks.registerObject(*object, id);
+        else if (!add && hooks.unregisterObject)
+            hooks.unregisterObject(*object);
+    }
 }
 
 void MainScreen::Update()

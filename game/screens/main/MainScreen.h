@@ -80,6 +80,11 @@ public:
     static constexpr const char* SHOP_TAB = "Templates/Screens/Main/MainScreenTabShop";
     // The SHOP tab, made when the screen is built.
     Engine::Ref<ShopSubScreen> shop;
+    // Where reward icons fly (above the panels and the heads-up display), and the coin counter's icon they
+    // fly to; registered for the task data under "RewardsFxHolder" and "CapsulesCoinsIcon" while open.
+    Engine::Ref<Engine::SceneObject> rewardsFxHolder, capsulesCoinsIcon;
+    static constexpr const char* REWARDS_FX_HOLDER = "RewardsFxHolder";
+    static constexpr const char* COINS_ICON = "CapsulesCoinsIcon";
 
     void OnAwake() override;
     void OnInit(const Corvane::UI::UIBaseParametersPtr& parameters) override;
@@ -119,6 +124,7 @@ public:
 
 private:
     void SlideTo(Tabs next);
+    void RegisterRewardObjects(bool add);
     void CreateShopTab();
     void PlaceShopTab();
     void DoTransitionAndPlay(std::function<void()> play);

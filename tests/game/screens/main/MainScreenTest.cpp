@@ -10,6 +10,7 @@
 #include "engine/ui/RichText.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/ScreenMetrics.h"
+#include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
@@ -366,6 +367,33 @@ TEST_F(MainScreenTest, TheShopTabIsBuiltWithTheScreenLeftOfTheMapAndToldWhenItSh
     EXPECT_EQ(log().CountContaining("Hide shop"), 1);
     EXPECT_LT(rect->anchoredPosition().x, 0.0f);
     EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
+}
+
+// The capsule reward's coins fly into the holder above everything, to the coin counter's icon: both are
+// registered for the task data while the screen is open.
+TEST_F(MainScreenTest, TheRewardIconsHolderAndTheCoinIconAreRegisteredWhileTheScreenIsOpen)
+{
+    auto& hooks = Game::UI::ChestItemHooks::Current();
+    const auto saved = hooks;
+    std::map<std::string, Engine::SceneObject*> registered;
+    hooks.registerObject = [&](Engine::SceneObject& o, const std::string& id) { registered[id] = &o; };
+    hooks.unregisterObject = [&](Engine::SceneObject& o) {
+        std::erase_if(registered, [&](const auto& entry) { return entry.second == &o; });
+    };
+    screen->Close();
+    Step(2);
+    screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
+    ASSERT_NE(screen, nullptr);
+    Step(2);
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(registered["RewardsFxHolder"], Find("RewardsFx"));
+    EXPECT_EQ(registered["CapsulesCoinsIcon"], Find("HUD/Coins/Icon"));
+    // Above the panels and the heads-up display.
+    EXPECT_EQ(Find("RewardsFx")->transform().GetSiblingIndex(), Find("HUD")->transform().GetSiblingIndex() + 1);
+    screen->Close();
+    Step(2);
+    EXPECT_TRUE(registered.empty());
+    hooks = saved;
 }
 
 } // namespace
