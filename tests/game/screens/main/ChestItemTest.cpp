@@ -211,7 +211,8 @@ TEST_F(ChestItemTest, WithAutoCompleteEveryOccupiedSlotGoesToTheCheatTool)
 
 TEST_F(ChestItemTest, TheMapWidgetShowsTheOpeningCapsuleAndNoticesItsEndWithinASecond)
 {
-    auto* widget = screen->gameObject().FindChild("Map/CapsuleStatus")->GetComponent<Game::UI::ChestsStatusUI>();
+    auto* widget =
+        screen->gameObject().FindChild("Tabs/Content/Map/CapsuleStatus")->GetComponent<Game::UI::ChestsStatusUI>();
     ASSERT_NE(widget, nullptr);
     StepSeconds(1.1f);
     EXPECT_FALSE(widget->timerGO->activeSelf()) << "nothing is opening";
