@@ -10,12 +10,14 @@
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/ui/WinRandomPopup.h"
 #include "game/constructor/ui/WinStagePopup.h"
 #include "game/flow/IAnimableComponent.h"
+#include "game/flow/map/StageController.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateMain.h"
@@ -103,6 +105,14 @@ private:
 UIManager* Manager()
 {
     return UIManager::IsReady() ? UIManager::Instance() : nullptr;
+}
+
+// A stage on the map shows its model's picture (true when no map scene is loaded: nothing to show it on).
+bool ShowsModelPicture(const std::string& stageId)
+{
+    auto* triggers = TaskTriggers::GameTaskTriggersManager::GetInstance();
+    auto* stage = dynamic_cast<Map::StageController*>(triggers ? triggers->FindAnimableComponent(stageId) : nullptr);
+    return !stage || (stage->ModelPicture() && stage->ModelPicture()->sprite());
 }
 
 // The open popup of that class, or none.
@@ -465,6 +475,10 @@ Engine::Routine AutoPlaySession::FirstStage()
     AUTO_RUN(PlayToWin(stage->Id));
     if (stage->State != StageState::Completed)
         Fail(stage->Id + " is not completed after the win");
+    // The map with the stage won: it shows its model's picture once its animation is over.
+    AUTO_WAIT(ShowsModelPicture(stage->Id), 20, "the model's picture on " + stage->Id);
+    AUTO_PAUSE(1.0);
+    Shot("map-stage-won");
 }
 
 Engine::Routine AutoPlaySession::Replay()

@@ -140,7 +140,7 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         std::cout << "[ skipped  ] pictures: no OpenGL context on this machine" << std::endl;
         return;
     }
-    for (const char* name : {"splash", "map", "gameplay", "win-popup"})
+    for (const char* name : {"splash", "map", "gameplay", "win-popup", "map-stage-won"})
         EXPECT_TRUE(IsPng(fs::path(shots) / (std::string(name) + ".png"))) << name;
     for (const char* name : {"inventory", "shop"}) {
         const fs::path file = fs::path(shots) / (std::string(name) + ".png");

@@ -83,6 +83,7 @@ void StageController::Initialize(std::shared_ptr<PlayerData::Stage> stage)
     _stage = std::move(stage);
     startingLevel = false;
     isBlueprintLoaded = false;
+    modelPictureAsked = false;
     if (Engine::Transform* model = transform().Find("modelParent/model")) {
         spriteModel = Engine::Ref<Engine::SpriteRenderer>(model->gameObject().GetComponent<Engine::SpriteRenderer>());
         modelStartSize = model->localScale();
@@ -220,11 +221,14 @@ void StageController::CompletedView()
 
 void StageController::LoadStageModelTexture()
 {
-    if (isBlueprintLoaded)
+    // A blueprint fetched for the activated view does not stand in for the picture of a stage completed
+    // meanwhile (a cheat completes it on the map shown).
+    if (modelPictureAsked)
         return;
     auto* blueprints = Blueprints::BlueprintsManager::Instance();
     if (!blueprints)
         return;
+    modelPictureAsked = true;
     auto result = blueprints->GetBlueprintTexture(_stage->BlueprintId, _stage->BlueprintVersion);
     StartRoutine([](Engine::Ref<StageController> self, auto result) -> Engine::Routine {
         co_yield result;
@@ -234,6 +238,7 @@ void StageController::LoadStageModelTexture()
         if (!result->Success()) {
             Engine::Debug::LogError("Error getting blueprint texture " + me->_stage->BlueprintId + ": " +
                                     result->ErrorCode() + " - " + result->ErrorMessage());
+            me->modelPictureAsked = false;
             co_return;
         }
         auto texture = result->Data();

@@ -93,6 +93,8 @@ public:
     const std::shared_ptr<PlayerData::Stage>& stage() const { return _stage; }
     bool StartingLevel() const { return startingLevel; }
     bool IsBlueprintLoaded() const { return isBlueprintLoaded; }
+    // The picture of the stage's model, once it has arrived (none before).
+    Engine::SpriteRenderer* ModelPicture() const { return spriteModel.get(); }
     StageControllerAnimation* Animation() const { return stageAnimation.get(); }
     int Layer() const { return layer_; }
 
@@ -111,6 +113,8 @@ private:
     bool startingLevel = false;
     bool isBlueprintLoaded = false;
     bool blueprintFetching = false;
+    // The model's picture was asked for (it is asked for once; a failed fetch may be asked for again).
+    bool modelPictureAsked = false;
     float boughtAt = -1000.0f;
     int layer_ = 0;
     Engine::Ref<StageControllerAnimation> stageAnimation;

@@ -4,8 +4,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
@@ -14,10 +16,13 @@
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/ScreenMetrics.h"
+#include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/main/UserUI.h"
 #include "game/screens/popups/ConfirmationPopup.h"
+#include "game/screens/widgets/HorizontalSlideViewScrollRect.h"
+#include "game/screens/widgets/SlideViewScrollRect.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerCapsules.h"
 #include "player/model/PlayerInventory.h"
@@ -138,13 +143,25 @@ void MainScreen::OnAwake()
     wire(menuButton, &MainScreen::onMenuButtonClick);
     wire(shopButton, &MainScreen::onShopButtonClick);
     wire(cancelEditionButton, &MainScreen::onCancelEditionButtonClick);
+    if (auto* slide = slideScrollRect.get()) {
+        slide->ListenForDragEvents();
+        changingToken = slide->changingSubScreen.Add([self](int next) {
+            if (auto* s = self.get())
+                s->ChangingSubScreen(next);
+        });
+    }
 }
 
 void MainScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
 {
     ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_MAP);
-    tab = Tabs::MAIN;
+    if (auto* slide = slideScrollRect.get(); slide && slide->tabsIndexes.empty())
+        slide->SetTabsIndexs({int(Tabs::SHOP), int(Tabs::MAIN)});
+    if (!slideScrollRect)
+        Engine::Debug::LogError("The main screen has no slide view for its tabs");
     CreateShopTab();
+    placedWidth = 0.0f;
+    KeepTabsPlaced();
     firstFrame = true;
     UpdateRandomButtonState();
     Player& player = Player::Instance();
@@ -159,6 +176,7 @@ void MainScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
     if (auto items = player.Inventory())
         unseenInventory = Engine::Subscription(items->UnseenInventoryChanged,
                                                [this](auto&&...) { RefreshMapInventoryNotification(); });
+    RegisterRewardObjects(true);
     UIScreen::OnInit(parameters);
 }
 
@@ -169,6 +187,12 @@ void MainScreen::OnClose()
     unseenInventory = {};
     ++transitionRun;
     DropRuns(this);
+    RegisterRewardObjects(false);
+    if (auto* slide = slideScrollRect.get()) {
+        slide->StopListeningForDragEvents();
+        slide->changingSubScreen.Remove(changingToken);
+    }
+    changingToken = 0;
     if (auto* s = shop.get())
         s->Destroy();
     for (auto* panel : {inventory.get(), chests.get()})
@@ -176,8 +200,23 @@ void MainScreen::OnClose()
             panel->Destroy();
 }
 
+void MainScreen::RegisterRewardObjects(bool add)
+{
+    const auto& hooks = ChestItemHooks::Current();
+    for (auto [object, id] :
+         {std::pair{rewardsFxHolder.get(), REWARDS_FX_HOLDER}, {capsulesCoinsIcon.get(), COINS_ICON}}) {
+        if (!object)
+            continue;
+        if (add && hooks.registerObject)
+            hooks.registerObject(*object, id);
+        else if (!add && hooks.unregisterObject)
+            hooks.unregisterObject(*object);
+    }
+}
+
 void MainScreen::Update()
 {
+    KeepTabsPlaced();
     if (firstFrame) {
         firstFrame = false;
         auto& player = Player::Instance();
@@ -188,6 +227,8 @@ void MainScreen::Update()
     }
     dragEnabled =
         mode != MainScreenMode::EDITING && forceScrollEnabled && !InventoryOrChestScreensOpen() && !mapScrolling;
+    if (auto* slide = slideScrollRect.get())
+        slide->OnUpdateScrollState(dragEnabled);
     auto& runs = DelayedRuns();
     const float dt = Engine::Time::deltaTime();
     std::vector<std::function<void()>> due;
@@ -221,57 +262,115 @@ bool MainScreen::InventoryOrChestScreensOpen() const
     return PanelOpen(inventory.get()) || PanelOpen(chests.get());
 }
 
+MainScreen::Tabs MainScreen::CurrentTab() const
+{
+    auto* slide = slideScrollRect.get();
+    if (!slide)
+        return Tabs::MAIN;
+    return slide->IsCurrentTab(int(Tabs::SHOP)) ? Tabs::SHOP : Tabs::MAIN;
+}
+
 bool MainScreen::IsMapActive() const
 {
-    return tab == Tabs::MAIN && !InventoryOrChestScreensOpen();
+    auto* slide = slideScrollRect.get();
+    const bool dragging = slide && slide->Scroll && slide->Scroll->Dragging;
+    return CurrentTab() == Tabs::MAIN && !InventoryOrChestScreensOpen() && !dragging;
 }
 
 void MainScreen::CreateShopTab()
 {
     if (shop)
         return;
+    auto* slide = slideScrollRect.get();
+    Engine::SceneObject* pages = slide ? &slide->gameObject() : &gameObject();
     auto tabTemplate = Corvane::Utils::Assets::AssetsManager::LoadTemplate(SHOP_TAB);
-    auto* object = tabTemplate ? Engine::Instantiate(tabTemplate, &gameObject()) : nullptr;
+    auto* object = tabTemplate ? Engine::Instantiate(tabTemplate, pages) : nullptr;
     auto* component = object ? object->GetComponent<ShopSubScreen>() : nullptr;
     if (!component) {
         Engine::Debug::LogError(std::string("Cannot make the shop tab ") + SHOP_TAB);
         return;
     }
-    // Behind the map tab and the heads-up display.
+    // The first page: left of the map tab.
     object->transform().SetAsFirstSibling();
     shop = Engine::Ref<ShopSubScreen>(component);
-    PlaceShopTab();
 }
 
-void MainScreen::PlaceShopTab()
+float MainScreen::TabWidth() const
 {
-    // The SHOP tab lies left of the MAIN tab (the map with its dock and panels); the shown one is in view.
-    auto* s = shop.get();
-    auto* rect = s ? dynamic_cast<Engine::UI::RectTransform*>(&s->transform()) : nullptr;
-    if (!rect)
-        return;
     auto* own = dynamic_cast<Engine::UI::RectTransform*>(&transform());
-    const float width = own && own->rect().width > 0 ? own->rect().width : 1080.0f;
-    const float offset = tab == Tabs::SHOP ? width : 0.0f;
-    rect->SetAnchoredPosition({offset - width, 0.0f});
-    if (auto* mapTab = gameObject().FindChild("Map"))
-        if (auto* mapRect = dynamic_cast<Engine::UI::RectTransform*>(&mapTab->transform()))
-            mapRect->SetAnchoredPosition({offset, 0.0f});
+    if (own && own->rect().width > 0.0f)
+        return own->rect().width;
+    // A screen not stretched over a canvas: a tab is the canvas wide, or the screen.
+    auto* canvas = gameObject().GetComponentInParent<Engine::UI::Canvas>();
+    auto* root = canvas ? canvas->rootCanvas() : nullptr;
+    if (auto* rect = root ? root->rectTransform() : nullptr; rect && rect->rect().width > 0.0f)
+        return rect->rect().width;
+    return float(Engine::Screen::width()) / (root && root->scaleFactor() > 0.0f ? root->scaleFactor() : 1.0f);
+}
+
+bool MainScreen::PlaceTabs()
+{
+    auto* slide = slideScrollRect.get();
+    const float width = TabWidth();
+    if (!slide || width <= 0.0f)
+        return false;
+    // Side by side, one screen wide each, in page order.
+    Engine::SceneObject* mapTab = slide->gameObject().FindChild("Map");
+    std::pair<Engine::SceneObject*, Tabs> pages[] = {{shop ? &shop->gameObject() : nullptr, Tabs::SHOP},
+                                                     {mapTab, Tabs::MAIN}};
+    for (auto [page, index] : pages) {
+        auto* rect = page ? dynamic_cast<Engine::UI::RectTransform*>(&page->transform()) : nullptr;
+        if (!rect)
+            continue;
+        // Centred pivots: the panels slide to their page's centre.
+        rect->SetAnchorMin({0, 0});
+        rect->SetAnchorMax({0, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({width, 0});
+        rect->SetAnchoredPosition({width * (float(int(index)) + 0.5f), 0});
+    }
+    // The content is the pages wide (the view's own width plus one page per further tab).
+    if (auto* content = dynamic_cast<Engine::UI::RectTransform*>(&slide->transform()))
+        content->SetSizeDelta({width * float(slide->totalScreenTabs - 1), 0.0f});
+    if (placedWidth <= 0.0f) {
+        // Starts on MAIN: the shop is not told it hides before it was ever shown.
+        slide->UpdateSelectedTab(int(Tabs::MAIN));
+        slide->ForceScrollToStartingTab(int(Tabs::MAIN));
+    } else if (auto* scroll = slide->Scroll.get(); scroll && !scroll->Dragging && !slide->Snapping())
+        // A new size: the view stays on its page.
+        scroll->SetHorizontalNormalizedPosition(slide->ScrollTarget());
+    placedWidth = width;
+    return true;
+}
+
+void MainScreen::KeepTabsPlaced()
+{
+    auto* slide = slideScrollRect.get();
+    if (!slide || (placedWidth > 0.0f && TabWidth() == placedWidth))
+        return;
+    // The pager waits for its pages: its first frame would snap to the page under a view of no size.
+    if (PlaceTabs())
+        slide->SetEnabled(true);
+    else
+        slide->SetEnabled(false);
+}
+
+void MainScreen::ChangingSubScreen(int nextScreenIdx)
+{
+    // Told before the move: the tab being left or the SHOP tab about to show.
+    auto* s = shop.get();
+    if (!s)
+        return;
+    if (CurrentTab() == Tabs::SHOP)
+        s->OnHide();
+    else if (nextScreenIdx == int(Tabs::SHOP))
+        s->OnShow();
 }
 
 void MainScreen::SlideTo(Tabs next)
 {
-    if (next == tab)
-        return;
-    // Called before the move: the tab being left or the SHOP tab about to show.
-    if (auto* s = shop.get()) {
-        if (tab == Tabs::SHOP)
-            s->OnHide();
-        else if (next == Tabs::SHOP)
-            s->OnShow();
-    }
-    tab = next;
-    PlaceShopTab();
+    if (auto* slide = slideScrollRect.get())
+        slide->GoToScreen(int(next));
 }
 
 void MainScreen::onInventoryButtonClick()
@@ -293,7 +392,7 @@ void MainScreen::OpenChestsSubScreen()
 
 void MainScreen::onShopButtonClick()
 {
-    if (tab == Tabs::SHOP)
+    if (CurrentTab() == Tabs::SHOP)
         return;
     Engine::Ref<MainScreen> self(this);
     auto again = [self] {
@@ -470,7 +569,7 @@ void MainScreen::OnAndroidBackKey()
         chests->Close(nullptr);
         return;
     }
-    if (tab == Tabs::MAIN) {
+    if (CurrentTab() == Tabs::MAIN) {
         ConfirmationPopup::Show("BACK", "CONFIRM_EXIT", [](Corvane::UI::UIPopup*, Corvane::UI::UIPopupResult result) {
             if (result == Corvane::UI::UIPopupResult::Ok)
                 Call(MainScreenHooks::Current().quit);

@@ -20,6 +20,7 @@ class RichText;
 
 namespace Game::UI {
 
+class HorizontalSlideViewScrollRect;
 class MainSubScreen;
 class ShopSubScreen;
 
@@ -77,9 +78,16 @@ public:
         cancelEditionButton;
     Engine::Ref<NotificationsCounter> chestsNotis, inventoryNotis;
     Engine::Ref<MainSubScreen> chests, inventory;
+    // The two tabs as pages of a slide view: SHOP left, MAIN right.
+    Engine::Ref<HorizontalSlideViewScrollRect> slideScrollRect;
     static constexpr const char* SHOP_TAB = "Templates/Screens/Main/MainScreenTabShop";
     // The SHOP tab, made when the screen is built.
     Engine::Ref<ShopSubScreen> shop;
+    // Where reward icons fly (above the panels and the heads-up display), and the coin counter's icon they
+    // fly to; registered for the task data under "RewardsFxHolder" and "CapsulesCoinsIcon" while open.
+    Engine::Ref<Engine::SceneObject> rewardsFxHolder, capsulesCoinsIcon;
+    static constexpr const char* REWARDS_FX_HOLDER = "RewardsFxHolder";
+    static constexpr const char* COINS_ICON = "CapsulesCoinsIcon";
 
     void OnAwake() override;
     void OnInit(const Corvane::UI::UIBaseParametersPtr& parameters) override;
@@ -93,7 +101,8 @@ public:
     bool IsCurrentModeEditing() const override { return mode == MainScreenMode::EDITING; }
     bool IsMapActive() const override;
     void IsMapScrolling(bool scrolling) override { mapScrolling = scrolling; }
-    Tabs CurrentTab() const { return tab; }
+    // The tab the slide view shows now (it changes half way through a slide).
+    Tabs CurrentTab() const;
     bool TabDragEnabled() const { return dragEnabled; }
     bool InventoryOrChestScreensOpen() const;
 
@@ -119,14 +128,20 @@ public:
 
 private:
     void SlideTo(Tabs next);
+    void ChangingSubScreen(int nextScreenIdx);
+    void RegisterRewardObjects(bool add);
     void CreateShopTab();
-    void PlaceShopTab();
+    // Lays the pages out one screen wide; false while the screen has no size yet.
+    bool PlaceTabs();
+    float TabWidth() const;
+    void KeepTabsPlaced();
     void DoTransitionAndPlay(std::function<void()> play);
     static void SetInputEnabled(bool enable);
     bool PanelOpen(const MainSubScreen* panel) const;
 
     MainScreenMode mode = MainScreenMode::IDLE;
-    Tabs tab = Tabs::MAIN;
+    Engine::EventToken changingToken = 0;
+    float placedWidth = 0.0f;
     bool mapScrolling = false;
     bool forceScrollEnabled = true;
     bool dragEnabled = true;

@@ -116,6 +116,9 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Base<Corvane::UI::UIScreen>();
         b.Field("loaderBlocker", &MainScreen::loaderBlocker);
         b.Field("dock", &MainScreen::dock);
+        b.Field("rewardsFxHolder", &MainScreen::rewardsFxHolder);
+        b.Field("slideScrollRect", &MainScreen::slideScrollRect);
+        b.Field("capsulesCoinsIcon", &MainScreen::capsulesCoinsIcon);
         b.Field("randomGamePlayButton", &MainScreen::randomGamePlayButton);
         b.Field("inventoryButton", &MainScreen::inventoryButton);
         b.Field("chestsButton", &MainScreen::chestsButton);

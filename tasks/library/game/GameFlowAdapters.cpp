@@ -17,22 +17,21 @@ namespace Game::Tasks {
 
 namespace {
 
-// The map scroll of the Main state: the library's operations when the map offers them, else the ones
-// the flow's interface has.
+// The map scroll of the Main state, reached through the flow's interface.
 class MapScrollAdapter : public IMapScroll
 {
 public:
     void Bind(Map::IMapScroll* scroll) { scroll_ = scroll; }
     void ScrollToStage(int islandNumber, int stageNumber, float duration) override
     {
-        if (auto* full = dynamic_cast<IMapScroll*>(scroll_)) {
-            full->ScrollToStage(islandNumber, stageNumber, duration);
+        if (scroll_) {
+            scroll_->ScrollToStage(islandNumber, stageNumber, duration);
         }
     }
     void AnimateCompletedStages() override
     {
-        if (auto* full = dynamic_cast<IMapScroll*>(scroll_)) {
-            full->AnimateCompletedStages();
+        if (scroll_) {
+            scroll_->AnimateCompletedStages();
         }
     }
     void AnimateActivatedStages() override

@@ -46,7 +46,11 @@ protected:
         ServerFixture::SetUp();
         Game::Testing::MakeScreensScene(events);
         auto& hooks = ChestItemHooks::Current();
-        hooks.registerObject = [this](Engine::SceneObject&, const std::string& id) { registered.insert(id); };
+        // The slot items' ids (the main screen registers its reward objects as well).
+        hooks.registerObject = [this](Engine::SceneObject&, const std::string& id) {
+            if (id.find("Chest") != std::string::npos)
+                registered.insert(id);
+        };
         hooks.unregisterObject = [this](Engine::SceneObject& o) {
             std::erase_if(registered, [&](const std::string& id) {
                 return id.size() >= o.name().size() &&
@@ -207,7 +211,8 @@ TEST_F(ChestItemTest, WithAutoCompleteEveryOccupiedSlotGoesToTheCheatTool)
 
 TEST_F(ChestItemTest, TheMapWidgetShowsTheOpeningCapsuleAndNoticesItsEndWithinASecond)
 {
-    auto* widget = screen->gameObject().FindChild("Map/CapsuleStatus")->GetComponent<Game::UI::ChestsStatusUI>();
+    auto* widget =
+        screen->gameObject().FindChild("Tabs/Content/Map/CapsuleStatus")->GetComponent<Game::UI::ChestsStatusUI>();
     ASSERT_NE(widget, nullptr);
     StepSeconds(1.1f);
     EXPECT_FALSE(widget->timerGO->activeSelf()) << "nothing is opening";

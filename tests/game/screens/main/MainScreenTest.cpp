@@ -1,19 +1,25 @@
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/screens/ScreenMetrics.h"
+#include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/popups/ConfirmationPopup.h"
+#include "game/screens/widgets/HorizontalSlideViewScrollRect.h"
+#include "game/screens/widgets/SlideViewScrollRect.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
 #include "server/commands/ClientServices.h"
@@ -92,20 +98,20 @@ TEST_F(MainScreenTest, StartsIdleOnTheMapTabAndEditingSwapsTheDockForTheCancelBu
 {
     EXPECT_EQ(screen->Mode(), Mode::IDLE);
     EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
-    EXPECT_TRUE(Shown("Map/Dock"));
-    EXPECT_FALSE(Shown("Map/ButtonCancelEdition"));
+    EXPECT_TRUE(Shown("Tabs/Content/Map/Dock"));
+    EXPECT_FALSE(Shown("Tabs/Content/Map/ButtonCancelEdition"));
     EXPECT_FALSE(Shown("LoaderBlocker"));
-    EXPECT_FALSE(Shown("Map/Inventory"));
+    EXPECT_FALSE(Shown("Tabs/Content/Map/Inventory"));
     EXPECT_TRUE(screen->IsMapActive());
 
     screen->Mode(Mode::EDITING);
     EXPECT_TRUE(screen->IsCurrentModeEditing());
-    EXPECT_FALSE(Shown("Map/Dock"));
-    EXPECT_TRUE(Shown("Map/ButtonCancelEdition"));
-    Click("Map/ButtonCancelEdition");
+    EXPECT_FALSE(Shown("Tabs/Content/Map/Dock"));
+    EXPECT_TRUE(Shown("Tabs/Content/Map/ButtonCancelEdition"));
+    Click("Tabs/Content/Map/ButtonCancelEdition");
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(screen->Mode(), Mode::IDLE);
-    EXPECT_TRUE(Shown("Map/Dock"));
+    EXPECT_TRUE(Shown("Tabs/Content/Map/Dock"));
 }
 
 TEST_F(MainScreenTest, TabsCannotBeDraggedWhileEditingWithAPanelOpenWhileTheMapScrollsOrWhenSwitchedOff)
@@ -157,9 +163,11 @@ TEST_F(MainScreenTest, BackKeyCancelsEditingFirstThenClosesAPanelThenAsksToQuitO
 TEST_F(MainScreenTest, BackKeyOnTheShopTabReturnsToTheMapWithoutAsking)
 {
     screen->onShopButtonClick();
+    StepSeconds(0.5f);
     EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
     EXPECT_FALSE(screen->IsMapActive());
     Back();
+    StepSeconds(0.5f);
     EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
     EXPECT_EQ(TopPopup(), nullptr);
 }
@@ -170,19 +178,20 @@ TEST_F(MainScreenTest, ShopButtonWithAPanelOpenClosesItFirstEvenWhenPressedDurin
     StepSeconds(0.6f);
     screen->onShopButtonClick();
     EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
-    StepSeconds(0.6f);
+    StepSeconds(1.0f);
     EXPECT_FALSE(screen->chests->IsActive());
     EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
 
     // Pressed while a close started elsewhere is running: chained, not dropped.
     screen->GoToMainScreen();
+    StepSeconds(0.5f);
     screen->onInventoryButtonClick();
     StepSeconds(0.6f);
     int closed = 0;
     screen->inventory->Close([&] { ++closed; });
     StepSeconds(0.2f);
     screen->onShopButtonClick();
-    StepSeconds(0.5f);
+    StepSeconds(1.0f);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
 }
@@ -245,7 +254,7 @@ TEST_F(MainScreenTest, PanelsOpenAndCloseRaces)
     StepSeconds(0.6f);
     EXPECT_EQ(calls, std::vector<int>{1});
     EXPECT_FALSE(panel.IsActive());
-    EXPECT_FALSE(Shown("Map/Inventory"));
+    EXPECT_FALSE(Shown("Tabs/Content/Map/Inventory"));
 
     // Open during a close: the close and its callback are dropped, the panel stays open.
     panel.Open(nullptr);
@@ -257,7 +266,7 @@ TEST_F(MainScreenTest, PanelsOpenAndCloseRaces)
     StepSeconds(1.2f);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(panel.IsActive());
-    EXPECT_TRUE(Shown("Map/Inventory"));
+    EXPECT_TRUE(Shown("Tabs/Content/Map/Inventory"));
     EXPECT_EQ(calls, std::vector<int>{1});
 }
 
@@ -271,9 +280,9 @@ TEST_F(MainScreenTest, VerticalPanelBlocksInputOnlyWhileItMovesAndInitsAgainAfte
     EXPECT_TRUE(panel.Initialized());
     EXPECT_EQ(shown, "Chests");
     Step();
-    EXPECT_TRUE(Shown("Map/Chests/Blocker"));
+    EXPECT_TRUE(Shown("Tabs/Content/Map/Chests/Blocker"));
     StepSeconds(0.6f);
-    EXPECT_FALSE(Shown("Map/Chests/Blocker"));
+    EXPECT_FALSE(Shown("Tabs/Content/Map/Chests/Blocker"));
     panel.Destroy();
     EXPECT_FALSE(panel.Initialized());
 }
@@ -282,7 +291,7 @@ TEST_F(MainScreenTest, BadgesHideAtZeroAndAPausedBadgeIgnoresOneUnforcedValue)
 {
     NotificationsCounter& badge = *screen->inventoryNotis;
     auto text = [&] {
-        return Find("Map/Dock/ButtonInventory/Badge/Count")->GetComponent<Engine::UI::RichText>()->text();
+        return Find("Tabs/Content/Map/Dock/ButtonInventory/Badge/Count")->GetComponent<Engine::UI::RichText>()->text();
     };
     struct Case
     {
@@ -327,7 +336,7 @@ TEST_F(MainScreenTest, NavigationEventsFollowTheTabsAndThePanels)
     StepSeconds(0.6f);
     screen->onShopButtonClick();
     EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_SHOP), 0) << "not before the panel has slid down";
-    StepSeconds(0.6f);
+    StepSeconds(1.0f);
     EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
     EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_MAP), 3);
     EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_SHOP), 1);
@@ -342,30 +351,100 @@ TEST_F(MainScreenTest, TheMainStateCancellingTheEditionPutsTheScreenBackToIdle)
     Game::Logic::GameStateMain main;
     main.OnEditionCanceled();
     EXPECT_EQ(screen->Mode(), Mode::IDLE);
-    EXPECT_TRUE(Shown("Map/Dock"));
-    EXPECT_FALSE(Shown("Map/ButtonCancelEdition"));
+    EXPECT_TRUE(Shown("Tabs/Content/Map/Dock"));
+    EXPECT_FALSE(Shown("Tabs/Content/Map/ButtonCancelEdition"));
 }
 
-TEST_F(MainScreenTest, TheShopTabIsBuiltWithTheScreenLeftOfTheMapAndToldWhenItShowsAndHides)
+TEST_F(MainScreenTest, TheTabsArePagesOfASlideViewThatButtonsTheBackKeyAndDragsSlideBetween)
 {
     ASSERT_NE(screen->shop.get(), nullptr) << Engine::Testing::Dump(log());
-    auto* rect = dynamic_cast<Engine::UI::RectTransform*>(&screen->shop->transform());
-    ASSERT_NE(rect, nullptr);
-    EXPECT_LT(rect->anchoredPosition().x, 0.0f) << "the SHOP tab waits left of the MAIN tab";
-    EXPECT_FALSE(log().Contains("Show shop"));
+    auto* slide = screen->slideScrollRect.get();
+    ASSERT_NE(slide, nullptr);
+    auto* shopPage = dynamic_cast<Engine::UI::RectTransform*>(&screen->shop->transform());
+    auto* mapPage = dynamic_cast<Engine::UI::RectTransform*>(&Find("Tabs/Content/Map")->transform());
+    ASSERT_NE(shopPage, nullptr);
+    ASSERT_NE(mapPage, nullptr);
+    // Two pages side by side, the SHOP tab on the left; the view rests on MAIN.
+    EXPECT_FLOAT_EQ(mapPage->anchoredPosition().x - shopPage->anchoredPosition().x, mapPage->rect().width);
+    // The map tab's panels open over its page.
+    screen->onInventoryButtonClick();
+    StepSeconds(0.6f);
+    EXPECT_NEAR(Find("Tabs/Content/Map/Inventory")->transform().position().x,
+                Find("Tabs/Content/Map/Dock")->transform().position().x, 0.5f)
+        << "the panel opens off its page";
+    screen->CloseSubScreens();
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(slide->Scroll->horizontalNormalizedPosition(), 1.0f);
+    auto shopLeftOfMap = [&] { return shopPage->position().x < mapPage->position().x; };
+    EXPECT_TRUE(shopLeftOfMap());
 
-    auto* mapTab = dynamic_cast<Engine::UI::RectTransform*>(&Find("Map")->transform());
-    ASSERT_NE(mapTab, nullptr);
-    EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
+    // The shop button slides (not at once) and the shop is told once.
     screen->onShopButtonClick();
-    EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 0.0f);
-    EXPECT_GT(mapTab->anchoredPosition().x, 0.0f) << "the map tab with its dock moves out to the right";
+    Step();
+    EXPECT_GT(slide->Scroll->horizontalNormalizedPosition(), 0.0f);
+    EXPECT_LT(slide->Scroll->horizontalNormalizedPosition(), 1.0f) << "the view slides";
+    StepSeconds(0.5f);
+    EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
+    EXPECT_FLOAT_EQ(slide->Scroll->horizontalNormalizedPosition(), 0.0f);
     EXPECT_EQ(log().CountContaining("Show shop"), 1);
     Back();
+    StepSeconds(0.5f);
     EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
     EXPECT_EQ(log().CountContaining("Hide shop"), 1);
-    EXPECT_LT(rect->anchoredPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(mapTab->anchoredPosition().x, 0.0f);
+
+    // A drag to the right brings the SHOP tab in, one to the left the MAIN tab back.
+    auto* scroll = slide->Scroll.get();
+    auto drag = [&](float toRatio) {
+        Engine::UI::PointerEventData e;
+        scroll->OnBeginDrag(e);
+        Step();
+        scroll->SetHorizontalNormalizedPosition(toRatio);
+        scroll->OnDrag(e);
+        Step();
+        scroll->StopMovement();
+        scroll->OnEndDrag(e);
+        StepSeconds(0.6f);
+    };
+    drag(0.3f);
+    EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.0f) << "it comes to rest on a whole page";
+    drag(0.6f);
+    EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 1.0f);
+
+    // No dragging while a model waits for its spot: the view's scrolling is off.
+    EXPECT_TRUE(scroll->enabled());
+    screen->Mode(Mode::EDITING);
+    Step();
+    EXPECT_FALSE(scroll->enabled());
+    EXPECT_FALSE(screen->TabDragEnabled());
+}
+
+// The capsule reward's coins fly into the holder above everything, to the coin counter's icon: both are
+// registered for the task data while the screen is open.
+TEST_F(MainScreenTest, TheRewardIconsHolderAndTheCoinIconAreRegisteredWhileTheScreenIsOpen)
+{
+    auto& hooks = Game::UI::ChestItemHooks::Current();
+    const auto saved = hooks;
+    std::map<std::string, Engine::SceneObject*> registered;
+    hooks.registerObject = [&](Engine::SceneObject& o, const std::string& id) { registered[id] = &o; };
+    hooks.unregisterObject = [&](Engine::SceneObject& o) {
+        std::erase_if(registered, [&](const auto& entry) { return entry.second == &o; });
+    };
+    screen->Close();
+    Step(2);
+    screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
+    ASSERT_NE(screen, nullptr);
+    Step(2);
+    ASSERT_EQ(registered.size(), 2u);
+    EXPECT_EQ(registered["RewardsFxHolder"], Find("RewardsFx"));
+    EXPECT_EQ(registered["CapsulesCoinsIcon"], Find("HUD/Coins/Icon"));
+    // Above the panels and the heads-up display.
+    EXPECT_EQ(Find("RewardsFx")->transform().GetSiblingIndex(), Find("HUD")->transform().GetSiblingIndex() + 1);
+    screen->Close();
+    Step(2);
+    EXPECT_TRUE(registered.empty());
+    hooks = saved;
 }
 
 } // namespace

@@ -293,10 +293,12 @@ TEST_F(ShopTabTest, CloseButtonReturnsTheMainScreenToTheMapTab)
     ASSERT_NE(main, nullptr);
     Step(2);
     main->onShopButtonClick();
+    StepSeconds(0.5f); // the slide
     ASSERT_EQ(main->CurrentTab(), Game::UI::MainScreen::Tabs::SHOP);
     ShopSubScreen* tab = MakeTab();
     ASSERT_NE(tab, nullptr);
     tab->closeButton->Press();
+    StepSeconds(0.5f);
     EXPECT_EQ(main->CurrentTab(), Game::UI::MainScreen::Tabs::MAIN);
 }
 

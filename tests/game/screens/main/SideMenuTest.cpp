@@ -237,14 +237,19 @@ TEST_F(SideMenuTest, SideMenuButtonsDriveTheMainScreen)
     Step(2);
     MenuSubScreen* menu = MakeMenu();
     ASSERT_NE(menu, nullptr);
+    // Each press slides the tabs (half a second).
     menu->buyHC->Press();
+    StepSeconds(0.5f);
     EXPECT_EQ(main->CurrentTab(), MainScreen::Tabs::SHOP);
     menu->closeButton->Press();
+    StepSeconds(0.5f);
     EXPECT_EQ(main->CurrentTab(), MainScreen::Tabs::MAIN);
     menu->buySC->Press();
+    StepSeconds(0.5f);
     EXPECT_EQ(main->CurrentTab(), MainScreen::Tabs::SHOP);
     menu->Destroy();
     menu->closeButton->Press();
+    StepSeconds(0.5f);
     EXPECT_EQ(main->CurrentTab(), MainScreen::Tabs::SHOP) << "the close button was let go";
 }
 
