@@ -1486,7 +1486,7 @@ struct GLRenderBackend::Impl
         piece.texture = f.texture;
         piece.clipped = f.clip != kNoClip;
         piece.first = static_cast<std::uint32_t>(pieceIndices.size());
-        bool opaque = !f.texture && f.tint.a >= 0.999f;
+        bool opaque = !f.texture && f.tint.a >= 0.999f, seen = false;
         const glm::mat4 m = toRoot * f.graphic->transform().localToWorldMatrix();
         auto base = static_cast<std::uint32_t>(quadVerts.size());
         glm::vec2 lo(1e30f), hi(-1e30f);
@@ -1495,7 +1495,13 @@ struct GLRenderBackend::Impl
             lo = glm::min(lo, glm::vec2(p));
             hi = glm::max(hi, glm::vec2(p));
             opaque = opaque && v.color.a >= 0.999f;
+            seen = seen || v.color.a * f.tint.a > 0.0f;
             quadVerts.push_back({p, v.uv0, ToVec(v.color) * f.tint, f.clip});
+        }
+        // Blended at alpha 0 everywhere (a hit area, a hidden panel) it leaves every pixel as it was.
+        if (!seen) {
+            quadVerts.resize(base);
+            return;
         }
         for (int i : vh.indices())
             if (i >= 0 && i < vh.currentVertCount())
