@@ -67,8 +67,7 @@ public:
     explicit Deadline(double seconds)
         : wall(Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))),
           frame(Engine::Time::frameCount() + static_cast<int>(seconds * 60))
-    {
-    }
+    {}
     bool Passed() const { return Clock::now() > wall && Engine::Time::frameCount() > frame; }
 
 private:

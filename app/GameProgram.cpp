@@ -87,7 +87,7 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
            "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
-           "            [--notification-payload JSON] [--autoplay] [--screenshots DIR]\n"
+           "            [--notification-payload JSON] [--autoplay] [--screenshots DIR] [--no-draw]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
@@ -97,7 +97,8 @@ void PrintUsage(std::ostream& out)
            "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n"
            "  --notification-payload JSON  the payload of the notification that opened the game\n"
            "  --autoplay     the game plays its scenario by itself (debug builds), then exits\n"
-           "  --screenshots DIR  the automated session's pictures at named moments, as PNG files in DIR\n";
+           "  --screenshots DIR  the automated session's pictures at named moments, as PNG files in DIR\n"
+           "  --no-draw      with --headless: nothing is drawn, not even offscreen (the game's logic alone)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -137,6 +138,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
         }
         if (a == "--autoplay") {
             o.autoplay = true;
+            continue;
+        }
+        if (a == "--no-draw") {
+            o.frontEnd.draw = false;
             continue;
         }
         const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" ||

@@ -49,17 +49,26 @@ BENCHMARK(BM_GetState);
 void BM_SetPreference(benchmark::State& state)
 {
     std::string db = state.range(0) ? "/tmp/devserver-core-bench-" + std::to_string(::getpid()) + ".db" : ":memory:";
-    std::remove(db.c_str());
-    Session session(db);
-    int64_t sequence = 0;
-    for (auto _ : state) {
-        Devserver::Headers headers = {{"Melko-Request-Id", "r-" + std::to_string(++sequence)}};
-        auto response = session.server.Handle(
-            Devserver::Request::FromTarget("PUT", session.user + "preferences/taskTrigger-intro" + session.query,
-                                           headers, std::to_string(sequence)),
-            session.now);
-        benchmark::DoNotOptimize(response);
+    auto removeFiles = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::remove((db + suffix).c_str());
+    };
+    if (state.range(0))
+        removeFiles();
+    {
+        Session session(db);
+        int64_t sequence = 0;
+        for (auto _ : state) {
+            Devserver::Headers headers = {{"Melko-Request-Id", "r-" + std::to_string(++sequence)}};
+            auto response = session.server.Handle(
+                Devserver::Request::FromTarget("PUT", session.user + "preferences/taskTrigger-intro" + session.query,
+                                               headers, std::to_string(sequence)),
+                session.now);
+            benchmark::DoNotOptimize(response);
+        }
     }
+    if (state.range(0))
+        removeFiles();
 }
 // 0: in memory; 1: a database file (write-ahead log).
 BENCHMARK(BM_SetPreference)->Arg(0)->Arg(1);

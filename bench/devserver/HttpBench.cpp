@@ -1,6 +1,6 @@
 // The local server over loopback beside a cpp-httplib hello-world server on the same machine: each of 8
 // client threads keeps one connection and sends one request after another. Reported per benchmark: requests
-// per second (items_per_second) and the clients' mean p99 latency in ms.
+// per second (items_per_second), the clients' mean p99 latency and their mean slowest request in ms.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -102,6 +102,8 @@ template <typename Step> void Drive(benchmark::State& state, Step step)
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["p99_ms"] = benchmark::Counter(Percentile(latencies, 0.99), benchmark::Counter::kAvgThreads);
+    double slowest = latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end());
+    state.counters["max_ms"] = benchmark::Counter(slowest, benchmark::Counter::kAvgThreads);
 }
 
 struct Player
@@ -110,8 +112,11 @@ struct Player
     std::string query;
 };
 
-Player SignUp(Connection& connection)
+// On a connection of its own, closed at once: each client thread signs up, and a connection left open would hold
+// one of the server's worker threads until its keep-alive timeout (seconds), stalling another client meanwhile.
+Player SignUp()
 {
+    Connection connection;
     std::string text;
     connection.Send("POST", g_serverUrl + "signup/guest", "{}", "", text);
     json answer = json::parse(text, nullptr, false);
@@ -128,8 +133,7 @@ void BM_HelloWorld(benchmark::State& state)
 
 void BM_GetState(benchmark::State& state)
 {
-    Connection setup;
-    Player player = SignUp(setup);
+    Player player = SignUp();
     std::string url = g_serverUrl + player.path + "state" + player.query;
     Drive(state, [&](Connection& c, std::string& text) { return c.Send("GET", url, "", "", text); });
 }
@@ -137,8 +141,7 @@ void BM_GetState(benchmark::State& state)
 // A stored command: coins from the cheat, answer kept for replay, state written.
 void BM_Command(benchmark::State& state)
 {
-    Connection setup;
-    Player player = SignUp(setup);
+    Player player = SignUp();
     std::string url = g_serverUrl + player.path + "cheats/addFunds" + player.query;
     const std::string body = R"({"funds":[{"type":"coins","quantity":"1"}]})";
     int64_t sequence = 0;

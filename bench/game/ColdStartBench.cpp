@@ -1,6 +1,7 @@
 // Process start to the Main state, headless, against the embedded local server, with a fresh data folder
 // each time (so the player signs up). Iteration time is the wall time; process_cpu_s is the process's own
-// (user + system) time until it reached Main.
+// (user + system) time until it reached Main. draw:0 runs the game's logic alone (--no-draw), draw:1 draws
+// its frames offscreen where OpenGL is available, as a plain --headless run does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,7 +24,7 @@ struct Start
     bool reachedMain = false;
 };
 
-Start RunToMain(const std::string& program, int fps)
+Start RunToMain(const std::string& program, int fps, bool draw)
 {
     Start result;
     char pattern[] = "/tmp/game-cold-XXXXXX";
@@ -33,6 +35,11 @@ Start RunToMain(const std::string& program, int fps)
     if (::pipe(out) != 0)
         return result;
     const std::string fpsText = std::to_string(fps);
+    std::vector<const char*> args = {program.c_str(), "--headless",    "--frames", "0",
+                                     "--fps",         fpsText.c_str(), "--data",   data};
+    if (!draw)
+        args.push_back("--no-draw");
+    args.push_back(nullptr);
     auto begin = std::chrono::steady_clock::now();
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -40,8 +47,7 @@ Start RunToMain(const std::string& program, int fps)
         ::dup2(out[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
-        ::execl(program.c_str(), program.c_str(), "--headless", "--frames", "0", "--fps", fpsText.c_str(), "--data",
-                data, static_cast<char*>(nullptr));
+        ::execv(program.c_str(), const_cast<char* const*>(args.data()));
         ::_exit(127);
     }
     ::close(out[1]);
@@ -72,9 +78,10 @@ void BM_ColdStartToMain(benchmark::State& state)
     const char* named = std::getenv("GAME_PROGRAM");
     const std::string program = named && *named ? named : GAME_PROGRAM_PATH;
     const int fps = static_cast<int>(state.range(0));
+    const bool draw = state.range(1) != 0;
     double cpu = 0;
     for (auto _ : state) {
-        Start start = RunToMain(program, fps);
+        Start start = RunToMain(program, fps, draw);
         if (!start.reachedMain) {
             state.SkipWithError("the game did not reach the Main state");
             return;
@@ -87,6 +94,12 @@ void BM_ColdStartToMain(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ColdStartToMain)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ColdStartToMain)
+    ->ArgNames({"fps", "draw"})
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 BENCHMARK_MAIN();

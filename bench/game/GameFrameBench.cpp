@@ -1,7 +1,8 @@
 // Frame time of the whole game program against its embedded server: on the map, and in a challenge of 4,000
 // voxels; the game's logic alone (nothing drawn) and drawn offscreen (EGL, Mesa's llvmpipe). Each benchmark plays
 // a fresh game in a child process of its own, which reports the time of every measured frame
-// (GAME_FRAME_BENCH_LOG=1 shows the games' logs).
+// (GAME_FRAME_BENCH_LOG=1 shows the games' logs; GAME_FRAME_BENCH_SHOT=DIR writes each drawn game's last frame
+// there as PNG).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -94,8 +95,9 @@ bool ReadAll(int fd, void* data, std::size_t size)
 }
 
 // The child: start-up to the map, optionally the challenge, then the measured frames (one double each, seconds),
-// after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start.
-[[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge)
+// after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start; last the
+// draw calls of the last frame.
+[[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge, const std::string& shot)
 {
     char pattern[] = "/tmp/game-frames-XXXXXX";
     const char* data = ::mkdtemp(pattern);
@@ -107,6 +109,7 @@ bool ReadAll(int fd, void* data, std::size_t size)
     options.frontEnd.mute = true;
     options.dataDir = data;
     options.testMode = true;
+    options.frontEnd.screenshot = shot;
     int code = 0;
     {
         Game::Program::GameProgram program(options);
@@ -155,6 +158,10 @@ bool ReadAll(int fd, void* data, std::size_t size)
             if (!WriteAll(fd, &seconds, sizeof seconds))
                 code = 5;
         }
+        auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr;
+        double drawCalls = backend ? backend->drawCalls() : 0;
+        if (code == 0 && !WriteAll(fd, &drawCalls, sizeof drawCalls))
+            code = 5;
         program.Stop();
     }
     std::error_code ec;
@@ -179,7 +186,9 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
             ::dup2(null, STDOUT_FILENO);
             ::dup2(null, STDERR_FILENO);
         }
-        PlayAndMeasure(fds[1], draw, challenge);
+        const char* shots = std::getenv("GAME_FRAME_BENCH_SHOT");
+        std::string shot = shots && draw ? std::string(shots) + "/" + (challenge ? "challenge" : "map") + ".png" : "";
+        PlayAndMeasure(fds[1], draw, challenge, shot);
     }
     ::close(fds[1]);
     double drawing = 0, startSeconds = 0;
@@ -192,6 +201,9 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
         }
         state.SetIterationTime(seconds);
     }
+    double drawCalls = 0;
+    if (ok && ReadAll(fds[0], &drawCalls, sizeof drawCalls) && draw)
+        state.counters["draw_calls"] = drawCalls;
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

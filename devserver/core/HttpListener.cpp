@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -84,7 +85,9 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
         for (const auto& [name, value] : response.headers)
             if (name != "Content-Type")
                 out.set_header(name, value);
-        out.set_content(response.body, contentType.empty() ? "application/json" : contentType);
+        // As set_content does, without copying the body.
+        out.body = std::move(response.body);
+        out.set_header("Content-Type", contentType.empty() ? "application/json" : contentType);
     };
     // Every path goes to the core, which does its own routing; httplib reads the body first.
     const std::string any = ".*";

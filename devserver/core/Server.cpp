@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,8 @@ namespace {
 constexpr size_t kMaxConnections = 32;
 // Write-ahead log frames (pages) after which the checkpointer is woken early.
 constexpr int kCheckpointFrames = 1000;
+// Checkpoints run at least this often.
+constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
 constexpr size_t kCachedPlayers = 10000;
 
 bool IsConnectionStatus(int status)
@@ -105,9 +108,15 @@ Server::Server(ServerOptions options) : options_(std::move(options))
     bool file = options_.databasePath != ":memory:";
     Store::WalHook walHook;
     if (file) {
-        walHook = [this](int frames) {
-            if (frames < kCheckpointFrames)
+        const int wakeAt = std::max(1, std::min(kCheckpointFrames, options_.walResetFrames));
+        walHook = [this, wakeAt](int frames) {
+            // Counted from what the last checkpoint left: a log that only grows must not wake it at every commit.
+            int left = checkpointLeft_.load(std::memory_order_relaxed);
+            if (frames < left)
+                left = 0; // the log started over
+            if (frames - left < wakeAt)
                 return;
+            checkpointLeft_.store(frames, std::memory_order_relaxed);
             {
                 std::lock_guard lock(checkpointMutex_);
                 checkpointDue_ = true;
@@ -116,8 +125,11 @@ Server::Server(ServerOptions options) : options_(std::move(options))
         };
     }
     stores_ = std::make_unique<StorePool>(options_.databasePath, kMaxConnections, walHook);
-    if (file)
+    if (file) {
         writer_ = std::make_unique<Store>(options_.databasePath, walHook);
+        // The writer starts the log over after a restarting checkpoint; a log grown in a burst shrinks then.
+        writer_->LimitLog(2 * options_.walResetFrames);
+    }
     random_.seed(options_.seed != 0 ? options_.seed : std::random_device{}());
     if (file)
         checkpointer_ = std::thread([this] { RunCheckpoints(); });
@@ -138,12 +150,18 @@ void Server::RunCheckpoints()
 {
     std::unique_lock lock(checkpointMutex_);
     while (true) {
-        checkpointWake_.wait_for(lock, std::chrono::seconds(1), [this] { return checkpointDue_ || stopping_; });
+        checkpointWake_.wait_for(lock, kCheckpointPeriod, [this] { return checkpointDue_ || stopping_; });
         bool stop = stopping_;
         checkpointDue_ = false;
         lock.unlock();
         try {
-            stores_->Acquire()->Checkpoint();
+            // The passive pass copies nearly all without holding anyone up. Under a steady stream of writes it
+            // never finds the log done with, so a long log is then started over with the writes held: only what came
+            // since is left to copy.
+            int frames = stores_->Acquire()->Checkpoint();
+            if (frames >= options_.walResetFrames)
+                HoldWrites([&] { frames = writer_->Checkpoint(Store::CheckpointMode::Restart); });
+            checkpointLeft_.store(std::max(0, frames), std::memory_order_relaxed);
         } catch (const std::exception& error) {
             Log(std::string("checkpoint failed: ") + error.what());
         }
@@ -153,13 +171,43 @@ void Server::RunCheckpoints()
     }
 }
 
-void Server::Write(Store& own, const std::function<void(Store&)>& job)
+void Server::HoldWrites(const std::function<void()>& work)
+{
+    std::unique_lock lock(writeMutex_);
+    // Ahead of the writes that queue meanwhile: none of them starts a batch before this has run.
+    ++holdsWaiting_;
+    batchDone_.wait(lock, [this] { return !leading_; });
+    --holdsWaiting_;
+    leading_ = true;
+    lock.unlock();
+    auto release = [this] {
+        {
+            std::lock_guard relock(writeMutex_);
+            leading_ = false;
+        }
+        batchDone_.notify_all();
+    };
+    try {
+        work();
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
+}
+
+void Server::Write(Store* own, const std::function<void(Store&)>& job)
 {
     if (!writer_) {
         // One connection for everything (in memory): the write runs on it, in its own transaction.
+        std::optional<StorePool::Lease> lease;
+        if (!own) {
+            lease.emplace(stores_->Acquire());
+            own = &**lease;
+        }
         std::lock_guard lock(writeMutex_);
-        StoreTransaction transaction(own);
-        job(own);
+        StoreTransaction transaction(*own);
+        job(*own);
         transaction.Commit();
         return;
     }
@@ -168,7 +216,7 @@ void Server::Write(Store& own, const std::function<void(Store&)>& job)
     std::unique_lock lock(writeMutex_);
     queue_.push_back(&mine);
     while (!mine.done) {
-        if (leading_) {
+        if (leading_ || holdsWaiting_ > 0) {
             batchDone_.wait(lock);
             continue;
         }
@@ -366,9 +414,8 @@ Response Server::Dispatch(Context& context)
             {"POST", {"social"}, &Server::SignUpSocial},
         };
         const auto& route = Match(routes, segments, 1, request.method, context.args);
-        auto store = stores_->Acquire();
         json body;
-        Write(*store, [&](Store& writer) {
+        Write(nullptr, [&](Store& writer) {
             context.store = &writer;
             body = (this->*route.handler)(context);
         });
@@ -415,75 +462,73 @@ Response Server::Dispatch(Context& context)
     Refuse(404, "not_found", "No such endpoint");
 }
 
+void Server::Authorize(const Context& context, Store& store, const std::string& tokenDigest)
+{
+    auto owner = store.UserForToken(tokenDigest);
+    if (!owner || *owner != context.userId)
+        Refuse(401, "unauthorized", "The access token does not belong to this user");
+}
+
+void Server::LoadPlayer(Context& context, Store& store)
+{
+    auto text = store.LoadState(context.userId);
+    if (!text)
+        Refuse(401, "unauthorized", "Unknown user");
+    std::shared_ptr<const CachedPlayer> cached;
+    {
+        std::lock_guard lock(cacheMutex_);
+        auto it = cache_.find(context.userId);
+        if (it != cache_.end())
+            cached = it->second;
+    }
+    if (cached && cached->text == *text) {
+        context.player = cached->player;
+        return;
+    }
+    json stored = json::parse(*text, nullptr, false);
+    // Never answer (and so overwrite) a stored player that cannot be read.
+    if (stored.is_discarded() || !stored.is_object())
+        throw std::runtime_error("the stored player " + context.userId + " cannot be read");
+    context.player = PlayerRecord::FromJson(stored);
+    CachePlayer(context.userId, std::move(*text), context.player);
+}
+
 Response Server::HandleUser(Context& context)
 {
     const Request& request = context.request;
     context.userId = context.segments[1];
-    // Locks in this order only: the player, a connection, the writes.
-    std::lock_guard userLock(UserLock(context.userId));
-    auto store = stores_->Acquire();
-    context.store = &*store;
-    ReadTransaction reads(*store);
     auto token = request.Param("access_token");
     if (!token || token->empty())
         Refuse(401, "unauthorized", "An access token is required");
-    auto owner = store->UserForToken(Sha256::Hex(*token));
-    if (!owner || *owner != context.userId)
-        Refuse(401, "unauthorized", "The access token does not belong to this user");
     context.token = *token;
+    const std::string digest = Sha256::Hex(*token);
+    // Locks in this order only: the player, a connection, the writes.
+    std::lock_guard userLock(UserLock(context.userId));
+    if (request.method != "POST" && request.method != "PUT")
+        return HandleUserRead(context, digest);
 
-    bool mutating = request.method == "POST" || request.method == "PUT";
+    // A command reads and writes in one transaction of the writer: no read transaction of its own, and no other
+    // request of this player runs meanwhile.
     std::string requestId = request.Header("Melko-Request-Id");
-    bool replayable = mutating && !requestId.empty();
-    if (replayable) {
-        if (auto stored = store->FindReply(context.userId, requestId)) {
-            if (stored->method != request.method || stored->path != request.path)
-                Refuse(409, "request_id_reused", "This request id was used for another request");
-            return JsonResponse(stored->status, stored->body);
-        }
-    }
-
+    bool replayable = !requestId.empty();
+    std::optional<Response> replayed;
+    bool routed = false;
+    std::string state, reply;
     try {
-        // No other request of this player runs meanwhile, so what is read here stays current until the write.
-        auto text = store->LoadState(context.userId);
-        if (!text)
-            Refuse(401, "unauthorized", "Unknown user");
-        std::shared_ptr<const CachedPlayer> cached;
-        {
-            std::lock_guard lock(cacheMutex_);
-            auto it = cache_.find(context.userId);
-            if (it != cache_.end())
-                cached = it->second;
-        }
-        if (cached && cached->text == *text) {
-            context.player = cached->player;
-        } else {
-            json stored = json::parse(*text, nullptr, false);
-            // Never answer (and so overwrite) a stored player that cannot be read.
-            if (stored.is_discarded() || !stored.is_object())
-                throw std::runtime_error("the stored player " + context.userId + " cannot be read");
-            context.player = PlayerRecord::FromJson(stored);
-            CachePlayer(context.userId, std::move(*text), context.player);
-        }
-
-        if (!mutating) {
-            // Reads store nothing unless they changed the player.
-            json body = RunUserRoute(context);
-            std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-            if (context.changed) {
-                std::string state = context.player.ToText();
-                reads.End();
-                Write(*store, [&](Store& writer) { writer.SaveState(context.userId, state); });
-                CachePlayer(context.userId, std::move(state), context.player);
-            }
-            return JsonResponse(200, reply);
-        }
-
-        int64_t accepted = AcceptedClientTime(context);
-        std::string state, reply;
-        reads.End();
-        Write(*store, [&](Store& writer) {
+        Write(nullptr, [&](Store& writer) {
             context.store = &writer;
+            Authorize(context, writer, digest);
+            if (replayable) {
+                if (auto stored = writer.FindReply(context.userId, requestId)) {
+                    if (stored->method != request.method || stored->path != request.path)
+                        Refuse(409, "request_id_reused", "This request id was used for another request");
+                    replayed = JsonResponse(stored->status, stored->body);
+                    return;
+                }
+            }
+            LoadPlayer(context, writer);
+            int64_t accepted = AcceptedClientTime(context);
+            routed = true;
             json body = RunUserRoute(context);
             if (!request.Header("Melko-Client-Time").empty())
                 context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
@@ -493,16 +538,37 @@ Response Server::HandleUser(Context& context)
             if (replayable)
                 writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
         });
-        CachePlayer(context.userId, std::move(state), context.player);
-        return JsonResponse(200, reply);
     } catch (const ApiError& error) {
-        if (replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {
+        // What the command refused is undone; the refusal is kept for a repeat.
+        if (routed && replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {
             StoredReply refusal{request.method, request.path, error.status, ErrorBody(error.code, error.message)};
-            reads.End();
-            Write(*store, [&](Store& writer) { writer.SaveReply(context.userId, requestId, refusal); });
+            Write(nullptr, [&](Store& writer) { writer.SaveReply(context.userId, requestId, refusal); });
         }
         throw;
     }
+    if (replayed)
+        return std::move(*replayed);
+    CachePlayer(context.userId, std::move(state), context.player);
+    return JsonResponse(200, std::move(reply));
+}
+
+Response Server::HandleUserRead(Context& context, const std::string& tokenDigest)
+{
+    auto store = stores_->Acquire();
+    context.store = &*store;
+    ReadTransaction reads(*store);
+    Authorize(context, *store, tokenDigest);
+    LoadPlayer(context, *store);
+    // Reads store nothing unless they changed the player.
+    json body = RunUserRoute(context);
+    std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+    if (context.changed) {
+        std::string state = context.player.ToText();
+        reads.End();
+        Write(&*store, [&](Store& writer) { writer.SaveState(context.userId, state); });
+        CachePlayer(context.userId, std::move(state), context.player);
+    }
+    return JsonResponse(200, std::move(reply));
 }
 
 json Server::RunUserRoute(Context& context)

@@ -1,6 +1,7 @@
 #pragma once
 // The game server's core: one request in, one response out, over a SQLite store.
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -35,6 +36,9 @@ struct ServerOptions
     bool testMode = false;
     // Seed for coin rolls and challenge picks; 0 picks one at random.
     uint64_t seed = 0;
+    // The write-ahead log of a database file starts over once a checkpoint finds this many frames (pages of 4 KB)
+    // in it; the writes wait meanwhile (for the last copying and two syncs), so not too often.
+    int walResetFrames = 8192;
     // One line per request (method, path without query, status); none when empty.
     std::function<void(const std::string&)> log;
 };
@@ -94,8 +98,9 @@ private:
     };
     Controls ReadControls() const;
     std::mutex& UserLock(const std::string& userId);
-    // Runs the job in a write transaction; its exception, if any, comes back out after the commit.
-    void Write(Store& own, const std::function<void(Store&)>& job);
+    // Runs the job in a write transaction; its exception, if any, comes back out after the commit. In memory the
+    // job runs on the caller's connection, or on one taken for it.
+    void Write(Store* own, const std::function<void(Store&)>& job);
     struct WriteJob
     {
         const std::function<void(Store&)>* run;
@@ -104,10 +109,17 @@ private:
     };
     void RunBatch(const std::vector<WriteJob*>& batch);
     void RunCheckpoints();
+    // Runs the work while no write batch runs; the writes arriving meanwhile wait for it.
+    void HoldWrites(const std::function<void()>& work);
 
     void RequireTestMode() const;
     Response Dispatch(Context& context);
     Response HandleUser(Context& context);
+    Response HandleUserRead(Context& context, const std::string& tokenDigest);
+    // 401 unless the token is the player's.
+    static void Authorize(const Context& context, Store& store, const std::string& tokenDigest);
+    // The stored player into the context, parsed only when it is not the cached one.
+    void LoadPlayer(Context& context, Store& store);
     Response HandleTestControl(Context& context);
     nlohmann::json RunUserRoute(Context& context);
 
@@ -171,6 +183,7 @@ private:
     std::condition_variable batchDone_;
     std::vector<WriteJob*> queue_;
     bool leading_ = false;
+    int holdsWaiting_ = 0;
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
@@ -194,6 +207,8 @@ private:
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;
     bool checkpointDue_ = false;
+    // Frames in the log when the checkpointer last ran or was woken.
+    std::atomic<int> checkpointLeft_{0};
     bool stopping_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <random>
+#include <utility>
 
 namespace Devserver {
 
@@ -46,11 +47,11 @@ std::string Dump(const json& node)
     throw ApiError{status, std::move(code), std::move(message)};
 }
 
-Response JsonResponse(int status, const std::string& body)
+Response JsonResponse(int status, std::string body)
 {
     Response response;
     response.status = status;
-    response.body = body;
+    response.body = std::move(body);
     response.headers.emplace("Content-Type", "application/json");
     return response;
 }

@@ -42,7 +42,7 @@ inline constexpr int64_t kMaxClockOffsetMs = 100LL * 366 * kDayMs;
 
 std::string Dump(const nlohmann::json& node);
 [[noreturn]] void Refuse(int status, std::string code, std::string message);
-Response JsonResponse(int status, const std::string& body);
+Response JsonResponse(int status, std::string body);
 std::string ErrorBody(const std::string& code, const std::string& message);
 // Refuses bodies nested too deeply or not JSON.
 nlohmann::json ParseJson(const std::string& text);

@@ -12,8 +12,6 @@ namespace {
 constexpr int kRepliesKept = 500;
 // The oldest replies of a user are dropped once in this many saves, so that most commits touch no old page.
 constexpr int kPruneEvery = 32;
-// Users whose saves are counted at most; past it the counts start again (each user then prunes at once).
-constexpr size_t kPruneCounts = 10000;
 
 class Statement
 {
@@ -79,14 +77,15 @@ Store::Store(const std::string& path, WalHook walHook) : walHook_(std::move(walH
             }
         }
         Exec("CREATE TABLE IF NOT EXISTS users (id TEXT PRIMARY KEY, created INTEGER NOT NULL, network TEXT, "
-             "social_id TEXT, state TEXT NOT NULL)");
+             "social_id TEXT, state TEXT NOT NULL, reply_seq INTEGER NOT NULL DEFAULT 0)");
         Exec("CREATE UNIQUE INDEX IF NOT EXISTS users_social ON users(network, social_id) WHERE network IS NOT NULL");
         Exec("CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, user_id TEXT NOT NULL)");
-        Exec("CREATE TABLE IF NOT EXISTS replies (user_id TEXT NOT NULL, request_id TEXT NOT NULL, method TEXT NOT "
-             "NULL, path TEXT NOT NULL, status INTEGER NOT NULL, body TEXT NOT NULL, PRIMARY KEY(user_id, "
-             "request_id))");
-        // Replies of one user in the order they were stored, for pruning the oldest.
-        Exec("CREATE INDEX IF NOT EXISTS replies_age ON replies(user_id)");
+        // Each user's replies carry their number in the user's order (users.reply_seq counts them), so that the
+        // oldest go without an index of their own; the key is what a repeat looks up.
+        Exec("CREATE TABLE IF NOT EXISTS replies (user_id TEXT NOT NULL, request_id TEXT NOT NULL, seq INTEGER NOT "
+             "NULL, method TEXT NOT NULL, path TEXT NOT NULL, status INTEGER NOT NULL, body TEXT NOT NULL, PRIMARY "
+             "KEY(user_id, request_id)) WITHOUT ROWID");
+        UpgradeReplies();
         Exec("CREATE TABLE IF NOT EXISTS claims (market TEXT NOT NULL, transaction_id TEXT NOT NULL, user_id TEXT NOT "
              "NULL, time INTEGER NOT NULL, product_id TEXT NOT NULL DEFAULT '', PRIMARY KEY(market, transaction_id))");
         // Stores made before claims named their product.
@@ -121,6 +120,41 @@ Store::~Store()
 void Store::Throw(const std::string& what)
 {
     throw StoreError(what + ": " + sqlite3_errmsg(db_));
+}
+
+bool Store::HasColumn(const char* table, const char* column)
+{
+    Statement s(db_, Prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?"));
+    return s.Bind(table).Bind(column).Step();
+}
+
+void Store::UpgradeReplies()
+{
+    if (HasColumn("replies", "seq") && HasColumn("users", "reply_seq"))
+        return;
+    // A store made before replies were numbered: each user's keep their order, numbered from 1.
+    Exec("BEGIN IMMEDIATE");
+    try {
+        if (!HasColumn("users", "reply_seq"))
+            Exec("ALTER TABLE users ADD COLUMN reply_seq INTEGER NOT NULL DEFAULT 0");
+        if (!HasColumn("replies", "seq")) {
+            Exec("CREATE TABLE replies_numbered (user_id TEXT NOT NULL, request_id TEXT NOT NULL, seq INTEGER NOT "
+                 "NULL, method TEXT NOT NULL, path TEXT NOT NULL, status INTEGER NOT NULL, body TEXT NOT NULL, "
+                 "PRIMARY KEY(user_id, request_id)) WITHOUT ROWID");
+            Exec("INSERT INTO replies_numbered SELECT user_id, request_id, ROW_NUMBER() OVER (PARTITION BY user_id "
+                 "ORDER BY rowid), method, path, status, body FROM replies");
+            Exec("UPDATE users SET reply_seq = (SELECT COUNT(*) FROM replies WHERE user_id = users.id)");
+            Exec("DROP TABLE replies");
+            Exec("ALTER TABLE replies_numbered RENAME TO replies");
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        try {
+            Exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void Store::Exec(const char* sql)
@@ -246,21 +280,32 @@ std::optional<StoredReply> Store::FindReply(const std::string& userId, const std
 
 void Store::SaveReply(const std::string& userId, const std::string& requestId, const StoredReply& reply)
 {
+    // The user's row is written by the same command anyway: numbering the reply there costs no page of its own.
+    // (No RETURNING: it would give the update a statement journal.)
     {
-        Statement s(db_, Prepare("INSERT OR REPLACE INTO replies(user_id, request_id, method, path, status, body) "
-                                 "VALUES(?, ?, ?, ?, ?, ?)"));
-        s.Bind(userId).Bind(requestId).Bind(reply.method).Bind(reply.path).Bind((int64_t)reply.status).Bind(reply.body);
-        s.Step();
+        Statement s(db_, Prepare("UPDATE users SET reply_seq = reply_seq + 1 WHERE id = ?"));
+        s.Bind(userId).Step();
     }
-    // At most kPruneEvery - 1 replies more than kept stay between prunes; the first save after opening prunes.
-    if (savesSincePrune_.size() >= kPruneCounts && !savesSincePrune_.count(userId))
-        savesSincePrune_.clear();
-    if (savesSincePrune_[userId]++ % kPruneEvery != 0)
+    int64_t seq = 0;
+    {
+        Statement s(db_, Prepare("SELECT reply_seq FROM users WHERE id = ?"));
+        if (!s.Bind(userId).Step())
+            throw StoreError("no user " + userId + " to store a reply for");
+        seq = s.Int(0);
+    }
+    {
+        // A repeat is answered from the stored reply before anything runs, so an id is never stored twice; were it
+        // ever, the first answer stays. A plain insert also needs no statement journal.
+        Statement s(db_, Prepare("INSERT OR IGNORE INTO replies(user_id, request_id, seq, method, path, status, body) "
+                                 "VALUES(?, ?, ?, ?, ?, ?, ?)"));
+        s.Bind(userId).Bind(requestId).Bind(seq).Bind(reply.method).Bind(reply.path).Bind((int64_t)reply.status);
+        s.Bind(reply.body).Step();
+    }
+    // Once in kPruneEvery saves the user's oldest go: at most kPruneEvery - 1 replies more than kept stay.
+    if (seq % kPruneEvery != 0 || seq <= kRepliesKept)
         return;
-    // The index on user_id keeps each user's rows in rowid order: no sort, and only the newest are walked.
-    Statement prune(db_, Prepare("DELETE FROM replies WHERE user_id = ?1 AND rowid <= (SELECT rowid FROM replies "
-                                 "WHERE user_id = ?1 ORDER BY rowid DESC LIMIT 1 OFFSET ?2)"));
-    prune.Bind(userId).Bind((int64_t)kRepliesKept).Step();
+    Statement prune(db_, Prepare("DELETE FROM replies WHERE user_id = ? AND seq <= ?"));
+    prune.Bind(userId).Bind(seq - kRepliesKept).Step();
 }
 
 std::optional<std::string> Store::ClaimOwner(const std::string& market, const std::string& transactionId)
@@ -310,10 +355,28 @@ int64_t Store::CountUsers()
     return s.Int(0);
 }
 
-void Store::Checkpoint()
+void Store::LimitLog(int frames)
 {
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+    int64_t pageSize = 0;
+    {
+        Statement s(db_, Prepare("PRAGMA page_size"));
+        s.Step();
+        pageSize = s.Int(0);
+    }
+    // A frame is a page with a header of 24 bytes; the log's own header is 32.
+    std::string sql = "PRAGMA journal_size_limit=" + std::to_string(32 + (int64_t)frames * (pageSize + 24));
+    Exec(sql.c_str());
+}
+
+int Store::Checkpoint(CheckpointMode mode)
+{
+    int log = 0;
+    int how = mode == CheckpointMode::Restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, how, &log, nullptr);
+    // Busy: another checkpoint ran, or readers stayed past the busy timeout; the next one goes on from here.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         Throw("checkpoint failed");
+    return log;
 }
 
 int Store::OnWal(void* self, sqlite3*, const char*, int frames)

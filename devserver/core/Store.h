@@ -9,7 +9,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -86,12 +85,24 @@ public:
 
     int64_t CountUsers();
 
-    // Copies the write-ahead log into the database without blocking readers or writers.
-    void Checkpoint();
+    enum class CheckpointMode
+    {
+        // Copies what it can without waiting for anyone.
+        Passive,
+        // Copies it all and has the next write start the log over from its beginning: waits for the writer and
+        // for readers of the log.
+        Restart,
+    };
+    // After the log starts over, a write cuts its file back to the size of this many frames.
+    void LimitLog(int frames);
+    // Copies the write-ahead log into the database; the frames (pages) the log then holds.
+    int Checkpoint(CheckpointMode mode = CheckpointMode::Passive);
 
 private:
     static int OnWal(void* self, sqlite3*, const char*, int frames);
 
+    bool HasColumn(const char* table, const char* column);
+    void UpgradeReplies();
     sqlite3_stmt* Prepare(const char* sql);
     void Exec(const char* sql);
     // One statement without parameters or rows, through the prepared cache.
@@ -101,8 +112,6 @@ private:
     sqlite3* db_ = nullptr;
     std::map<const char*, sqlite3_stmt*> statements_;
     WalHook walHook_;
-    // Replies saved per user since its last prune.
-    std::unordered_map<std::string, int> savesSincePrune_;
 };
 
 // Connections to one database, one per concurrent user (a worker thread) at most. An in-memory database has

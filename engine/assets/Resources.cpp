@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/data/ContentError.h"
@@ -121,9 +121,18 @@ std::optional<std::string> Resources::LoadText(const std::string& path)
     if (!file)
         return std::nullopt;
     std::ifstream in(*file, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
+    std::string text;
+    std::error_code ec;
+    const auto size = fs::file_size(*file, ec);
+    if (!ec && size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    // Whatever the size did not count (a file that grew meanwhile).
+    if (in)
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
 }
 
 std::vector<std::string> Resources::List(const std::string& folder)

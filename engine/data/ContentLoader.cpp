@@ -41,6 +41,8 @@ namespace {
 struct Links
 {
     std::unordered_map<const SceneObject*, std::pair<Ref<SceneObject>, std::string>> byObject;
+    // Entries of destroyed objects are swept out once the map grows past this (twice its size after a sweep).
+    std::size_t sweepAt = 1024;
     bool hooked = false;
 };
 Links& L()
@@ -873,21 +875,24 @@ Plan CompileText(const std::string& text, const std::string& path, bool scene)
     return Compiler(file, scene, BaseName(path)).Compile(doc);
 }
 
+// A cheap look before parsing the whole text: "kind": "<kind>" near its top.
+bool HasKind(const std::string& text, const char* kind)
+{
+    auto at = text.find("\"kind\"");
+    if (at == std::string::npos)
+        return false;
+    auto colon = text.find(':', at);
+    if (colon == std::string::npos)
+        return false;
+    auto value = text.find_first_not_of(" \t\r\n", colon + 1);
+    return value != std::string::npos &&
+           text.compare(value, std::string(kind).size() + 2, "\"" + std::string(kind) + "\"") == 0;
+}
+
 bool LooksLike(const std::string& path, const char* kind)
 {
     auto text = Resources::LoadText(path);
-    if (!text)
-        return false;
-    // A cheap look before reading the whole file: "kind": "<kind>" near its top.
-    auto at = text->find("\"kind\"");
-    if (at == std::string::npos)
-        return false;
-    auto colon = text->find(':', at);
-    if (colon == std::string::npos)
-        return false;
-    auto value = text->find_first_not_of(" \t\r\n", colon + 1);
-    return value != std::string::npos &&
-           text->compare(value, std::string(kind).size() + 2, "\"" + std::string(kind) + "\"") == 0;
+    return text && HasKind(*text, kind);
 }
 
 // ---- building ----
@@ -994,10 +999,13 @@ std::vector<SceneObject*> Plan::Build(SceneObject* templateRoot) const
 
 void InstanceLinks::Link(SceneObject& root, const std::string& templatePath)
 {
-    auto& m = L().byObject;
-    if (m.size() > 1024)
+    Links& l = L();
+    auto& m = l.byObject;
+    if (m.size() > l.sweepAt) {
         for (auto it = m.begin(); it != m.end();)
             it = it->second.first ? std::next(it) : m.erase(it);
+        l.sweepAt = std::max<std::size_t>(1024, 2 * m.size());
+    }
     m[&root] = {Ref<SceneObject>(&root), templatePath};
 }
 
@@ -1013,6 +1021,7 @@ std::string InstanceLinks::TemplateOf(const SceneObject& object)
 void InstanceLinks::Clear()
 {
     L().byObject.clear();
+    L().sweepAt = 1024;
 }
 
 std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
@@ -1021,14 +1030,15 @@ std::shared_ptr<Template> ContentLoader::LoadTemplate(const std::string& path)
     Cache& c = C();
     if (auto it = c.templates.find(bare); it != c.templates.end())
         return it->second;
-    if (!IsTemplateFile(bare))
+    auto text = Resources::LoadText(bare);
+    if (!text || !HasKind(*text, "template"))
         return nullptr;
     if (std::find(c.reading.begin(), c.reading.end(), bare) != c.reading.end())
         throw ContentError(FileName(bare), 0, "", "", "", "the template contains itself");
     c.reading.push_back(bare);
     std::shared_ptr<Template> t;
     try {
-        t = TemplateFromText(*Resources::LoadText(bare), bare);
+        t = TemplateFromText(*text, bare);
     } catch (...) {
         c.reading.pop_back();
         throw;
@@ -1057,7 +1067,7 @@ std::function<void(Scene&)> ContentLoader::LoadScene(const std::string& sceneNam
         plan = it->second;
     } else {
         auto text = Resources::LoadText(path);
-        if (!text || !HasScene(sceneName))
+        if (!text || !HasKind(*text, "scene"))
             return {};
         plan = SceneFromText(*text, path);
         c.scenes[path] = plan;

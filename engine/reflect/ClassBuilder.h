@@ -141,8 +141,17 @@ public:
             if constexpr (detail::kAppendable<M>)
                 add = [field](void* self, const Value& item) { detail::AppendTo(static_cast<T*>(self)->*field, item); };
         }
-        return AddMember(std::move(name), MemberKind::Field, false, &detail::TypeOf<M>, std::move(get), std::move(set),
-                         std::move(add));
+        MemberBuilder member = AddMember(std::move(name), MemberKind::Field, false, &detail::TypeOf<M>, std::move(get),
+                                         std::move(set), std::move(add));
+        if constexpr (!std::is_const_v<M>) {
+            MemberInfo& info = member.Info();
+            info.address_ = [field](void* self) -> void* { return &(static_cast<T*>(self)->*field); };
+            info.fieldType_ = typeid(M);
+            info.fieldMayBeNull_ = detail::IsOptional<M>::value || detail::IsSharedPtr<M>::value ||
+                                   detail::IsRef<M>::value || std::is_pointer_v<M> || std::is_same_v<M, Value> ||
+                                   std::is_same_v<M, ObjectRef> || std::is_same_v<M, EngineRef>;
+        }
+        return member;
     }
     // A read-only property: a const member function or a callable taking the object.
     template <typename G> MemberBuilder Property(std::string name, G getter)

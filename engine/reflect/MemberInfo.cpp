@@ -70,6 +70,13 @@ void MemberInfo::SetValue(const Value& target, const Value& value) const
     setter_(Self(target), value);
 }
 
+void* MemberInfo::FieldAddress(const Value& target) const
+{
+    if (!address_)
+        return nullptr;
+    return address_(Self(target));
+}
+
 void MemberInfo::AddItem(const Value& target, const Value& item) const
 {
     if (adder_) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <typeindex>
 
 #include "engine/reflect/Annotation.h"
 #include "engine/reflect/Value.h"
@@ -54,6 +55,8 @@ public:
     using Getter = std::function<Value(void* self)>;
     using Setter = std::function<void(void* self, const Value& value)>;
     using Adder = std::function<void(void* self, const Value& item)>;
+    // Where a data member lives in its object.
+    using Address = std::function<void*(void* self)>;
     using TypeResolver = const TypeInfo* (*)(Registry*);
 
     MemberInfo(const TypeInfo& declaringType, std::string name, MemberKind kind, bool isStatic,
@@ -85,6 +88,17 @@ public:
     // no direct append).
     void AddItem(const Value& target, const Value& item) const;
 
+    // A writable instance data member's C++ type (typeid(void) for any other member), for readers
+    // that write known types in place (engine/reflect/TextSetter.h).
+    std::type_index FieldType() const { return fieldType_; }
+    // Whether the field's C++ type can read as null (optional, pointers, Value); false for the rest.
+    bool FieldMayBeNull() const { return fieldMayBeNull_; }
+    // The member inside target, as FieldType(); the same errors as SetValue for a wrong target, null
+    // when the member is no writable instance field.
+    void* FieldAddress(const Value& target) const;
+    // The same inside an object already seen as the declaring type's C++ type.
+    void* FieldAt(void* self) const { return address_ ? address_(self) : nullptr; }
+
 private:
     template <typename T> friend class ClassBuilder;
     friend class MemberBuilder;
@@ -100,6 +114,9 @@ private:
     Getter getter_;
     Setter setter_;
     Adder adder_;
+    Address address_;
+    std::type_index fieldType_ = typeid(void);
+    bool fieldMayBeNull_ = true;
     AnnotationSet annotations_;
 };
 

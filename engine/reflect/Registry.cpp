@@ -1,6 +1,7 @@
 #include "engine/reflect/Registry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/reflect/Convert.h"
@@ -190,7 +191,25 @@ namespace detail {
 
 const TypeInfo* FindCppType(Registry* registry, std::type_index type)
 {
-    return (registry ? *registry : Registry::Instance()).Find(type);
+    if (registry)
+        return registry->Find(type);
+    // Types found in the shared registry stay as they are, so the last few are kept by their name's address
+    // (the same address is the same type): a hash of the name is then only made for a type not seen lately.
+    struct Seen
+    {
+        const char* name = nullptr;
+        const TypeInfo* type = nullptr;
+    };
+    constexpr std::size_t slots = 64;
+    thread_local Seen seen[slots];
+    const char* name = type.name();
+    Seen& slot = seen[(reinterpret_cast<std::uintptr_t>(name) >> 3) % slots];
+    if (slot.name == name)
+        return slot.type;
+    const TypeInfo* found = Registry::Instance().Find(type);
+    if (found)
+        slot = Seen{name, found};
+    return found;
 }
 
 const TypeInfo* ListTypeOf(Registry* registry, const TypeInfo* item)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <png.h>
 #include <stdexcept>
 
@@ -22,7 +21,44 @@ void CheckSize(int width, int height)
         throw std::invalid_argument("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
                                     " is outside 1.." + std::to_string(Texture2D::MaxSize));
 }
+
+// Decodes a PNG into RGBA pixels, bottom row first; the message says why not.
+bool DecodePng(png_image& image, std::vector<Color32>& pixels, std::string& message)
+{
+    image.format = PNG_FORMAT_RGBA;
+    pixels.assign(static_cast<std::size_t>(image.width) * image.height, Color32{0, 0, 0, 0});
+    const png_int_32 stride = -static_cast<png_int_32>(image.width * 4);
+    if (png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr))
+        return true;
+    message = image.message;
+    png_image_free(&image);
+    return false;
+}
+
+// Reads the header of a PNG (image left open for decoding); false when the bytes are no PNG of a usable size.
+bool BeginPng(const std::vector<std::uint8_t>& data, png_image& image)
+{
+    if (data.empty())
+        return false;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+        return false;
+    if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(Texture2D::MaxSize) ||
+        image.height > static_cast<png_uint_32>(Texture2D::MaxSize)) {
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+// A file's bytes kept until its pixels are first used.
+struct Texture2D::PendingFile
+{
+    std::string file;
+    std::vector<std::uint8_t> bytes;
+};
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : width_(width), height_(height), format_(format), mipChain_(mipChain)
@@ -31,11 +67,47 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{0, 0, 0, 0});
 }
 
+Texture2D::Texture2D(int width, int height, std::shared_ptr<const PendingFile> pending)
+    : width_(width), height_(height), format_(TextureFormat::RGBA32), mipChain_(true), pending_(std::move(pending))
+{}
+
+std::vector<Color32>& Texture2D::Pixels() const
+{
+    if (pending_)
+        Decode();
+    return pixels_;
+}
+
+void Texture2D::Decode() const
+{
+    std::shared_ptr<const PendingFile> pending = std::move(pending_);
+    pending_.reset();
+    png_image image;
+    std::string message = "no header";
+    if (BeginPng(pending->bytes, image) && DecodePng(image, pixels_, message))
+        return;
+    decodeFailed_ = true;
+    Debug::LogError("Texture file " + pending->file + " cannot be decoded (" + message +
+                    "); it is drawn as a missing picture");
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Color32{255, 255, 255, 255});
+}
+
+void Texture2D::DropPending()
+{
+    pending_.reset();
+    decodeFailed_ = false;
+}
+
+const std::vector<Color32>& Texture2D::GetPixels32() const
+{
+    return Pixels();
+}
+
 Color32 Texture2D::GetPixel32(int x, int y) const
 {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
 Color Texture2D::GetPixel(int x, int y) const
@@ -47,7 +119,7 @@ void Texture2D::SetPixel32(int x, int y, const Color32& color)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
+    Pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = color;
     Changed();
 }
 
@@ -59,7 +131,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color)
 std::vector<Color> Texture2D::GetPixels() const
 {
     std::vector<Color> out;
-    out.reserve(pixels_.size());
+    out.reserve(Pixels().size());
     for (auto& p : pixels_)
         out.push_back(p.ToColor());
     return out;
@@ -67,7 +139,7 @@ std::vector<Color> Texture2D::GetPixels() const
 
 bool Texture2D::FitsPixels(std::size_t count, const char* operation) const
 {
-    if (count == pixels_.size())
+    if (count == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
         return true;
     Debug::LogError(std::string("Texture2D.") + operation + ": " + std::to_string(count) + " pixels given for a " +
                     std::to_string(width_) + "x" + std::to_string(height_) + " texture");
@@ -78,6 +150,8 @@ bool Texture2D::SetPixels(const std::vector<Color>& pixels)
 {
     if (!FitsPixels(pixels.size(), "SetPixels"))
         return false;
+    DropPending();
+    pixels_.resize(pixels.size());
     std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [](const Color& c) { return Color32::FromColor(c); });
     Changed();
     return true;
@@ -87,6 +161,7 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& pixels)
 {
     if (!FitsPixels(pixels.size(), "SetPixels32"))
         return false;
+    DropPending();
     pixels_ = pixels;
     Changed();
     return true;
@@ -101,6 +176,7 @@ bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, const
                         std::to_string(width_) + "x" + std::to_string(height_) + " texture");
         return false;
     }
+    Pixels();
     for (int row = 0; row < blockHeight; ++row)
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row) * blockWidth, blockWidth,
                     pixels_.begin() + static_cast<std::ptrdiff_t>(y + row) * width_ + x);
@@ -112,6 +188,7 @@ bool Texture2D::Reinitialize(int width, int height)
 {
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize)
         return false;
+    DropPending();
     width_ = width;
     height_ = height;
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color32{0, 0, 0, 0});
@@ -127,6 +204,7 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY)
     int sw, sh;
     int sx = static_cast<int>(source.x), sy = static_cast<int>(source.y);
     int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+    Pixels();
     if (RenderBackend* backend = RenderSystem::Get().backend()) {
         // The device's pixels: read the part of the rectangle that lies inside the source.
         sw = target ? target->width() : Screen::width();
@@ -192,12 +270,13 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
     // Negative stride: the bottom row comes first in memory.
     const png_int_32 stride = -static_cast<png_int_32>(width_ * 4);
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), stride, nullptr)) {
+    const std::vector<Color32>& pixels = Pixels();
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) {
         Debug::LogError(std::string("EncodeToPNG failed: ") + image.message);
         return {};
     }
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), stride, nullptr)) {
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), stride, nullptr)) {
         Debug::LogError(std::string("EncodeToPNG failed: ") + image.message);
         return {};
     }
@@ -207,25 +286,14 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
 
 bool Texture2D::LoadImage(const std::vector<std::uint8_t>& data)
 {
-    if (data.empty())
-        return false;
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+    if (!BeginPng(data, image))
         return false;
-    if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(MaxSize) ||
-        image.height > static_cast<png_uint_32>(MaxSize)) {
-        png_image_free(&image);
+    std::vector<Color32> pixels;
+    std::string message;
+    if (!DecodePng(image, pixels, message))
         return false;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<Color32> pixels(static_cast<std::size_t>(image.width) * image.height);
-    const png_int_32 stride = -static_cast<png_int_32>(image.width * 4);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
+    DropPending();
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);
     pixels_ = std::move(pixels);
@@ -240,13 +308,24 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& file)
         Debug::LogError("Cannot open texture file " + file);
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto texture = std::make_shared<Texture2D>(1, 1);
-    if (!texture->LoadImage(bytes)) {
+    auto pending = std::make_shared<PendingFile>();
+    pending->file = file;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        pending->bytes.resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(pending->bytes.data()), size))
+            pending->bytes.clear();
+    }
+    png_image image;
+    if (!BeginPng(pending->bytes, image)) {
         Debug::LogError("Texture file " + file + " is not a readable PNG");
         return nullptr;
     }
-    return texture;
+    const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
+    png_image_free(&image);
+    return std::shared_ptr<Texture2D>(new Texture2D(width, height, std::move(pending)));
 }
 
 } // namespace Engine

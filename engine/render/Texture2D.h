@@ -1,5 +1,6 @@
 #pragma once
-// A picture of RGBA8 pixels kept in memory; row 0 is the bottom row.
+// A picture of RGBA8 pixels kept in memory; row 0 is the bottom row. A texture read from a file knows its size at
+// once and decodes its pixels on their first use (drawing, reading or changing them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,7 +39,7 @@ public:
     void SetPixel(int x, int y, const Color& color);
     void SetPixel32(int x, int y, const Color32& color);
     std::vector<Color> GetPixels() const;
-    const std::vector<Color32>& GetPixels32() const { return pixels_; }
+    const std::vector<Color32>& GetPixels32() const;
     // The list must hold width x height pixels, bottom row first; otherwise it is refused with an error.
     bool SetPixels(const std::vector<Color>& pixels);
     bool SetPixels32(const std::vector<Color32>& pixels);
@@ -59,9 +60,22 @@ public:
     // Replaces size and pixels with a decoded PNG; false (and the texture unchanged) when the bytes are no PNG.
     bool LoadImage(const std::vector<std::uint8_t>& data);
     // Reads a PNG file into a new texture; none (with a logged error) when it cannot be read.
+    // Only the header is read here; the pixels are decoded on their first use. A file whose pixels then turn out
+    // unreadable logs one error and reads as opaque white, as a missing picture is drawn.
     static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& file);
+    // Whether the pixels are in memory (false while a file's pixels wait for their first use).
+    bool decoded() const { return !pending_; }
+    // Whether the file's pixels could not be decoded.
+    bool decodeFailed() const { return decodeFailed_; }
 
 private:
+    struct PendingFile;
+    Texture2D(int width, int height, std::shared_ptr<const PendingFile> pending);
+    // The pixels, decoded first when they still wait in the file's bytes.
+    std::vector<Color32>& Pixels() const;
+    void Decode() const;
+    // Drops the file's bytes not yet decoded: all pixels are replaced.
+    void DropPending();
     // Whether a list of count pixels fits the picture; logs an error for the operation when not.
     bool FitsPixels(std::size_t count, const char* operation) const;
     int width_;
@@ -69,7 +83,9 @@ private:
     TextureFormat format_;
     bool mipChain_;
     int applyCount_ = 0;
-    std::vector<Color32> pixels_;
+    mutable std::vector<Color32> pixels_;
+    mutable std::shared_ptr<const PendingFile> pending_;
+    mutable bool decodeFailed_ = false;
 };
 
 } // namespace Engine

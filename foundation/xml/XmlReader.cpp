@@ -124,10 +124,12 @@ void XmlReader::ParseAttribute()
         Fail("An attribute indetifier was expected");
     // A view into the tokenizer's text: it stays valid while the next tokens are read.
     std::string_view key = *Token().Value;
-    if (tokenizer.GetNext().Type != XmlTokenType::Assign)
-        Fail("operator '=' was expected");
-    if (tokenizer.GetNext().Type != XmlTokenType::String)
-        Fail("a string value was expected");
+    if (!tokenizer.GetAssignedString()) {
+        if (tokenizer.GetNext().Type != XmlTokenType::Assign)
+            Fail("operator '=' was expected");
+        if (tokenizer.GetNext().Type != XmlTokenType::String)
+            Fail("a string value was expected");
+    }
     if (attributes.ContainsKey(key))
         Fail(Engine::Format("attribute with name '{0}' already exists", key));
     attributes.Add(key, *Token().Value);
@@ -138,6 +140,11 @@ void XmlReader::ParseEndElement()
 {
     if (Token().Type != XmlTokenType::OpenCloseTag)
         Fail("'</' was expected");
+    if (std::optional<std::string_view> closing = tokenizer.GetClosingName()) {
+        ExtractName(*closing);
+        tokenizer.GetNext();
+        return;
+    }
     if (tokenizer.GetNext().Type != XmlTokenType::Identifier)
         Fail("element identifier was expected");
     ExtractName(*Token().Value);

@@ -29,8 +29,9 @@ public:
 
     const std::string_view* Find(std::string_view name) const
     {
+        // Names of another length or first letter are passed over without a full comparison.
         for (const Entry& e : *this)
-            if (e.first == name)
+            if (e.first.size() == name.size() && (name.empty() || e.first[0] == name[0]) && e.first == name)
                 return &e.second;
         return nullptr;
     }

@@ -82,9 +82,10 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
     const TypeInfo* objectType = isObject ? element.Type() : nullptr;
     Presence own;
     Presence& presence = shared ? *shared : own;
-    if (objectType) {
-        InjectAttributes(element, *objectType);
-        InstantiateNotNullableProperties(element, *objectType, presence);
+    const TypePlan* plan = objectType ? &PlanOf(*objectType) : nullptr;
+    if (plan) {
+        InjectAttributes(element, *plan);
+        InstantiateNotNullableProperties(element, *plan, presence);
     }
     for (;;) {
         reader->GetNext();
@@ -95,7 +96,7 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
             break;
         case XmlEntityType::Element: {
             std::string childName = reader->Name();
-            InjectElement(element, objectType, elementName, childName, depth + 1, presence);
+            InjectElement(element, objectType, plan, elementName, childName, depth + 1, presence);
             break;
         }
         case XmlEntityType::Text:
@@ -114,15 +115,34 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
     }
 }
 
-void XmlSerializer::InjectAttributes(const Value& element, const TypeInfo& type)
+XmlSerializer::Target::Target(const Value& object) : element(object)
 {
-    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        const XmlAttributeAttribute* decl = md.attribute;
-        if (!decl)
-            continue;
-        InjectAttribute(element, *md.member, *decl, reader->Attributes().Find(decl->AttributeName));
+    if (const ObjectRef* ref = object.AsObject(); ref && ref->ptr) {
+        self = ref->ptr.get();
+        type = ref->cppType;
     }
-    InjectAnyAttributes(element, type, PlanOf(type).mappedAttributes);
+}
+
+void* XmlSerializer::Target::FieldOf(const MemberDeclarations& md) const
+{
+    if (self && md.declaringCpp && *md.declaringCpp == type)
+        return md.member->FieldAt(self);
+    return md.member->FieldAddress(element);
+}
+
+void XmlSerializer::InjectAttributes(const Value& element, const TypePlan& plan)
+{
+    const Target target(element);
+    for (const MemberDeclarations* md : plan.attributes) {
+        const XmlAttributeAttribute& decl = *md->attribute;
+        const std::string_view* value = reader->Attributes().Find(decl.AttributeName);
+        if (value && md->textSetter)
+            md->textSetter(target.FieldOf(*md), *value, *md->member->DeclaredType());
+        else
+            InjectAttribute(element, *md->member, decl, value);
+    }
+    if (!plan.anyAttributes.empty())
+        InjectAnyAttributes(element, plan);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
@@ -134,12 +154,19 @@ void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& memb
     member.SetValue(element, conversion ? ChangeType(value, *conversion) : Value(std::string(*value)));
 }
 
-void XmlSerializer::InjectAnyAttributes(const Value& element, const TypeInfo& type,
-                                        const std::vector<std::string>& mapped)
+void XmlSerializer::InjectAnyAttributes(const Value& element, const TypePlan& plan)
 {
-    for (const MemberDeclarations& md : GetCustomAttributes(type)) {
-        if (!md.anyAttribute)
+    const std::vector<std::string>& mapped = plan.mappedAttributes;
+    for (const MemberDeclarations* each : plan.anyAttributes) {
+        const MemberDeclarations& md = *each;
+        if (md.attributeList) {
+            auto& list = *static_cast<std::vector<XmlAttribute>*>(Target(element).FieldOf(md));
+            list.clear();
+            for (const auto& [name, text] : reader->Attributes())
+                if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
+                    list.emplace_back(std::string(name), std::string(text));
             continue;
+        }
         Value list = Value::NewList(md.member->DeclaredType());
         for (const auto& [name, text] : reader->Attributes())
             if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
@@ -148,27 +175,34 @@ void XmlSerializer::InjectAnyAttributes(const Value& element, const TypeInfo& ty
     }
 }
 
-void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypeInfo& type, Presence& presence)
+void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypePlan& plan, Presence& presence)
 {
-    const std::vector<MemberDeclarations>& declarations = GetCustomAttributes(type);
-    for (std::size_t i = 0; i < declarations.size(); ++i)
-        if (declarations[i].createList)
-            CreateListProperty(element, *declarations[i].member, presence, i);
+    const std::vector<MemberDeclarations>& declarations = *plan.declarations;
+    for (std::size_t i : plan.createLists)
+        CreateListProperty(element, declarations[i], presence, i);
 }
 
-void XmlSerializer::CreateListProperty(const Value& element, const MemberInfo& member, Presence& presence,
+void XmlSerializer::CreateListProperty(const Value& element, const MemberDeclarations& md, Presence& presence,
                                        std::size_t index)
 {
-    EnsurePresent(element, member, true, presence, index);
+    EnsurePresent(element, *md.member, true, presence, index, md.alwaysPresent);
 }
 
 // Writes a new instance of the member's declared type when the member is absent.
 bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member, bool onlyLists, Presence& presence,
-                                  std::size_t index)
+                                  std::size_t index, bool alwaysPresent)
 {
     const TypeInfo* declared = member.DeclaredType();
     if (!declared || (onlyLists && !declared->IsList()) || !member.CanRead())
         return false;
+    if (alwaysPresent) {
+        // Reading it would never give null; a holder of another type is still checked as a read would.
+        const ObjectRef* ref = holder.AsObject();
+        const auto& cpp = member.DeclaringType().CppType();
+        if (!ref || !ref->ptr || !cpp || ref->cppType != *cpp)
+            member.FieldAddress(holder);
+        return true;
+    }
     // Only lists of objects are remembered: a value held by copy is looked at each time.
     const ObjectRef* object = holder.AsObject();
     const bool remember = object && object->ptr && declared->IsList();
@@ -182,21 +216,31 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
 }
 
 std::optional<XmlSerializer::ChildMatch>
-XmlSerializer::FindChildProperty(const TypeInfo& type, const std::string& childName, const std::string& parentName)
+XmlSerializer::FindChildProperty(const TypePlan& plan, const std::string& childName, const std::string& parentName)
 {
-    const TypePlan& plan = PlanOf(type);
-    auto it = plan.children.find(childName);
-    if (it == plan.children.end())
+    const std::vector<ChildCandidate>* candidates = nullptr;
+    if (plan.children.size() <= TypePlan::ListedChildren) {
+        // Few names: compared in turn, without hashing the name.
+        for (const auto& [name, list] : plan.childList)
+            if (name.size() == childName.size() && (name.empty() || name[0] == childName[0]) && name == childName) {
+                candidates = &list;
+                break;
+            }
+    } else if (auto it = plan.children.find(childName); it != plan.children.end()) {
+        candidates = &it->second;
+    }
+    if (!candidates)
         return std::nullopt;
-    for (const ChildCandidate& candidate : it->second) {
+    for (const ChildCandidate& candidate : *candidates) {
         const XmlArrayAttribute* array = candidate.md->array;
         const MemberInfo* member = candidate.md->member;
         if (!array)
-            return ChildMatch{member, candidate.decl->Type, false, candidate.index};
+            return ChildMatch{member, candidate.decl->Type, false, candidate.index, candidate.md->alwaysPresent};
         if (candidate.decl == array)
-            return ChildMatch{member, candidate.decl->Type, true, candidate.index};
+            return ChildMatch{member, candidate.decl->Type, true, candidate.index, candidate.md->alwaysPresent};
         if (array->ElementName == parentName)
-            return ChildMatch{member, candidate.decl->Type, array->ElementName == childName, candidate.index};
+            return ChildMatch{member, candidate.decl->Type, array->ElementName == childName, candidate.index,
+                              candidate.md->alwaysPresent};
     }
     return std::nullopt;
 }
@@ -213,21 +257,38 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
     }
     TypePlan plan;
     const std::vector<MemberDeclarations>& declarations = GetCustomAttributes(type);
+    plan.declarations = &declarations;
     for (std::size_t i = 0; i < declarations.size(); ++i) {
         const MemberDeclarations& md = declarations[i];
         if (md.attribute && std::find(plan.mappedAttributes.begin(), plan.mappedAttributes.end(),
                                       md.attribute->AttributeName) == plan.mappedAttributes.end())
             plan.mappedAttributes.push_back(md.attribute->AttributeName);
+        if (md.attribute)
+            plan.attributes.push_back(&md);
+        if (md.anyAttribute)
+            plan.anyAttributes.push_back(&md);
+        if (md.createList)
+            plan.createLists.push_back(i);
         for (const XmlBaseAttribute* decl : md.elements)
             plan.children[decl->ElementName].push_back({&md, decl, i});
     }
-    return plans.emplace(&type, std::move(plan)).first->second;
+    // In the order of the declarations that first name them.
+    for (const MemberDeclarations& md : declarations)
+        for (const XmlBaseAttribute* decl : md.elements)
+            if (std::none_of(plan.childList.begin(), plan.childList.end(),
+                             [&](const auto& entry) { return entry.first == decl->ElementName; }))
+                plan.childList.emplace_back(decl->ElementName, plan.children[decl->ElementName]);
+    const TypePlan& stored = plans.emplace(&type, std::move(plan)).first->second;
+    lastPlanType = &type;
+    lastPlan = &stored;
+    return stored;
 }
 
-void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, const std::string& parentName,
-                                  const std::string& childName, int depth, Presence& presence)
+void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, const TypePlan* plan,
+                                  const std::string& parentName, const std::string& childName, int depth,
+                                  Presence& presence)
 {
-    std::optional<ChildMatch> match = parentType ? FindChildProperty(*parentType, childName, parentName) : std::nullopt;
+    std::optional<ChildMatch> match = plan ? FindChildProperty(*plan, childName, parentName) : std::nullopt;
     if (!match) {
         SkipElement(childName);
         return;
@@ -235,7 +296,7 @@ void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, con
     const MemberInfo& member = *match->member;
     const TypeInfo* declared = member.DeclaredType();
     if (declared && declared->IsList()) {
-        const TypeInfo* listItem = CreateProperty(parent, member, presence, match->index);
+        const TypeInfo* listItem = CreateProperty(parent, member, presence, match->index, match->alwaysPresent);
         if (match->wrapper) {
             ParseElement(parent, childName, parentType, depth, &presence);
             return;
@@ -253,7 +314,7 @@ void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, con
         return;
     }
     if (match->wrapper) {
-        CreateProperty(parent, member, presence, match->index);
+        CreateProperty(parent, member, presence, match->index, match->alwaysPresent);
         ParseElement(parent, childName, parentType, depth, &presence);
         return;
     }
@@ -285,9 +346,9 @@ void XmlSerializer::SkipElement(const std::string& childName)
 }
 
 const TypeInfo* XmlSerializer::CreateProperty(const Value& parent, const MemberInfo& member, Presence& presence,
-                                              std::size_t index)
+                                              std::size_t index, bool alwaysPresent)
 {
-    EnsurePresent(parent, member, false, presence, index);
+    EnsurePresent(parent, member, false, presence, index, alwaysPresent);
     const TypeInfo* declared = member.DeclaredType();
     return declared && declared->IsList() ? declared->ItemType() : nullptr;
 }
@@ -318,6 +379,12 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
             md.declarations.push_back(a.get());
         if (!md.declarations.empty())
             md.attribute = As<XmlAttributeAttribute>(md.declarations.front());
+        if (md.attribute && (!md.attribute->Type || md.attribute->Type == m->DeclaredType()))
+            md.textSetter = Engine::Reflect::FindTextSetter(*m);
+        md.attributeList = m->FieldType() == typeid(std::vector<XmlAttribute>);
+        md.alwaysPresent = m->FieldType() != typeid(void) && !m->FieldMayBeNull();
+        if (const auto& cpp = m->DeclaringType().CppType())
+            md.declaringCpp = &*cpp;
         md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;
         md.array = FirstOf<XmlArrayAttribute>(md.declarations);
         for (const Annotation* a : md.declarations) {

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/reflect/Registry.h"
+#include "engine/reflect/TextSetter.h"
 #include "foundation/xml/XmlMappingAttributes.h"
 #include "foundation/xml/XmlReader.h"
 #include "foundation/xml/XmlSerializeException.h"
@@ -51,6 +53,24 @@ private:
         std::vector<const Attributes::XmlBaseAttribute*> elements;
         // Some collection declaration is not nullable: the list is made before any child is read.
         bool createList = false;
+        // Writes the attribute's text straight into the field, when its type allows it.
+        Engine::Reflect::TextSetter textSetter = nullptr;
+        // The any-attribute member is a std::vector<XmlAttribute> field, filled in place.
+        bool attributeList = false;
+        // A field that never reads as null (a list, text, a number): present without being read.
+        bool alwaysPresent = false;
+        // The C++ type that declares the member, when it has one.
+        const std::type_index* declaringCpp = nullptr;
+    };
+    // The object being filled, as its own C++ type, and the field of a member in it without a cast when the
+    // member is declared by that type.
+    struct Target
+    {
+        explicit Target(const Engine::Reflect::Value& element);
+        void* FieldOf(const MemberDeclarations& md) const;
+        const Engine::Reflect::Value& element;
+        void* self = nullptr;
+        std::type_index type = typeid(void);
     };
     // What a type's elements map to, worked out once: child element names to the declarations that take
     // them (in declaration order), and the attribute names bound to members.
@@ -62,9 +82,18 @@ private:
     };
     struct TypePlan
     {
+        // Up to this many child names are looked through in turn rather than hashed.
+        static constexpr std::size_t ListedChildren = 8;
+        const std::vector<MemberDeclarations>* declarations = nullptr;
         std::unordered_map<std::string, std::vector<ChildCandidate>> children;
+        std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
         // Few per type: a list is quicker to look through than a set.
         std::vector<std::string> mappedAttributes;
+        // The members bound to attributes, to any attribute, and the lists made before any child is read
+        // (by their place among the declarations).
+        std::vector<const MemberDeclarations*> attributes;
+        std::vector<const MemberDeclarations*> anyAttributes;
+        std::vector<std::size_t> createLists;
     };
     const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
@@ -74,6 +103,7 @@ private:
         bool wrapper;
         // The member's place among its type's declarations.
         std::size_t index;
+        bool alwaysPresent;
     };
     // List members of the object being filled already known to be present, by their place among the type's
     // declarations: reading a list member copies the whole list, so it is looked at once per object, not once
@@ -97,21 +127,21 @@ private:
 
     void ParseElement(Engine::Reflect::Value& element, const std::string& elementName,
                       const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr);
-    void InjectAttributes(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type);
-    void InjectAnyAttributes(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type,
-                             const std::vector<std::string>& mapped);
-    void InstantiateNotNullableProperties(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo& type,
+    void InjectAttributes(const Engine::Reflect::Value& element, const TypePlan& plan);
+    void InjectAnyAttributes(const Engine::Reflect::Value& element, const TypePlan& plan);
+    void InstantiateNotNullableProperties(const Engine::Reflect::Value& element, const TypePlan& plan,
                                           Presence& presence);
     void InjectElement(Engine::Reflect::Value& parent, const Engine::Reflect::TypeInfo* parentType,
-                       const std::string& parentName, const std::string& childName, int depth, Presence& presence);
-    std::optional<ChildMatch> FindChildProperty(const Engine::Reflect::TypeInfo& type, const std::string& childName,
+                       const TypePlan* plan, const std::string& parentName, const std::string& childName, int depth,
+                       Presence& presence);
+    std::optional<ChildMatch> FindChildProperty(const TypePlan& plan, const std::string& childName,
                                                 const std::string& parentName);
     void SkipElement(const std::string& childName);
     const Engine::Reflect::TypeInfo* CreateProperty(const Engine::Reflect::Value& parent,
                                                     const Engine::Reflect::MemberInfo& member, Presence& presence,
-                                                    std::size_t index);
-    void CreateListProperty(const Engine::Reflect::Value& element, const Engine::Reflect::MemberInfo& member,
-                            Presence& presence, std::size_t index);
+                                                    std::size_t index, bool alwaysPresent);
+    void CreateListProperty(const Engine::Reflect::Value& element, const MemberDeclarations& md, Presence& presence,
+                            std::size_t index);
     const std::vector<MemberDeclarations>& GetCustomAttributes(const Engine::Reflect::TypeInfo& type);
     static std::vector<const Engine::Reflect::MemberInfo*>
     GetPropertiesAndMembers(const Engine::Reflect::TypeInfo& type);
@@ -130,7 +160,7 @@ private:
     const std::vector<MemberDeclarations>* lastMembers = nullptr;
 
     bool EnsurePresent(const Engine::Reflect::Value& holder, const Engine::Reflect::MemberInfo& member, bool onlyLists,
-                       Presence& presence, std::size_t index);
+                       Presence& presence, std::size_t index, bool alwaysPresent = false);
 };
 
 } // namespace Corvane::Xml

@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlTokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -55,7 +56,12 @@ constexpr std::array<bool, 256> IdentifierChars = [] {
 // The first of stop or NUL from offset on; the end mark guarantees a NUL.
 std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
 {
-    const char* begin = text.data() + offset;
+    // Most runs are short (the blanks between tags, a name): looked at directly before the library search.
+    const char* data = text.data();
+    for (std::size_t i = offset, end = std::min(text.size(), offset + 16); i < end; ++i)
+        if (data[i] == stop || data[i] == 0)
+            return i;
+    const char* begin = data + offset;
     const std::size_t rest = text.size() - offset;
     const void* hit = std::memchr(begin, stop, rest);
     const std::size_t length = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : rest;
@@ -139,6 +145,52 @@ const XmlToken& XmlTokenizer::GetNext()
         }
         return lastToken;
     }
+}
+
+bool XmlTokenizer::GetAssignedString()
+{
+    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
+    std::size_t i = cursor;
+    while (blank(buffer[i]))
+        ++i;
+    if (buffer[i] != '=')
+        return false;
+    ++i;
+    while (blank(buffer[i]))
+        ++i;
+    if (buffer[i] != Quote)
+        return false;
+    const std::size_t start = i + 1;
+    const std::size_t end = FindStop(buffer, start, Quote);
+    if (buffer[end] != Quote)
+        return false;
+    lastTokenStart = i;
+    cursor = end + 1;
+    SetToken(XmlTokenType::String, start, end);
+    return true;
+}
+
+std::optional<std::string_view> XmlTokenizer::GetClosingName()
+{
+    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
+    std::size_t i = cursor;
+    while (blank(buffer[i]))
+        ++i;
+    if (!IsAlpha(buffer[i]))
+        return std::nullopt;
+    const std::size_t start = i;
+    while (IdentifierChars[static_cast<unsigned char>(buffer[i])])
+        ++i;
+    const std::size_t end = i;
+    while (blank(buffer[i]))
+        ++i;
+    if (buffer[i] != '>')
+        return std::nullopt;
+    lastTokenStart = i;
+    cursor = i + 1;
+    wasCloseTag = true;
+    SetToken(XmlTokenType::CloseTag);
+    return std::string_view(buffer).substr(start, end - start);
 }
 
 void XmlTokenizer::GetText()
@@ -248,8 +300,17 @@ XmlTokenType XmlTokenizer::GetOperator()
 
 void XmlTokenizer::SkipComment()
 {
+    // Up to the next character that may end it; the end mark stops the search at the end of the text.
+    const char* data = buffer.data();
     while (!IsEOF()) {
         char c = At();
+        if (c != '-' && c != '?') {
+            std::size_t next = cursor + 1;
+            while (data[next] != '-' && data[next] != '?' && data[next] != EOF_)
+                ++next;
+            cursor = next;
+            continue;
+        }
         if (c == '-') {
             Advance();
             if (At() == '-') {
@@ -259,14 +320,12 @@ void XmlTokenizer::SkipComment()
                     return;
                 }
             }
-        } else if (c == '?') {
+        } else {
             Advance();
             if (At() == '>') {
                 Advance();
                 return;
             }
-        } else {
-            Advance();
         }
     }
 }

@@ -49,6 +49,14 @@ public:
     // Reads the next token; it stays readable as LastToken() until the next call.
     const XmlToken& GetNext();
 
+    // After a name: reads "=" and a double-quoted value as the next two reads would, leaving the value as the
+    // last token; false, with nothing read, when they do not follow in the usual way.
+    bool GetAssignedString();
+
+    // After "</": reads the name and the ">" as the next two reads would, leaving ">" as the last token, and
+    // gives the name; nothing, with nothing read, when they do not follow in the usual way.
+    std::optional<std::string_view> GetClosingName();
+
     // The last token read; null before the first read.
     const XmlToken* LastToken() const { return hasToken ? &lastToken : nullptr; }
     // Positions are worked out from the text when asked for (errors only), not while reading.

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UITweener.h"
@@ -140,6 +141,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
         b.Base<Corvane::UI::UIPopup>();
         b.Field("BtnBackToMain", &WinStagePopup::BtnBackToMain);
         b.Field("LoaderBlockGO", &WinStagePopup::LoaderBlockGO);
+        b.Field("portrait", &WinStagePopup::portrait);
     });
     r.Register<WinRandomPopup>("Game.UI.WinRandomPopup", [](ClassBuilder<WinRandomPopup>& b) {
         b.Base<Corvane::UI::UIPopup>();
@@ -147,6 +149,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
         b.Field("prizeCapsuleImg", &WinRandomPopup::prizeCapsuleImg);
         b.Field("TextCapsuleNotWon", &WinRandomPopup::TextCapsuleNotWon);
         b.Field("exceptionalGlow", &WinRandomPopup::exceptionalGlow);
+        b.Field("portrait", &WinRandomPopup::portrait);
     });
 }
 

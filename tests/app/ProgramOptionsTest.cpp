@@ -70,6 +70,10 @@ TEST(ProgramOptionsTest, TestModeIsAnOptionOfItsOwn)
     auto plain = ParseOptions({"--headless"}, out, err);
     ASSERT_TRUE(plain.options);
     EXPECT_FALSE(plain.options->testMode);
+    EXPECT_TRUE(plain.options->frontEnd.draw);
+    auto logicOnly = ParseOptions({"--headless", "--no-draw"}, out, err);
+    ASSERT_TRUE(logicOnly.options);
+    EXPECT_FALSE(logicOnly.options->frontEnd.draw);
 }
 
 TEST(ProgramOptionsTest, HelpPrintsTheUsageAndExitsCleanly)

@@ -3,8 +3,10 @@
 
 #include "devserver/core/EmbeddedServer.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -118,6 +120,8 @@ TEST_F(Persistence, StoredRepliesKeepTheNewestFiveHundredPerUser)
 {
     Devserver::Store store(db);
     const Devserver::StoredReply reply{"PUT", "/users/a/preferences/x", 200, "{}"};
+    store.CreateUser("a", now, "{}");
+    store.CreateUser("b", now, "{}");
     store.SaveReply("b", "b-1", reply);
     for (int i = 1; i <= 600; ++i)
         store.SaveReply("a", "a-" + std::to_string(i), reply);
@@ -136,6 +140,82 @@ TEST_F(Persistence, StoredRepliesKeepTheNewestFiveHundredPerUser)
     EXPECT_LT(sqlite3_column_int(count, 0), 540);
     sqlite3_finalize(count);
     sqlite3_close(raw);
+}
+
+// A store written before replies were numbered: its replies are numbered in the order they were stored, so a
+// repeat is still answered and the oldest are still the ones that go.
+TEST_F(Persistence, RepliesOfAnOlderStoreAreKeptInTheirOrder)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    std::string sql =
+        "CREATE TABLE users (id TEXT PRIMARY KEY, created INTEGER NOT NULL, network TEXT, social_id TEXT, "
+        "state TEXT NOT NULL);"
+        "CREATE TABLE replies (user_id TEXT NOT NULL, request_id TEXT NOT NULL, method TEXT NOT NULL, "
+        "path TEXT NOT NULL, status INTEGER NOT NULL, body TEXT NOT NULL, PRIMARY KEY(user_id, "
+        "request_id));"
+        "CREATE INDEX replies_age ON replies(user_id);"
+        "INSERT INTO users(id, created, state) VALUES('a', 0, '{}'), ('b', 0, '{}');"
+        "INSERT INTO replies VALUES('b', 'b-1', 'PUT', '/p', 200, '{\"b\":1}');";
+    // Stored in an order of their own, not that of their ids.
+    for (int i = 1; i <= 40; ++i)
+        sql += "INSERT INTO replies VALUES('a', 'z-" + std::to_string(41 - i) +
+               "', 'PUT', '/p', 200, '{\"n\":" + std::to_string(i) + "}');";
+    ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    Devserver::Store store(db);
+    auto first = store.FindReply("a", "z-40");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->body, R"({"n":1})");
+    EXPECT_TRUE(store.FindReply("b", "b-1"));
+    // 40 old and 472 new: the prune at the 512th keeps the newest 500, so the twelve stored first go.
+    const Devserver::StoredReply reply{"PUT", "/p", 200, "{}"};
+    for (int i = 1; i <= 472; ++i)
+        store.SaveReply("a", "a-" + std::to_string(i), reply);
+    for (int i = 29; i <= 40; ++i)
+        EXPECT_FALSE(store.FindReply("a", "z-" + std::to_string(i))) << i;
+    for (int i = 1; i <= 28; ++i)
+        EXPECT_TRUE(store.FindReply("a", "z-" + std::to_string(i))) << i;
+    EXPECT_TRUE(store.FindReply("b", "b-1"));
+}
+
+// Under a steady stream of writes the log's file stays small: once it holds more frames than the setting allows,
+// the checkpointer starts it over and the writer cuts the file back. Every write is kept meanwhile.
+TEST_F(Persistence, TheWriteAheadLogStaysBoundedUnderSteadyWrites)
+{
+    Devserver::ServerOptions options = Options(true, db);
+    options.walResetFrames = 64;
+    // The file is cut back to twice that many frames of a 4 KB page.
+    const uintmax_t limit = 32 + 2 * 64 * (4096 + 24);
+    const fs::path wal = db + "-wal";
+    auto walSize = [&] {
+        std::error_code error;
+        uintmax_t size = fs::file_size(wal, error);
+        return error ? 0 : size;
+    };
+    Devserver::Server server(options);
+    Player player(server, now);
+    player.SignUp();
+    const int64_t start = player.Coins();
+    // Each command writes at least two pages (the player, its stored reply): over 16 MB of log in all.
+    constexpr int kWrites = 2000;
+    uintmax_t largest = 0;
+    for (int i = 0; i < kWrites; ++i) {
+        player.Fund("coins", 1);
+        largest = std::max(largest, walSize());
+    }
+    EXPECT_LT(largest, uintmax_t(4) << 20) << "the log grew with the writes";
+    // Once the checkpointer has caught up, the next writes find the log cut back.
+    int extra = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (walSize() > limit && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        player.Fund("coins", 1);
+        ++extra;
+    }
+    EXPECT_LE(walSize(), limit);
+    EXPECT_EQ(player.Coins(), start + kWrites + extra);
 }
 
 TEST_F(Persistence, UnusableDatabaseIsAClearError)

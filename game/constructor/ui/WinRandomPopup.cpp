@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "foundation/core/AssetsManager.h"
 #include "game/constructor/ui/ButtonActions.h"
 #include "game/constructor/ui/WinPopupUIParameters.h"
@@ -21,6 +22,7 @@ void WinRandomPopup::OnPopupAwake()
         blocker->SetActive(false);
     if (exceptionalGlow && exceptionalUI.empty())
         exceptionalUI.push_back(exceptionalGlow);
+    won.Awake(portrait);
 }
 
 void WinRandomPopup::onContinue()
@@ -28,6 +30,12 @@ void WinRandomPopup::onContinue()
     if (auto* blocker = LoaderBlockGO.get())
         blocker->SetActive(true);
     Close();
+}
+
+void WinRandomPopup::OnClosing()
+{
+    won.Remove();
+    UIPopup::OnClosing();
 }
 
 void WinRandomPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters)
@@ -63,6 +71,7 @@ void WinRandomPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parame
             image->SetSprite(Game::PlayerData::CapsuleSlot::GetChestIconState(
                 Game::PlayerData::CapsuleSlotStatus::EMPTY, Game::PlayerData::CapsuleRarity::NONE));
     }
+    won.Show(p && p->Win ? p->Win->bpDef : nullptr);
     Corvane::Localization::LocalizationHelper::RefreshTemplateLabels(&gameObject(), {{"name", name}});
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The win popup of a random challenge: the model won, its rarity look and the capsule prize.
+// The win popup of a random challenge: the model won with its portrait, its rarity look and the capsule prize.
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/constructor/ui/WinPortrait.h"
 #include "presentation/ui/UIPopup.h"
 
 namespace Engine::UI {
 class Image;
-}
+class RawImage;
+} // namespace Engine::UI
 
 namespace Game::UI {
 
@@ -20,6 +22,7 @@ public:
     void OnAndroidBackKey() override { onContinue(); }
     void OnPopupAwake() override;
     void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override;
+    void OnClosing() override;
     void onContinue();
     bool CapsuleWon() const { return capsuleWon; }
 
@@ -29,6 +32,9 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> exceptionalUI;
     // The template's exceptional-only object, added to exceptionalUI when the popup wakes.
     Engine::Ref<Engine::SceneObject> exceptionalGlow;
+    Engine::Ref<Engine::UI::RawImage> portrait;
+    // The won model's portrait in the raw image above.
+    WinPortrait won;
 
 private:
     bool capsuleWon = false;

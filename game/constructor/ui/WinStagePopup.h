@@ -1,11 +1,13 @@
 #pragma once
-// The win popup of a story stage or the tutorial: the model's name and a button to go on.
+// The win popup of a story stage or the tutorial: the model's portrait and name, and a button to go on.
 #include "engine/core/Object.h"
+#include "game/constructor/ui/WinPortrait.h"
 #include "presentation/ui/UIPopup.h"
 
 namespace Engine::UI {
 class Button;
-}
+class RawImage;
+} // namespace Engine::UI
 
 namespace Game::UI {
 
@@ -18,10 +20,14 @@ public:
     void OnAndroidBackKey() override { onContinue(); }
     void OnPopupAwake() override;
     void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override;
+    void OnClosing() override;
     void onContinue() { Close(); }
 
     Engine::Ref<Engine::UI::Button> BtnBackToMain;
     Engine::Ref<Engine::SceneObject> LoaderBlockGO;
+    Engine::Ref<Engine::UI::RawImage> portrait;
+    // The won model's portrait in the raw image above.
+    WinPortrait won;
 };
 
 } // namespace Game::UI

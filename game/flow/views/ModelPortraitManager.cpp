@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/tween/Tweener.h"
 #include "foundation/core/AssetsManager.h"
+#include "foundation/scene/EngineUtils.h"
 #include "game/flow/views/ScreenshotUtils.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
@@ -42,6 +43,10 @@ ModelPortraitManager* ModelPortraitManager::Create(std::shared_ptr<GameData::Blu
 void ModelPortraitManager::Initialize(std::shared_ptr<Engine::RenderTexture> target, int idx)
 {
     transform().SetPosition(PlaceOf(idx));
+    EngineUtils::SetLayerRecursively(&gameObject(), LAYER);
+    for (auto* c : {camera.get(), screenshotCamera.get()})
+        if (c)
+            c->SetCullingMask(LAYER_MASK);
     if (auto* c = camera.get())
         c->SetTargetTexture(std::move(target));
     modelPreview = std::make_unique<Logic::Gameplay::Constructor::ModelPreview>(hiddenContainer.get(), 0);
@@ -82,6 +87,8 @@ void ModelPortraitManager::ShowModel(std::shared_ptr<GameData::BlueprintDefiniti
     SetupCamera(*bpDef);
     modelPreview->Clear();
     modelPreview->Create(bpDef, previewContainer.get());
+    if (auto* container = previewContainer.get())
+        EngineUtils::SetLayerRecursively(&container->gameObject(), LAYER);
     SetVisible(true);
     if (auto* holder = camHolder.get())
         holder->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -39,6 +39,10 @@ public:
     static constexpr float TOUCH_BAND_LOW = 0.3f;
     static constexpr float TOUCH_BAND_HIGH = 0.7f;
     static constexpr float MAX_TILT = 20.0f;
+    // A portrait's objects stand on a layer of their own that only its cameras draw: the win popup's
+    // portrait shares the origin with the challenge's board, which must not show in it (nor it there).
+    static constexpr int LAYER = 8;
+    static constexpr int LAYER_MASK = 1 << LAYER;
 
     using ThumbCallback = std::function<void(const std::shared_ptr<Engine::Texture2D>&)>;
     using ThumbResult = Utils::AsyncResultPtr<std::shared_ptr<Engine::Texture2D>>;

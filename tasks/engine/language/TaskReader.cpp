@@ -232,6 +232,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         Fail("'{' was expected");
     }
     auto list = std::make_shared<TaskParameterListDefinition>();
+    paramScratch_.clear();
     auto& mapper = Corvane::Tasks::Settings::Mappers::MapperFactory::Get<
         Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper>();
     for (;;) {
@@ -247,7 +248,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueChain_ = tokenizer_.LastTokenChain();
+        KeepValueChain();
         ParseParam(type, name, val, required);
         Value mapped;
         try {
@@ -255,8 +256,15 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         } catch (const std::exception& e) {
             throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
         }
-        list->AddParameter(std::make_shared<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
+        paramScratch_.push_back(
+            std::make_shared<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
     }
+    // Added once all are read, into a list made to their number.
+    list->Reserve(paramScratch_.size());
+    for (auto& parameter : paramScratch_) {
+        list->AddParameter(std::move(parameter));
+    }
+    paramScratch_.clear();
     return list;
 }
 
@@ -272,7 +280,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
         Next();
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
-        valueChain_ = tokenizer_.LastTokenChain();
+        KeepValueChain();
         val = ParseValue();
         Next();
     }
@@ -287,11 +295,18 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
 
 TypeHandle TaskReader::GetGroupType(const std::string& typeName) const
 {
+    // Found once per reader; a class not found yet is looked for again.
     if (typeName == "consecutive") {
-        return SubTaskTypes::FindType(SubTaskTypes::ConsecutiveGroupName);
+        if (!consecutiveType_) {
+            consecutiveType_ = SubTaskTypes::FindType(SubTaskTypes::ConsecutiveGroupName);
+        }
+        return consecutiveType_;
     }
     if (typeName == "concurrent") {
-        return SubTaskTypes::FindType(SubTaskTypes::ConcurrentGroupName);
+        if (!concurrentType_) {
+            concurrentType_ = SubTaskTypes::FindType(SubTaskTypes::ConcurrentGroupName);
+        }
+        return concurrentType_;
     }
     return nullptr;
 }
@@ -348,7 +363,9 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (!Next().Is(TaskTokenType::OpenParentheses)) {
         Fail("'(' was expected");
     }
-    ParameterDefinitionList arguments;
+    // Gathered in a list kept from one subtask to the next, then moved into one of their size.
+    ParameterDefinitionList& arguments = argumentScratch_;
+    arguments.clear();
     Next();
     if (!Current().Is(TaskTokenType::CloseParentheses)) {
         for (;;) {
@@ -389,7 +406,10 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (type && !debug && resolved.debugOnly) {
         return nullptr;
     }
-    auto definition = std::make_shared<SubTaskDefinition>(type, std::move(arguments));
+    auto definition =
+        std::make_shared<SubTaskDefinition>(type, ParameterDefinitionList(std::make_move_iterator(arguments.begin()),
+                                                                          std::make_move_iterator(arguments.end())));
+    arguments.clear();
     definition->SubTaskName = std::move(written);
     return definition;
 }

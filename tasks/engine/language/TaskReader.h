@@ -72,6 +72,13 @@ private:
     };
     std::unordered_map<std::string, SubTaskClass> subTaskClasses_;
     const SubTaskClass& ResolveSubTaskClass(const std::string& written);
+    // The group classes, found on first use.
+    mutable TypeHandle consecutiveType_ = nullptr;
+    mutable TypeHandle concurrentType_ = nullptr;
+    // The declared parameters of the task being read.
+    std::vector<std::shared_ptr<Model::Definitions::TaskParameterDefinition>> paramScratch_;
+    // The arguments of the subtask being read.
+    Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
     bool taskEndedAtGroup_ = false;
     // Where the parameter being read has its value (its type when it has none), for conversion errors.
@@ -79,6 +86,12 @@ private:
     int valueCol_ = 0;
     // The include chain of that text; its last name is the file's.
     std::shared_ptr<const std::vector<std::string>> valueChain_;
+    // Takes the last token's chain, shared, when it is another one.
+    void KeepValueChain()
+    {
+        if (valueChain_ != tokenizer_.LastTokenChain())
+            valueChain_ = tokenizer_.LastTokenChain();
+    }
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers

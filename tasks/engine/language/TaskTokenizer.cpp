@@ -1,5 +1,7 @@
 #include "tasks/engine/language/TaskTokenizer.h"
 
+#include <array>
+
 #include "tasks/engine/language/TaskParseException.h"
 
 namespace Corvane::Tasks::Settings::Parsers {
@@ -13,18 +15,44 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-bool IsIdentifierChar(char c)
+
+// What each character is to the scanner: a blank (and how it moves the column) or a character of an identifier.
+enum CharClass : unsigned char
 {
-    return IsLetter(c) || IsDigit(c) || c == '-' || c == '.' || c == '_';
+    Other,
+    Blank,   // space and carriage return: one column
+    NewLine, // starts a line
+    TabBlank,
+    IdentifierChar, // letters, digits, '-', '.', '_'
+};
+
+constexpr std::array<CharClass, 256> kClasses = [] {
+    std::array<CharClass, 256> table{};
+    table[static_cast<unsigned char>(TaskTokenizer::Space)] = Blank;
+    table[static_cast<unsigned char>(TaskTokenizer::Return)] = Blank;
+    table[static_cast<unsigned char>(TaskTokenizer::LineEnding)] = NewLine;
+    table[static_cast<unsigned char>(TaskTokenizer::Tab)] = TabBlank;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] = IdentifierChar;
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] = IdentifierChar;
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] = IdentifierChar;
+    for (char c : {'-', '.', '_'})
+        table[static_cast<unsigned char>(c)] = IdentifierChar;
+    return table;
+}();
+
+CharClass ClassOf(char c)
+{
+    return kClasses[static_cast<unsigned char>(c)];
 }
 } // namespace
 
 TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
 {
-    std::string buffer = std::move(text);
-    buffer.push_back(EOFChar);
-    buffer += "END_OF_FILE";
-    buffers_.push_back(std::make_unique<TaskBuffer>(std::move(buffer), filename));
+    // The text's end is its size (a buffer reads NUL past it), so it is taken as it is, without a copy.
+    buffers_.push_back(std::make_unique<TaskBuffer>(std::move(text), filename));
     buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
     lastTokenChain_ = buffers_.back()->Chain;
 }
@@ -76,35 +104,39 @@ void TaskTokenizer::SkipRun(std::size_t n)
 
 void TaskTokenizer::SkipDummyChars()
 {
-    PopFinished();
-    while (!IsEOF()) {
+    for (;;) {
+        // An included text that has ended is dropped and the blanks of the one below follow.
+        if (buffers_.size() > 1 && buffers_.back()->IsEOF())
+            PopFinished();
         // The whole run of blanks at once: a line ending starts a line, a tab is TabSize columns.
-        TaskBuffer& b = Buffer();
-        const std::string& text = b.Buffer;
+        TaskBuffer& b = *buffers_.back();
+        if (b.IsEOF())
+            return;
+        const char* data = b.Buffer.data();
+        const std::size_t size = b.Buffer.size();
         const std::size_t start = static_cast<std::size_t>(b.cursor);
         std::size_t end = start;
         std::int32_t line = b.line, col = b.col;
-        for (; end < text.size(); ++end) {
-            const char c = text[end];
-            if (c == Space || c == Return) {
+        for (; end < size; ++end) {
+            const CharClass k = ClassOf(data[end]);
+            if (k == Blank) {
                 ++col;
-            } else if (c == LineEnding) {
+            } else if (k == NewLine) {
                 ++line;
                 col = 1;
-            } else if (c == Tab) {
+            } else if (k == TabBlank) {
                 col += TabSize;
             } else {
                 break;
             }
         }
         if (end == start)
-            break;
+            return;
         b.cursor = static_cast<std::int32_t>(end);
         b.line = line;
         b.col = col;
-        // An included text that ends here is dropped and the blanks of the one below follow.
-        if (b.IsEOF())
-            PopFinished();
+        if (end < size && data[end] != EOFChar)
+            return;
     }
 }
 
@@ -120,7 +152,9 @@ const TaskToken& TaskTokenizer::GetNext()
         const TaskBuffer& b = Buffer();
         lastTokenLine_ = b.line;
         lastTokenCol_ = b.col;
-        lastTokenChain_ = b.Chain;
+        // Shared with the buffer: taken again only when the text changes.
+        if (lastTokenChain_ != b.Chain)
+            lastTokenChain_ = b.Chain;
         if (IsEOF()) {
             lastToken_.Set(TaskTokenType::EndOfFile, {});
             return lastToken_;
@@ -151,7 +185,8 @@ void TaskTokenizer::GetIdentifier()
     const TaskBuffer& b = Buffer();
     const std::string& text = b.Buffer;
     std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
-    while (end < text.size() && IsIdentifierChar(text[end]))
+    const char* data = text.data();
+    for (const std::size_t size = text.size(); end < size && ClassOf(data[end]) == IdentifierChar;)
         ++end;
     lastToken_.Set(TaskTokenType::Identifier, std::string_view(text).substr(start, end - start));
     SkipRun(end - start);
@@ -159,22 +194,22 @@ void TaskTokenizer::GetIdentifier()
 
 void TaskTokenizer::GetNumber()
 {
-    std::string text(1, GetChar());
-    bool ended = NextChar();
+    // The sign or first digit, then digits with at most one point: one run of the current text.
+    const TaskBuffer& b = Buffer();
+    const std::string& text = b.Buffer;
+    const std::size_t start = static_cast<std::size_t>(b.cursor);
+    std::size_t end = start + 1;
     bool point = false;
-    while (!ended) {
-        char c = GetChar();
-        if (IsDigit(c)) {
-            text.push_back(c);
-        } else if (c == '.' && !point) {
+    for (; end < text.size(); ++end) {
+        const char c = text[end];
+        if (c == '.' && !point) {
             point = true;
-            text.push_back(c);
-        } else {
+        } else if (!IsDigit(c)) {
             break;
         }
-        ended = NextChar();
     }
-    lastToken_ = TaskToken(TaskTokenType::Number, std::move(text));
+    lastToken_.Set(TaskTokenType::Number, std::string_view(text).substr(start, end - start));
+    SkipRun(end - start);
 }
 
 void TaskTokenizer::GetString()
@@ -212,30 +247,31 @@ bool TaskTokenizer::GetOperator()
     const TaskBuffer& b = Buffer();
     char c = b.GetChar();
     char next = b.PeekChar();
+    TaskTokenType type = TaskTokenType::Error;
     switch (c) {
     case '{':
-        lastToken_ = TaskToken::OpenBrace;
+        type = TaskTokenType::OpenBrace;
         break;
     case '}':
-        lastToken_ = TaskToken::CloseBrace;
+        type = TaskTokenType::CloseBrace;
         break;
     case '(':
-        lastToken_ = TaskToken::OpenParentheses;
+        type = TaskTokenType::OpenParentheses;
         break;
     case ')':
-        lastToken_ = TaskToken::CloseParentheses;
+        type = TaskTokenType::CloseParentheses;
         break;
     case ';':
-        lastToken_ = TaskToken::Semicolon;
+        type = TaskTokenType::Semicolon;
         break;
     case ':':
-        lastToken_ = TaskToken::Colon;
+        type = TaskTokenType::Colon;
         break;
     case ',':
-        lastToken_ = TaskToken::Comma;
+        type = TaskTokenType::Comma;
         break;
     case '=':
-        lastToken_ = TaskToken::Assign;
+        type = TaskTokenType::Assign;
         break;
     case '/':
         if (next == '*') {
@@ -246,7 +282,6 @@ bool TaskTokenizer::GetOperator()
             SkipOneLineComment();
             return false;
         }
-        lastToken_ = TaskToken::Error;
         break;
     case '*':
         if (next == '/') {
@@ -255,13 +290,13 @@ bool TaskTokenizer::GetOperator()
             lastToken_ = TaskToken::CloseComment;
             return true;
         }
-        lastToken_ = TaskToken::Error;
         break;
     default:
-        lastToken_ = TaskToken::Error;
         break;
     }
-    NextChar();
+    lastToken_.Set(type, {});
+    // One character that is no line ending: a column on.
+    SkipRun(1);
     return true;
 }
 
@@ -290,12 +325,18 @@ void TaskTokenizer::SkipComment()
 
 void TaskTokenizer::SkipOneLineComment()
 {
-    for (;;) {
-        char c = GetChar();
-        if (NextChar() || c == LineEnding) {
-            return;
-        }
-    }
+    // To the end of the line, the line ending included, or to the end of the text.
+    TaskBuffer& b = Buffer();
+    const std::string& text = b.Buffer;
+    const std::size_t start = static_cast<std::size_t>(b.cursor);
+    std::size_t end = start;
+    while (end < text.size() && text[end] != LineEnding && text[end] != EOFChar)
+        ++end;
+    // Looked at before the run is skipped: skipping to the end of an included text drops its buffer.
+    const bool lineEnds = end < text.size() && text[end] == LineEnding;
+    SkipRun(end - start);
+    if (lineEnds)
+        NextChar();
 }
 
 } // namespace Corvane::Tasks::Settings::Parsers

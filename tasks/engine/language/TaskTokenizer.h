@@ -20,7 +20,7 @@ public:
     static constexpr char Quote = 34;
     static constexpr int TabSize = 4;
 
-    // Takes the text over (the end mark is added to it in place).
+    // Takes the text over.
     TaskTokenizer(std::string text, const std::string& filename);
 
     // Reads the next token and remembers it with its start position.

@@ -69,6 +69,8 @@ public:
         entries_.clear();
         index_.clear();
     }
+    // Room for n entries in all.
+    void Reserve(std::size_t n) { entries_.reserve(n); }
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);

@@ -129,6 +129,8 @@ public:
     // Stores it under its name; a redeclared name keeps its place.
     void AddParameter(std::shared_ptr<TaskParameterDefinition> definition);
     void AddParameter(const std::string& name, Value value);
+    // Room for n declarations in all.
+    void Reserve(std::size_t n) { parameters_.Reserve(n); }
     bool HasParameter(const std::string& name) const { return parameters_.Contains(name); }
     // Throws std::out_of_range when the name has no entry.
     TypeHandle GetParameterType(const std::string& name) const;

@@ -131,6 +131,35 @@ TEST_F(ContentRoundTripTest, InstancesChangedBeyondOverridesAreWrittenInFull)
     EXPECT_EQ(FirstDifference(Describe(*third), Describe(*fourth)), "") << saved;
 }
 
+TEST_F(ContentRoundTripTest, ThousandsOfCopiesKeepTheirTemplateLinks)
+{
+    SceneObject* shop = Instantiate(Resources::LoadTemplate("UI/Shop"));
+    ASSERT_NE(shop, nullptr) << Dump(log());
+    auto button = Resources::LoadTemplate("UI/Widgets/Button");
+    // Many copies come and go (every other one destroyed) while the shop's nested buttons stay.
+    std::vector<SceneObject*> kept;
+    for (int i = 0; i < 5000; ++i) {
+        SceneObject* copy = Instantiate(button);
+        ASSERT_NE(copy, nullptr);
+        if (i % 2 == 0)
+            Object::DestroyImmediate(copy);
+        else
+            kept.push_back(copy);
+    }
+    std::string saved = ContentWriter::WriteTemplate(*shop, "UI/Shop.json");
+    EXPECT_NE(saved.find(R"("template": "UI/Widgets/Button")"), std::string::npos) << saved;
+    // A copy made where a destroyed one lived is not taken for it; the kept ones still know their file.
+    SceneObject* holder = SceneObject::Create("Holder");
+    SceneObject::Create("Plain", holder);
+    kept.back()->transform().SetParent(&holder->transform(), false);
+    saved = ContentWriter::WriteTemplate(*holder, "UI/Holder.json");
+    std::size_t links = 0;
+    for (auto at = saved.find("UI/Widgets/Button"); at != std::string::npos;
+         at = saved.find("UI/Widgets/Button", at + 1))
+        ++links;
+    EXPECT_EQ(links, 1u) << saved;
+}
+
 TEST_F(ContentRoundTripTest, SavedSceneReloadsToTheSameObjects)
 {
     SetResourceText("Scenes/Shop.json", R"({"kind": "scene", "objects": [

@@ -1,7 +1,10 @@
 // Pictures drawn by the OpenGL backend offscreen, compared with checked-in PNGs (tests/golden/,
 // GAME_UPDATE_GOLDEN=1 writes them again). Tolerance: 10 of 255 per channel, 0.5% of the pixels.
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -174,6 +177,45 @@ TEST_F(OffscreenRenderTest, RenderTextureReadBackWithSpritesFadesAndSkybox)
         for (int x = 0; x < 128; ++x)
             changed += glitched->GetPixel32(x, y) != picture->GetPixel32(x, y);
     EXPECT_GT(changed, 0);
+}
+
+TEST_F(OffscreenRenderTest, FileSpritesDecodeWhenFirstDrawnAndABrokenOneDrawsPlain)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    MakeCamera(glm::vec3(0, 0, -5), glm::vec3(0), Color::black())->SetTargetTexture(target);
+    Texture2D red(4, 4);
+    red.SetPixels32(std::vector<Color32>(16, Color32{220, 30, 30, 255}));
+    auto png = red.EncodeToPNG();
+    auto write = [this](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::string file = dataPath() + "/" + name;
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return file;
+    };
+    const std::string good = write("red.png", png);
+    const auto data = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, png.end());
+    data[6] ^= 0x5A;
+    const std::string broken = write("broken.png", png);
+
+    auto texture = Texture2D::LoadPNGFile(good);
+    ASSERT_TRUE(texture);
+    auto* sprite = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Sprite::Create(texture, Rect(0, 0, 4, 4), glm::vec2(0.5f), 2.0f));
+    EXPECT_FALSE(texture->decoded());
+    Step();
+    EXPECT_TRUE(texture->decoded());
+    EXPECT_EQ(At(*Read(target, 64, 64), 32, 32), (Color32{220, 30, 30, 255}));
+
+    // The broken file draws as a plain quad, as a sprite without a picture would, and says so once.
+    auto bad = Texture2D::LoadPNGFile(broken);
+    ASSERT_TRUE(bad);
+    sprite->SetSprite(Sprite::Create(bad, Rect(0, 0, 4, 4), glm::vec2(0.5f), 2.0f));
+    Step(3);
+    EXPECT_TRUE(bad->decodeFailed());
+    EXPECT_EQ(At(*Read(target, 64, 64), 32, 32), (Color32{255, 255, 255, 255}));
+    EXPECT_EQ(log().Count(LogType::Error), 1) << Testing::Dump(log());
+    EXPECT_TRUE(log().Contains(LogType::Error, "broken.png"));
 }
 
 // Pixels of two pictures that differ by more than 10 in some channel.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -71,6 +74,97 @@ TEST_F(TextureTest, BytesThatAreNoPngLeaveTheTextureAsItWas)
     }
     EXPECT_FALSE(Texture2D::LoadPNGFile(dataPath() + "/missing.png"));
     EXPECT_TRUE(log().Contains(LogType::Error, "missing.png"));
+}
+
+std::string WriteFile(const std::string& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+TEST_F(TextureTest, FileTexturesKnowTheirSizeAndDecodeOnFirstUse)
+{
+    const auto pattern = Pattern(7, 5);
+    const std::string file = WriteFile(dataPath() + "/pattern.png", pattern->EncodeToPNG());
+    // Each use that needs the pixels decodes them, and sees the file's pixels.
+    const std::vector<std::pair<const char*, std::function<void(Texture2D&)>>> uses = {
+        {"GetPixels32", [&](Texture2D& t) { EXPECT_EQ(t.GetPixels32(), pattern->GetPixels32()); }},
+        {"GetPixels", [&](Texture2D& t) { EXPECT_EQ(t.GetPixels(), pattern->GetPixels()); }},
+        {"GetPixel32", [&](Texture2D& t) { EXPECT_EQ(t.GetPixel32(6, 4), pattern->GetPixel32(6, 4)); }},
+        {"EncodeToPNG",
+         [&](Texture2D& t) {
+             Texture2D back(1, 1);
+             ASSERT_TRUE(back.LoadImage(t.EncodeToPNG()));
+             EXPECT_EQ(back.GetPixels32(), pattern->GetPixels32());
+         }},
+        {"SetPixel32",
+         [&](Texture2D& t) {
+             t.SetPixel32(0, 0, Color32{1, 2, 3, 4});
+             EXPECT_EQ(t.GetPixel32(1, 0), pattern->GetPixel32(1, 0));
+         }},
+        {"SetPixels32 block",
+         [&](Texture2D& t) {
+             ASSERT_TRUE(t.SetPixels32(0, 0, 1, 1, {Color32{1, 2, 3, 4}}));
+             EXPECT_EQ(t.GetPixel32(6, 4), pattern->GetPixel32(6, 4));
+         }},
+        {"ReadPixels",
+         [&](Texture2D& t) {
+             t.ReadPixels(Rect(0, 0, 1, 1), 0, 0);
+             EXPECT_EQ(t.GetPixel32(6, 4), pattern->GetPixel32(6, 4));
+         }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        auto t = Texture2D::LoadPNGFile(file);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->width(), 7);
+        EXPECT_EQ(t->height(), 5);
+        auto sprite = Sprite::Create(t, Rect(0, 0, 100, 100));
+        EXPECT_EQ(sprite->rect(), Rect(0, 0, 7, 5));
+        EXPECT_FALSE(t->decoded());
+        use(*t);
+        EXPECT_TRUE(t->decoded());
+        EXPECT_FALSE(t->decodeFailed());
+    }
+
+    // Replacing all pixels needs no decoding.
+    auto replaced = Texture2D::LoadPNGFile(file);
+    ASSERT_TRUE(replaced->SetPixels32(std::vector<Color32>(35, Color32{9, 9, 9, 9})));
+    EXPECT_EQ(replaced->GetPixel32(3, 3), (Color32{9, 9, 9, 9}));
+    auto resized = Texture2D::LoadPNGFile(file);
+    ASSERT_TRUE(resized->Reinitialize(2, 2));
+    EXPECT_EQ(resized->GetPixels32(), std::vector<Color32>(4, Color32{0, 0, 0, 0}));
+    EXPECT_EQ(log().Count(LogType::Error), 0) << Testing::Dump(log());
+}
+
+TEST_F(TextureTest, AFileWhosePixelsCannotBeDecodedReadsWhiteAndSaysSoOnce)
+{
+    const auto png = Pattern(6, 4)->EncodeToPNG();
+    const auto data = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, png.end());
+    const auto at = static_cast<std::size_t>(data - png.begin()) + 6;
+    auto corrupt = png;
+    corrupt[at] ^= 0x5A; // the chunk's checksum no longer matches
+    const std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
+    for (const auto& [name, bytes] : {std::pair{"corrupt", corrupt}, std::pair{"truncated", truncated}}) {
+        SCOPED_TRACE(name);
+        log().Clear();
+        const std::string file = WriteFile(dataPath() + "/" + name + ".png", bytes);
+        auto t = Texture2D::LoadPNGFile(file);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->width(), 6);
+        EXPECT_EQ(log().Count(LogType::Error), 0);
+        EXPECT_EQ(t->GetPixels32(), std::vector<Color32>(24, Color32{255, 255, 255, 255}));
+        EXPECT_TRUE(t->decodeFailed());
+        EXPECT_FALSE(t->EncodeToPNG().empty());
+        t->GetPixel32(0, 0);
+        EXPECT_EQ(log().Count(LogType::Error), 1) << Testing::Dump(log());
+        EXPECT_TRUE(log().Contains(LogType::Error, file));
+        // New pixels mend it.
+        ASSERT_TRUE(t->LoadImage(png));
+        EXPECT_FALSE(t->decodeFailed());
+    }
 }
 
 TEST_F(TextureTest, PixelAccessClampsReadsAndIgnoresWritesOutside)

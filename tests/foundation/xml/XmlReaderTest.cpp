@@ -202,3 +202,30 @@ TEST(XmlReader, TruncatedAndRandomInputOnlyFailsWithParseErrors)
         }
     }
 }
+
+TEST(XmlReader, BlanksAroundAssignmentsAndInEndTags)
+{
+    XmlReader reader("<a x = \"1\"\n\ty\t=\"two words\" p:z=\"\"><b/></a \n>tail<c\n/>");
+    ASSERT_TRUE(reader.GetNext());
+    ASSERT_EQ(reader.Attributes().Count(), 3);
+    EXPECT_EQ(*reader.Attributes().Find("x"), "1");
+    EXPECT_EQ(*reader.Attributes().Find("y"), "two words");
+    EXPECT_EQ(*reader.Attributes().Find("p:z"), "");
+    EXPECT_EQ(Entities("<a x = \"1\"><b/></a \n>tail<c\n/>"),
+              (List{"<a", "<b", "</b", "</a", "'tail'", "<c", "</c", "#"}));
+
+    // Positions after such runs stay those of the tokens.
+    struct Row
+    {
+        std::string xml;
+        std::string message;
+    } rows[] = {
+        {"<a x = \"1\" x = \"2\">", "Parse error at (1,16): attribute with name 'x' already exists."},
+        {"<a>\n</a \n b>", "Parse error at (3,2): '>' was expected."},
+        {"<a x =\n\"1\" y = z>", "Parse error at (2,9): a string value was expected."},
+        {"<a x = \"1\" y \"2\">", "Parse error at (1,14): operator '=' was expected."},
+        {"<a></a/>", "Parse error at (1,7): '>' was expected."},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ErrorOf(r.xml), r.message) << r.xml;
+}

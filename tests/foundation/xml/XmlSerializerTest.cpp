@@ -157,6 +157,31 @@ TEST_F(XmlSerializerTest, Failures)
     EXPECT_THROW(Read("<root stage=\"Unknown\"/>"), Engine::Reflect::FormatError);
 }
 
+TEST_F(XmlSerializerTest, MalformedAttributeValuesKeepTheirErrorTexts)
+{
+    struct Row
+    {
+        std::string xml;
+        std::string message;
+    } rows[] = {
+        {"<root priority=\"x\"/>", "\"x\" is not a valid int"},
+        {"<root priority=\"\"/>", "\"\" is not a valid int"},
+        {"<root priority=\"99999999999\"/>", "The value 99999999999 is outside the range of int"},
+        {"<root flag=\"yes\"/>", "\"yes\" is not a valid bool"},
+        {"<root maybe=\"1.5\"/>", "\"1.5\" is not a valid int"},
+        {"<root><items><item a=\"one\"/></items></root>", "\"one\" is not a valid int"},
+        {"<root><circle id=\"c\" r=\"2x\"/></root>", "\"2x\" is not a valid int"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(ErrorOf(r.xml), r.message) << r.xml;
+    // Good values of the same members, and an unmapped attribute beside them.
+    auto root = Read("<root priority=\"-7\" flag=\"false\" maybe=\"0\" title=\"t\"/>");
+    EXPECT_EQ(root->priority, -7);
+    EXPECT_FALSE(root->flag);
+    EXPECT_EQ(root->maybe, 0);
+    EXPECT_EQ(root->rest, (std::vector<XmlAttribute>{{"title", "t"}}));
+}
+
 TEST_F(XmlSerializerTest, DeepSelfNestingFailsCleanly)
 {
     auto read = [](int depth) {

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
@@ -14,7 +15,12 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RawImage.h"
+#include "foundation/core/AssetsManager.h"
 #include "foundation/core/AsyncResult.h"
+#include "game/constructor/ui/WinPopupUIParameters.h"
+#include "game/constructor/ui/WinRandomPopup.h"
+#include "game/constructor/ui/WinStagePopup.h"
 #include "game/flow/views/ModelPortraitManager.h"
 #include "game/flow/views/ScreenshotUtils.h"
 #include "player/blueprints/BlueprintDefinition.h"
@@ -63,6 +69,20 @@ Coverage Measure(const Engine::Texture2D& picture)
     return c;
 }
 
+// Opens a win popup from its template, as the popup manager would.
+template <typename Popup> Popup* OpenWinPopup(const char* name)
+{
+    auto popupTemplate = Corvane::Utils::Assets::AssetsManager::LoadTemplate(std::string("UI/Popups/") + name);
+    Engine::SceneObject* root = popupTemplate ? Engine::Instantiate(*popupTemplate) : nullptr;
+    auto* popup = root ? root->GetComponent<Popup>() : nullptr;
+    if (!popup)
+        return nullptr;
+    auto win = std::make_shared<Game::GameData::WinPopupParameters>();
+    win->bpDef = Cube5();
+    popup->Init(std::make_shared<Game::UI::WinPopupUIParameters>(win));
+    return popup;
+}
+
 class PortraitRenderTest : public Engine::Testing::OffscreenTest
 {
 protected:
@@ -73,6 +93,44 @@ protected:
             return;
         Engine::Screen::SetResolution(1080, 1920);
         Engine::SceneObject::Create("Blueprints")->AddComponent<Game::Blueprints::BlueprintsManager>();
+    }
+
+    template <typename Popup> void ExpectThePortraitOfTheModel(const char* name)
+    {
+        SCOPED_TRACE(name);
+        auto* manager = Game::Blueprints::BlueprintsManager::Instance();
+        const std::string thumb = manager->CacheFolderPath() + "/cube5.png";
+        std::filesystem::remove(thumb);
+        // The challenge's board stands at the origin too, where the win popups' portrait stands: it must
+        // not show in the portrait.
+        Engine::SceneObject* board = Engine::Primitives::Create(Engine::PrimitiveType::Cube);
+        board->transform().SetLocalScale({60, 1, 60});
+        board->transform().SetPosition({0, -1, 0});
+        auto* popup = OpenWinPopup<Popup>(name);
+        ASSERT_NE(popup, nullptr);
+        auto* image = popup->portrait.get();
+        ASSERT_NE(image, nullptr) << "the popup has no raw image for the portrait";
+        auto* portrait = popup->won.Preview();
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_EQ(portrait->BlueprintName(), "cube5");
+        EXPECT_EQ(portrait->transform().position(), ModelPortraitManager::PlaceOf(0));
+        ASSERT_NE(image->texture(), nullptr) << "the raw image shows white";
+        EXPECT_EQ(image->texture(), popup->won.texture);
+
+        auto target = popup->won.texture;
+        StepSeconds(2.5f); // after the turn
+        auto picture = Read(target, target->width(), target->height());
+        ASSERT_TRUE(picture);
+        Coverage c = Measure(*picture);
+        EXPECT_GT(c.drawn, 0.03) << "the model is missing from the popup's portrait";
+        EXPECT_EQ(c.cornersDrawn, 0);
+        // Its thumbnail went into the cache at once.
+        EXPECT_TRUE(std::filesystem::exists(thumb));
+
+        popup->Close();
+        EXPECT_EQ(popup->won.Preview(), nullptr);
+        EXPECT_EQ(image->texture(), target) << "the last picture stays through the outro";
+        Engine::Object::Destroy(board);
     }
 };
 
@@ -147,6 +205,12 @@ TEST_F(PortraitRenderTest, TheViewCameraDrawsTheModelIntoThePopupsTexture)
     EXPECT_GT(c.drawn, 0.03) << "the model is missing from the view";
     EXPECT_EQ(c.cornersDrawn, 0);
     portrait->Remove();
+}
+
+TEST_F(PortraitRenderTest, TheWinPopupsShowThePortraitOfTheModelWon)
+{
+    ExpectThePortraitOfTheModel<Game::UI::WinStagePopup>("WinStagePopup");
+    ExpectThePortraitOfTheModel<Game::UI::WinRandomPopup>("WinRandomPopup");
 }
 
 } // namespace
