@@ -160,7 +160,9 @@ BENCHMARK(BM_SingleVoxelObjects)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_Canvas500Widgets(benchmark::State& state)
+// Widgets in a grid, every fifth a label; with animate, one widget is scaled every frame, so the
+// canvas is built again each frame instead of drawn as the last frame built it.
+void Canvas500(benchmark::State& state, bool animate)
 {
     if (!Ready(state))
         return;
@@ -168,6 +170,7 @@ void BM_Canvas500Widgets(benchmark::State& state)
         UI::Font::GetDefault()->SetGlyphs(glyphs);
     SceneObject* root = UI::RectTransform::CreateObject("Canvas");
     root->AddComponent<UI::Canvas>();
+    Transform* moving = nullptr;
     for (int i = 0; i < 500; ++i) {
         std::string name = std::to_string(i);
         SceneObject* o = UI::RectTransform::CreateObject(name, root);
@@ -181,11 +184,24 @@ void BM_Canvas500Widgets(benchmark::State& state)
         } else {
             o->AddComponent<UI::Image>()->SetColor(Color(0.1f * (i % 10), 0.5f, 0.8f, 1));
         }
+        if (i == 250 && animate)
+            moving = rt;
     }
-    Frame(state);
+    Frame(state, moving);
     UI::Font::GetDefault()->SetGlyphs(nullptr);
 }
+
+void BM_Canvas500Widgets(benchmark::State& state)
+{
+    Canvas500(state, false);
+}
 BENCHMARK(BM_Canvas500Widgets)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void BM_Canvas500WidgetsOneAnimated(benchmark::State& state)
+{
+    Canvas500(state, true);
+}
+BENCHMARK(BM_Canvas500WidgetsOneAnimated)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

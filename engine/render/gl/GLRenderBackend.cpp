@@ -1552,17 +1552,11 @@ struct GLRenderBackend::Impl
             AddPiece(f, toRoot);
         if (pieces.empty())
             return;
-        const bool reorder = pieces.size() <= kReorderMax;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            Piece& p = pieces[i];
-            p.level = 0;
-            if (!reorder) {
-                p.level = i == 0 ? 0 : pieces[i - 1].level + (p.SameDraw(pieces[i - 1]) ? 0 : 1);
-                continue;
-            }
-            for (std::size_t j = 0; j < i; ++j)
-                if (p.Overlaps(pieces[j]))
-                    p.level = std::max(p.level, pieces[j].level + (p.SameDraw(pieces[j]) ? 0 : 1));
+        if (pieces.size() <= kReorderMax) {
+            AssignLevels();
+        } else {
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                pieces[i].level = i == 0 ? 0 : pieces[i - 1].level + (pieces[i].SameDraw(pieces[i - 1]) ? 0 : 1);
         }
         pieceOrder.resize(pieces.size());
         for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -1605,7 +1599,7 @@ struct GLRenderBackend::Impl
         piece.texture = f.texture;
         piece.clipped = f.clip != kNoClip;
         piece.first = static_cast<std::uint32_t>(pieceIndices.size());
-        bool opaque = !f.texture && f.tint.a >= 0.999f;
+        bool opaque = !f.texture && f.tint.a >= 0.999f, seen = false;
         const glm::mat4 m = toRoot * f.graphic->transform().localToWorldMatrix();
         auto base = static_cast<std::uint32_t>(quadVerts.size());
         glm::vec2 lo(1e30f), hi(-1e30f);
@@ -1614,7 +1608,13 @@ struct GLRenderBackend::Impl
             lo = glm::min(lo, glm::vec2(p));
             hi = glm::max(hi, glm::vec2(p));
             opaque = opaque && v.color.a >= 0.999f;
+            seen = seen || v.color.a * f.tint.a > 0.0f;
             quadVerts.push_back({p, v.uv0, ToVec(v.color) * f.tint, f.clip});
+        }
+        // Blended at alpha 0 everywhere (a hit area, a hidden panel) it leaves every pixel as it was.
+        if (!seen) {
+            quadVerts.resize(base);
+            return;
         }
         for (int i : vh.indices())
             if (i >= 0 && i < vh.currentVertCount())
@@ -1625,7 +1625,53 @@ struct GLRenderBackend::Impl
         piece.blend = !opaque;
         piece.lo = glm::max(lo, glm::vec2(f.clip.x, f.clip.y));
         piece.hi = glm::min(hi, glm::vec2(f.clip.z, f.clip.w));
+        if (!(piece.lo.x < piece.hi.x && piece.lo.y < piece.hi.y)) {
+            pieceIndices.resize(piece.first); // wholly masked or of no area: nothing to draw
+            return;
+        }
         pieces.push_back(piece);
+    }
+
+    // Only pieces that share a cell of a grid over the canvas can overlap, so each piece is checked
+    // against those alone.
+    static constexpr int kCells = 32;
+    std::vector<std::vector<std::uint32_t>> cells = std::vector<std::vector<std::uint32_t>>(kCells * kCells);
+    std::vector<std::uint32_t> checked;
+
+    void AssignLevels()
+    {
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (const Piece& p : pieces) {
+            lo = glm::min(lo, p.lo);
+            hi = glm::max(hi, p.hi);
+        }
+        const glm::vec2 size = glm::max((hi - lo) / static_cast<float>(kCells), glm::vec2(1e-6f));
+        auto cell = [](float v, float from, float step) {
+            const float c = (v - from) / step;
+            return c >= 0 ? static_cast<int>(std::min(c, static_cast<float>(kCells - 1))) : 0; // NaN: 0
+        };
+        for (auto& c : cells)
+            c.clear();
+        checked.assign(pieces.size(), 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            Piece& p = pieces[i];
+            p.level = 0;
+            const int x0 = cell(p.lo.x, lo.x, size.x), x1 = cell(p.hi.x, lo.x, size.x);
+            const int y0 = cell(p.lo.y, lo.y, size.y), y1 = cell(p.hi.y, lo.y, size.y);
+            const auto stamp = static_cast<std::uint32_t>(i + 1);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    auto& in = cells[static_cast<std::size_t>(y * kCells + x)];
+                    for (std::uint32_t j : in) {
+                        if (checked[j] == stamp)
+                            continue;
+                        checked[j] = stamp;
+                        if (p.Overlaps(pieces[j]))
+                            p.level = std::max(p.level, pieces[j].level + (p.SameDraw(pieces[j]) ? 0 : 1));
+                    }
+                    in.push_back(static_cast<std::uint32_t>(i));
+                }
+        }
     }
 
     static bool IsOverlay(const UI::Canvas& canvas)

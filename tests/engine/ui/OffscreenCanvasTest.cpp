@@ -203,6 +203,22 @@ TEST_F(OffscreenCanvasTest, WorldSpaceAndCameraCanvasesAreDrawnByTheirCameras)
 
 } // namespace
 
+TEST_F(OffscreenCanvasTest, GraphicsOfNoAlphaAreNotDrawn)
+{
+    ColourBox("Box", {0, 0}, {100, 100}, Color(0.2f, 0.4f, 0.6f, 1));
+    ColourBox("HitArea", {0, 0}, {320, 240}, Color(1, 1, 1, 0));
+    auto* hidden = Box("Hidden", {0, 0}, {320, 240})->gameObject().AddComponent<Image>();
+    hidden->SetSprite(FrameSprite());
+    auto hiding = std::make_shared<Material>(Shader::Find("UI/Default"));
+    hiding->SetColor(Color(1, 1, 1, 0));
+    hidden->SetMaterial(hiding);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 1);
+    auto picture = Read(nullptr, 320, 240);
+    EXPECT_EQ(picture->GetPixel32(160, 120), Color32::FromColor(Color(0.2f, 0.4f, 0.6f, 1)));
+    EXPECT_EQ(picture->GetPixel32(10, 10), (Color32{0, 0, 0, 255}));
+}
+
 // A canvas whose graphics stay as they are is drawn again from what the last frame built; every kind
 // of change since shows on the next frame.
 TEST_F(OffscreenCanvasTest, ACanvasDrawnAgainShowsWhatChangedSinceTheLastFrame)
