@@ -51,7 +51,7 @@ private:
     std::shared_ptr<Model::Definitions::TaskParameterListDefinition> ParseParams();
     void ParseParam(std::string& type, std::string& name, Value& val, bool& required);
     std::shared_ptr<Model::Definitions::SubTaskGroupDefinition> ParseGroup();
-    TypeHandle GetGroupType(const std::string& typeName) const;
+    TypeHandle GetGroupType(std::string_view typeName) const;
     SubTaskDefinitionPtr ParseSubTask();
     void ParseKeyValue(std::string& paramName, Value& val, bool& byReference);
     Value ParseValue();
