@@ -341,20 +341,26 @@ std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
     if (!Current().Is(TaskTokenType::OpenBrace)) {
         Fail("'{' was expected");
     }
-    SubTaskDefinitionList children;
+    // The children gather on a stack shared with the nested groups (theirs are taken off before the next
+    // child of this one), then move into a list of their number.
+    const std::size_t first = childScratch_.size();
     Next();
     while (!Current().Is(TaskTokenType::CloseBrace)) {
         if (Current().IsIdentifier(KEYWORD_GROUP)) {
-            children.push_back(ParseGroup());
+            auto child = ParseGroup();
+            childScratch_.push_back(std::move(child));
         } else if (Current().Is(TaskTokenType::Identifier)) {
             if (auto child = ParseSubTask()) {
-                children.push_back(std::move(child));
+                childScratch_.push_back(std::move(child));
             }
         } else {
             Fail("group or subtask identifier was expected");
         }
         Next();
     }
+    const auto begin = childScratch_.begin() + static_cast<std::ptrdiff_t>(first);
+    SubTaskDefinitionList children(std::make_move_iterator(begin), std::make_move_iterator(childScratch_.end()));
+    childScratch_.erase(begin, childScratch_.end());
     auto group = std::make_shared<SubTaskGroupDefinition>(type, std::move(children));
     if (!condition.empty()) {
         group->SetConditionalParamName(std::move(condition));

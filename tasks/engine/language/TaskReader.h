@@ -77,6 +77,8 @@ private:
     mutable TypeHandle concurrentType_ = nullptr;
     // The declared parameters of the task being read.
     std::vector<std::shared_ptr<Model::Definitions::TaskParameterDefinition>> paramScratch_;
+    // The children of the groups being read, innermost last.
+    Model::Definitions::SubTaskDefinitionList childScratch_;
     // The arguments of the subtask being read.
     Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
