@@ -1,5 +1,6 @@
 // Reading a 1 MB XML document: the tokenizer alone, the reader over it and the deserializer over the reader.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <memory>
@@ -16,6 +17,16 @@
 #include "foundation/xml/XmlTokenizer.h"
 
 namespace {
+
+// glibc gives freed memory back to the system once the heap's free top passes a threshold, and serves large
+// blocks from fresh mappings: a benchmark that builds and frees the same data each iteration can then spend it
+// faulting pages in again, or not, from one build to the next. Both are fixed high for the whole process, so
+// every benchmark here (the anchor too) runs on a heap that keeps its memory, as a long-running reader would.
+[[maybe_unused]] const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest it takes
+    return true;
+}();
 
 // Data types shaped like the trigger configuration.
 struct Event

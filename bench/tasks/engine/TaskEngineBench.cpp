@@ -1,5 +1,6 @@
 // Reading a large task file, and stepping many running tasks.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -19,6 +20,16 @@
 namespace {
 
 using namespace Corvane::Tasks;
+
+// glibc gives freed memory back to the system once the heap's free top passes a threshold, and serves large
+// blocks from fresh mappings: a benchmark that builds and frees the same data each iteration can then spend it
+// faulting pages in again, or not, from one build to the next. Both are fixed high for the whole process, so
+// every benchmark here runs on a heap that keeps its memory, as a long-running reader would.
+[[maybe_unused]] const bool kHeapKept = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the largest it takes
+    return true;
+}();
 
 // Yields for "frames" steps (for ever with a negative count).
 class SpinSubTask : public AbstractSubTask

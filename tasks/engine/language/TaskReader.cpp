@@ -29,17 +29,23 @@ std::optional<std::string> ValueToMapperText(const Value& v)
         return *b ? "True" : "False";
     }
     if (const auto* f = v.GetIf<float>()) {
+        // As "%.7G" writes it: the shortest of fixed and exponent forms to seven digits, in capitals.
         char buf[32];
-        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(*f));
-        return std::string(buf);
+        const auto written =
+            std::to_chars(buf, buf + sizeof buf, static_cast<double>(*f), std::chars_format::general, 7);
+        for (char* c = buf; c != written.ptr; ++c) {
+            if (*c >= 'a' && *c <= 'z') {
+                *c = static_cast<char>(*c - 'a' + 'A');
+            }
+        }
+        return std::string(buf, written.ptr);
     }
     return v.ToString();
 }
 
 // A number token: an int32 when it reads as one, else a float, else no value.
-Value NumberValue(const std::string& text)
+Value NumberValue(std::string_view s)
 {
-    std::string_view s = text;
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
     }
@@ -194,7 +200,7 @@ TaskReader::TaskDefinitionPtr TaskReader::ParseTask()
         if (!Next().Is(TaskTokenType::Identifier)) {
             Fail("overriden task identifier was expected");
         }
-        overridden = Current().Value();
+        overridden.assign(Current().Text());
         overridePosition = {tokenizer_.LastTokenFileName(), tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol()};
         Next();
     }
@@ -270,11 +276,11 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
 
 void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bool& required)
 {
-    type = Current().Value();
+    type.assign(Current().Text());
     if (!Next().Is(TaskTokenType::Identifier)) {
         Fail("parameter name was expected");
     }
-    name = Current().Value();
+    name.assign(Current().Text());
     Next();
     if (Current().Is(TaskTokenType::Assign)) {
         Next();
@@ -293,7 +299,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
     }
 }
 
-TypeHandle TaskReader::GetGroupType(const std::string& typeName) const
+TypeHandle TaskReader::GetGroupType(std::string_view typeName) const
 {
     // Found once per reader; a class not found yet is looked for again.
     if (typeName == "consecutive") {
@@ -316,7 +322,7 @@ std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
     if (!Next().Is(TaskTokenType::Identifier)) {
         Fail("group type identifier was expected");
     }
-    TypeHandle type = GetGroupType(Current().Value());
+    TypeHandle type = GetGroupType(Current().Text());
     std::string condition;
     bool negated = false;
     Next();
@@ -329,26 +335,32 @@ std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
         if (!Current().Is(TaskTokenType::Identifier)) {
             Fail("conditional parameter identifier was expected");
         }
-        condition = Current().Value();
+        condition.assign(Current().Text());
         Next();
     }
     if (!Current().Is(TaskTokenType::OpenBrace)) {
         Fail("'{' was expected");
     }
-    SubTaskDefinitionList children;
+    // The children gather on a stack shared with the nested groups (theirs are taken off before the next
+    // child of this one), then move into a list of their number.
+    const std::size_t first = childScratch_.size();
     Next();
     while (!Current().Is(TaskTokenType::CloseBrace)) {
         if (Current().IsIdentifier(KEYWORD_GROUP)) {
-            children.push_back(ParseGroup());
+            auto child = ParseGroup();
+            childScratch_.push_back(std::move(child));
         } else if (Current().Is(TaskTokenType::Identifier)) {
             if (auto child = ParseSubTask()) {
-                children.push_back(std::move(child));
+                childScratch_.push_back(std::move(child));
             }
         } else {
             Fail("group or subtask identifier was expected");
         }
         Next();
     }
+    const auto begin = childScratch_.begin() + static_cast<std::ptrdiff_t>(first);
+    SubTaskDefinitionList children(std::make_move_iterator(begin), std::make_move_iterator(childScratch_.end()));
+    childScratch_.erase(begin, childScratch_.end());
     auto group = std::make_shared<SubTaskGroupDefinition>(type, std::move(children));
     if (!condition.empty()) {
         group->SetConditionalParamName(std::move(condition));
@@ -416,15 +428,14 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
 
 void TaskReader::ParseKeyValue(std::string& paramName, Value& val, bool& byReference)
 {
-    paramName = Current().Value();
+    paramName.assign(Current().Text());
     if (!Next().Is(TaskTokenType::Colon)) {
         Fail("':' separator was expected");
     }
     const TaskToken& token = Next();
     if (token.Is(TaskTokenType::Identifier)) {
-        bool b = false;
-        if (TryGetAsBoolean(token.Value(), b)) {
-            val = Value(b);
+        if (token.Text() == KEYWORD_TRUE || token.Text() == KEYWORD_FALSE) {
+            val = Value(token.Text() == KEYWORD_TRUE);
             byReference = false;
         } else {
             val = Value(token.Value());
@@ -443,11 +454,10 @@ Value TaskReader::ParseValue()
     case TaskTokenType::String:
         return Value(token.Value());
     case TaskTokenType::Number:
-        return NumberValue(token.Value());
+        return NumberValue(token.Text());
     case TaskTokenType::Identifier: {
-        bool b = false;
-        if (TryGetAsBoolean(token.Value(), b)) {
-            return Value(b);
+        if (token.Text() == KEYWORD_TRUE || token.Text() == KEYWORD_FALSE) {
+            return Value(token.Text() == KEYWORD_TRUE);
         }
         Fail("invalid identifier used as value.");
     }

@@ -51,7 +51,7 @@ private:
     std::shared_ptr<Model::Definitions::TaskParameterListDefinition> ParseParams();
     void ParseParam(std::string& type, std::string& name, Value& val, bool& required);
     std::shared_ptr<Model::Definitions::SubTaskGroupDefinition> ParseGroup();
-    TypeHandle GetGroupType(const std::string& typeName) const;
+    TypeHandle GetGroupType(std::string_view typeName) const;
     SubTaskDefinitionPtr ParseSubTask();
     void ParseKeyValue(std::string& paramName, Value& val, bool& byReference);
     Value ParseValue();
@@ -77,6 +77,8 @@ private:
     mutable TypeHandle concurrentType_ = nullptr;
     // The declared parameters of the task being read.
     std::vector<std::shared_ptr<Model::Definitions::TaskParameterDefinition>> paramScratch_;
+    // The children of the groups being read, innermost last.
+    Model::Definitions::SubTaskDefinitionList childScratch_;
     // The arguments of the subtask being read.
     Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.

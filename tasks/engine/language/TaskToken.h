@@ -6,22 +6,26 @@
 
 namespace Corvane::Tasks::Settings::Parsers {
 
-// One token: its kind and, for identifiers, numbers and strings, its text.
+// One token: its kind and, for identifiers, numbers and strings, its text. The text is a view into the text
+// being read (or a literal) and holds until the tokenizer reads the next token.
 class TaskToken
 {
 public:
     TaskToken() = default;
-    TaskToken(TaskTokenType type, std::string value = {}) : type_(type), value_(std::move(value)) {}
+    explicit TaskToken(TaskTokenType type, std::string_view value = {}) : type_(type), value_(value) {}
 
     TaskTokenType Type() const { return type_; }
-    const std::string& Value() const { return value_; }
+    // The text as a copy of its own.
+    std::string Value() const { return std::string(value_); }
+    // The text without a copy.
+    std::string_view Text() const { return value_; }
 
     bool Is(TaskTokenType type) const { return type_ == type; }
-    // Becomes a token of the kind with the text, in the room of the text it had.
+    // Becomes a token of the kind with the text.
     void Set(TaskTokenType type, std::string_view value)
     {
         type_ = type;
-        value_.assign(value);
+        value_ = value;
     }
     bool IsIdentifier(std::string_view text) const { return type_ == TaskTokenType::Identifier && value_ == text; }
 
@@ -42,7 +46,7 @@ public:
 
 private:
     TaskTokenType type_ = TaskTokenType::EndOfFile;
-    std::string value_;
+    std::string_view value_;
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers

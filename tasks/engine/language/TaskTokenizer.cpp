@@ -67,7 +67,9 @@ void TaskTokenizer::Append(const std::string& buffer, const std::string& fileNam
 
 void TaskTokenizer::PopFinished()
 {
+    // Kept until the next token is read: the last token's text may lie in it.
     while (buffers_.size() > 1 && buffers_.back()->IsEOF()) {
+        retired_.push_back(std::move(buffers_.back()));
         buffers_.pop_back();
     }
 }
@@ -108,17 +110,26 @@ void TaskTokenizer::SkipDummyChars()
         // An included text that has ended is dropped and the blanks of the one below follow.
         if (buffers_.size() > 1 && buffers_.back()->IsEOF())
             PopFinished();
-        // The whole run of blanks at once: a line ending starts a line, a tab is TabSize columns.
+        // The whole run of blanks at once: a line ending starts a line, a tab is TabSize columns. The text
+        // ends with a NUL (past its size too), which no blank is, so the scan needs no bounds check.
         TaskBuffer& b = *buffers_.back();
         if (b.IsEOF())
             return;
         const char* data = b.Buffer.data();
-        const std::size_t size = b.Buffer.size();
-        const std::size_t start = static_cast<std::size_t>(b.cursor);
-        std::size_t end = start;
+        const char* start = data + b.cursor;
+        const char* p = start;
         std::int32_t line = b.line, col = b.col;
-        for (; end < size; ++end) {
-            const CharClass k = ClassOf(data[end]);
+        for (;;) {
+            if (*p == Space) {
+                // Indents: a run of spaces.
+                const char* q = p + 1;
+                while (*q == Space)
+                    ++q;
+                col += static_cast<std::int32_t>(q - p);
+                p = q;
+                continue;
+            }
+            const CharClass k = ClassOf(*p);
             if (k == Blank) {
                 ++col;
             } else if (k == NewLine) {
@@ -129,13 +140,14 @@ void TaskTokenizer::SkipDummyChars()
             } else {
                 break;
             }
+            ++p;
         }
-        if (end == start)
+        if (p == start)
             return;
-        b.cursor = static_cast<std::int32_t>(end);
+        b.cursor = static_cast<std::int32_t>(p - data);
         b.line = line;
         b.col = col;
-        if (end < size && data[end] != EOFChar)
+        if (*p != EOFChar)
             return;
     }
 }
@@ -147,6 +159,8 @@ void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const s
 
 const TaskToken& TaskTokenizer::GetNext()
 {
+    if (!retired_.empty())
+        retired_.clear();
     for (;;) {
         SkipDummyChars();
         const TaskBuffer& b = Buffer();
@@ -182,14 +196,15 @@ const TaskToken& TaskTokenizer::GetNext()
 void TaskTokenizer::GetIdentifier()
 {
     // An identifier ends with its buffer, so it is one run of the current text.
+    // The text ends with a NUL, which is no identifier character.
     const TaskBuffer& b = Buffer();
-    const std::string& text = b.Buffer;
-    std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
-    const char* data = text.data();
-    for (const std::size_t size = text.size(); end < size && ClassOf(data[end]) == IdentifierChar;)
+    const char* start = b.Buffer.data() + b.cursor;
+    const char* end = start + 1;
+    while (ClassOf(*end) == IdentifierChar)
         ++end;
-    lastToken_.Set(TaskTokenType::Identifier, std::string_view(text).substr(start, end - start));
-    SkipRun(end - start);
+    const auto n = static_cast<std::size_t>(end - start);
+    lastToken_.Set(TaskTokenType::Identifier, std::string_view(start, n));
+    SkipRun(n);
 }
 
 void TaskTokenizer::GetNumber()

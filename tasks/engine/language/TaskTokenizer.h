@@ -23,7 +23,7 @@ public:
     // Takes the text over.
     TaskTokenizer(std::string text, const std::string& filename);
 
-    // Reads the next token and remembers it with its start position.
+    // Reads the next token and remembers it with its start position; the last token's text holds until then.
     const TaskToken& GetNext();
     // Pushes a text that is read next, in place of what follows.
     void Append(const std::string& buffer, const std::string& fileName);
@@ -62,6 +62,8 @@ private:
     [[noreturn]] void Fail(int line, int col, const std::string& fileName, const std::string& reason) const;
 
     std::vector<std::unique_ptr<TaskBuffer>> buffers_;
+    // Included texts that ended with the last token, kept while its text may point into them.
+    std::vector<std::unique_ptr<TaskBuffer>> retired_;
     TaskToken lastToken_;
     int lastTokenLine_ = 1;
     int lastTokenCol_ = 1;

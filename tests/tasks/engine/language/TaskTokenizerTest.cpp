@@ -191,3 +191,14 @@ TEST(TaskTokenizer, UnterminatedCommentOrStringIsAnError)
         EXPECT_EQ(std::string(e.what()), "Parse error at 'inc' (1,1): unterminated comment.");
     }
 }
+
+TEST(TaskTokenizer, LastTokenOfAnIncludedTextStaysReadableUntilTheNext)
+{
+    TaskTokenizer t("x", "main");
+    t.Append("\"tail\"", "inc");
+    const TaskToken& tail = t.GetNext();
+    EXPECT_EQ(tail.Type(), TaskTokenType::String);
+    EXPECT_EQ(tail.Text(), "tail");
+    EXPECT_EQ(t.LastTokenFileName(), "inc");
+    EXPECT_EQ(t.GetNext().Text(), "x");
+}
