@@ -439,7 +439,7 @@ Engine::Routine AutoPlaySession::Tutorial()
                 profile->OnOkButtonClicked();
         } else if (!challengePlayed && Constructor() && Constructor()->IsPlaying()) {
             challengePlayed = true;
-            AUTO_RUN(PlayToWin("the tutorial's challenge"));
+            AUTO_RUN(PlayToWin("the tutorial's challenge", false));
         } else if (auto* popup = AnyOpenPopup()) {
             Engine::Debug::Log("Autoplay: closing " + popup->TypeName());
             popup->OnOkButtonClicked();
@@ -561,18 +561,18 @@ Engine::Routine AutoPlaySession::RandomLost()
     AUTO_RUN(BackToMap());
 }
 
-Engine::Routine AutoPlaySession::PlayToWin(std::string what)
+Engine::Routine AutoPlaySession::PlayToWin(std::string what, bool picture)
 {
     AUTO_WAIT(Constructor() && Constructor()->IsPlaying(), 30, what + " to start");
     AUTO_PAUSE(0.3);
+    // The first picture of a challenge in play, its palette slid in (1.5 s) and its stock still full.
+    if (picture && std::find(shotsTaken.begin(), shotsTaken.end(), "gameplay") == shotsTaken.end()) {
+        AUTO_PAUSE(1.5);
+        Shot("gameplay");
+    }
     // The model grows a voxel every 0.05 s of game time: the clock runs faster until the win popup.
     Engine::Time::SetTimeScale(WinTimeScale);
     AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoWinChallengeSubTask", {{"delay", 0.2f}}));
-    if (std::find(shotsTaken.begin(), shotsTaken.end(), "gameplay") == shotsTaken.end()) {
-        // Part of the model shown: gameplay in progress.
-        AUTO_PAUSE(0.4);
-        Shot("gameplay");
-    }
     AUTO_WAIT(OpenPopup(UI::WinStagePopup::POPUP_NAME) || OpenPopup(UI::WinRandomPopup::POPUP_NAME), 60,
               "the win popup of " + what);
     Engine::Time::SetTimeScale(1.0f);

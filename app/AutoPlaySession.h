@@ -66,7 +66,9 @@ private:
     Engine::Routine Compare();
 
     // Plays the challenge being started to a win, through the win popup and back to the map.
-    Engine::Routine PlayToWin(std::string what);
+    // The first challenge played with `picture` true leaves the gameplay screenshot (the tutorial's
+    // dialogue covers the palette).
+    Engine::Routine PlayToWin(std::string what, bool picture = true);
     // Starts the random challenge with the main screen's button.
     Engine::Routine StartRandomChallenge();
     // Waits for the map with the post-challenge actions over, closing what they open.
