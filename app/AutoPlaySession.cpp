@@ -585,10 +585,19 @@ Engine::Routine AutoPlaySession::PlayToWin(std::string what, bool picture)
 
 Engine::Routine AutoPlaySession::BackToMap()
 {
+    Deadline dialogueRead(2);
     for (Deadline until(40);;) {
         auto* main = MainState();
         if (State() == Logic::GameState::Main && main && main->PostChallengeActionsFinished() && OnMap())
             break;
+        // A hint dialogue still open as the challenge ends is read, then closed.
+        if (State() != Logic::GameState::GamePlay || !OpenPopup("DialoguePopup"))
+            dialogueRead = Deadline(2);
+        else if (dialogueRead.Passed()) {
+            Engine::Debug::Log("Autoplay: closing the DialoguePopup left open at the end of the challenge");
+            OpenPopup("DialoguePopup")->OnOkButtonClicked();
+            dialogueRead = Deadline(2);
+        }
         if (until.Passed()) {
             Fail("the map did not come back within 40 s (" + WhatHidesTheMap() + ")");
             co_return;
