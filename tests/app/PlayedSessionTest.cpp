@@ -110,12 +110,8 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         EXPECT_TRUE(ended) << kSteps[i];
     }
     // The whole scenario is played.
-    for (const char* step :
-         {"start-up to the map", "tutorial", "first story stage won", "replay of the stage", "random challenge won",
-          "random challenge lost on time", "capsule activated, accelerated and collected",
-          "model placed on a spot and one sold", "coin pack and gem pack bought", "restart after a server error",
-          "language switched", "client model equals the server state"})
-        EXPECT_NE(output.find(std::string("Autoplay step ") + step + ": done"), std::string::npos) << step;
+    for (const std::string& step : kSteps)
+        EXPECT_NE(output.find("Autoplay step " + step + ": done"), std::string::npos) << step;
     EXPECT_NE(output.find("Autoplay comparison: the client's model equals the server's state"), std::string::npos);
     EXPECT_NE(output.find(" 0 failed"), std::string::npos);
 

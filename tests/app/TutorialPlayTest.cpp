@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameProgram.h"
+#include "app/ModelComparison.h"
 #include "devserver/core/Server.h"
 #include "engine/net/InProcessTransport.h"
 #include "engine/net/WebTransport.h"
@@ -384,35 +385,7 @@ TEST_F(TutorialPlayTest, ANewPlayerGoesThroughTheTutorialAndTheServerAgreesWithT
         PlayUntil([this] { return ServerState()["preferences"].contains("taskTrigger-TutorialNextStage"); }, 600));
     Json state = ServerState();
     EXPECT_EQ(state["profile"]["name"], "Tester");
-    int coins = 0, gems = 0;
-    for (auto& f : state["vault"]["funds"]) {
-        if (f["currency"] == "COIN")
-            coins = f["quantity"].get<int>();
-        if (f["currency"] == "GEM")
-            gems = f["quantity"].get<int>();
-    }
-    EXPECT_EQ(facade.GetSoftCoins(), coins);
-    EXPECT_EQ(facade.GetHardCoins(), gems);
-    EXPECT_EQ(facade.GetUserLevel(), state["level"]["value"].get<int>());
-    EXPECT_EQ(facade.GetUserXp(), state["level"]["experience"]["current"].get<int>());
-    for (auto& island : state["world"]["islands"])
-        for (auto& stage : island["stages"]) {
-            EXPECT_EQ(StageState(stage["id"].get<std::string>()), stage["state"]["id"].get<std::string>())
-                << stage["id"];
-            for (auto& spot : stage["spots"]) {
-                auto s = facade.GetMapSpot(spot["id"].get<std::string>());
-                ASSERT_NE(s, nullptr);
-                EXPECT_EQ(s->ModelId.value_or(""),
-                          spot.contains("model") ? spot["model"]["id"].get<std::string>() : std::string())
-                    << spot["id"];
-            }
-        }
-    for (auto& m : state["inventory"]["models"]) {
-        auto item = facade.GetItemByModelId(m["id"].get<std::string>());
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->Quantity(), m["quantity"].get<int>());
-    }
-    EXPECT_EQ(state["capsuleHolder"]["capsules"].size(), facade.GetNotEmptyCapsules().size());
+    EXPECT_EQ(Game::Program::CompareModelWithServer(state), std::vector<std::string>{});
     for (const char* step : {"TutorialProfile", "TutorialChallenge", "TutorialFirstStage", "TutorialCapsule",
                              "TutorialRandom", "TutorialNextStage"}) {
         SCOPED_TRACE(step);
