@@ -7,16 +7,9 @@
 namespace Corvane::Tasks::Settings::Parsers {
 
 namespace {
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
-// What each character is to the scanner: a blank (and how it moves the column) or a character of an identifier.
+// What a character is to the scanner: between tokens (a blank and how it moves the column), inside an
+// identifier, and what token it starts.
 enum CharClass : unsigned char
 {
     Other,
@@ -26,27 +19,70 @@ enum CharClass : unsigned char
     IdentifierChar, // letters, digits, '-', '.', '_'
 };
 
-constexpr std::array<CharClass, 256> kClasses = [] {
-    std::array<CharClass, 256> table{};
-    table[static_cast<unsigned char>(TaskTokenizer::Space)] = Blank;
-    table[static_cast<unsigned char>(TaskTokenizer::Return)] = Blank;
-    table[static_cast<unsigned char>(TaskTokenizer::LineEnding)] = NewLine;
-    table[static_cast<unsigned char>(TaskTokenizer::Tab)] = TabBlank;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = IdentifierChar;
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = IdentifierChar;
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = IdentifierChar;
-    for (char c : {'-', '.', '_'})
-        table[static_cast<unsigned char>(c)] = IdentifierChar;
+enum class Start : unsigned char
+{
+    End, // NUL: the end of the text
+    Blank,
+    Letter,
+    Number, // a digit or a sign
+    Quote,
+    Single, // a one-character operator
+    Slash,
+    Star,
+    Error,
+};
+
+struct CharInfo
+{
+    CharClass cls = Other;
+    Start start = Start::Error;
+    TaskTokenType single = TaskTokenType::Error;
+};
+
+constexpr std::array<CharInfo, 256> kChars = [] {
+    std::array<CharInfo, 256> table{};
+    auto at = [&](char c) -> CharInfo& { return table[static_cast<unsigned char>(c)]; };
+    at(TaskTokenizer::EOFChar).start = Start::End;
+    at(TaskTokenizer::Space) = {Blank, Start::Blank};
+    at(TaskTokenizer::Return) = {Blank, Start::Blank};
+    at(TaskTokenizer::LineEnding) = {NewLine, Start::Blank};
+    at(TaskTokenizer::Tab) = {TabBlank, Start::Blank};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        at(c) = {IdentifierChar, Start::Letter};
+    for (char c = 'a'; c <= 'z'; ++c)
+        at(c) = {IdentifierChar, Start::Letter};
+    for (char c = '0'; c <= '9'; ++c)
+        at(c) = {IdentifierChar, Start::Number};
+    at('-') = {IdentifierChar, Start::Number};
+    at('.').cls = IdentifierChar;
+    at('_').cls = IdentifierChar;
+    at('+').start = Start::Number;
+    at(TaskTokenizer::Quote).start = Start::Quote;
+    at('/').start = Start::Slash;
+    at('*').start = Start::Star;
+    const std::pair<char, TaskTokenType> singles[] = {
+        {'{', TaskTokenType::OpenBrace},       {'}', TaskTokenType::CloseBrace},
+        {'(', TaskTokenType::OpenParentheses}, {')', TaskTokenType::CloseParentheses},
+        {';', TaskTokenType::Semicolon},       {':', TaskTokenType::Colon},
+        {',', TaskTokenType::Comma},           {'=', TaskTokenType::Assign},
+    };
+    for (const auto& [c, type] : singles) {
+        at(c).start = Start::Single;
+        at(c).single = type;
+    }
     return table;
 }();
 
-CharClass ClassOf(char c)
+const CharInfo& InfoOf(char c)
 {
-    return kClasses[static_cast<unsigned char>(c)];
+    return kChars[static_cast<unsigned char>(c)];
 }
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
@@ -65,293 +101,218 @@ void TaskTokenizer::Append(const std::string& buffer, const std::string& fileNam
     buffers_.back()->Chain = std::move(chain);
 }
 
-void TaskTokenizer::PopFinished()
-{
-    // Kept until the next token is read: the last token's text may lie in it.
-    while (buffers_.size() > 1 && buffers_.back()->IsEOF()) {
-        retired_.push_back(std::move(buffers_.back()));
-        buffers_.pop_back();
-    }
-}
-
-bool TaskTokenizer::NextChar(int columns)
-{
-    TaskBuffer& b = Buffer();
-    if (b.IsEOF()) {
-        PopFinished();
-        return true;
-    }
-    if (b.GetChar() == LineEnding) {
-        ++b.line;
-        b.col = 1;
-    } else {
-        b.col += columns;
-    }
-    ++b.cursor;
-    if (b.IsEOF()) {
-        PopFinished();
-        return true;
-    }
-    return false;
-}
-
-void TaskTokenizer::SkipRun(std::size_t n)
-{
-    TaskBuffer& b = Buffer();
-    b.cursor += static_cast<std::int32_t>(n);
-    b.col += static_cast<std::int32_t>(n);
-    if (b.IsEOF())
-        PopFinished();
-}
-
-void TaskTokenizer::SkipDummyChars()
-{
-    for (;;) {
-        // An included text that has ended is dropped and the blanks of the one below follow.
-        if (buffers_.size() > 1 && buffers_.back()->IsEOF())
-            PopFinished();
-        // The whole run of blanks at once: a line ending starts a line, a tab is TabSize columns. The text
-        // ends with a NUL (past its size too), which no blank is, so the scan needs no bounds check.
-        TaskBuffer& b = *buffers_.back();
-        if (b.IsEOF())
-            return;
-        const char* data = b.Buffer.data();
-        const char* start = data + b.cursor;
-        const char* p = start;
-        std::int32_t line = b.line, col = b.col;
-        for (;;) {
-            if (*p == Space) {
-                // Indents: a run of spaces.
-                const char* q = p + 1;
-                while (*q == Space)
-                    ++q;
-                col += static_cast<std::int32_t>(q - p);
-                p = q;
-                continue;
-            }
-            const CharClass k = ClassOf(*p);
-            if (k == Blank) {
-                ++col;
-            } else if (k == NewLine) {
-                ++line;
-                col = 1;
-            } else if (k == TabBlank) {
-                col += TabSize;
-            } else {
-                break;
-            }
-            ++p;
-        }
-        if (p == start)
-            return;
-        b.cursor = static_cast<std::int32_t>(p - data);
-        b.line = line;
-        b.col = col;
-        if (*p != EOFChar)
-            return;
-    }
-}
-
 void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const std::string& reason) const
 {
     throw TaskParseException(line, col, fileName, reason);
 }
 
+// The scan works on a copy of the current buffer's place (pointer, line, column) and writes it back once per
+// token. A text ends with a NUL (std::string keeps one past its size, and a NUL inside it ends it too), which
+// no scan goes past, so no step needs a bounds check.
 const TaskToken& TaskTokenizer::GetNext()
 {
     if (!retired_.empty())
         retired_.clear();
     for (;;) {
-        SkipDummyChars();
-        const TaskBuffer& b = Buffer();
-        lastTokenLine_ = b.line;
-        lastTokenCol_ = b.col;
+        TaskBuffer& b = *buffers_.back();
+        const char* const data = b.Buffer.data();
+        const char* p = data + b.cursor;
+        std::int32_t line = b.line;
+        std::int32_t col = b.col;
+        p = SkipDummyChars(p, line, col);
+        const CharInfo& info = InfoOf(*p);
+        if (info.start == Start::End && buffers_.size() > 1) {
+            // An included text has ended: reading goes on in the one below, after its include. The buffer is
+            // kept until the next token: the last token's text may lie in it.
+            b.cursor = static_cast<std::int32_t>(p - data);
+            b.line = line;
+            b.col = col;
+            retired_.push_back(std::move(buffers_.back()));
+            buffers_.pop_back();
+            continue;
+        }
+        lastTokenLine_ = line;
+        lastTokenCol_ = col;
         // Shared with the buffer: taken again only when the text changes.
         if (lastTokenChain_ != b.Chain)
             lastTokenChain_ = b.Chain;
-        if (IsEOF()) {
+        bool token = true;
+        switch (info.start) {
+        case Start::End:
             lastToken_.Set(TaskTokenType::EndOfFile, {});
-            return lastToken_;
+            break;
+        case Start::Letter:
+            p = GetIdentifier(p, col);
+            break;
+        case Start::Number:
+            p = GetNumber(p, col);
+            break;
+        case Start::Quote:
+            p = GetString(p, line, col);
+            break;
+        case Start::Single:
+            lastToken_.Set(info.single, {});
+            ++p;
+            ++col;
+            break;
+        case Start::Slash:
+            if (p[1] == '*') {
+                p = SkipComment(p, line, col);
+                token = false;
+            } else if (p[1] == '/') {
+                p = SkipOneLineComment(p, line, col);
+                token = false;
+            } else {
+                lastToken_.Set(TaskTokenType::Error, {});
+                ++p;
+                ++col;
+            }
+            break;
+        case Start::Star:
+            if (p[1] == '/') {
+                lastToken_ = TaskToken::CloseComment;
+                p += 2;
+                col += 2;
+            } else {
+                lastToken_.Set(TaskTokenType::Error, {});
+                ++p;
+                ++col;
+            }
+            break;
+        case Start::Blank:
+        case Start::Error:
+            lastToken_.Set(TaskTokenType::Error, {});
+            ++p;
+            ++col;
+            break;
         }
-        char c = GetChar();
-        if (IsLetter(c)) {
-            GetIdentifier();
+        b.cursor = static_cast<std::int32_t>(p - data);
+        b.line = line;
+        b.col = col;
+        if (token)
             return lastToken_;
-        }
-        if (IsDigit(c) || c == '+' || c == '-') {
-            GetNumber();
-            return lastToken_;
-        }
-        if (c == Quote) {
-            GetString();
-            return lastToken_;
-        }
-        if (GetOperator()) {
-            return lastToken_;
-        }
         // A comment was skipped: read on.
     }
 }
 
-void TaskTokenizer::GetIdentifier()
+const char* TaskTokenizer::SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col)
 {
-    // An identifier ends with its buffer, so it is one run of the current text.
-    // The text ends with a NUL, which is no identifier character.
-    const TaskBuffer& b = Buffer();
-    const char* start = b.Buffer.data() + b.cursor;
-    const char* end = start + 1;
-    while (ClassOf(*end) == IdentifierChar)
-        ++end;
-    const auto n = static_cast<std::size_t>(end - start);
-    lastToken_.Set(TaskTokenType::Identifier, std::string_view(start, n));
-    SkipRun(n);
+    // A line ending starts a line, a tab is TabSize columns, a space or a carriage return one.
+    for (;;) {
+        if (*p == Space) {
+            // Indents: a run of spaces.
+            const char* q = p + 1;
+            while (*q == Space)
+                ++q;
+            col += static_cast<std::int32_t>(q - p);
+            p = q;
+            continue;
+        }
+        const CharClass k = InfoOf(*p).cls;
+        if (k == Blank) {
+            ++col;
+        } else if (k == NewLine) {
+            ++line;
+            col = 1;
+        } else if (k == TabBlank) {
+            col += TabSize;
+        } else {
+            return p;
+        }
+        ++p;
+    }
 }
 
-void TaskTokenizer::GetNumber()
+const char* TaskTokenizer::GetIdentifier(const char* p, std::int32_t& col)
 {
-    // The sign or first digit, then digits with at most one point: one run of the current text.
-    const TaskBuffer& b = Buffer();
-    const std::string& text = b.Buffer;
-    const std::size_t start = static_cast<std::size_t>(b.cursor);
-    std::size_t end = start + 1;
+    // The first letter, then letters, digits, '-', '.' and '_'; it ends with its text.
+    const char* end = p + 1;
+    while (InfoOf(*end).cls == IdentifierChar)
+        ++end;
+    const auto n = static_cast<std::size_t>(end - p);
+    lastToken_.Set(TaskTokenType::Identifier, std::string_view(p, n));
+    col += static_cast<std::int32_t>(n);
+    return end;
+}
+
+const char* TaskTokenizer::GetNumber(const char* p, std::int32_t& col)
+{
+    // The sign or first digit, then digits with at most one point.
+    const char* end = p + 1;
     bool point = false;
-    for (; end < text.size(); ++end) {
-        const char c = text[end];
+    for (;; ++end) {
+        const char c = *end;
         if (c == '.' && !point) {
             point = true;
         } else if (!IsDigit(c)) {
             break;
         }
     }
-    lastToken_.Set(TaskTokenType::Number, std::string_view(text).substr(start, end - start));
-    SkipRun(end - start);
+    const auto n = static_cast<std::size_t>(end - p);
+    lastToken_.Set(TaskTokenType::Number, std::string_view(p, n));
+    col += static_cast<std::int32_t>(n);
+    return end;
 }
 
-void TaskTokenizer::GetString()
+const char* TaskTokenizer::GetString(const char* p, std::int32_t& line, std::int32_t& col)
 {
-    // The opening quote.
-    if (NextChar()) {
-        Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
-    }
-    // A string ends within its own text: one run up to the closing quote.
-    TaskBuffer& b = Buffer();
-    const std::string& text = b.Buffer;
-    std::size_t start = static_cast<std::size_t>(b.cursor), end = start;
-    while (end < text.size() && text[end] != Quote && text[end] != EOFChar)
-        ++end;
-    if (end >= text.size() || text[end] != Quote) {
-        Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
-    }
-    for (std::size_t i = start; i < end; ++i) {
-        if (text[i] == LineEnding) {
-            ++b.line;
-            b.col = 1;
+    // Up to the closing quote within the string's own text; line endings are allowed. Both quotes count a column.
+    const char* start = p + 1;
+    const char* end = start;
+    ++col;
+    for (; *end != Quote; ++end) {
+        if (*end == EOFChar) {
+            Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated string");
+        }
+        if (*end == LineEnding) {
+            ++line;
+            col = 1;
         } else {
-            ++b.col;
+            ++col;
         }
     }
-    b.cursor = static_cast<std::int32_t>(end);
-    // Taken before the closing quote, which may end an included text and so drop its buffer.
-    lastToken_.Set(TaskTokenType::String, std::string_view(text).substr(start, end - start));
-    // The closing quote.
-    NextChar();
+    lastToken_.Set(TaskTokenType::String, std::string_view(start, static_cast<std::size_t>(end - start)));
+    ++col;
+    return end + 1;
 }
 
-bool TaskTokenizer::GetOperator()
+const char* TaskTokenizer::SkipComment(const char* p, std::int32_t& line, std::int32_t& col)
 {
-    const TaskBuffer& b = Buffer();
-    char c = b.GetChar();
-    char next = b.PeekChar();
-    TaskTokenType type = TaskTokenType::Error;
-    switch (c) {
-    case '{':
-        type = TaskTokenType::OpenBrace;
-        break;
-    case '}':
-        type = TaskTokenType::CloseBrace;
-        break;
-    case '(':
-        type = TaskTokenType::OpenParentheses;
-        break;
-    case ')':
-        type = TaskTokenType::CloseParentheses;
-        break;
-    case ';':
-        type = TaskTokenType::Semicolon;
-        break;
-    case ':':
-        type = TaskTokenType::Colon;
-        break;
-    case ',':
-        type = TaskTokenType::Comma;
-        break;
-    case '=':
-        type = TaskTokenType::Assign;
-        break;
-    case '/':
-        if (next == '*') {
-            SkipComment();
-            return false;
-        }
-        if (next == '/') {
-            SkipOneLineComment();
-            return false;
-        }
-        break;
-    case '*':
-        if (next == '/') {
-            NextChar();
-            NextChar();
-            lastToken_ = TaskToken::CloseComment;
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    lastToken_.Set(type, {});
-    // One character that is no line ending: a column on.
-    SkipRun(1);
-    return true;
-}
-
-void TaskTokenizer::SkipComment()
-{
-    // "/*" at the cursor; an unterminated comment is an error, also at the end of an included text.
-    const int line = lastTokenLine_;
-    const int col = lastTokenCol_;
-    const std::string file = LastTokenFileName();
-    NextChar();
-    if (NextChar()) {
-        Fail(line, col, file, "unterminated comment");
-    }
+    // "/*" to the next "*/"; an unterminated comment is an error, also at the end of an included text.
+    p += 2;
+    col += 2;
     for (;;) {
-        const TaskBuffer& b = Buffer();
-        if (b.GetChar() == '*' && b.PeekChar() == '/') {
-            NextChar();
-            NextChar();
-            return;
+        const char c = *p;
+        if (c == EOFChar) {
+            Fail(lastTokenLine_, lastTokenCol_, LastTokenFileName(), "unterminated comment");
         }
-        if (NextChar()) {
-            Fail(line, col, file, "unterminated comment");
+        if (c == '*' && p[1] == '/') {
+            col += 2;
+            return p + 2;
         }
+        if (c == LineEnding) {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+        ++p;
     }
 }
 
-void TaskTokenizer::SkipOneLineComment()
+const char* TaskTokenizer::SkipOneLineComment(const char* p, std::int32_t& line, std::int32_t& col)
 {
     // To the end of the line, the line ending included, or to the end of the text.
-    TaskBuffer& b = Buffer();
-    const std::string& text = b.Buffer;
-    const std::size_t start = static_cast<std::size_t>(b.cursor);
-    std::size_t end = start;
-    while (end < text.size() && text[end] != LineEnding && text[end] != EOFChar)
+    const char* end = p;
+    while (*end != LineEnding && *end != EOFChar)
         ++end;
-    // Looked at before the run is skipped: skipping to the end of an included text drops its buffer.
-    const bool lineEnds = end < text.size() && text[end] == LineEnding;
-    SkipRun(end - start);
-    if (lineEnds)
-        NextChar();
+    col += static_cast<std::int32_t>(end - p);
+    if (*end == LineEnding) {
+        ++line;
+        col = 1;
+        ++end;
+    }
+    return end;
 }
 
 } // namespace Corvane::Tasks::Settings::Parsers

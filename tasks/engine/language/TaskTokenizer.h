@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,19 +47,14 @@ public:
     bool IsEOF() const { return buffers_.back()->IsEOF(); }
 
 private:
-    // Advances the cursor of the current buffer; true when that buffer has ended (it is popped if included).
-    bool NextChar(int columns = 1);
-    void PopFinished();
-    void SkipDummyChars();
-    // Moves over n characters of the current buffer that hold no line ending.
-    void SkipRun(std::size_t n);
-    void GetIdentifier();
-    void GetNumber();
-    void GetString();
-    // False when the operator was a comment that was skipped.
-    bool GetOperator();
-    void SkipComment();
-    void SkipOneLineComment();
+    // The scanning steps: each takes the place in the current text and the line and column there, and
+    // returns the place after what it read (a token's text, blanks or a comment).
+    static const char* SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col);
+    const char* GetIdentifier(const char* p, std::int32_t& col);
+    const char* GetNumber(const char* p, std::int32_t& col);
+    const char* GetString(const char* p, std::int32_t& line, std::int32_t& col);
+    const char* SkipComment(const char* p, std::int32_t& line, std::int32_t& col);
+    static const char* SkipOneLineComment(const char* p, std::int32_t& line, std::int32_t& col);
     [[noreturn]] void Fail(int line, int col, const std::string& fileName, const std::string& reason) const;
 
     std::vector<std::unique_ptr<TaskBuffer>> buffers_;
