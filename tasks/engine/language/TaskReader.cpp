@@ -19,30 +19,6 @@ using namespace Corvane::Tasks::Model::Definitions;
 
 namespace {
 
-// The text the value mapper reads for a declared parameter's value.
-std::optional<std::string> ValueToMapperText(const Value& v)
-{
-    if (v.IsAbsent()) {
-        return std::nullopt;
-    }
-    if (const auto* b = v.GetIf<bool>()) {
-        return *b ? "True" : "False";
-    }
-    if (const auto* f = v.GetIf<float>()) {
-        // As "%.7G" writes it: the shortest of fixed and exponent forms to seven digits, in capitals.
-        char buf[32];
-        const auto written =
-            std::to_chars(buf, buf + sizeof buf, static_cast<double>(*f), std::chars_format::general, 7);
-        for (char* c = buf; c != written.ptr; ++c) {
-            if (*c >= 'a' && *c <= 'z') {
-                *c = static_cast<char>(*c - 'a' + 'A');
-            }
-        }
-        return std::string(buf, written.ptr);
-    }
-    return v.ToString();
-}
-
 // A number token: an int32 when it reads as one, else a float, else no value.
 Value NumberValue(std::string_view s)
 {
@@ -258,7 +234,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         ParseParam(type, name, val, required);
         Value mapped;
         try {
-            mapped = mapper.Map(type, ValueToMapperText(val));
+            mapped = mapper.MapValue(type, val);
         } catch (const std::exception& e) {
             throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
         }

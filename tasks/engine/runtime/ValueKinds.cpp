@@ -123,6 +123,26 @@ std::optional<double> ValueKinds::ParseDouble(std::string_view text)
     return v;
 }
 
+std::size_t ValueKinds::ParseNumbers(std::string_view text, double* out, std::size_t room)
+{
+    std::size_t count = 0;
+    for (;;) {
+        auto comma = text.find(',');
+        auto v = ParseDouble(text.substr(0, comma));
+        if (!v) {
+            throw std::invalid_argument("Input string was not in a correct format.");
+        }
+        if (count < room) {
+            out[count] = *v;
+        }
+        ++count;
+        if (comma == std::string_view::npos) {
+            return count;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
 std::vector<double> ValueKinds::ParseNumberList(std::string_view text)
 {
     std::vector<double> out;

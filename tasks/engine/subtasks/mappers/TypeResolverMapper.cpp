@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <limits>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Color.h"
 #include "engine/reflect/Convert.h"
@@ -84,8 +86,8 @@ double ParseReal(std::string_view text)
 
 glm::vec3 ParseVector3(const std::string& text)
 {
-    auto n = ValueKinds::ParseNumberList(text);
-    if (n.size() < 3) {
+    double n[3];
+    if (ValueKinds::ParseNumbers(text, n, 3) < 3) {
         throw std::invalid_argument("Index was outside the bounds of the array.");
     }
     return {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
@@ -126,7 +128,66 @@ template <typename I> Tasks::Value Whole(const std::string& text, bool blank, co
     }
 }
 
+// The float as "%.7G" writes it (shortest of fixed and exponent forms to seven digits), in small letters.
+std::string_view FloatText(float f, char (&buf)[32])
+{
+    const auto written = std::to_chars(buf, buf + sizeof buf, static_cast<double>(f), std::chars_format::general, 7);
+    return {buf, static_cast<std::size_t>(written.ptr - buf)};
+}
+
 } // namespace
+
+std::optional<std::string> MapperText(const Tasks::Value& value)
+{
+    if (value.IsAbsent()) {
+        return std::nullopt;
+    }
+    if (const auto* b = value.GetIf<bool>()) {
+        return *b ? "True" : "False";
+    }
+    if (const auto* f = value.GetIf<float>()) {
+        char buf[32];
+        std::string text(FloatText(*f, buf));
+        for (char& c : text) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return text;
+    }
+    return value.ToString();
+}
+
+Tasks::Value DefaultResolverMapper::MapValue(const std::string& typeSource, const Tasks::Value& value)
+{
+    using Engine::Reflect::TypeKind;
+    if (const Engine::Reflect::TypeInfo* type = Engine::Reflect::Registry::Instance().Find(typeSource)) {
+        switch (type->Kind()) {
+        case TypeKind::Int32:
+            if (const auto* i = value.GetIf<std::int32_t>()) {
+                return *i;
+            }
+            break;
+        case TypeKind::Float:
+            // What reading the text gives: an integer exactly, a float rounded to its seven digits.
+            if (const auto* i = value.GetIf<std::int32_t>()) {
+                return static_cast<float>(static_cast<double>(*i));
+            }
+            if (const auto* f = value.GetIf<float>(); f && std::isfinite(*f)) {
+                char buf[32];
+                return static_cast<float>(ParseReal(FloatText(*f, buf)));
+            }
+            break;
+        case TypeKind::String:
+        case TypeKind::Any:
+            if (const auto* s = value.GetIf<std::string>()) {
+                return s->empty() ? Tasks::Value{} : Tasks::Value(*s);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return Map(typeSource, MapperText(value));
+}
 
 Tasks::Value DefaultResolverMapper::Map(const std::string& typeSource, const std::optional<std::string>& value)
 {
@@ -182,8 +243,8 @@ Tasks::Value DefaultResolverMapper::Map(const std::string& typeSource, const std
         if (blank) {
             return MakeQuat(0, 0, 0, 0);
         }
-        auto n = ValueKinds::ParseNumberList(text);
-        if (n.size() < 4) {
+        double n[4];
+        if (ValueKinds::ParseNumbers(text, n, 4) < 4) {
             throw std::invalid_argument("Index was outside the bounds of the array.");
         }
         return MakeQuat(float(n[0]), float(n[1]), float(n[2]), float(n[3]));
@@ -192,10 +253,8 @@ Tasks::Value DefaultResolverMapper::Map(const std::string& typeSource, const std
         if (blank) {
             return Engine::Color(0, 0, 0, 0);
         }
-        auto n = ValueKinds::ParseNumberList(text);
-        while (n.size() < 4) {
-            n.push_back(0);
-        }
+        double n[4] = {0, 0, 0, 0};
+        ValueKinds::ParseNumbers(text, n, 4);
         return Engine::Color(float(n[0]), float(n[1]), float(n[2]), float(n[3]));
     }
     default:
@@ -230,8 +289,8 @@ Tasks::Value QuaternionResolverMapper::Map(const std::string&, const std::option
     if (*value == "identity") {
         return MakeQuat(0, 0, 0, 1);
     }
-    auto n = ValueKinds::ParseNumberList(*value);
-    if (n.size() < 4) {
+    double n[4];
+    if (ValueKinds::ParseNumbers(*value, n, 4) < 4) {
         throw std::invalid_argument("Index was outside the bounds of the array.");
     }
     return MakeQuat(float(n[0]), float(n[1]), float(n[2]), float(n[3]));
@@ -269,6 +328,14 @@ Tasks::Value BooleanResolverMapper::Map(const std::string&, const std::optional<
     return ParseBoolWord(*value).value_or(false);
 }
 
+Tasks::Value BooleanResolverMapper::MapValue(const std::string& typeSource, const Tasks::Value& value)
+{
+    if (const auto* b = value.GetIf<bool>()) {
+        return *b;
+    }
+    return Map(typeSource, MapperText(value));
+}
+
 TypeResolverMapper::TypeResolverMapper() : default_(std::make_shared<DefaultResolverMapper>())
 {
     Setup();
@@ -301,6 +368,15 @@ ITypeResolverMapper& TypeResolverMapper::GetTypeMapper(const std::string& typeSo
 Tasks::Value TypeResolverMapper::Map(const std::string& typeSource, const std::optional<std::string>& value)
 {
     return GetTypeMapper(typeSource).Map(typeSource, value);
+}
+
+Tasks::Value TypeResolverMapper::MapValue(const std::string& typeSource, const Tasks::Value& value)
+{
+    // A class that converts texts its own way gets the text.
+    if (typeid(*this) != typeid(TypeResolverMapper)) {
+        return Map(typeSource, MapperText(value));
+    }
+    return GetTypeMapper(typeSource).MapValue(typeSource, value);
 }
 
 } // namespace Corvane::Tasks::Settings::Mappers::Resolver

@@ -37,6 +37,8 @@ public:
     std::string TypeName() const override { return "default"; }
     std::string Type() const override { return ValueKinds::Object; }
     Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+    // Integers, floats and texts of their own kind without their text.
+    Tasks::Value MapValue(const std::string& typeSource, const Tasks::Value& value) override;
 };
 
 class Vector3ResolverMapper : public ITypeResolverMapper
@@ -69,6 +71,7 @@ public:
     std::string TypeName() const override { return "bool"; }
     std::string Type() const override { return ValueKinds::Bool; }
     Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+    Tasks::Value MapValue(const std::string& typeSource, const Tasks::Value& value) override;
 };
 
 // The converter registry: picks the converter registered under a type name, else the default one.
@@ -78,6 +81,8 @@ public:
     TypeResolverMapper();
     virtual std::vector<std::shared_ptr<ITypeResolverMapper>> GetTypeMappers();
     Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
+    // A value read from a task file, as Map converts its MapperText.
+    Tasks::Value MapValue(const std::string& typeSource, const Tasks::Value& value);
     ITypeResolverMapper& GetTypeMapper(const std::string& typeSource) const;
     const std::shared_ptr<DefaultResolverMapper>& DefaultTypeMapper() const { return default_; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -94,6 +95,74 @@ TEST(MapperTest, RejectsWhatItCannotRead)
         EXPECT_EQ(MapError(c.type, std::string(c.text)), c.message) << c.type << " " << c.text;
     }
     EXPECT_EQ(MapError("EaseFunction", std::nullopt), "Value cannot be null. (Parameter 'key')");
+}
+
+// A value of a task file converts as its text does, also where the converter takes the value itself.
+TEST(MapperTest, ValueConvertsAsItsText)
+{
+    using Corvane::Tasks::Settings::Mappers::Resolver::MapperText;
+    struct Case
+    {
+        const char* type;
+        Value value;
+    };
+    const std::vector<Case> cases = {
+        {"int", std::int32_t{-7}},
+        {"int", 2.5f},
+        {"int", std::string("12")},
+        {"int", true},
+        {"int", Value{}},
+        {"long", std::int32_t{5}},
+        {"float", std::int32_t{16777217}}, // not a float: rounds as the text does
+        {"float", 1.5f},
+        {"float", 1.23456789f},   // more digits than the text keeps
+        {"float", 123456792.0f},  // written with an exponent
+        {"float", 8589935616.0f}, // near a power of two
+        {"float", -0.0f},
+        {"float", std::string("0.25")},
+        {"float", true},
+        {"double", 0.1f},
+        {"string", std::string("text")},
+        {"string", std::string("")},
+        {"string", std::int32_t{3}},
+        {"string", 0.5f},
+        {"string", false},
+        {"string", Value{}},
+        {"bool", true},
+        {"bool", false},
+        {"bool", std::int32_t{1}},
+        {"bool", std::string("True")},
+        {"bool", Value{}},
+        {"Vector3", std::string("1, 2, 3")},
+        {"Vector3", std::string("1, 2")},
+        {"Color", std::string("255,0,0")},
+        {"EaseFunction", std::string("QuadOut")},
+        {"Engine.Vector3", std::string("4,5,6")},
+        {"Quaternion", std::string("identity")},
+        {"NoSuchType", std::int32_t{1}},
+    };
+    auto& mapper = MapperFactory::Get<TypeResolverMapper>();
+    auto convert = [](auto&& f) -> std::pair<Value, std::string> {
+        try {
+            return {f(), ""};
+        } catch (const std::exception& e) {
+            return {Value{}, e.what()};
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.value.ToString());
+        auto fromText = convert([&] { return mapper.Map(c.type, MapperText(c.value)); });
+        auto fromValue = convert([&] { return mapper.MapValue(c.type, c.value); });
+        EXPECT_EQ(fromValue.second, fromText.second);
+        EXPECT_EQ(fromValue.first.Tag(), fromText.first.Tag());
+        EXPECT_EQ(fromValue.first.ToString(), fromText.first.ToString());
+        if (const auto* f = fromText.first.GetIf<float>()) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*fromValue.first.GetIf<float>()), std::bit_cast<std::uint32_t>(*f));
+        }
+    }
+    EXPECT_EQ(*MapperText(123456792.0f), "1.234568E+08");
+    EXPECT_EQ(*MapperText(true), "True");
+    EXPECT_FALSE(MapperText(Value{}).has_value());
 }
 
 TEST(MapperTest, SharedInstancesAndOverrides)
