@@ -183,6 +183,36 @@ TEST_F(TaskReaderTest, ReadsParametersGroupsAndArguments)
     EXPECT_FALSE(defs[1]->SubTaskDefinition());
 }
 
+// Parts of a definition stay whole when held alone: the task, its groups and its other parts may go first.
+TEST_F(TaskReaderTest, PartsHeldAloneOutliveTheirTask)
+{
+    std::shared_ptr<TaskParameterDefinition> param;
+    std::shared_ptr<AbstractTaskParameterDefinition> constant, ref;
+    std::shared_ptr<AbstractSubTaskDefinition> leaf;
+    {
+        auto defs = Read(R"(task T {
+            params { string label = "a label long enough to take memory of its own"; int n = 2; }
+            group consecutive {
+                Test.Scripted(name: "a name long enough to take memory of its own", n: some_parameter_reference_name);
+                group concurrent { Test.Scripted(m: 1); }
+            }
+        })");
+        ASSERT_EQ(defs.size(), 1u);
+        param = defs[0]->TaskParameterListDefinition().GetValues()[0];
+        const auto& root = Group(defs[0]->SubTaskDefinition());
+        constant = Leaf((*root.GetChildren())[0]).RefParameters()[0];
+        ref = Leaf((*root.GetChildren())[0]).RefParameters()[1];
+        leaf = (*Group((*root.GetChildren())[1]).GetChildren())[0];
+    }
+    EXPECT_EQ(param->GetValue<std::string>(), "a label long enough to take memory of its own");
+    EXPECT_EQ(std::dynamic_pointer_cast<TaskParameterDefinition>(constant)->GetValue<std::string>(),
+              "a name long enough to take memory of its own");
+    EXPECT_EQ(std::dynamic_pointer_cast<SubTaskParameterRefDefinition>(ref)->Reference(),
+              "some_parameter_reference_name");
+    ASSERT_EQ(Leaf(leaf).RefParameters().size(), 1u);
+    EXPECT_EQ(Leaf(leaf).RefParameters()[0]->Name(), "m");
+}
+
 TEST_F(TaskReaderTest, EmptyStringDeclaresNothing)
 {
     auto defs = Read(R"(task T { params { string x = ""; string y = " "; } })");
