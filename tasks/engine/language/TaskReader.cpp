@@ -84,6 +84,7 @@ bool TaskReader::TryGetAsBoolean(const std::string& value, bool& result)
 
 std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
 {
+    arena_ = std::make_shared<DefinitionArena>();
     std::vector<TaskDefinitionPtr> result;
     for (;;) {
         const TaskToken& token = Next();
@@ -202,10 +203,10 @@ TaskReader::TaskDefinitionPtr TaskReader::ParseTask()
         Fail("'}', 'params' or 'group' was expected instead of '" + Current().Value() + "'");
     }
     if (!params) {
-        params = std::make_shared<TaskParameterListDefinition>();
+        params = Make<TaskParameterListDefinition>();
     }
-    auto definition = std::make_shared<TaskDefinition>(std::move(name), TaskScope::CurrentScope, 0, std::move(params),
-                                                       std::move(group), nullptr);
+    auto definition =
+        Make<TaskDefinition>(std::move(name), TaskScope::CurrentScope, 0, std::move(params), std::move(group), nullptr);
     if (!overridden.empty()) {
         definition->SetOverriddenTask(std::move(overridden), std::move(overridePosition));
     }
@@ -217,7 +218,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
     if (!Next().Is(TaskTokenType::OpenBrace)) {
         Fail("'{' was expected");
     }
-    auto list = std::make_shared<TaskParameterListDefinition>();
+    auto list = Make<TaskParameterListDefinition>();
     paramScratch_.clear();
     auto& mapper = Corvane::Tasks::Settings::Mappers::MapperFactory::Get<
         Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper>();
@@ -245,7 +246,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
     if (n > 0) {
         // Added once all are read, into a list made to their number.
         list->Reserve(n);
-        auto block = std::make_shared<ParameterSlot[]>(n);
+        auto block = Make<ParameterSlot[]>(n);
         for (std::size_t i = 0; i < n; ++i) {
             ReadParameter& read = paramScratch_[i];
             auto& definition =
@@ -344,7 +345,7 @@ std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
     const auto begin = childScratch_.begin() + static_cast<std::ptrdiff_t>(first);
     SubTaskDefinitionList children(std::make_move_iterator(begin), std::make_move_iterator(childScratch_.end()));
     childScratch_.erase(begin, childScratch_.end());
-    auto group = std::make_shared<SubTaskGroupDefinition>(type, std::move(children));
+    auto group = Make<SubTaskGroupDefinition>(type, std::move(children));
     if (!condition.empty()) {
         group->SetConditionalParamName(std::move(condition));
     }
@@ -396,7 +397,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     const std::size_t n = arguments.size();
     if (n > 0) {
         list.reserve(n);
-        auto block = std::make_shared<ParameterSlot[]>(n);
+        auto block = Make<ParameterSlot[]>(n);
         for (std::size_t i = 0; i < n; ++i) {
             ReadParameter& read = arguments[i];
             AbstractTaskParameterDefinition* definition = nullptr;
@@ -414,7 +415,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
         }
     }
     arguments.clear();
-    auto definition = std::make_shared<SubTaskDefinition>(type, std::move(list));
+    auto definition = Make<SubTaskDefinition>(type, std::move(list));
     definition->SubTaskName = std::move(written);
     return definition;
 }
