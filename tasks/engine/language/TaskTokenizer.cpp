@@ -108,18 +108,52 @@ void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const s
 
 // The scan works on a copy of the current buffer's place (pointer, line, column) and writes it back once per
 // token. A text ends with a NUL (std::string keeps one past its size, and a NUL inside it ends it too), which
-// no scan goes past, so no step needs a bounds check.
+// no scan goes past, so no step needs a bounds check. Identifiers, numbers and one-character operators are
+// read here; everything else (strings, comments, the end of a text) by GetOther.
 const TaskToken& TaskTokenizer::GetNext()
 {
     if (!retired_.empty())
         retired_.clear();
+    TaskBuffer& b = *buffers_.back();
+    const char* const data = b.Buffer.data();
+    std::int32_t line = b.line;
+    std::int32_t col = b.col;
+    const char* p = SkipDummyChars(data + b.cursor, line, col);
+    const CharInfo& info = InfoOf(*p);
+    if (info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) {
+        lastTokenLine_ = line;
+        lastTokenCol_ = col;
+        // Shared with the buffer: taken again only when the text changes.
+        if (lastTokenChain_ != b.Chain)
+            lastTokenChain_ = b.Chain;
+        if (info.start == Start::Letter) {
+            p = GetIdentifier(p, col);
+        } else if (info.start == Start::Number) {
+            p = GetNumber(p, col);
+        } else {
+            lastToken_.Set(info.single, {});
+            ++p;
+            ++col;
+        }
+        b.cursor = static_cast<std::int32_t>(p - data);
+        b.line = line;
+        b.col = col;
+        return lastToken_;
+    }
+    b.cursor = static_cast<std::int32_t>(p - data);
+    b.line = line;
+    b.col = col;
+    return GetOther();
+}
+
+const TaskToken& TaskTokenizer::GetOther()
+{
     for (;;) {
         TaskBuffer& b = *buffers_.back();
         const char* const data = b.Buffer.data();
-        const char* p = data + b.cursor;
         std::int32_t line = b.line;
         std::int32_t col = b.col;
-        p = SkipDummyChars(p, line, col);
+        const char* p = SkipDummyChars(data + b.cursor, line, col);
         const CharInfo& info = InfoOf(*p);
         if (info.start == Start::End && buffers_.size() > 1) {
             // An included text has ended: reading goes on in the one below, after its include. The buffer is
@@ -133,7 +167,6 @@ const TaskToken& TaskTokenizer::GetNext()
         }
         lastTokenLine_ = line;
         lastTokenCol_ = col;
-        // Shared with the buffer: taken again only when the text changes.
         if (lastTokenChain_ != b.Chain)
             lastTokenChain_ = b.Chain;
         bool token = true;

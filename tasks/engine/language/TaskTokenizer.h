@@ -47,6 +47,8 @@ public:
     bool IsEOF() const { return buffers_.back()->IsEOF(); }
 
 private:
+    // The tokens GetNext leaves: strings, comments, the end of a text, and errors.
+    const TaskToken& GetOther();
     // The scanning steps: each takes the place in the current text and the line and column there, and
     // returns the place after what it read (a token's text, blanks or a comment).
     static const char* SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col);
