@@ -84,7 +84,7 @@ bool TaskReader::TryGetAsBoolean(const std::string& value, bool& result)
 
 std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
 {
-    arena_ = std::make_shared<DefinitionArena>();
+    allocator_.emplace(std::make_shared<DefinitionArena>());
     std::vector<TaskDefinitionPtr> result;
     for (;;) {
         const TaskToken& token = Next();

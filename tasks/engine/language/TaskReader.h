@@ -64,11 +64,11 @@ private:
     // The definitions of a reading are made in one arena; each keeps it while it lives.
     template <typename T, typename... Args> std::shared_ptr<T> Make(Args&&... args)
     {
-        return std::allocate_shared<T>(ArenaAllocator<std::byte>(arena_), std::forward<Args>(args)...);
+        return std::allocate_shared<T>(*allocator_, std::forward<Args>(args)...);
     }
 
     TaskTokenizer tokenizer_;
-    std::shared_ptr<DefinitionArena> arena_;
+    std::optional<ArenaAllocator<std::byte>> allocator_;
     std::unordered_map<std::string, std::string> aliases_;
     // Subtask classes as written, resolved once: the class name, its type (null when unknown) and whether it
     // is a debug-only one. Emptied when an alias is added.

@@ -6,7 +6,8 @@ namespace Corvane::Tasks::Model::Definitions {
 
 void TaskParameterListDefinition::AddParameter(std::shared_ptr<TaskParameterDefinition> definition)
 {
-    std::string name = definition->Name();
+    // The name stays with the definition, which the map holds from here on.
+    const std::string& name = definition->Name();
     parameters_.Set(name, std::move(definition));
 }
 

@@ -86,13 +86,19 @@ std::string ValueKinds::NameOf(const Engine::Reflect::Value& value)
 
 std::string_view ValueKinds::Trim(std::string_view text)
 {
-    const char* blanks = " \t\r\n";
-    auto b = text.find_first_not_of(blanks);
-    if (b == std::string_view::npos) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t b = 0;
+    std::size_t e = text.size();
+    while (b < e && blank(text[b])) {
+        ++b;
+    }
+    if (b == e) {
         return {};
     }
-    auto e = text.find_last_not_of(blanks);
-    return text.substr(b, e - b + 1);
+    while (blank(text[e - 1])) {
+        --e;
+    }
+    return text.substr(b, e - b);
 }
 
 std::optional<std::int64_t> ValueKinds::ParseInteger(std::string_view text)

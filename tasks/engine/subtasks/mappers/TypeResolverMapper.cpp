@@ -135,6 +135,23 @@ std::string_view FloatText(float f, char (&buf)[32])
     return {buf, static_cast<std::size_t>(written.ptr - buf)};
 }
 
+// True when the float's exact value has at most seven significant digits: its seven-digit text then reads
+// back as the float itself. Scaling by ten stays exact in a double for the ten steps tried.
+bool ExactInSevenDigits(float f)
+{
+    double scaled = f;
+    for (int k = 0; k <= 10; ++k) {
+        if (std::abs(scaled) >= 1e7) {
+            return false;
+        }
+        if (scaled == std::floor(scaled)) {
+            return true;
+        }
+        scaled *= 10;
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::string> MapperText(const Tasks::Value& value)
@@ -172,6 +189,9 @@ Tasks::Value DefaultResolverMapper::MapValue(const std::string& typeSource, cons
                 return static_cast<float>(static_cast<double>(*i));
             }
             if (const auto* f = value.GetIf<float>(); f && std::isfinite(*f)) {
+                if (ExactInSevenDigits(*f)) {
+                    return *f;
+                }
                 char buf[32];
                 return static_cast<float>(ParseReal(FloatText(*f, buf)));
             }

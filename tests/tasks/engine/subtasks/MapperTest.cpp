@@ -119,6 +119,14 @@ TEST(MapperTest, ValueConvertsAsItsText)
         {"float", 123456792.0f},  // written with an exponent
         {"float", 8589935616.0f}, // near a power of two
         {"float", -0.0f},
+        {"float", 0.1f}, // not exact in seven digits
+        {"float", 0.0001234f},
+        {"float", 2.75f}, // exact in a few digits
+        {"float", 1234567.0f},
+        {"float", 12345678.0f},
+        {"float", 12340000.0f},
+        {"float", 1e-12f},
+        {"float", 3.4028235e38f},
         {"float", std::string("0.25")},
         {"float", true},
         {"double", 0.1f},
