@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
-#include <variant>
 
 #include "engine/core/Application.h"
 #include "engine/reflect/Registry.h"
@@ -49,9 +48,6 @@ Value NumberValue(std::string_view s)
     }
     return Value{};
 }
-
-// Parameter definitions made in one allocation: each is handed out as a pointer that shares the block.
-using ParameterSlot = std::variant<std::monostate, TaskParameterDefinition, SubTaskParameterRefDefinition>;
 
 } // namespace
 
@@ -230,29 +226,25 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         if (!token.Is(TaskTokenType::Identifier)) {
             Fail("parameter type identifier or '}' was expected");
         }
-        std::string type;
-        ReadParameter& read = paramScratch_.emplace_back();
+        std::string type, name;
+        Value val;
+        bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
         KeepValueChain();
-        ParseParam(type, read.name, read.value, read.required);
+        ParseParam(type, name, val, required);
+        Value mapped;
         try {
-            read.value = mapper.MapValue(type, read.value);
+            mapped = mapper.MapValue(type, val);
         } catch (const std::exception& e) {
             throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
         }
+        paramScratch_.push_back(Make<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
     }
-    const std::size_t n = paramScratch_.size();
-    if (n > 0) {
-        // Added once all are read, into a list made to their number.
-        list->Reserve(n);
-        auto block = Make<ParameterSlot[]>(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            ReadParameter& read = paramScratch_[i];
-            auto& definition =
-                block[i].emplace<TaskParameterDefinition>(std::move(read.name), std::move(read.value), read.required);
-            list->AddParameter(std::shared_ptr<TaskParameterDefinition>(block, &definition));
-        }
+    // Added once all are read, into a list made to their number.
+    list->Reserve(paramScratch_.size());
+    for (auto& parameter : paramScratch_) {
+        list->AddParameter(std::move(parameter));
     }
     paramScratch_.clear();
     return list;
@@ -359,8 +351,8 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (!Next().Is(TaskTokenType::OpenParentheses)) {
         Fail("'(' was expected");
     }
-    // Gathered in a list kept from one subtask to the next, then made into definitions in one block.
-    std::vector<ReadParameter>& arguments = argumentScratch_;
+    // Gathered in a list kept from one subtask to the next, then moved into one of their size.
+    ParameterDefinitionList& arguments = argumentScratch_;
     arguments.clear();
     Next();
     if (!Current().Is(TaskTokenType::CloseParentheses)) {
@@ -368,8 +360,15 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
             if (!Current().Is(TaskTokenType::Identifier)) {
                 Fail("parameter identifier was expected");
             }
-            ReadParameter& read = arguments.emplace_back();
-            ParseKeyValue(read.name, read.value, read.byReference);
+            std::string argName;
+            Value val;
+            bool byReference = false;
+            ParseKeyValue(argName, val, byReference);
+            if (byReference) {
+                arguments.push_back(Make<SubTaskParameterRefDefinition>(std::move(argName), val.ToString()));
+            } else {
+                arguments.push_back(Make<TaskParameterDefinition>(std::move(argName), std::move(val), false));
+            }
             Next();
             if (!Current().Is(TaskTokenType::Comma)) {
                 break;
@@ -393,27 +392,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (type && !debug && resolved.debugOnly) {
         return nullptr;
     }
-    ParameterDefinitionList list;
-    const std::size_t n = arguments.size();
-    if (n > 0) {
-        list.reserve(n);
-        auto block = Make<ParameterSlot[]>(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            ReadParameter& read = arguments[i];
-            AbstractTaskParameterDefinition* definition = nullptr;
-            if (read.byReference) {
-                // The reference is the parameter's name, read as a text.
-                const auto* text = read.value.GetIf<std::string>();
-                std::string reference = text ? *text : read.value.ToString();
-                definition =
-                    &block[i].emplace<SubTaskParameterRefDefinition>(std::move(read.name), std::move(reference));
-            } else {
-                definition =
-                    &block[i].emplace<TaskParameterDefinition>(std::move(read.name), std::move(read.value), false);
-            }
-            list.emplace_back(block, definition);
-        }
-    }
+    ParameterDefinitionList list(std::make_move_iterator(arguments.begin()), std::make_move_iterator(arguments.end()));
     arguments.clear();
     auto definition = Make<SubTaskDefinition>(type, std::move(list));
     definition->SubTaskName = std::move(written);

@@ -83,21 +83,12 @@ private:
     // The group classes, found on first use.
     mutable TypeHandle consecutiveType_ = nullptr;
     mutable TypeHandle concurrentType_ = nullptr;
-    // A parameter or argument as read; its definition is made once the whole list is read, all of the list's
-    // in one block.
-    struct ReadParameter
-    {
-        std::string name;
-        Value value;
-        bool required = false;
-        bool byReference = false;
-    };
     // The declared parameters of the task being read.
-    std::vector<ReadParameter> paramScratch_;
+    std::vector<std::shared_ptr<Model::Definitions::TaskParameterDefinition>> paramScratch_;
     // The children of the groups being read, innermost last.
     Model::Definitions::SubTaskDefinitionList childScratch_;
     // The arguments of the subtask being read.
-    std::vector<ReadParameter> argumentScratch_;
+    Model::Definitions::ParameterDefinitionList argumentScratch_;
     // Set when a task ended at its group's brace: a parameter block may not follow.
     bool taskEndedAtGroup_ = false;
     // Where the parameter being read has its value (its type when it has none), for conversion errors.
