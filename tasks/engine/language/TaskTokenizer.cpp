@@ -112,20 +112,17 @@ void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const s
 // read here; everything else (strings, comments, the end of a text) by GetOther.
 const TaskToken& TaskTokenizer::GetNext()
 {
-    if (!retired_.empty())
-        retired_.clear();
     TaskBuffer& b = *buffers_.back();
     const char* const data = b.Buffer.data();
     std::int32_t line = b.line;
     std::int32_t col = b.col;
     const char* p = SkipDummyChars(data + b.cursor, line, col);
     const CharInfo& info = InfoOf(*p);
-    if (info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) {
+    // The text's include chain is taken again (by GetOther) only when the text changes.
+    if ((info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) &&
+        lastTokenChain_ == b.Chain) {
         lastTokenLine_ = line;
         lastTokenCol_ = col;
-        // Shared with the buffer: taken again only when the text changes.
-        if (lastTokenChain_ != b.Chain)
-            lastTokenChain_ = b.Chain;
         if (info.start == Start::Letter) {
             p = GetIdentifier(p, col);
         } else if (info.start == Start::Number) {
@@ -148,6 +145,10 @@ const TaskToken& TaskTokenizer::GetNext()
 
 const TaskToken& TaskTokenizer::GetOther()
 {
+    // Included texts that ended before the last token was read are no longer needed; the short path leaves
+    // them to here.
+    if (!retired_.empty())
+        retired_.clear();
     for (;;) {
         TaskBuffer& b = *buffers_.back();
         const char* const data = b.Buffer.data();

@@ -60,7 +60,8 @@ private:
     [[noreturn]] void Fail(int line, int col, const std::string& fileName, const std::string& reason) const;
 
     std::vector<std::unique_ptr<TaskBuffer>> buffers_;
-    // Included texts that ended with the last token, kept while its text may point into them.
+    // Included texts that have ended, kept at least until the next token is read: the last token's text may
+    // point into them.
     std::vector<std::unique_ptr<TaskBuffer>> retired_;
     TaskToken lastToken_;
     int lastTokenLine_ = 1;
