@@ -9,19 +9,12 @@ namespace {
 constexpr std::size_t kLargestBlock = 256 * 1024;
 } // namespace
 
-void* DefinitionArena::Allocate(std::size_t size, std::size_t alignment)
+void* DefinitionArena::AllocateInNewBlock(std::size_t size, std::size_t alignment)
 {
     auto aligned = [alignment](std::byte* p) {
         const auto address = reinterpret_cast<std::uintptr_t>(p);
         return reinterpret_cast<std::byte*>((address + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1));
     };
-    if (next_) {
-        std::byte* p = aligned(next_);
-        if (p <= end_ && static_cast<std::size_t>(end_ - p) >= size) {
-            next_ = p + size;
-            return p;
-        }
-    }
     // A new block, larger each time up to a limit, and always large enough for this request.
     if (size > static_cast<std::size_t>(-1) - alignment) {
         throw std::bad_alloc();

@@ -2,6 +2,7 @@
 // Memory for the definitions of one reading: handed out in order from large blocks, and given back all at
 // once when the last object made in it is gone.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,11 +17,24 @@ public:
     DefinitionArena& operator=(const DefinitionArena&) = delete;
 
     // Room for size bytes at the given alignment (a power of two); throws std::bad_alloc when there is none.
-    void* Allocate(std::size_t size, std::size_t alignment);
+    void* Allocate(std::size_t size, std::size_t alignment)
+    {
+        // Most requests fit in the current block.
+        const auto address = reinterpret_cast<std::uintptr_t>(next_);
+        const auto aligned = (address + alignment - 1) & ~(static_cast<std::uintptr_t>(alignment) - 1);
+        if (next_ && aligned <= reinterpret_cast<std::uintptr_t>(end_) &&
+            reinterpret_cast<std::uintptr_t>(end_) - aligned >= size) {
+            next_ = reinterpret_cast<std::byte*>(aligned + size);
+            return reinterpret_cast<void*>(aligned);
+        }
+        return AllocateInNewBlock(size, alignment);
+    }
     // The blocks taken from the heap so far.
     std::size_t BlockCount() const { return blocks_.size(); }
 
 private:
+    void* AllocateInNewBlock(std::size_t size, std::size_t alignment);
+
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;
     std::byte* end_ = nullptr;
