@@ -235,7 +235,7 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         ParseParam(type, name, val, required);
         Value mapped;
         try {
-            mapped = mapper.MapValue(type, val);
+            mapped = mapper.MapValue(ResolveType(mapper, type), type, val);
         } catch (const std::exception& e) {
             throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
         }
@@ -248,6 +248,19 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
     }
     paramScratch_.clear();
     return list;
+}
+
+const TaskReader::TypeMapper::Resolved& TaskReader::ResolveType(TypeMapper& mapper, const std::string& type)
+{
+    if (resolvedFor_ != &mapper) {
+        resolvedTypes_.clear();
+        resolvedFor_ = &mapper;
+    }
+    auto it = resolvedTypes_.find(type);
+    if (it == resolvedTypes_.end()) {
+        it = resolvedTypes_.emplace(type, mapper.Resolve(type)).first;
+    }
+    return it->second;
 }
 
 void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bool& required)

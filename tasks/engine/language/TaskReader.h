@@ -8,6 +8,7 @@
 #include "tasks/engine/language/DefinitionArena.h"
 #include "tasks/engine/language/TaskTokenizer.h"
 #include "tasks/engine/runtime/TaskDefinitions.h"
+#include "tasks/engine/subtasks/mappers/TypeResolverMapper.h"
 
 namespace Corvane::Tasks::Settings::Parsers {
 
@@ -80,6 +81,11 @@ private:
     };
     std::unordered_map<std::string, SubTaskClass> subTaskClasses_;
     const SubTaskClass& ResolveSubTaskClass(const std::string& written);
+    // The value converter of each parameter type, found once per reading.
+    using TypeMapper = Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper;
+    const TypeMapper::Resolved& ResolveType(TypeMapper& mapper, const std::string& type);
+    std::unordered_map<std::string, TypeMapper::Resolved> resolvedTypes_;
+    const TypeMapper* resolvedFor_ = nullptr;
     // The group classes, found on first use.
     mutable TypeHandle consecutiveType_ = nullptr;
     mutable TypeHandle concurrentType_ = nullptr;

@@ -175,8 +175,14 @@ std::optional<std::string> MapperText(const Tasks::Value& value)
 
 Tasks::Value DefaultResolverMapper::MapValue(const std::string& typeSource, const Tasks::Value& value)
 {
+    return MapValue(Engine::Reflect::Registry::Instance().Find(typeSource), typeSource, value);
+}
+
+Tasks::Value DefaultResolverMapper::MapValue(const Engine::Reflect::TypeInfo* type, const std::string& typeSource,
+                                             const Tasks::Value& value)
+{
     using Engine::Reflect::TypeKind;
-    if (const Engine::Reflect::TypeInfo* type = Engine::Reflect::Registry::Instance().Find(typeSource)) {
+    if (type) {
         switch (type->Kind()) {
         case TypeKind::Int32:
             if (const auto* i = value.GetIf<std::int32_t>()) {
@@ -397,6 +403,28 @@ Tasks::Value TypeResolverMapper::MapValue(const std::string& typeSource, const T
         return Map(typeSource, MapperText(value));
     }
     return GetTypeMapper(typeSource).MapValue(typeSource, value);
+}
+
+TypeResolverMapper::Resolved TypeResolverMapper::Resolve(const std::string& typeSource) const
+{
+    Resolved resolved;
+    resolved.converter = &GetTypeMapper(typeSource);
+    if (resolved.converter == default_.get()) {
+        resolved.type = Engine::Reflect::Registry::Instance().Find(typeSource);
+    }
+    return resolved;
+}
+
+Tasks::Value TypeResolverMapper::MapValue(const Resolved& resolved, const std::string& typeSource,
+                                          const Tasks::Value& value)
+{
+    if (typeid(*this) != typeid(TypeResolverMapper)) {
+        return Map(typeSource, MapperText(value));
+    }
+    if (resolved.converter == default_.get()) {
+        return default_->MapValue(resolved.type, typeSource, value);
+    }
+    return resolved.converter->MapValue(typeSource, value);
 }
 
 } // namespace Corvane::Tasks::Settings::Mappers::Resolver

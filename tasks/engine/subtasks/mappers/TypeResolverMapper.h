@@ -39,6 +39,9 @@ public:
     Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
     // Integers, floats and texts of their own kind without their text.
     Tasks::Value MapValue(const std::string& typeSource, const Tasks::Value& value) override;
+    // The same with the registered kind typeSource names already found (null when it names none).
+    Tasks::Value MapValue(const Engine::Reflect::TypeInfo* type, const std::string& typeSource,
+                          const Tasks::Value& value);
 };
 
 class Vector3ResolverMapper : public ITypeResolverMapper
@@ -83,6 +86,15 @@ public:
     Tasks::Value Map(const std::string& typeSource, const std::optional<std::string>& value) override;
     // A value read from a task file, as Map converts its MapperText.
     Tasks::Value MapValue(const std::string& typeSource, const Tasks::Value& value);
+    // A type name's converter and, for the default one, the kind it names: found once by a reader that
+    // converts many values of few types, then passed to MapValue with the same name.
+    struct Resolved
+    {
+        ITypeResolverMapper* converter = nullptr;
+        const Engine::Reflect::TypeInfo* type = nullptr;
+    };
+    Resolved Resolve(const std::string& typeSource) const;
+    Tasks::Value MapValue(const Resolved& resolved, const std::string& typeSource, const Tasks::Value& value);
     ITypeResolverMapper& GetTypeMapper(const std::string& typeSource) const;
     const std::shared_ptr<DefaultResolverMapper>& DefaultTypeMapper() const { return default_; }
 

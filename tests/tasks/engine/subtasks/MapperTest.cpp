@@ -160,14 +160,34 @@ TEST(MapperTest, ValueConvertsAsItsText)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.value.ToString());
         auto fromText = convert([&] { return mapper.Map(c.type, MapperText(c.value)); });
-        auto fromValue = convert([&] { return mapper.MapValue(c.type, c.value); });
-        EXPECT_EQ(fromValue.second, fromText.second);
-        EXPECT_EQ(fromValue.first.Tag(), fromText.first.Tag());
-        EXPECT_EQ(fromValue.first.ToString(), fromText.first.ToString());
-        if (const auto* f = fromText.first.GetIf<float>()) {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(*fromValue.first.GetIf<float>()), std::bit_cast<std::uint32_t>(*f));
+        // By name, and with the converter found beforehand as a reader of many values finds it.
+        for (const bool resolved : {false, true}) {
+            SCOPED_TRACE(resolved ? "resolved" : "by name");
+            auto fromValue = convert([&] {
+                return resolved ? mapper.MapValue(mapper.Resolve(c.type), c.type, c.value)
+                                : mapper.MapValue(c.type, c.value);
+            });
+            EXPECT_EQ(fromValue.second, fromText.second);
+            EXPECT_EQ(fromValue.first.Tag(), fromText.first.Tag());
+            EXPECT_EQ(fromValue.first.ToString(), fromText.first.ToString());
+            if (const auto* f = fromText.first.GetIf<float>()) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(*fromValue.first.GetIf<float>()),
+                          std::bit_cast<std::uint32_t>(*f));
+            }
         }
     }
+    // A converter class of its own is given the text, whichever way the value comes.
+    class Doubling : public TypeResolverMapper
+    {
+    public:
+        Value Map(const std::string& type, const std::optional<std::string>& text) override
+        {
+            return type == "int" && text ? Value(std::string(*text + *text)) : TypeResolverMapper::Map(type, text);
+        }
+    };
+    Doubling doubling;
+    EXPECT_EQ(ValueAs<std::string>(doubling.MapValue("int", std::int32_t{12})), "1212");
+    EXPECT_EQ(ValueAs<std::string>(doubling.MapValue(doubling.Resolve("int"), "int", std::int32_t{12})), "1212");
     EXPECT_EQ(*MapperText(123456792.0f), "1.234568E+08");
     EXPECT_EQ(*MapperText(true), "True");
     EXPECT_FALSE(MapperText(Value{}).has_value());
