@@ -1,6 +1,7 @@
 #include "tasks/engine/language/TaskTokenizer.h"
 
 #include <array>
+#include <limits>
 
 #include "tasks/engine/language/TaskParseException.h"
 
@@ -87,6 +88,7 @@ bool IsDigit(char c)
 
 TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
 {
+    CheckSize(text, filename);
     // The text's end is its size (a buffer reads NUL past it), so it is taken as it is, without a copy.
     buffers_.push_back(std::make_unique<TaskBuffer>(std::move(text), filename));
     buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
@@ -95,10 +97,19 @@ TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
 
 void TaskTokenizer::Append(const std::string& buffer, const std::string& fileName)
 {
+    CheckSize(buffer, fileName);
     auto chain = std::make_shared<std::vector<std::string>>(*lastTokenChain_);
     chain->push_back(fileName);
     buffers_.push_back(std::make_unique<TaskBuffer>(buffer, fileName));
     buffers_.back()->Chain = std::move(chain);
+}
+
+void TaskTokenizer::CheckSize(const std::string& text, const std::string& fileName)
+{
+    // Places in a text are 32-bit.
+    if (text.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw TaskParseException(1, 1, fileName, "text too large");
+    }
 }
 
 void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const std::string& reason) const

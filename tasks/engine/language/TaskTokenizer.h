@@ -57,6 +57,8 @@ private:
     const char* GetString(const char* p, std::int32_t& line, std::int32_t& col);
     const char* SkipComment(const char* p, std::int32_t& line, std::int32_t& col);
     static const char* SkipOneLineComment(const char* p, std::int32_t& line, std::int32_t& col);
+    // A text too long for its places to be counted fails at once.
+    static void CheckSize(const std::string& text, const std::string& fileName);
     [[noreturn]] void Fail(int line, int col, const std::string& fileName, const std::string& reason) const;
 
     std::vector<std::unique_ptr<TaskBuffer>> buffers_;
