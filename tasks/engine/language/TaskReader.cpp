@@ -233,13 +233,14 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         valueCol_ = tokenizer_.LastTokenCol();
         KeepValueChain();
         ParseParam(type, name, val, required);
-        Value mapped;
-        try {
-            mapped = mapper.MapValue(ResolveType(mapper, type), type, val);
-        } catch (const std::exception& e) {
-            throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
-        }
-        paramScratch_.push_back(Make<TaskParameterDefinition>(std::move(name), std::move(mapped), required));
+        auto mapped = [&]() -> Value {
+            try {
+                return mapper.MapValue(ResolveType(mapper, type), type, val);
+            } catch (const std::exception& e) {
+                throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
+            }
+        };
+        paramScratch_.push_back(Make<TaskParameterDefinition>(std::move(name), mapped(), required));
     }
     // Added once all are read, into a list made to their number.
     list->Reserve(paramScratch_.size());
