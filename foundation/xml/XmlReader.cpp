@@ -39,6 +39,33 @@ bool IsWhiteSpaceOnly(std::string_view s)
 
 XmlReader::XmlReader(std::string_view text) : tokenizer(text) {}
 
+const std::string& XmlReader::Name() const
+{
+    if (!nameCopied) {
+        name.assign(nameView);
+        nameCopied = true;
+    }
+    return name;
+}
+
+const std::string& XmlReader::Namespace() const
+{
+    if (!nameSpaceCopied) {
+        nameSpace.assign(nameSpaceView);
+        nameSpaceCopied = true;
+    }
+    return nameSpace;
+}
+
+const std::string& XmlReader::Text() const
+{
+    if (!textCopied) {
+        text.assign(textView);
+        textCopied = true;
+    }
+    return text;
+}
+
 void XmlReader::Fail(const std::string& reason) const
 {
     throw XmlParseException(tokenizer.LastTokenLine(), tokenizer.LastTokenCol(), reason);
@@ -88,12 +115,14 @@ void XmlReader::ExtractName(std::string_view fullName)
 {
     std::size_t colon = fullName.rfind(':');
     if (colon == std::string_view::npos) {
-        name.assign(fullName);
-        nameSpace.clear();
+        nameView = fullName;
+        nameSpaceView = {};
     } else {
-        name.assign(fullName.substr(colon + 1));
-        nameSpace.assign(fullName.substr(0, colon));
+        nameView = fullName.substr(colon + 1);
+        nameSpaceView = fullName.substr(0, colon);
     }
+    nameCopied = false;
+    nameSpaceCopied = false;
 }
 
 void XmlReader::ParseElement()
@@ -104,9 +133,16 @@ void XmlReader::ParseElement()
     if (tokenizer.GetNext().Type != XmlTokenType::Identifier)
         Fail("element identifier was expected");
     ExtractName(*Token().Value);
-    tokenizer.GetNext();
     for (;;) {
-        XmlTokenType type = Token().Type;
+        // Attributes in the usual form are read whole; anything else token by token.
+        std::string_view key;
+        std::string_view value;
+        while (tokenizer.GetAttribute(key, value)) {
+            if (attributes.ContainsKey(key))
+                Fail(Engine::Format("attribute with name '{0}' already exists", key));
+            attributes.Add(key, value);
+        }
+        XmlTokenType type = tokenizer.GetNext().Type;
         if (type == XmlTokenType::CloseTag || type == XmlTokenType::CloseEntity) {
             wasEmptyElement = type == XmlTokenType::CloseEntity;
             tokenizer.GetNext();
@@ -118,6 +154,7 @@ void XmlReader::ParseElement()
     }
 }
 
+// Leaves the value as the last token.
 void XmlReader::ParseAttribute()
 {
     if (Token().Type != XmlTokenType::Identifier)
@@ -133,7 +170,6 @@ void XmlReader::ParseAttribute()
     if (attributes.ContainsKey(key))
         Fail(Engine::Format("attribute with name '{0}' already exists", key));
     attributes.Add(key, *Token().Value);
-    tokenizer.GetNext();
 }
 
 void XmlReader::ParseEndElement()
@@ -157,7 +193,8 @@ void XmlReader::ParseText()
 {
     if (Token().Type != XmlTokenType::Text)
         Fail("TEXT was expected");
-    text.assign(*Token().Value);
+    textView = *Token().Value;
+    textCopied = false;
     tokenizer.GetNext();
 }
 

@@ -65,13 +65,17 @@ public:
 
     XmlEntityType EntityType() const { return entityType; }
     // Local name of the current element or end tag (after the last ':').
-    const std::string& Name() const { return name; }
+    const std::string& Name() const;
     // The prefix before the last ':', empty when there is none; nothing is resolved.
-    const std::string& Namespace() const { return nameSpace; }
+    const std::string& Namespace() const;
     // Attributes of the last element start.
     const XmlAttributeMap& Attributes() const { return attributes; }
     // The last text entity, untrimmed.
-    const std::string& Text() const { return text; }
+    const std::string& Text() const;
+    // The same as views into the reader's copy of the text, valid as long as the reader.
+    std::string_view NameView() const { return nameView; }
+    std::string_view NamespaceView() const { return nameSpaceView; }
+    std::string_view TextView() const { return textView; }
     bool HasError() const { return hasError; }
     int LineNumber() const { return tokenizer.LastTokenLine(); }
     int ColNumber() const { return tokenizer.LastTokenCol(); }
@@ -87,10 +91,17 @@ private:
 
     XmlTokenizer tokenizer;
     XmlEntityType entityType = XmlEntityType::EOF_;
-    std::string name;
-    std::string nameSpace;
+    std::string_view nameView;
+    std::string_view nameSpaceView;
     XmlAttributeMap attributes;
-    std::string text;
+    std::string_view textView;
+    // Copies of the views for the callers that ask for strings, made when asked for.
+    mutable std::string name;
+    mutable std::string nameSpace;
+    mutable std::string text;
+    mutable bool nameCopied = true;
+    mutable bool nameSpaceCopied = true;
+    mutable bool textCopied = true;
     bool hasError = false;
     bool wasEmptyElement = false;
 };

@@ -39,19 +39,50 @@ const char* XmlTokenTypeName(XmlTokenType type)
 
 namespace {
 
-// Characters that go on an identifier after its first letter.
-constexpr std::array<bool, 256> IdentifierChars = [] {
-    std::array<bool, 256> table{};
+// Character classes: the blanks skipped between tokens, the letters a name starts with, the characters that go on a
+// name after its first letter.
+enum : unsigned char
+{
+    BlankChar = 1,
+    LetterChar = 2,
+    NameChar = 4,
+};
+
+constexpr std::array<unsigned char, 256> Classes = [] {
+    std::array<unsigned char, 256> table{};
     for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
+        table[c] = LetterChar | NameChar;
     for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
+        table[c] = LetterChar | NameChar;
     for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
+        table[c] = NameChar;
     for (char c : {'-', '.', ':', '_'})
-        table[static_cast<unsigned char>(c)] = true;
+        table[static_cast<unsigned char>(c)] = NameChar;
+    for (char c : {'\t', '\n', '\r', ' '})
+        table[static_cast<unsigned char>(c)] = BlankChar;
     return table;
 }();
+
+inline bool Is(char c, unsigned char kind)
+{
+    return (Classes[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+inline const char* SkipBlanks(const char* p)
+{
+    while (Is(*p, BlankChar))
+        ++p;
+    return p;
+}
+
+// The end of a name that starts at p (on its first letter).
+inline const char* NameEnd(const char* p)
+{
+    ++p;
+    while (Is(*p, NameChar))
+        ++p;
+    return p;
+}
 
 // The first of stop or NUL from offset on; the end mark guarantees a NUL.
 std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
@@ -77,6 +108,7 @@ XmlTokenizer::XmlTokenizer(std::string_view text)
     buffer.append(text);
     buffer.push_back(EOF_);
     buffer.append("END_OF_FILE");
+    data = buffer.data();
 }
 
 XmlTokenizer::Position XmlTokenizer::PositionOf(std::size_t offset) const
@@ -113,7 +145,7 @@ void XmlTokenizer::SetToken(XmlTokenType type)
 void XmlTokenizer::SetToken(XmlTokenType type, std::size_t start, std::size_t end)
 {
     lastToken.Type = type;
-    lastToken.Value = std::string_view(buffer).substr(start, end - start);
+    lastToken.Value = std::string_view(data + start, end - start);
     hasToken = true;
 }
 
@@ -127,12 +159,14 @@ const XmlToken& XmlTokenizer::GetNext()
     }
     // Comments are skipped in a loop, so a long run of them cannot exhaust the stack.
     for (;;) {
-        SkipDummyChars();
+        const char* p = SkipBlanks(data + cursor);
+        cursor = static_cast<std::size_t>(p - data);
         RecordPosition();
-        if (IsEOF()) {
+        if (Is(*p, LetterChar)) {
+            cursor = static_cast<std::size_t>(NameEnd(p) - data);
+            SetToken(XmlTokenType::Identifier, lastTokenStart, cursor);
+        } else if (IsEOF()) {
             SetToken(XmlTokenType::EOF_);
-        } else if (IsAlpha(At())) {
-            GetIdentifier();
         } else if (IsString()) {
             GetString();
         } else {
@@ -147,50 +181,68 @@ const XmlToken& XmlTokenizer::GetNext()
     }
 }
 
+bool XmlTokenizer::GetAttribute(std::string_view& name, std::string_view& value)
+{
+    if (wasCloseTag)
+        return false;
+    const char* p = SkipBlanks(data + cursor);
+    if (!Is(*p, LetterChar))
+        return false;
+    const char* nameStart = p;
+    p = NameEnd(p);
+    const char* nameEnd = p;
+    p = SkipBlanks(p);
+    if (*p != '=')
+        return false;
+    p = SkipBlanks(p + 1);
+    if (*p != Quote)
+        return false;
+    const std::size_t quote = static_cast<std::size_t>(p - data);
+    const std::size_t end = FindStop(buffer, quote + 1, Quote);
+    if (data[end] != Quote)
+        return false;
+    name = std::string_view(nameStart, static_cast<std::size_t>(nameEnd - nameStart));
+    lastTokenStart = quote;
+    cursor = end + 1;
+    SetToken(XmlTokenType::String, quote + 1, end);
+    value = *lastToken.Value;
+    return true;
+}
+
 bool XmlTokenizer::GetAssignedString()
 {
-    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
-    std::size_t i = cursor;
-    while (blank(buffer[i]))
-        ++i;
-    if (buffer[i] != '=')
+    const char* p = SkipBlanks(data + cursor);
+    if (*p != '=')
         return false;
-    ++i;
-    while (blank(buffer[i]))
-        ++i;
-    if (buffer[i] != Quote)
+    p = SkipBlanks(p + 1);
+    if (*p != Quote)
         return false;
-    const std::size_t start = i + 1;
-    const std::size_t end = FindStop(buffer, start, Quote);
-    if (buffer[end] != Quote)
+    const std::size_t quote = static_cast<std::size_t>(p - data);
+    const std::size_t end = FindStop(buffer, quote + 1, Quote);
+    if (data[end] != Quote)
         return false;
-    lastTokenStart = i;
+    lastTokenStart = quote;
     cursor = end + 1;
-    SetToken(XmlTokenType::String, start, end);
+    SetToken(XmlTokenType::String, quote + 1, end);
     return true;
 }
 
 std::optional<std::string_view> XmlTokenizer::GetClosingName()
 {
-    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
-    std::size_t i = cursor;
-    while (blank(buffer[i]))
-        ++i;
-    if (!IsAlpha(buffer[i]))
+    const char* p = SkipBlanks(data + cursor);
+    if (!Is(*p, LetterChar))
         return std::nullopt;
-    const std::size_t start = i;
-    while (IdentifierChars[static_cast<unsigned char>(buffer[i])])
-        ++i;
-    const std::size_t end = i;
-    while (blank(buffer[i]))
-        ++i;
-    if (buffer[i] != '>')
+    const char* start = p;
+    p = NameEnd(p);
+    const char* end = p;
+    p = SkipBlanks(p);
+    if (*p != '>')
         return std::nullopt;
-    lastTokenStart = i;
-    cursor = i + 1;
+    lastTokenStart = static_cast<std::size_t>(p - data);
+    cursor = lastTokenStart + 1;
     wasCloseTag = true;
     SetToken(XmlTokenType::CloseTag);
-    return std::string_view(buffer).substr(start, end - start);
+    return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
 void XmlTokenizer::GetText()
@@ -202,20 +254,18 @@ void XmlTokenizer::GetText()
 
 void XmlTokenizer::SkipDummyChars()
 {
-    for (char c = At(); c == Tab || c == LineEnding || c == Return || c == Space; c = At())
-        Advance();
+    cursor = static_cast<std::size_t>(SkipBlanks(data + cursor) - data);
 }
 
 bool XmlTokenizer::IsAlpha(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return Is(c, LetterChar);
 }
 
 void XmlTokenizer::GetIdentifier()
 {
     std::size_t start = cursor;
-    while (IdentifierChars[static_cast<unsigned char>(At())])
-        Advance();
+    cursor = static_cast<std::size_t>(NameEnd(data + cursor) - data);
     SetToken(XmlTokenType::Identifier, start, cursor);
 }
 
@@ -301,7 +351,6 @@ XmlTokenType XmlTokenizer::GetOperator()
 void XmlTokenizer::SkipComment()
 {
     // Up to the next character that may end it; the end mark stops the search at the end of the text.
-    const char* data = buffer.data();
     while (!IsEOF()) {
         char c = At();
         if (c != '-' && c != '?') {
