@@ -113,13 +113,16 @@ bool XmlReader::GetNext()
 
 void XmlReader::ExtractName(std::string_view fullName)
 {
-    std::size_t colon = fullName.rfind(':');
-    if (colon == std::string_view::npos) {
+    // Names are short: looked through from the end directly.
+    std::size_t colon = fullName.size();
+    while (colon > 0 && fullName[colon - 1] != ':')
+        --colon;
+    if (colon == 0) {
         nameView = fullName;
         nameSpaceView = {};
     } else {
-        nameView = fullName.substr(colon + 1);
-        nameSpaceView = fullName.substr(0, colon);
+        nameView = fullName.substr(colon);
+        nameSpaceView = fullName.substr(0, colon - 1);
     }
     nameCopied = false;
     nameSpaceCopied = false;

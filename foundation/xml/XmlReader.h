@@ -20,6 +20,17 @@ enum class XmlEntityType
     EOF_ = 3,
 };
 
+// Names compared without a library call: they are short.
+inline bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Attributes of one start tag, in document order, keyed by their full name as written. Names and values are
 // views into the reader's copy of the text, valid as long as the reader.
 class XmlAttributeMap
@@ -29,9 +40,8 @@ public:
 
     const std::string_view* Find(std::string_view name) const
     {
-        // Names of another length or first letter are passed over without a full comparison.
         for (const Entry& e : *this)
-            if (e.first.size() == name.size() && (name.empty() || e.first[0] == name[0]) && e.first == name)
+            if (SameName(e.first, name))
                 return &e.second;
         return nullptr;
     }

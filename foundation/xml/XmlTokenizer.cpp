@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace Corvane::Xml {
@@ -84,20 +86,31 @@ inline const char* NameEnd(const char* p)
     return p;
 }
 
-// The first of stop or NUL from offset on; the end mark guarantees a NUL.
+// The first of stop or NUL from offset on; the end mark guarantees a NUL, and the guard after it lets a read of
+// eight characters that starts at or before the mark stay inside the buffer.
 std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
 {
-    // Most runs are short (the blanks between tags, a name): looked at directly before the library search.
     const char* data = text.data();
-    for (std::size_t i = offset, end = std::min(text.size(), offset + 16); i < end; ++i)
-        if (data[i] == stop || data[i] == 0)
-            return i;
-    const char* begin = data + offset;
-    const std::size_t rest = text.size() - offset;
-    const void* hit = std::memchr(begin, stop, rest);
-    const std::size_t length = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : rest;
-    const void* nul = std::memchr(begin, 0, length);
-    return offset + (nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : length);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight characters at a time: a byte equal to stop or to zero sets its high bit in `found`; the lowest such
+        // byte is exact.
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        const std::uint64_t pattern = ones * static_cast<unsigned char>(stop);
+        for (std::size_t i = offset;; i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, data + i, sizeof v);
+            const std::uint64_t x = v ^ pattern;
+            const std::uint64_t found = ((x - ones) & ~x & highs) | ((v - ones) & ~v & highs);
+            if (found)
+                return i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        }
+    } else {
+        std::size_t i = offset;
+        while (data[i] != stop && data[i] != 0)
+            ++i;
+        return i;
+    }
 }
 
 } // namespace
