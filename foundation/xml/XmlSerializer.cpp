@@ -104,7 +104,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
     }
     Presence own;
     Presence& presence = shared ? *shared : own;
-    const Target target(element);
+    const Target target(element, objectType);
     if (plan) {
         InjectAttributes(target, *plan);
         InstantiateNotNullableProperties(target, *plan, presence);
@@ -138,11 +138,12 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
     }
 }
 
-XmlSerializer::Target::Target(const Value& object) : element(object)
+XmlSerializer::Target::Target(const Value& object, const TypeInfo* type) : element(object)
 {
-    if (const ObjectRef* ref = object.AsObject(); ref && ref->ptr) {
+    const ObjectRef* ref = object.AsObject();
+    if (ref && ref->ptr && type && type->CppType() && ref->cppType == *type->CppType()) {
         self = ref->ptr.get();
-        type = ref->cppType;
+        exact = true;
     }
 }
 
@@ -431,6 +432,7 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
         MemberDeclarations md;
         md.member = m;
         md.declared = m->DeclaredType();
+        md.own = &m->DeclaringType() == &type;
         for (const auto& a : m->Annotations().All())
             md.declarations.push_back(a.get());
         if (!md.declarations.empty())
@@ -441,8 +443,6 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
             md.elementTextSetter = Engine::Reflect::FindTextSetter(*m);
         md.attributeList = m->FieldType() == typeid(std::vector<XmlAttribute>);
         md.alwaysPresent = m->FieldType() != typeid(void) && !m->FieldMayBeNull();
-        if (const auto& cpp = m->DeclaringType().CppType())
-            md.declaringCpp = &*cpp;
         md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;
         md.array = FirstOf<XmlArrayAttribute>(md.declarations);
         for (const Annotation* a : md.declarations) {

@@ -61,27 +61,38 @@ private:
         bool attributeList = false;
         // A field that never reads as null (a list, text, a number): present without being read.
         bool alwaysPresent = false;
-        // The C++ type that declares the member, when it has one.
-        const std::type_index* declaringCpp = nullptr;
         // The member's declared type as first looked up (non-null wherever a text setter was found).
         const Engine::Reflect::TypeInfo* declared = nullptr;
+        // Declared by the type itself rather than a base.
+        bool own = false;
+        // Where the field lies in an object of the type, once one has been seen.
+        mutable std::ptrdiff_t offset = 0;
+        mutable bool offsetKnown = false;
     };
     // The object being filled, as its own C++ type, and the field of a member in it without a cast when the
     // member is declared by that type.
     struct Target
     {
-        explicit Target(const Engine::Reflect::Value& element);
+        // type: the registered type the object is filled as.
+        Target(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo* type);
         void* FieldOf(const MemberDeclarations& md) const
         {
-            if (self && md.declaringCpp && *md.declaringCpp == type)
-                return md.member->FieldAt(self);
-            return md.member->FieldAddress(element);
+            if (!Owns(md))
+                return md.member->FieldAddress(element);
+            if (!md.offsetKnown) {
+                void* field = md.member->FieldAt(self);
+                if (!field)
+                    return nullptr;
+                md.offset = static_cast<char*>(field) - static_cast<char*>(self);
+                md.offsetKnown = true;
+            }
+            return static_cast<char*>(self) + md.offset;
         }
-        // The member is declared by the object's own C++ type.
-        bool Owns(const MemberDeclarations& md) const { return self && md.declaringCpp && *md.declaringCpp == type; }
+        // The member is declared by the object's own C++ type, which is the type's.
+        bool Owns(const MemberDeclarations& md) const { return exact && md.own; }
         const Engine::Reflect::Value& element;
         void* self = nullptr;
-        std::type_index type = typeid(void);
+        bool exact = false;
     };
     // What a type's elements map to, worked out once: child element names to the declarations that take
     // them (in declaration order), and the attribute names bound to members.
