@@ -182,6 +182,17 @@ const XmlToken& XmlTokenizer::GetNext()
             SetToken(XmlTokenType::EOF_);
         } else if (IsString()) {
             GetString();
+        } else if (*p == '<' && Is(p[1], LetterChar)) {
+            // The usual operators, as GetOperator reads them.
+            ++cursor;
+            SetToken(XmlTokenType::OpenTag);
+        } else if (*p == '<' && p[1] == '/') {
+            cursor += 2;
+            SetToken(XmlTokenType::OpenCloseTag);
+        } else if (*p == '>') {
+            ++cursor;
+            wasCloseTag = true;
+            SetToken(XmlTokenType::CloseTag);
         } else {
             XmlTokenType op = GetOperator();
             if (op == XmlTokenType::OpenComment) {
