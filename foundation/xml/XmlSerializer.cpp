@@ -109,6 +109,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
         InjectAttributes(target, *plan);
         InstantiateNotNullableProperties(target, *plan, presence);
     }
+    const Scope scope{element, target, objectType, plan, elementName, depth + 1, presence};
     for (;;) {
         reader->GetNext();
         switch (reader->EntityType()) {
@@ -118,7 +119,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
             break;
         case XmlEntityType::Element:
             // A view into the reader's text, which outlives the reading.
-            InjectElement(element, target, objectType, plan, elementName, reader->NameView(), depth + 1, presence);
+            InjectElement(scope, reader->NameView());
             break;
         case XmlEntityType::Text:
             // The last text wins; a number or a Boolean item reads its value from it.
@@ -182,9 +183,10 @@ void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& pl
         if (md.attributeList) {
             auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
             list.clear();
-            for (const auto& [name, text] : reader->Attributes())
-                if (std::none_of(mapped.begin(), mapped.end(), [&](const std::string& m) { return SameName(m, name); }))
-                    list.emplace_back(std::string(name), std::string(text));
+            for (const auto& attribute : reader->Attributes())
+                if (std::none_of(mapped.begin(), mapped.end(),
+                                 [&](const std::string& m) { return SameName(m, attribute.first); }))
+                    list.emplace_back(std::string(attribute.first), std::string(attribute.second));
             continue;
         }
         Value list = Value::NewList(md.member->DeclaredType());
@@ -240,7 +242,7 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
 }
 
 std::optional<XmlSerializer::ChildMatch>
-XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, std::string_view parentName)
+XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, const std::string_view& parentName)
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
     if (plan.children.size() <= TypePlan::ListedChildren) {
@@ -306,11 +308,15 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
     return stored;
 }
 
-void XmlSerializer::InjectElement(Value& parent, const Target& target, const TypeInfo* parentType, const TypePlan* plan,
-                                  std::string_view parentName, std::string_view childName, int depth,
-                                  Presence& presence)
+void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName)
 {
-    std::optional<ChildMatch> match = plan ? FindChildProperty(*plan, childName, parentName) : std::nullopt;
+    Value& parent = scope.element;
+    const Target& target = scope.target;
+    const TypeInfo* parentType = scope.type;
+    const TypePlan* plan = scope.plan;
+    const int depth = scope.depth;
+    Presence& presence = scope.presence;
+    std::optional<ChildMatch> match = plan ? FindChildProperty(*plan, childName, scope.name) : std::nullopt;
     if (!match) {
         SkipElement(childName);
         return;

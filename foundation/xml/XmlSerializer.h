@@ -169,11 +169,21 @@ private:
     void InjectAttributes(const Target& target, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
     void InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence);
-    void InjectElement(Engine::Reflect::Value& parent, const Target& target,
-                       const Engine::Reflect::TypeInfo* parentType, const TypePlan* plan, std::string_view parentName,
-                       std::string_view childName, int depth, Presence& presence);
+    // The element being filled, as a child inside it sees it.
+    struct Scope
+    {
+        Engine::Reflect::Value& element;
+        const Target& target;
+        const Engine::Reflect::TypeInfo* type;
+        const TypePlan* plan;
+        std::string_view name;
+        // The child's depth.
+        int depth;
+        Presence& presence;
+    };
+    void InjectElement(const Scope& parent, std::string_view childName);
     std::optional<ChildMatch> FindChildProperty(const TypePlan& plan, std::string_view childName,
-                                                std::string_view parentName);
+                                                const std::string_view& parentName);
     void SkipElement(std::string_view childName);
     // Fills an object a member has just made in place.
     void InjectEmplaced(const ChildCandidate& candidate, void* made, std::string_view childName, int depth);
