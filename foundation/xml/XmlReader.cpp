@@ -174,6 +174,11 @@ void XmlReader::ParseElement()
                 Fail(Engine::Format("attribute with name '{0}' already exists", key));
             attributes.Add(key, value);
         }
+        bool empty = false;
+        if (tokenizer.GetTagClose(empty)) {
+            wasEmptyElement = empty;
+            return;
+        }
         XmlTokenType type = tokenizer.GetNext().Type;
         if (type == XmlTokenType::CloseTag || type == XmlTokenType::CloseEntity) {
             wasEmptyElement = type == XmlTokenType::CloseEntity;

@@ -45,6 +45,19 @@ public:
                 return &e.second;
         return nullptr;
     }
+    // The same, looking first at the entry after the one found last through the same hint: members are mostly
+    // declared in the order their attributes are written.
+    const std::string_view* Find(std::string_view name, std::size_t& hint) const
+    {
+        if (hint < count && SameName(entries[hint].first, name))
+            return &entries[hint++].second;
+        for (std::size_t i = 0; i < count; ++i)
+            if (SameName(entries[i].first, name)) {
+                hint = i + 1;
+                return &entries[i].second;
+            }
+        return nullptr;
+    }
     bool ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
     int Count() const { return static_cast<int>(count); }
     void Add(std::string_view name, std::string_view value)

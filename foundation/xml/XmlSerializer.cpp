@@ -152,9 +152,10 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
 {
     const XmlAttributeMap& attributes = reader->Attributes();
     if (attributes.Count() > 0) {
+        std::size_t hint = 0;
         for (const MemberDeclarations* md : plan.attributes) {
             const XmlAttributeAttribute& decl = *md->attribute;
-            const std::string_view* value = attributes.Find(decl.AttributeName);
+            const std::string_view* value = attributes.Find(decl.AttributeName, hint);
             if (value && md->textSetter)
                 md->textSetter(target.FieldOf(*md), *value, *md->declared);
             else
@@ -246,12 +247,17 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
     if (plan.children.size() <= TypePlan::ListedChildren) {
-        // Few names: compared in turn, without hashing the name.
-        for (const auto& [name, list] : plan.childList)
-            if (SameName(name, childName)) {
-                candidates = &list;
+        // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
+        // their name).
+        const std::size_t names = plan.childList.size();
+        for (std::size_t k = 0; k < names; ++k) {
+            const std::size_t i = (plan.lastChild + k) % names;
+            if (SameName(plan.childList[i].first, childName)) {
+                candidates = &plan.childList[i].second;
+                plan.lastChild = i;
                 break;
             }
+        }
     } else if (auto it = plan.children.find(childName); it != plan.children.end()) {
         candidates = &it->second;
     }

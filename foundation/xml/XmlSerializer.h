@@ -121,6 +121,8 @@ private:
         const std::vector<MemberDeclarations>* declarations = nullptr;
         std::unordered_map<std::string, std::vector<ChildCandidate>, NameHash, std::equal_to<>> children;
         std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
+        // Where the last child name was found in childList.
+        mutable std::size_t lastChild = 0;
         // Few per type: a list is quicker to look through than a set.
         std::vector<std::string> mappedAttributes;
         // The members bound to attributes, to any attribute, and the lists made before any child is read

@@ -251,6 +251,25 @@ bool XmlTokenizer::GetAssignedString()
     return true;
 }
 
+bool XmlTokenizer::GetTagClose(bool& empty)
+{
+    if (wasCloseTag)
+        return false;
+    const char* p = SkipBlanks(data + cursor);
+    if (*p == '>') {
+        empty = false;
+        cursor = static_cast<std::size_t>(p - data) + 1;
+    } else if (*p == '/' && p[1] == '>') {
+        empty = true;
+        cursor = static_cast<std::size_t>(p - data) + 2;
+    } else {
+        return false;
+    }
+    RecordPosition();
+    GetText();
+    return true;
+}
+
 std::optional<std::string_view> XmlTokenizer::GetClosingName()
 {
     const char* p = SkipBlanks(data + cursor);

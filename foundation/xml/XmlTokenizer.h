@@ -58,6 +58,10 @@ public:
     // way.
     bool GetAttribute(std::string_view& name, std::string_view& value);
 
+    // Where the next read would give ">" or "/>": reads it and the text after it as the next two reads would,
+    // leaving the text as the last token, and tells which it was; false, with nothing read, otherwise.
+    bool GetTagClose(bool& empty);
+
     // After "</": reads the name and the ">" as the next two reads would, leaving ">" as the last token, and
     // gives the name; nothing, with nothing read, when they do not follow in the usual way.
     std::optional<std::string_view> GetClosingName();
