@@ -250,8 +250,7 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
         // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
         // their name).
         const std::size_t names = plan.childList.size();
-        for (std::size_t k = 0; k < names; ++k) {
-            const std::size_t i = (plan.lastChild + k) % names;
+        for (std::size_t k = 0, i = plan.lastChild; k < names; ++k, i = i + 1 == names ? 0 : i + 1) {
             if (SameName(plan.childList[i].first, childName)) {
                 candidates = &plan.childList[i].second;
                 plan.lastChild = i;
