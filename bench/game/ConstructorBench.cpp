@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/game/BenchChallenge.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
@@ -29,7 +30,6 @@
 #include "game/screens/ScreenTypes.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/challenges/ChallengeDefinition.h"
-#include "player/challenges/TimeLimitRule.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIManagerFactory.h"
 #include "tasks/engine/language/TaskSettings.h"
@@ -43,18 +43,7 @@ using Game::GameData::BlueprintDefinition;
 using Game::Logic::Gameplay::Constructor::GameVoxelConstructor;
 using Game::PlayerData::Json;
 
-// A long game: one far time limit and nothing else, so that a full model keeps playing.
-class BenchChallenge : public Game::GameData::ChallengeDefinition
-{
-public:
-    BenchChallenge()
-    {
-        _levelRules.push_back(std::make_shared<Game::Logic::Gameplay::GameRules::TimeLimitRule>(
-            1.0e9f, std::nullopt, Game::Logic::Gameplay::GameRules::RuleType::Result::LOSE));
-        _waitServerResponse = false;
-        _blueprintId = "bench";
-    }
-};
+using GameBench::BenchChallenge;
 
 void Setup()
 {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/GameProgram.h"
+#include "bench/game/BenchChallenge.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -29,7 +30,6 @@
 #include "game/flow/states/GameStateGamePlayParamters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/challenges/ChallengeDefinition.h"
-#include "player/challenges/TimeLimitRule.h"
 
 namespace {
 
@@ -37,18 +37,7 @@ using Game::PlayerData::Json;
 
 constexpr int kFrames = 300;
 
-// A long game: one far time limit, nothing sent to the server.
-class BenchChallenge : public Game::GameData::ChallengeDefinition
-{
-public:
-    BenchChallenge()
-    {
-        _levelRules.push_back(std::make_shared<Game::Logic::Gameplay::GameRules::TimeLimitRule>(
-            1.0e9f, std::nullopt, Game::Logic::Gameplay::GameRules::RuleType::Result::LOSE));
-        _waitServerResponse = false;
-        _blueprintId = "bench";
-    }
-};
+using GameBench::BenchChallenge;
 
 // 20 x 20 voxels, 10 high (z is up in blueprints), the lower half standing from the start.
 std::shared_ptr<Game::GameData::BlueprintDefinition> Model4000()

@@ -66,6 +66,43 @@ template <typename M> constexpr bool kAppendable = IsVector<M>::value || require
     requires IsOptional<M>::value && IsVector<typename M::value_type>::value;
 };
 
+// Fields whose objects a reader can make in place: std::shared_ptr<E> and lists of them, E made as Create() makes it.
+template <typename E>
+constexpr bool kMadeByDefault = std::is_class_v<E> && !std::is_const_v<E> && !std::is_abstract_v<E> &&
+                                std::is_default_constructible_v<E> && !std::is_base_of_v<Object, E>;
+template <typename M> struct Emplaced
+{
+    static constexpr bool value = false;
+};
+template <typename E> struct Emplaced<std::shared_ptr<E>>
+{
+    using type = E;
+    static constexpr bool value = kMadeByDefault<E>;
+};
+template <typename E, typename A> struct Emplaced<std::vector<std::shared_ptr<E>, A>>
+{
+    using type = E;
+    static constexpr bool value = kMadeByDefault<E>;
+};
+
+template <typename M> void* EmplaceObject(void* field)
+{
+    using E = typename Emplaced<M>::type;
+    M& m = *static_cast<M*>(field);
+    if constexpr (IsVector<M>::value) {
+        // Lists read from data are mostly short: room for a few at once rather than growing one by one.
+        if (m.size() == m.capacity() && m.size() < 4)
+            m.reserve(4);
+        m.push_back(std::make_shared<E>());
+        return m.back().get();
+    } else {
+        if (m)
+            return nullptr;
+        m = std::make_shared<E>();
+        return m.get();
+    }
+}
+
 template <typename M> void AppendTo(M& list, const Value& item)
 {
     if constexpr (IsVector<M>::value)
@@ -150,6 +187,10 @@ public:
             info.fieldMayBeNull_ = detail::IsOptional<M>::value || detail::IsSharedPtr<M>::value ||
                                    detail::IsRef<M>::value || std::is_pointer_v<M> || std::is_same_v<M, Value> ||
                                    std::is_same_v<M, ObjectRef> || std::is_same_v<M, EngineRef>;
+            if constexpr (detail::Emplaced<M>::value) {
+                info.emplacer_ = &detail::EmplaceObject<M>;
+                info.emplacedType_ = typeid(typename detail::Emplaced<M>::type);
+            }
         }
         return member;
     }
@@ -241,6 +282,7 @@ public:
     ClassBuilder& CreateWith(std::function<std::shared_ptr<T>()> factory)
     {
         type_.creator_ = [factory = std::move(factory)]() { return Value::From(factory()); };
+        type_.createsByDefault_ = false;
         return *this;
     }
     // An annotation on the type itself.
@@ -293,6 +335,7 @@ TypeInfo& Registry::RegisterClass(std::string fullName, TypeKind kind, BindFn&& 
             type.addComponent_ = &detail::AddComponentOf<T>;
     } else if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         type.creator_ = [] { return Value::From(std::make_shared<T>()); };
+        type.createsByDefault_ = true;
     }
     if constexpr (requires(const T& t) {
                       {

@@ -99,6 +99,14 @@ public:
     // The same inside an object already seen as the declaring type's C++ type.
     void* FieldAt(void* self) const { return address_ ? address_(self) : nullptr; }
 
+    // For a field holding std::shared_ptr<E>, or a std::vector of them, where E is a class made with its default
+    // constructor: puts a new E in the field (appended to the list; in the pointer only when it is empty) and
+    // gives it as E, or null when the pointer was not empty. Null for any other member.
+    using Emplacer = void* (*)(void* field);
+    Emplacer ObjectEmplacer() const { return emplacer_; }
+    // E's C++ type for such a member, typeid(void) for any other.
+    std::type_index EmplacedType() const { return emplacedType_; }
+
 private:
     template <typename T> friend class ClassBuilder;
     friend class MemberBuilder;
@@ -117,6 +125,8 @@ private:
     Address address_;
     std::type_index fieldType_ = typeid(void);
     bool fieldMayBeNull_ = true;
+    Emplacer emplacer_ = nullptr;
+    std::type_index emplacedType_ = typeid(void);
     AnnotationSet annotations_;
 };
 

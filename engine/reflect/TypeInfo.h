@@ -107,6 +107,8 @@ public:
     const AnnotationSet& Annotations() const { return annotations_; }
 
     bool CanCreate() const;
+    // Create() makes a new object of the C++ type with its default constructor (no factory of its own).
+    bool CreatesByDefault() const { return createsByDefault_; }
     // A new instance: a shared object for classes, an empty list or dictionary, the zero value of a
     // value kind, an empty text. Raises CreateError when the type cannot be created without arguments.
     Value Create() const;
@@ -155,6 +157,7 @@ private:
     std::vector<const MemberInfo*> members_;
     AnnotationSet annotations_;
     Creator creator_;
+    bool createsByDefault_ = false;
     ParamsCreator paramsCreator_;
     void* (*fromEngineObject_)(Object*) = nullptr;
     std::string (*toString_)(const void*) = nullptr;

@@ -1,5 +1,9 @@
 #include "foundation/xml/XmlReader.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/Format.h"
 
 namespace Corvane::Xml {
@@ -35,9 +39,59 @@ bool IsWhiteSpaceOnly(std::string_view s)
     return true;
 }
 
+// Whether a name read from the text holds a ':' (most have no prefix). A name lies inside the tokenizer's text,
+// whose guard after the end mark lets whole words be read past its end.
+bool HasColon(std::string_view name)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        for (std::size_t i = 0; i < name.size(); i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, name.data() + i, sizeof v);
+            const std::uint64_t x = v ^ (ones * static_cast<unsigned char>(':'));
+            std::uint64_t found = (x - ones) & ~x & highs;
+            if (const std::size_t left = name.size() - i; left < 8)
+                found &= (std::uint64_t{1} << (left * 8)) - 1;
+            if (found)
+                return true;
+        }
+        return false;
+    } else {
+        return name.find(':') != std::string_view::npos;
+    }
+}
+
 } // namespace
 
 XmlReader::XmlReader(std::string_view text) : tokenizer(text) {}
+
+const std::string& XmlReader::Name() const
+{
+    if (!nameCopied) {
+        name.assign(nameView);
+        nameCopied = true;
+    }
+    return name;
+}
+
+const std::string& XmlReader::Namespace() const
+{
+    if (!nameSpaceCopied) {
+        nameSpace.assign(nameSpaceView);
+        nameSpaceCopied = true;
+    }
+    return nameSpace;
+}
+
+const std::string& XmlReader::Text() const
+{
+    if (!textCopied) {
+        text.assign(textView);
+        textCopied = true;
+    }
+    return text;
+}
 
 void XmlReader::Fail(const std::string& reason) const
 {
@@ -86,14 +140,21 @@ bool XmlReader::GetNext()
 
 void XmlReader::ExtractName(std::string_view fullName)
 {
-    std::size_t colon = fullName.rfind(':');
-    if (colon == std::string_view::npos) {
-        name.assign(fullName);
-        nameSpace.clear();
-    } else {
-        name.assign(fullName.substr(colon + 1));
-        nameSpace.assign(fullName.substr(0, colon));
+    std::size_t colon = 0;
+    if (HasColon(fullName)) {
+        colon = fullName.size();
+        while (colon > 0 && fullName[colon - 1] != ':')
+            --colon;
     }
+    if (colon == 0) {
+        nameView = fullName;
+        nameSpaceView = {};
+    } else {
+        nameView = fullName.substr(colon);
+        nameSpaceView = fullName.substr(0, colon - 1);
+    }
+    nameCopied = false;
+    nameSpaceCopied = false;
 }
 
 void XmlReader::ParseElement()
@@ -104,9 +165,21 @@ void XmlReader::ParseElement()
     if (tokenizer.GetNext().Type != XmlTokenType::Identifier)
         Fail("element identifier was expected");
     ExtractName(*Token().Value);
-    tokenizer.GetNext();
     for (;;) {
-        XmlTokenType type = Token().Type;
+        // Attributes in the usual form are read whole; anything else token by token.
+        std::string_view key;
+        std::string_view value;
+        while (tokenizer.GetAttribute(key, value)) {
+            if (attributes.ContainsKey(key))
+                Fail(Engine::Format("attribute with name '{0}' already exists", key));
+            attributes.Add(key, value);
+        }
+        bool empty = false;
+        if (tokenizer.GetTagClose(empty)) {
+            wasEmptyElement = empty;
+            return;
+        }
+        XmlTokenType type = tokenizer.GetNext().Type;
         if (type == XmlTokenType::CloseTag || type == XmlTokenType::CloseEntity) {
             wasEmptyElement = type == XmlTokenType::CloseEntity;
             tokenizer.GetNext();
@@ -118,6 +191,7 @@ void XmlReader::ParseElement()
     }
 }
 
+// Leaves the value as the last token.
 void XmlReader::ParseAttribute()
 {
     if (Token().Type != XmlTokenType::Identifier)
@@ -133,7 +207,6 @@ void XmlReader::ParseAttribute()
     if (attributes.ContainsKey(key))
         Fail(Engine::Format("attribute with name '{0}' already exists", key));
     attributes.Add(key, *Token().Value);
-    tokenizer.GetNext();
 }
 
 void XmlReader::ParseEndElement()
@@ -157,7 +230,8 @@ void XmlReader::ParseText()
 {
     if (Token().Type != XmlTokenType::Text)
         Fail("TEXT was expected");
-    text.assign(*Token().Value);
+    textView = *Token().Value;
+    textCopied = false;
     tokenizer.GetNext();
 }
 

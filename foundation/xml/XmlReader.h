@@ -20,6 +20,17 @@ enum class XmlEntityType
     EOF_ = 3,
 };
 
+// Names compared without a library call: they are short.
+inline bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Attributes of one start tag, in document order, keyed by their full name as written. Names and values are
 // views into the reader's copy of the text, valid as long as the reader.
 class XmlAttributeMap
@@ -29,10 +40,22 @@ public:
 
     const std::string_view* Find(std::string_view name) const
     {
-        // Names of another length or first letter are passed over without a full comparison.
         for (const Entry& e : *this)
-            if (e.first.size() == name.size() && (name.empty() || e.first[0] == name[0]) && e.first == name)
+            if (SameName(e.first, name))
                 return &e.second;
+        return nullptr;
+    }
+    // The same, looking first at the entry after the one found last through the same hint: members are mostly
+    // declared in the order their attributes are written.
+    const std::string_view* Find(std::string_view name, std::size_t& hint) const
+    {
+        if (hint < count && SameName(entries[hint].first, name))
+            return &entries[hint++].second;
+        for (std::size_t i = 0; i < count; ++i)
+            if (SameName(entries[i].first, name)) {
+                hint = i + 1;
+                return &entries[i].second;
+            }
         return nullptr;
     }
     bool ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
@@ -65,13 +88,17 @@ public:
 
     XmlEntityType EntityType() const { return entityType; }
     // Local name of the current element or end tag (after the last ':').
-    const std::string& Name() const { return name; }
+    const std::string& Name() const;
     // The prefix before the last ':', empty when there is none; nothing is resolved.
-    const std::string& Namespace() const { return nameSpace; }
+    const std::string& Namespace() const;
     // Attributes of the last element start.
     const XmlAttributeMap& Attributes() const { return attributes; }
     // The last text entity, untrimmed.
-    const std::string& Text() const { return text; }
+    const std::string& Text() const;
+    // The same as views into the reader's copy of the text, valid as long as the reader.
+    std::string_view NameView() const { return nameView; }
+    std::string_view NamespaceView() const { return nameSpaceView; }
+    std::string_view TextView() const { return textView; }
     bool HasError() const { return hasError; }
     int LineNumber() const { return tokenizer.LastTokenLine(); }
     int ColNumber() const { return tokenizer.LastTokenCol(); }
@@ -87,10 +114,17 @@ private:
 
     XmlTokenizer tokenizer;
     XmlEntityType entityType = XmlEntityType::EOF_;
-    std::string name;
-    std::string nameSpace;
+    std::string_view nameView;
+    std::string_view nameSpaceView;
     XmlAttributeMap attributes;
-    std::string text;
+    std::string_view textView;
+    // Copies of the views for the callers that ask for strings, made when asked for.
+    mutable std::string name;
+    mutable std::string nameSpace;
+    mutable std::string text;
+    mutable bool nameCopied = true;
+    mutable bool nameSpaceCopied = true;
+    mutable bool textCopied = true;
     bool hasError = false;
     bool wasEmptyElement = false;
 };

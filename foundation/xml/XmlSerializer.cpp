@@ -47,6 +47,23 @@ bool TakesText(const TypeInfo* type)
 
 } // namespace
 
+const TypeInfo* XmlSerializer::EmplacedType(const MemberDeclarations& md, const XmlBaseAttribute* decl)
+{
+    const MemberInfo& member = *md.member;
+    const TypeInfo* declared = member.DeclaredType();
+    if (!member.ObjectEmplacer() || !declared)
+        return nullptr;
+    // A list item of the declaration's type or the list's own; an object member of its declared class.
+    const TypeInfo* made = declared->IsList() ? (decl->Type ? decl->Type : declared->ItemType()) : declared;
+    if (!made || made->Kind() != Engine::Reflect::TypeKind::Class || !made->CreatesByDefault())
+        return nullptr;
+    // Made exactly as Create() would make it, and seen as the same registered type.
+    const auto& cpp = made->CppType();
+    if (!cpp || *cpp != member.EmplacedType() || made->registry().Find(*cpp) != made)
+        return nullptr;
+    return made;
+}
+
 XmlSerializer::XmlSerializer(const TypeInfo& rootType) : rootType(&rootType) {}
 
 Value XmlSerializer::Deserialize(XmlReader& xmlReader)
@@ -67,44 +84,51 @@ void XmlSerializer::Parse(XmlReader& xmlReader, Value& current)
     reader = &xmlReader;
     reader->GetNext();
     const TypeInfo* type = current.IsNull() ? rootType : current.Type();
-    std::string name = reader->Name();
-    ParseElement(current, name, type, 0);
+    ParseElement(current, reader->NameView(), type, 0);
 }
 
-void XmlSerializer::ParseElement(Value& element, const std::string& elementName, const TypeInfo* elementType, int depth,
-                                 Presence* shared)
+void XmlSerializer::ParseElement(Value& element, std::string_view elementName, const TypeInfo* elementType, int depth,
+                                 Presence* shared, const TypePlan* knownPlan, const TextSink* sink)
 {
     if (reader->EntityType() != XmlEntityType::Element)
         throw XmlSerializeException("an entity element was espected.");
     if (depth > MaxDepth)
         throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
-    bool isObject = !TakesText(elementType) && !element.IsNull();
-    const TypeInfo* objectType = isObject ? element.Type() : nullptr;
+    // An object made in place comes with its type's plan.
+    const TypeInfo* objectType = elementType;
+    const TypePlan* plan = knownPlan;
+    if (!plan) {
+        bool isObject = !TakesText(elementType) && !element.IsNull();
+        objectType = isObject ? element.Type() : nullptr;
+        plan = objectType ? &PlanOf(*objectType) : nullptr;
+    }
     Presence own;
     Presence& presence = shared ? *shared : own;
-    const TypePlan* plan = objectType ? &PlanOf(*objectType) : nullptr;
+    const Target target(element, objectType);
     if (plan) {
-        InjectAttributes(element, *plan);
-        InstantiateNotNullableProperties(element, *plan, presence);
+        InjectAttributes(target, *plan);
+        InstantiateNotNullableProperties(target, *plan, presence);
     }
+    const Scope scope{element, target, objectType, plan, elementName, depth + 1, presence};
     for (;;) {
         reader->GetNext();
         switch (reader->EntityType()) {
         case XmlEntityType::EndElement:
-            if (reader->Name() == elementName)
+            if (SameName(reader->NameView(), elementName))
                 return;
             break;
-        case XmlEntityType::Element: {
-            std::string childName = reader->Name();
-            InjectElement(element, objectType, plan, elementName, childName, depth + 1, presence);
+        case XmlEntityType::Element:
+            // A view into the reader's text, which outlives the reading.
+            InjectElement(scope, reader->NameView());
             break;
-        }
         case XmlEntityType::Text:
             // The last text wins; a number or a Boolean item reads its value from it.
-            if (elementType && elementType->IsString())
-                element = Value(reader->Text());
-            else if (TakesText(elementType)) {
-                const std::string_view text = reader->Text();
+            if (sink) {
+                sink->setter(sink->field, reader->TextView(), *sink->declared);
+            } else if (elementType && elementType->IsString()) {
+                element = Value(reader->TextView());
+            } else if (TakesText(elementType)) {
+                const std::string_view text = reader->TextView();
                 element = ChangeType(&text, *elementType);
             }
             break;
@@ -115,34 +139,31 @@ void XmlSerializer::ParseElement(Value& element, const std::string& elementName,
     }
 }
 
-XmlSerializer::Target::Target(const Value& object) : element(object)
+XmlSerializer::Target::Target(const Value& object, const TypeInfo* type) : element(object)
 {
-    if (const ObjectRef* ref = object.AsObject(); ref && ref->ptr) {
+    const ObjectRef* ref = object.AsObject();
+    if (ref && ref->ptr && type && type->CppType() && ref->cppType == *type->CppType()) {
         self = ref->ptr.get();
-        type = ref->cppType;
+        exact = true;
     }
 }
 
-void* XmlSerializer::Target::FieldOf(const MemberDeclarations& md) const
+void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
 {
-    if (self && md.declaringCpp && *md.declaringCpp == type)
-        return md.member->FieldAt(self);
-    return md.member->FieldAddress(element);
-}
-
-void XmlSerializer::InjectAttributes(const Value& element, const TypePlan& plan)
-{
-    const Target target(element);
-    for (const MemberDeclarations* md : plan.attributes) {
-        const XmlAttributeAttribute& decl = *md->attribute;
-        const std::string_view* value = reader->Attributes().Find(decl.AttributeName);
-        if (value && md->textSetter)
-            md->textSetter(target.FieldOf(*md), *value, *md->member->DeclaredType());
-        else
-            InjectAttribute(element, *md->member, decl, value);
+    const XmlAttributeMap& attributes = reader->Attributes();
+    if (attributes.Count() > 0) {
+        std::size_t hint = 0;
+        for (const MemberDeclarations* md : plan.attributes) {
+            const XmlAttributeAttribute& decl = *md->attribute;
+            const std::string_view* value = attributes.Find(decl.AttributeName, hint);
+            if (value && md->textSetter)
+                md->textSetter(target.FieldOf(*md), *value, *md->declared);
+            else
+                InjectAttribute(target.element, *md->member, decl, value);
+        }
     }
     if (!plan.anyAttributes.empty())
-        InjectAnyAttributes(element, plan);
+        InjectAnyAttributes(target, plan);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
@@ -154,17 +175,19 @@ void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& memb
     member.SetValue(element, conversion ? ChangeType(value, *conversion) : Value(std::string(*value)));
 }
 
-void XmlSerializer::InjectAnyAttributes(const Value& element, const TypePlan& plan)
+void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan)
 {
+    const Value& element = target.element;
     const std::vector<std::string>& mapped = plan.mappedAttributes;
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
         if (md.attributeList) {
-            auto& list = *static_cast<std::vector<XmlAttribute>*>(Target(element).FieldOf(md));
+            auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
             list.clear();
-            for (const auto& [name, text] : reader->Attributes())
-                if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
-                    list.emplace_back(std::string(name), std::string(text));
+            for (const auto& attribute : reader->Attributes())
+                if (std::none_of(mapped.begin(), mapped.end(),
+                                 [&](const std::string& m) { return SameName(m, attribute.first); }))
+                    list.emplace_back(std::string(attribute.first), std::string(attribute.second));
             continue;
         }
         Value list = Value::NewList(md.member->DeclaredType());
@@ -175,11 +198,15 @@ void XmlSerializer::InjectAnyAttributes(const Value& element, const TypePlan& pl
     }
 }
 
-void XmlSerializer::InstantiateNotNullableProperties(const Value& element, const TypePlan& plan, Presence& presence)
+void XmlSerializer::InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence)
 {
     const std::vector<MemberDeclarations>& declarations = *plan.declarations;
-    for (std::size_t i : plan.createLists)
-        CreateListProperty(element, declarations[i], presence, i);
+    for (std::size_t i : plan.createLists) {
+        const MemberDeclarations& md = declarations[i];
+        // A list field of the object's own type is always there.
+        if (!md.alwaysPresent || !target.Owns(md))
+            CreateListProperty(target.element, md, presence, i);
+    }
 }
 
 void XmlSerializer::CreateListProperty(const Value& element, const MemberDeclarations& md, Presence& presence,
@@ -216,16 +243,20 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
 }
 
 std::optional<XmlSerializer::ChildMatch>
-XmlSerializer::FindChildProperty(const TypePlan& plan, const std::string& childName, const std::string& parentName)
+XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, const std::string_view& parentName)
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
     if (plan.children.size() <= TypePlan::ListedChildren) {
-        // Few names: compared in turn, without hashing the name.
-        for (const auto& [name, list] : plan.childList)
-            if (name.size() == childName.size() && (name.empty() || name[0] == childName[0]) && name == childName) {
-                candidates = &list;
+        // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
+        // their name).
+        const std::size_t names = plan.childList.size();
+        for (std::size_t k = 0, i = plan.lastChild; k < names; ++k, i = i + 1 == names ? 0 : i + 1) {
+            if (SameName(plan.childList[i].first, childName)) {
+                candidates = &plan.childList[i].second;
+                plan.lastChild = i;
                 break;
             }
+        }
     } else if (auto it = plan.children.find(childName); it != plan.children.end()) {
         candidates = &it->second;
     }
@@ -233,14 +264,12 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, const std::string& childN
         return std::nullopt;
     for (const ChildCandidate& candidate : *candidates) {
         const XmlArrayAttribute* array = candidate.md->array;
-        const MemberInfo* member = candidate.md->member;
         if (!array)
-            return ChildMatch{member, candidate.decl->Type, false, candidate.index, candidate.md->alwaysPresent};
+            return ChildMatch{&candidate, candidate.decl->Type, false};
         if (candidate.decl == array)
-            return ChildMatch{member, candidate.decl->Type, true, candidate.index, candidate.md->alwaysPresent};
+            return ChildMatch{&candidate, candidate.decl->Type, true};
         if (array->ElementName == parentName)
-            return ChildMatch{member, candidate.decl->Type, array->ElementName == childName, candidate.index,
-                              candidate.md->alwaysPresent};
+            return ChildMatch{&candidate, candidate.decl->Type, array->ElementName == childName};
     }
     return std::nullopt;
 }
@@ -270,7 +299,7 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
         if (md.createList)
             plan.createLists.push_back(i);
         for (const XmlBaseAttribute* decl : md.elements)
-            plan.children[decl->ElementName].push_back({&md, decl, i});
+            plan.children[decl->ElementName].push_back({&md, decl, i, EmplacedType(md, decl)});
     }
     // In the order of the declarations that first name them.
     for (const MemberDeclarations& md : declarations)
@@ -284,24 +313,38 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
     return stored;
 }
 
-void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, const TypePlan* plan,
-                                  const std::string& parentName, const std::string& childName, int depth,
-                                  Presence& presence)
+void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName)
 {
-    std::optional<ChildMatch> match = plan ? FindChildProperty(*plan, childName, parentName) : std::nullopt;
+    Value& parent = scope.element;
+    const Target& target = scope.target;
+    const TypeInfo* parentType = scope.type;
+    const TypePlan* plan = scope.plan;
+    const int depth = scope.depth;
+    Presence& presence = scope.presence;
+    std::optional<ChildMatch> match = plan ? FindChildProperty(*plan, childName, scope.name) : std::nullopt;
     if (!match) {
         SkipElement(childName);
         return;
     }
-    const MemberInfo& member = *match->member;
-    const TypeInfo* declared = member.DeclaredType();
+    const ChildCandidate& candidate = *match->candidate;
+    const MemberDeclarations& md = *candidate.md;
+    const MemberInfo& member = *md.member;
+    const TypeInfo* declared = md.declared ? md.declared : member.DeclaredType();
     if (declared && declared->IsList()) {
-        const TypeInfo* listItem = CreateProperty(parent, member, presence, match->index, match->alwaysPresent);
+        const TypeInfo* listItem = md.alwaysPresent && target.Owns(md)
+                                       ? declared->ItemType()
+                                       : CreateProperty(parent, member, presence, candidate.index, md.alwaysPresent);
         if (match->wrapper) {
             ParseElement(parent, childName, parentType, depth, &presence);
             return;
         }
         const TypeInfo* itemType = match->itemType ? match->itemType : listItem;
+        if (candidate.emplaced) {
+            // Made in the list and filled there.
+            void* made = member.ObjectEmplacer()(target.FieldOf(md));
+            InjectEmplaced(candidate, made, childName, depth);
+            return;
+        }
         Value item;
         if (itemType && itemType->IsString())
             item = Value(std::string());
@@ -314,9 +357,23 @@ void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, con
         return;
     }
     if (match->wrapper) {
-        CreateProperty(parent, member, presence, match->index, match->alwaysPresent);
+        CreateProperty(parent, member, presence, candidate.index, md.alwaysPresent);
         ParseElement(parent, childName, parentType, depth, &presence);
         return;
+    }
+    if (md.elementTextSetter) {
+        // The text goes straight into the field.
+        const TextSink sink{md.elementTextSetter, target.FieldOf(md), md.declared};
+        Value none;
+        ParseElement(none, childName, declared, depth, nullptr, nullptr, &sink);
+        return;
+    }
+    if (candidate.emplaced) {
+        // An empty object member gets its new object in place; one already there is filled through its value.
+        if (void* made = member.ObjectEmplacer()(target.FieldOf(md))) {
+            InjectEmplaced(candidate, made, childName, depth);
+            return;
+        }
     }
     // Read once: an absent member gets a new instance of its declared type first.
     Value held = member.CanRead() ? member.GetValue(parent) : Value();
@@ -330,13 +387,23 @@ void XmlSerializer::InjectElement(Value& parent, const TypeInfo* parentType, con
         member.SetValue(parent, held);
 }
 
-void XmlSerializer::SkipElement(const std::string& childName)
+void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, std::string_view childName, int depth)
+{
+    const TypeInfo& type = *candidate.emplaced;
+    if (!candidate.emplacedPlan)
+        candidate.emplacedPlan = &PlanOf(type);
+    // The member owns the object; the value only points at it while it is filled.
+    Value item(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), made), &type, *type.CppType()});
+    ParseElement(item, childName, &type, depth, nullptr, candidate.emplacedPlan);
+}
+
+void XmlSerializer::SkipElement(std::string_view childName)
 {
     int open = 1;
     while (open > 0) {
         if (!reader->GetNext())
             return;
-        if (reader->Name() != childName)
+        if (!SameName(reader->NameView(), childName))
             continue;
         if (reader->EntityType() == XmlEntityType::Element)
             ++open;
@@ -375,16 +442,18 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
     for (const MemberInfo* m : GetPropertiesAndMembers(type)) {
         MemberDeclarations md;
         md.member = m;
+        md.declared = m->DeclaredType();
+        md.own = &m->DeclaringType() == &type;
         for (const auto& a : m->Annotations().All())
             md.declarations.push_back(a.get());
         if (!md.declarations.empty())
             md.attribute = As<XmlAttributeAttribute>(md.declarations.front());
         if (md.attribute && (!md.attribute->Type || md.attribute->Type == m->DeclaredType()))
             md.textSetter = Engine::Reflect::FindTextSetter(*m);
+        if (TakesText(m->DeclaredType()))
+            md.elementTextSetter = Engine::Reflect::FindTextSetter(*m);
         md.attributeList = m->FieldType() == typeid(std::vector<XmlAttribute>);
         md.alwaysPresent = m->FieldType() != typeid(void) && !m->FieldMayBeNull();
-        if (const auto& cpp = m->DeclaringType().CppType())
-            md.declaringCpp = &*cpp;
         md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;
         md.array = FirstOf<XmlArrayAttribute>(md.declarations);
         for (const Annotation* a : md.declarations) {

@@ -55,38 +55,74 @@ private:
         bool createList = false;
         // Writes the attribute's text straight into the field, when its type allows it.
         Engine::Reflect::TextSetter textSetter = nullptr;
+        // Writes a child element's text straight into the field, for a text or number member.
+        Engine::Reflect::TextSetter elementTextSetter = nullptr;
         // The any-attribute member is a std::vector<XmlAttribute> field, filled in place.
         bool attributeList = false;
         // A field that never reads as null (a list, text, a number): present without being read.
         bool alwaysPresent = false;
-        // The C++ type that declares the member, when it has one.
-        const std::type_index* declaringCpp = nullptr;
+        // The member's declared type as first looked up (non-null wherever a text setter was found).
+        const Engine::Reflect::TypeInfo* declared = nullptr;
+        // Declared by the type itself rather than a base.
+        bool own = false;
+        // Where the field lies in an object of the type, once one has been seen.
+        mutable std::ptrdiff_t offset = 0;
+        mutable bool offsetKnown = false;
     };
     // The object being filled, as its own C++ type, and the field of a member in it without a cast when the
     // member is declared by that type.
     struct Target
     {
-        explicit Target(const Engine::Reflect::Value& element);
-        void* FieldOf(const MemberDeclarations& md) const;
+        // type: the registered type the object is filled as.
+        Target(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo* type);
+        void* FieldOf(const MemberDeclarations& md) const
+        {
+            if (!Owns(md))
+                return md.member->FieldAddress(element);
+            if (!md.offsetKnown) {
+                void* field = md.member->FieldAt(self);
+                if (!field)
+                    return nullptr;
+                md.offset = static_cast<char*>(field) - static_cast<char*>(self);
+                md.offsetKnown = true;
+            }
+            return static_cast<char*>(self) + md.offset;
+        }
+        // The member is declared by the object's own C++ type, which is the type's.
+        bool Owns(const MemberDeclarations& md) const { return exact && md.own; }
         const Engine::Reflect::Value& element;
         void* self = nullptr;
-        std::type_index type = typeid(void);
+        bool exact = false;
     };
     // What a type's elements map to, worked out once: child element names to the declarations that take
     // them (in declaration order), and the attribute names bound to members.
+    struct TypePlan;
+    // Looks names up as views, without a copy.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
     struct ChildCandidate
     {
         const MemberDeclarations* md;
         const Attributes::XmlBaseAttribute* decl;
         std::size_t index;
+        // The type of the object such a child makes, when the member makes it in place (a new list item, or an
+        // empty object member); null when it goes through the member's accessors.
+        const Engine::Reflect::TypeInfo* emplaced = nullptr;
+        // The plan of that type, found on first use.
+        mutable const TypePlan* emplacedPlan = nullptr;
     };
     struct TypePlan
     {
         // Up to this many child names are looked through in turn rather than hashed.
         static constexpr std::size_t ListedChildren = 8;
         const std::vector<MemberDeclarations>* declarations = nullptr;
-        std::unordered_map<std::string, std::vector<ChildCandidate>> children;
+        std::unordered_map<std::string, std::vector<ChildCandidate>, NameHash, std::equal_to<>> children;
         std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
+        // Where the last child name was found in childList.
+        mutable std::size_t lastChild = 0;
         // Few per type: a list is quicker to look through than a set.
         std::vector<std::string> mappedAttributes;
         // The members bound to attributes, to any attribute, and the lists made before any child is read
@@ -98,12 +134,16 @@ private:
     const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
     {
-        const Engine::Reflect::MemberInfo* member;
+        const ChildCandidate* candidate;
         const Engine::Reflect::TypeInfo* itemType;
         bool wrapper;
-        // The member's place among its type's declarations.
-        std::size_t index;
-        bool alwaysPresent;
+    };
+    // Where the text of an element goes when it is written straight into a field.
+    struct TextSink
+    {
+        Engine::Reflect::TextSetter setter;
+        void* field;
+        const Engine::Reflect::TypeInfo* declared;
     };
     // List members of the object being filled already known to be present, by their place among the type's
     // declarations: reading a list member copies the whole list, so it is looked at once per object, not once
@@ -125,18 +165,32 @@ private:
         }
     };
 
-    void ParseElement(Engine::Reflect::Value& element, const std::string& elementName,
-                      const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr);
-    void InjectAttributes(const Engine::Reflect::Value& element, const TypePlan& plan);
-    void InjectAnyAttributes(const Engine::Reflect::Value& element, const TypePlan& plan);
-    void InstantiateNotNullableProperties(const Engine::Reflect::Value& element, const TypePlan& plan,
-                                          Presence& presence);
-    void InjectElement(Engine::Reflect::Value& parent, const Engine::Reflect::TypeInfo* parentType,
-                       const TypePlan* plan, const std::string& parentName, const std::string& childName, int depth,
-                       Presence& presence);
-    std::optional<ChildMatch> FindChildProperty(const TypePlan& plan, const std::string& childName,
-                                                const std::string& parentName);
-    void SkipElement(const std::string& childName);
+    void ParseElement(Engine::Reflect::Value& element, std::string_view elementName,
+                      const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr,
+                      const TypePlan* knownPlan = nullptr, const TextSink* sink = nullptr);
+    void InjectAttributes(const Target& target, const TypePlan& plan);
+    void InjectAnyAttributes(const Target& target, const TypePlan& plan);
+    void InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence);
+    // The element being filled, as a child inside it sees it.
+    struct Scope
+    {
+        Engine::Reflect::Value& element;
+        const Target& target;
+        const Engine::Reflect::TypeInfo* type;
+        const TypePlan* plan;
+        std::string_view name;
+        // The child's depth.
+        int depth;
+        Presence& presence;
+    };
+    void InjectElement(const Scope& parent, std::string_view childName);
+    std::optional<ChildMatch> FindChildProperty(const TypePlan& plan, std::string_view childName,
+                                                const std::string_view& parentName);
+    void SkipElement(std::string_view childName);
+    // Fills an object a member has just made in place.
+    void InjectEmplaced(const ChildCandidate& candidate, void* made, std::string_view childName, int depth);
+    static const Engine::Reflect::TypeInfo* EmplacedType(const MemberDeclarations& md,
+                                                         const Attributes::XmlBaseAttribute* decl);
     const Engine::Reflect::TypeInfo* CreateProperty(const Engine::Reflect::Value& parent,
                                                     const Engine::Reflect::MemberInfo& member, Presence& presence,
                                                     std::size_t index, bool alwaysPresent);

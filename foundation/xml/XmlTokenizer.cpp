@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace Corvane::Xml {
@@ -39,34 +41,76 @@ const char* XmlTokenTypeName(XmlTokenType type)
 
 namespace {
 
-// Characters that go on an identifier after its first letter.
-constexpr std::array<bool, 256> IdentifierChars = [] {
-    std::array<bool, 256> table{};
+// Character classes: the blanks skipped between tokens, the letters a name starts with, the characters that go on a
+// name after its first letter.
+enum : unsigned char
+{
+    BlankChar = 1,
+    LetterChar = 2,
+    NameChar = 4,
+};
+
+constexpr std::array<unsigned char, 256> Classes = [] {
+    std::array<unsigned char, 256> table{};
     for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
+        table[c] = LetterChar | NameChar;
     for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
+        table[c] = LetterChar | NameChar;
     for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
+        table[c] = NameChar;
     for (char c : {'-', '.', ':', '_'})
-        table[static_cast<unsigned char>(c)] = true;
+        table[static_cast<unsigned char>(c)] = NameChar;
+    for (char c : {'\t', '\n', '\r', ' '})
+        table[static_cast<unsigned char>(c)] = BlankChar;
     return table;
 }();
 
-// The first of stop or NUL from offset on; the end mark guarantees a NUL.
+inline bool Is(char c, unsigned char kind)
+{
+    return (Classes[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+inline const char* SkipBlanks(const char* p)
+{
+    while (Is(*p, BlankChar))
+        ++p;
+    return p;
+}
+
+// The end of a name that starts at p (on its first letter).
+inline const char* NameEnd(const char* p)
+{
+    ++p;
+    while (Is(*p, NameChar))
+        ++p;
+    return p;
+}
+
+// The first of stop or NUL from offset on; the end mark guarantees a NUL, and the guard after it lets a read of
+// eight characters that starts at or before the mark stay inside the buffer.
 std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
 {
-    // Most runs are short (the blanks between tags, a name): looked at directly before the library search.
     const char* data = text.data();
-    for (std::size_t i = offset, end = std::min(text.size(), offset + 16); i < end; ++i)
-        if (data[i] == stop || data[i] == 0)
-            return i;
-    const char* begin = data + offset;
-    const std::size_t rest = text.size() - offset;
-    const void* hit = std::memchr(begin, stop, rest);
-    const std::size_t length = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - begin) : rest;
-    const void* nul = std::memchr(begin, 0, length);
-    return offset + (nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - begin) : length);
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight characters at a time: a byte equal to stop or to zero sets its high bit in `found`; the lowest such
+        // byte is exact.
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        const std::uint64_t pattern = ones * static_cast<unsigned char>(stop);
+        for (std::size_t i = offset;; i += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, data + i, sizeof v);
+            const std::uint64_t x = v ^ pattern;
+            const std::uint64_t found = ((x - ones) & ~x & highs) | ((v - ones) & ~v & highs);
+            if (found)
+                return i + static_cast<std::size_t>(std::countr_zero(found) / 8);
+        }
+    } else {
+        std::size_t i = offset;
+        while (data[i] != stop && data[i] != 0)
+            ++i;
+        return i;
+    }
 }
 
 } // namespace
@@ -77,6 +121,7 @@ XmlTokenizer::XmlTokenizer(std::string_view text)
     buffer.append(text);
     buffer.push_back(EOF_);
     buffer.append("END_OF_FILE");
+    data = buffer.data();
 }
 
 XmlTokenizer::Position XmlTokenizer::PositionOf(std::size_t offset) const
@@ -113,7 +158,7 @@ void XmlTokenizer::SetToken(XmlTokenType type)
 void XmlTokenizer::SetToken(XmlTokenType type, std::size_t start, std::size_t end)
 {
     lastToken.Type = type;
-    lastToken.Value = std::string_view(buffer).substr(start, end - start);
+    lastToken.Value = std::string_view(data + start, end - start);
     hasToken = true;
 }
 
@@ -127,14 +172,27 @@ const XmlToken& XmlTokenizer::GetNext()
     }
     // Comments are skipped in a loop, so a long run of them cannot exhaust the stack.
     for (;;) {
-        SkipDummyChars();
+        const char* p = SkipBlanks(data + cursor);
+        cursor = static_cast<std::size_t>(p - data);
         RecordPosition();
-        if (IsEOF()) {
+        if (Is(*p, LetterChar)) {
+            cursor = static_cast<std::size_t>(NameEnd(p) - data);
+            SetToken(XmlTokenType::Identifier, lastTokenStart, cursor);
+        } else if (IsEOF()) {
             SetToken(XmlTokenType::EOF_);
-        } else if (IsAlpha(At())) {
-            GetIdentifier();
         } else if (IsString()) {
             GetString();
+        } else if (*p == '<' && Is(p[1], LetterChar)) {
+            // The usual operators, as GetOperator reads them.
+            ++cursor;
+            SetToken(XmlTokenType::OpenTag);
+        } else if (*p == '<' && p[1] == '/') {
+            cursor += 2;
+            SetToken(XmlTokenType::OpenCloseTag);
+        } else if (*p == '>') {
+            ++cursor;
+            wasCloseTag = true;
+            SetToken(XmlTokenType::CloseTag);
         } else {
             XmlTokenType op = GetOperator();
             if (op == XmlTokenType::OpenComment) {
@@ -147,50 +205,87 @@ const XmlToken& XmlTokenizer::GetNext()
     }
 }
 
+bool XmlTokenizer::GetAttribute(std::string_view& name, std::string_view& value)
+{
+    if (wasCloseTag)
+        return false;
+    const char* p = SkipBlanks(data + cursor);
+    if (!Is(*p, LetterChar))
+        return false;
+    const char* nameStart = p;
+    p = NameEnd(p);
+    const char* nameEnd = p;
+    p = SkipBlanks(p);
+    if (*p != '=')
+        return false;
+    p = SkipBlanks(p + 1);
+    if (*p != Quote)
+        return false;
+    const std::size_t quote = static_cast<std::size_t>(p - data);
+    const std::size_t end = FindStop(buffer, quote + 1, Quote);
+    if (data[end] != Quote)
+        return false;
+    name = std::string_view(nameStart, static_cast<std::size_t>(nameEnd - nameStart));
+    lastTokenStart = quote;
+    cursor = end + 1;
+    SetToken(XmlTokenType::String, quote + 1, end);
+    value = *lastToken.Value;
+    return true;
+}
+
 bool XmlTokenizer::GetAssignedString()
 {
-    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
-    std::size_t i = cursor;
-    while (blank(buffer[i]))
-        ++i;
-    if (buffer[i] != '=')
+    const char* p = SkipBlanks(data + cursor);
+    if (*p != '=')
         return false;
-    ++i;
-    while (blank(buffer[i]))
-        ++i;
-    if (buffer[i] != Quote)
+    p = SkipBlanks(p + 1);
+    if (*p != Quote)
         return false;
-    const std::size_t start = i + 1;
-    const std::size_t end = FindStop(buffer, start, Quote);
-    if (buffer[end] != Quote)
+    const std::size_t quote = static_cast<std::size_t>(p - data);
+    const std::size_t end = FindStop(buffer, quote + 1, Quote);
+    if (data[end] != Quote)
         return false;
-    lastTokenStart = i;
+    lastTokenStart = quote;
     cursor = end + 1;
-    SetToken(XmlTokenType::String, start, end);
+    SetToken(XmlTokenType::String, quote + 1, end);
+    return true;
+}
+
+bool XmlTokenizer::GetTagClose(bool& empty)
+{
+    if (wasCloseTag)
+        return false;
+    const char* p = SkipBlanks(data + cursor);
+    if (*p == '>') {
+        empty = false;
+        cursor = static_cast<std::size_t>(p - data) + 1;
+    } else if (*p == '/' && p[1] == '>') {
+        empty = true;
+        cursor = static_cast<std::size_t>(p - data) + 2;
+    } else {
+        return false;
+    }
+    RecordPosition();
+    GetText();
     return true;
 }
 
 std::optional<std::string_view> XmlTokenizer::GetClosingName()
 {
-    auto blank = [](char c) { return c == Tab || c == LineEnding || c == Return || c == Space; };
-    std::size_t i = cursor;
-    while (blank(buffer[i]))
-        ++i;
-    if (!IsAlpha(buffer[i]))
+    const char* p = SkipBlanks(data + cursor);
+    if (!Is(*p, LetterChar))
         return std::nullopt;
-    const std::size_t start = i;
-    while (IdentifierChars[static_cast<unsigned char>(buffer[i])])
-        ++i;
-    const std::size_t end = i;
-    while (blank(buffer[i]))
-        ++i;
-    if (buffer[i] != '>')
+    const char* start = p;
+    p = NameEnd(p);
+    const char* end = p;
+    p = SkipBlanks(p);
+    if (*p != '>')
         return std::nullopt;
-    lastTokenStart = i;
-    cursor = i + 1;
+    lastTokenStart = static_cast<std::size_t>(p - data);
+    cursor = lastTokenStart + 1;
     wasCloseTag = true;
     SetToken(XmlTokenType::CloseTag);
-    return std::string_view(buffer).substr(start, end - start);
+    return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
 void XmlTokenizer::GetText()
@@ -202,20 +297,18 @@ void XmlTokenizer::GetText()
 
 void XmlTokenizer::SkipDummyChars()
 {
-    for (char c = At(); c == Tab || c == LineEnding || c == Return || c == Space; c = At())
-        Advance();
+    cursor = static_cast<std::size_t>(SkipBlanks(data + cursor) - data);
 }
 
 bool XmlTokenizer::IsAlpha(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return Is(c, LetterChar);
 }
 
 void XmlTokenizer::GetIdentifier()
 {
     std::size_t start = cursor;
-    while (IdentifierChars[static_cast<unsigned char>(At())])
-        Advance();
+    cursor = static_cast<std::size_t>(NameEnd(data + cursor) - data);
     SetToken(XmlTokenType::Identifier, start, cursor);
 }
 
@@ -301,7 +394,6 @@ XmlTokenType XmlTokenizer::GetOperator()
 void XmlTokenizer::SkipComment()
 {
     // Up to the next character that may end it; the end mark stops the search at the end of the text.
-    const char* data = buffer.data();
     while (!IsEOF()) {
         char c = At();
         if (c != '-' && c != '?') {

@@ -53,6 +53,15 @@ public:
     // last token; false, with nothing read, when they do not follow in the usual way.
     bool GetAssignedString();
 
+    // Where the next read would give a name: reads it, "=" and a double-quoted value as the next three reads
+    // would, leaving the value as the last token; false, with nothing read, when they do not follow in the usual
+    // way.
+    bool GetAttribute(std::string_view& name, std::string_view& value);
+
+    // Where the next read would give ">" or "/>": reads it and the text after it as the next two reads would,
+    // leaving the text as the last token, and tells which it was; false, with nothing read, otherwise.
+    bool GetTagClose(bool& empty);
+
     // After "</": reads the name and the ">" as the next two reads would, leaving ">" as the last token, and
     // gives the name; nothing, with nothing read, when they do not follow in the usual way.
     std::optional<std::string_view> GetClosingName();
@@ -75,7 +84,7 @@ private:
     // Line and column of a buffer offset: a line ending starts a new line, a tab is TabSize columns.
     Position PositionOf(std::size_t offset) const;
 
-    char At(std::size_t offset = 0) const { return buffer[cursor + offset]; }
+    char At(std::size_t offset = 0) const { return data[cursor + offset]; }
     void Advance() { ++cursor; }
     void RecordPosition();
     void GetText();
@@ -92,6 +101,7 @@ private:
 
     // The text, one NUL end mark, and a guard so that look-ahead never leaves the buffer.
     std::string buffer;
+    const char* data = nullptr;
     std::size_t cursor = 0;
     std::size_t lastTokenStart = 0;
     // The last position worked out, so that asking again further on goes on from there.

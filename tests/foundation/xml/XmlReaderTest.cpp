@@ -1,6 +1,8 @@
 #include "foundation/xml/XmlReader.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -228,4 +230,151 @@ TEST(XmlReader, BlanksAroundAssignmentsAndInEndTags)
     };
     for (const Row& r : rows)
         EXPECT_EQ(ErrorOf(r.xml), r.message) << r.xml;
+}
+
+namespace {
+
+using Corvane::Xml::XmlTokenizer;
+using Corvane::Xml::XmlTokenType;
+
+// One line per entity ("<prefix|name a=v", "</prefix|name", "'text'", "#"), then the error that ended the reading.
+std::string ReaderTrace(const std::string& xml)
+{
+    XmlReader reader(xml);
+    std::string out;
+    try {
+        while (reader.GetNext()) {
+            switch (reader.EntityType()) {
+            case XmlEntityType::Element:
+                out += "<" + reader.Namespace() + "|" + reader.Name();
+                for (const auto& [key, value] : reader.Attributes())
+                    out += " " + std::string(key) + "=" + std::string(value);
+                break;
+            case XmlEntityType::EndElement:
+                out += "</" + reader.Namespace() + "|" + reader.Name();
+                break;
+            default:
+                out += "'" + reader.Text() + "'";
+                break;
+            }
+            out += "\n";
+        }
+        out += "#";
+    } catch (const XmlParseException& e) {
+        out += e.what();
+    }
+    return out;
+}
+
+// The same trace from the reading rules applied to the tokenizer's plain reads, one token at a time.
+std::string TokenByTokenTrace(const std::string& xml)
+{
+    XmlTokenizer t(xml);
+    std::string out;
+    auto fail = [&](const std::string& reason) {
+        throw XmlParseException(t.LastTokenLine(), t.LastTokenCol(), reason);
+    };
+    auto value = [&] { return std::string(*t.LastToken()->Value); };
+    std::string name;
+    auto split = [&](const std::string& full) {
+        std::size_t colon = full.rfind(':');
+        name = colon == std::string::npos ? "|" + full : full.substr(0, colon) + "|" + full.substr(colon + 1);
+    };
+    try {
+        t.GetNext();
+        for (;;) {
+            switch (t.LastToken()->Type) {
+            case XmlTokenType::OpenTag: {
+                if (t.GetNext().Type != XmlTokenType::Identifier)
+                    fail("element identifier was expected");
+                split(value());
+                std::string element = "<" + name;
+                std::vector<std::string> keys;
+                bool empty = false;
+                for (XmlTokenType type = t.GetNext().Type;; type = t.GetNext().Type) {
+                    if (type == XmlTokenType::CloseTag || type == XmlTokenType::CloseEntity) {
+                        empty = type == XmlTokenType::CloseEntity;
+                        break;
+                    }
+                    if (type != XmlTokenType::Identifier)
+                        fail("'>' or '/>' was expected");
+                    std::string key = value();
+                    if (t.GetNext().Type != XmlTokenType::Assign)
+                        fail("operator '=' was expected");
+                    if (t.GetNext().Type != XmlTokenType::String)
+                        fail("a string value was expected");
+                    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                        fail("attribute with name '" + key + "' already exists");
+                    keys.push_back(key);
+                    element += " " + key + "=" + value();
+                }
+                out += element + "\n";
+                if (empty)
+                    out += "</" + name + "\n";
+                t.GetNext();
+                break;
+            }
+            case XmlTokenType::OpenCloseTag:
+                if (t.GetNext().Type != XmlTokenType::Identifier)
+                    fail("element identifier was expected");
+                split(value());
+                if (t.GetNext().Type != XmlTokenType::CloseTag)
+                    fail("'>' was expected");
+                out += "</" + name + "\n";
+                t.GetNext();
+                break;
+            case XmlTokenType::Text:
+                if (value().find_first_not_of(" \t\r\n\v\f") != std::string::npos)
+                    out += "'" + value() + "'\n";
+                t.GetNext();
+                break;
+            case XmlTokenType::EOF_:
+                return out + "#";
+            default:
+                fail(std::string("Bad simbol ") + Corvane::Xml::XmlTokenTypeName(t.LastToken()->Type));
+            }
+        }
+    } catch (const XmlParseException& e) {
+        out += e.what();
+    }
+    return out;
+}
+
+} // namespace
+
+// The reader takes the usual forms of names, attributes and end tags in one go: it must read every document as the
+// token-by-token rules do, with the same entities and the same errors at the same places.
+TEST(XmlReader, ReadsAsTheTokenByTokenRules)
+{
+    std::vector<std::string> inputs = {
+        "<a x = \"1\"\n\ty\t=\"two words\" p:z=\"\"><b/></a \n>tail<c\n/>",
+        "<a x=\"1\"b=\"2\" <!-- c --> c=\"3\"></a>",
+        "<a x <!-- c --> = \"1\" y = <!-- d --> \"2\"/>",
+        "<a x=\"1\" x=\"2\"/>",
+        "<a x=\"1\" y=\"2\" x = \"3\"/>",
+        "<p:a q:x=\"1\"><x:y:z/></p:a >",
+        "<a x=\"unterminated",
+        "<a x=\"1\"/",
+        "</a <!-- c --> >",
+    };
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pick(0, 1 << 20);
+    const std::string alphabet = "<>/=\"?!- \t\nab:1xy";
+    for (int i = 0; i < 6000; ++i) {
+        std::string s;
+        const int length = pick(rng) % 40;
+        for (int k = 0; k < length; ++k)
+            s += alphabet[static_cast<std::size_t>(pick(rng)) % alphabet.size()];
+        inputs.push_back(s);
+        // Well-formed pieces joined at random.
+        static const char* const pieces[] = {"<a",     " x=\"1\"",   " y = \"2\"", "/>", ">",  "</a>",
+                                             "</ a >", "<!-- c -->", "text",       " ",  "\n", "<b:c",
+                                             "=",      "\"",         "<?p?>",      "x"};
+        std::string joined;
+        for (int k = pick(rng) % 12; k >= 0; --k)
+            joined += pieces[static_cast<std::size_t>(pick(rng)) % std::size(pieces)];
+        inputs.push_back(joined);
+    }
+    for (const std::string& in : inputs)
+        EXPECT_EQ(ReaderTrace(in), TokenByTokenTrace(in)) << in;
 }

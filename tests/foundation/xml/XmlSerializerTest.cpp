@@ -182,6 +182,41 @@ TEST_F(XmlSerializerTest, MalformedAttributeValuesKeepTheirErrorTexts)
     EXPECT_EQ(root->rest, (std::vector<XmlAttribute>{{"title", "t"}}));
 }
 
+TEST_F(XmlSerializerTest, ObjectsMadeInPlaceAndTheOnesThatAreNot)
+{
+    auto read = [](const std::string& xml) {
+        XmlReader reader(xml);
+        XmlSerializer serializer(*Registry::Instance().Find("XmlTest.Shelf"));
+        return serializer.Deserialize(reader).As<std::shared_ptr<Shelf>>();
+    };
+    auto shelf = read("<shelf><e a=\"1\"/><m n=\"2\"/><e a=\"3\" q=\"x\"><text>t</text></e><preset level=\"4\"/>"
+                      "<note level=\"5\"/><note level=\"6\"><e a=\"9\"/></note><count> 7 </count><maybe>8</maybe>"
+                      "</shelf>");
+    ASSERT_EQ(shelf->entries.size(), 2u);
+    EXPECT_EQ(shelf->entries[0]->a, 1);
+    EXPECT_EQ(shelf->entries[1]->a, 3);
+    EXPECT_EQ(shelf->entries[1]->text, "t");
+    EXPECT_EQ(shelf->entries[1]->extra, (std::vector<XmlAttribute>{{"q", "x"}}));
+    // A type with a factory of its own is made by it.
+    ASSERT_EQ(shelf->made.size(), 1u);
+    EXPECT_EQ(shelf->made[0]->origin, "factory");
+    EXPECT_EQ(shelf->made[0]->n, 2);
+    EXPECT_EQ(shelf->preset->text, "kept");
+    EXPECT_EQ(shelf->preset->level, 4);
+    // The second element fills the object the first one made.
+    ASSERT_TRUE(shelf->note);
+    EXPECT_EQ(shelf->note->level, 6);
+    EXPECT_EQ(shelf->count, 7);
+    EXPECT_EQ(shelf->maybe, 8);
+
+    auto plain = read("<shelf><count/><maybe></maybe></shelf>");
+    EXPECT_EQ(plain->count, 0);
+    EXPECT_FALSE(plain->maybe);
+    EXPECT_FALSE(plain->note);
+    EXPECT_THROW(read("<shelf><count>x</count></shelf>"), Engine::Reflect::FormatError);
+    EXPECT_THROW(read("<shelf><e a=\"1\"/><e a=\"y\"/></shelf>"), Engine::Reflect::FormatError);
+}
+
 TEST_F(XmlSerializerTest, DeepSelfNestingFailsCleanly)
 {
     auto read = [](int depth) {

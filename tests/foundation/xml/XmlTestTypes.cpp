@@ -60,6 +60,22 @@ void Register()
         b.Field("title", &Root::title).Annotate(XmlElementAttribute{"title"});
         b.Field("rest", &Root::rest).Annotate(XmlAnyAttributeAttribute{});
     });
+    r.Register<Made>("XmlTest.Made", [](ClassBuilder<Made>& b) {
+        b.CreateWith([] {
+            auto made = std::make_shared<Made>();
+            made->origin = "factory";
+            return made;
+        });
+        b.Field("n", &Made::n).Annotate(XmlAttributeAttribute{"n"});
+    });
+    r.Register<Shelf>("XmlTest.Shelf", [](ClassBuilder<Shelf>& b) {
+        b.Field("entries", &Shelf::entries).Annotate(XmlElementAttribute{"e"});
+        b.Field("made", &Shelf::made).Annotate(XmlElementAttribute{"m"});
+        b.Field("preset", &Shelf::preset).Annotate(XmlElementAttribute{"preset"});
+        b.Field("note", &Shelf::note).Annotate(XmlElementAttribute{"note"});
+        b.Field("count", &Shelf::count).Annotate(XmlElementAttribute{"count"});
+        b.Field("maybe", &Shelf::maybe).Annotate(XmlElementAttribute{"maybe"});
+    });
     r.Register<Node>("XmlTest.Node", [](ClassBuilder<Node>& b) {
         b.Field("child", &Node::child).Annotate(XmlElementAttribute{"node"});
     });

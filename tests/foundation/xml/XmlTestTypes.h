@@ -63,6 +63,25 @@ struct Root
     std::vector<Corvane::Xml::XmlAttribute> rest;
 };
 
+// Made by a factory of its own rather than its default constructor.
+struct Made
+{
+    std::string origin = "default";
+    int n = 0;
+};
+
+// Members the deserializer fills in place, and the ones it must not.
+struct Shelf
+{
+    std::vector<std::shared_ptr<Entry>> entries;
+    std::vector<std::shared_ptr<Made>> made;
+    // Already there before reading: filled, not replaced.
+    std::shared_ptr<Note> preset = std::make_shared<Note>(Note{"kept", 0});
+    std::shared_ptr<Note> note;
+    int count = 0;
+    std::optional<int> maybe;
+};
+
 // Maps itself: <node><node>...</node></node>.
 struct Node
 {
