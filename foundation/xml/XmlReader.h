@@ -105,6 +105,8 @@ public:
 
 private:
     void ParseElement();
+    // After a start tag's name: its attributes and its end.
+    void ParseAttributes();
     void ParseEndElement();
     void ParseAttribute();
     void ParseText();

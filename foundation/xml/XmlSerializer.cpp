@@ -184,6 +184,8 @@ void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& pl
         if (md.attributeList) {
             auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
             list.clear();
+            if (reader->Attributes().Count() == 0)
+                continue;
             for (const auto& attribute : reader->Attributes())
                 if (std::none_of(mapped.begin(), mapped.end(),
                                  [&](const std::string& m) { return SameName(m, attribute.first); }))

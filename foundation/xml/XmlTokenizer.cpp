@@ -288,6 +288,38 @@ std::optional<std::string_view> XmlTokenizer::GetClosingName()
     return std::string_view(start, static_cast<std::size_t>(end - start));
 }
 
+bool XmlTokenizer::GetTagAfterBlanks(std::string_view& name, bool& closing)
+{
+    if (!hasToken || lastToken.Type != XmlTokenType::Text || wasCloseTag)
+        return false;
+    // A text runs up to the cursor.
+    const char* p = data + cursor - lastToken.Value->size();
+    const char* const end = data + cursor;
+    while (p != end && Is(*p, BlankChar))
+        ++p;
+    if (p != end || *p != '<')
+        return false;
+    closing = p[1] == '/';
+    const char* const start = p + (closing ? 2 : 1);
+    if (!Is(*start, LetterChar))
+        return false;
+    const char* const nameEnd = NameEnd(start);
+    if (!closing) {
+        lastTokenStart = static_cast<std::size_t>(start - data);
+        cursor = static_cast<std::size_t>(nameEnd - data);
+        SetToken(XmlTokenType::Identifier, lastTokenStart, cursor);
+    } else {
+        const char* const close = SkipBlanks(nameEnd);
+        if (*close != '>')
+            return false;
+        cursor = static_cast<std::size_t>(close - data) + 1;
+        RecordPosition();
+        GetText();
+    }
+    name = std::string_view(start, static_cast<std::size_t>(nameEnd - start));
+    return true;
+}
+
 void XmlTokenizer::GetText()
 {
     std::size_t start = cursor;
