@@ -88,7 +88,7 @@ void XmlSerializer::Parse(XmlReader& xmlReader, Value& current)
 }
 
 void XmlSerializer::ParseElement(Value& element, std::string_view elementName, const TypeInfo* elementType, int depth,
-                                 Presence* shared, const TypePlan* knownPlan, const TextSink* sink)
+                                 Presence* shared, const Made* made, const TextSink* sink)
 {
     if (reader->EntityType() != XmlEntityType::Element)
         throw XmlSerializeException("an entity element was espected.");
@@ -96,7 +96,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
         throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
     // An object made in place comes with its type's plan.
     const TypeInfo* objectType = elementType;
-    const TypePlan* plan = knownPlan;
+    const TypePlan* plan = made ? made->plan : nullptr;
     if (!plan) {
         bool isObject = !TakesText(elementType) && !element.IsNull();
         objectType = isObject ? element.Type() : nullptr;
@@ -104,7 +104,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
     }
     Presence own;
     Presence& presence = shared ? *shared : own;
-    const Target target(element, objectType);
+    const Target target = made ? Target(element, made->self) : Target(element, objectType);
     if (plan) {
         InjectAttributes(target, *plan);
         InstantiateNotNullableProperties(target, *plan, presence);
@@ -333,6 +333,11 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
     const MemberInfo& member = *md.member;
     const TypeInfo* declared = md.declared ? md.declared : member.DeclaredType();
     if (declared && declared->IsList()) {
+        if (candidate.emplaced && !match->wrapper && md.alwaysPresent && target.Owns(md)) {
+            // A list field of the object's own type: the new item is made in it and filled there.
+            InjectEmplaced(candidate, member.ObjectEmplacer()(target.FieldOf(md)), childName, depth);
+            return;
+        }
         const TypeInfo* listItem = md.alwaysPresent && target.Owns(md)
                                        ? declared->ItemType()
                                        : CreateProperty(parent, member, presence, candidate.index, md.alwaysPresent);
@@ -396,7 +401,8 @@ void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, 
         candidate.emplacedPlan = &PlanOf(type);
     // The member owns the object; the value only points at it while it is filled.
     Value item(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), made), &type, *type.CppType()});
-    ParseElement(item, childName, &type, depth, nullptr, candidate.emplacedPlan);
+    const Made known{made, candidate.emplacedPlan};
+    ParseElement(item, childName, &type, depth, nullptr, &known);
 }
 
 void XmlSerializer::SkipElement(std::string_view childName)

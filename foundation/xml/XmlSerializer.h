@@ -75,6 +75,8 @@ private:
     {
         // type: the registered type the object is filled as.
         Target(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo* type);
+        // An object known to be of its type's own C++ type, at self.
+        Target(const Engine::Reflect::Value& element, void* self) : element(element), self(self), exact(true) {}
         void* FieldOf(const MemberDeclarations& md) const
         {
             if (!Owns(md))
@@ -165,9 +167,15 @@ private:
         }
     };
 
+    // An object just made in place: where it is, and its type's plan.
+    struct Made
+    {
+        void* self;
+        const TypePlan* plan;
+    };
     void ParseElement(Engine::Reflect::Value& element, std::string_view elementName,
                       const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr,
-                      const TypePlan* knownPlan = nullptr, const TextSink* sink = nullptr);
+                      const Made* made = nullptr, const TextSink* sink = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
     void InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence);
