@@ -153,13 +153,13 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
     const XmlAttributeMap& attributes = reader->Attributes();
     if (attributes.Count() > 0) {
         std::size_t hint = 0;
-        for (const MemberDeclarations* md : plan.attributes) {
-            const XmlAttributeAttribute& decl = *md->attribute;
-            const std::string_view* value = attributes.Find(decl.AttributeName, hint);
+        for (std::size_t i = 0; i < plan.attributes.size(); ++i) {
+            const std::string_view* value = attributes.Find(plan.attributeNames[i], hint);
+            const MemberDeclarations* md = plan.attributes[i];
             if (value && md->textSetter)
                 md->textSetter(target.FieldOf(*md), *value, *md->declared);
-            else
-                InjectAttribute(target.element, *md->member, decl, value);
+            else if (value)
+                InjectAttribute(target.element, *md->member, *md->attribute, value);
         }
     }
     if (!plan.anyAttributes.empty())
@@ -248,7 +248,16 @@ std::optional<XmlSerializer::ChildMatch>
 XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, const std::string_view& parentName)
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
-    if (plan.children.size() <= TypePlan::ListedChildren) {
+    const std::uint8_t key = childName.empty() ? TypePlan::Shared : plan.childKeys[TypePlan::KeyOf(childName)];
+    if (key == 0)
+        return std::nullopt;
+    if (key != TypePlan::Shared) {
+        // The only name with that key, or none.
+        const auto& entry = plan.childList[key - 1U];
+        if (!SameName(entry.first, childName))
+            return std::nullopt;
+        candidates = &entry.second;
+    } else if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
         // their name).
         const std::size_t names = plan.childList.size();
@@ -294,8 +303,10 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
         if (md.attribute && std::find(plan.mappedAttributes.begin(), plan.mappedAttributes.end(),
                                       md.attribute->AttributeName) == plan.mappedAttributes.end())
             plan.mappedAttributes.push_back(md.attribute->AttributeName);
-        if (md.attribute)
+        if (md.attribute) {
             plan.attributes.push_back(&md);
+            plan.attributeNames.push_back(md.attribute->AttributeName);
+        }
         if (md.anyAttribute)
             plan.anyAttributes.push_back(&md);
         if (md.createList)
@@ -309,6 +320,13 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (std::none_of(plan.childList.begin(), plan.childList.end(),
                              [&](const auto& entry) { return entry.first == decl->ElementName; }))
                 plan.childList.emplace_back(decl->ElementName, plan.children[decl->ElementName]);
+    for (std::size_t i = 0; i < plan.childList.size(); ++i) {
+        const std::string& name = plan.childList[i].first;
+        if (name.empty())
+            continue;
+        std::uint8_t& key = plan.childKeys[TypePlan::KeyOf(name)];
+        key = key == 0 && i + 1 < TypePlan::Shared ? static_cast<std::uint8_t>(i + 1) : TypePlan::Shared;
+    }
     const TypePlan& stored = plans.emplace(&type, std::move(plan)).first->second;
     lastPlanType = &type;
     lastPlan = &stored;

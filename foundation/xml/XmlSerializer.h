@@ -1,6 +1,7 @@
 #pragma once
 // Fills a tree of registered data objects from an XmlReader, as the mapping declarations
 // (XmlMappingAttributes.h) on their members say. Reads only.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -125,11 +126,21 @@ private:
         std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
         // Where the last child name was found in childList.
         mutable std::size_t lastChild = 0;
+        // Child names by their length and first letter: one past their place in childList, none when no name has
+        // that key, Shared when several have.
+        static constexpr std::uint8_t Shared = 0xFF;
+        std::array<std::uint8_t, 64> childKeys{};
+        static std::size_t KeyOf(std::string_view name)
+        {
+            return (name.size() * 7 + static_cast<unsigned char>(name[0])) & 63;
+        }
         // Few per type: a list is quicker to look through than a set.
         std::vector<std::string> mappedAttributes;
         // The members bound to attributes, to any attribute, and the lists made before any child is read
         // (by their place among the declarations).
         std::vector<const MemberDeclarations*> attributes;
+        // The same members' attribute names, side by side with them.
+        std::vector<std::string_view> attributeNames;
         std::vector<const MemberDeclarations*> anyAttributes;
         std::vector<std::size_t> createLists;
     };
