@@ -112,8 +112,16 @@ bool XmlReader::GetNext()
     // The usual forms: blanks, then a start tag or a whole end tag.
     std::string_view tagName;
     bool closing = false;
-    if (tokenizer.GetTagAfterBlanks(tagName, closing)) {
-        ExtractName(tagName);
+    bool prefixed = false;
+    if (tokenizer.GetTagAfterBlanks(tagName, closing, prefixed)) {
+        if (prefixed) {
+            ExtractName(tagName);
+        } else {
+            nameView = tagName;
+            nameSpaceView = {};
+            nameCopied = false;
+            nameSpaceCopied = false;
+        }
         if (closing) {
             entityType = XmlEntityType::EndElement;
         } else {

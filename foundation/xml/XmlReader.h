@@ -2,6 +2,9 @@
 // Pulls entities (element start, element end, text, end of input) from XML text.
 // Knows elements, double-quoted attributes, text, comments and processing instructions only;
 // no references, escapes, CDATA or DOCTYPE. Failures throw XmlParseException.
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +32,30 @@ inline bool SameName(std::string_view a, std::string_view b)
         if (a[i] != b[i])
             return false;
     return true;
+}
+
+// Two names as the reader gives them (views into its text, whose guard after the end mark lets whole words be read
+// past a name's end), compared a word at a time.
+inline bool SameReadName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::size_t i = 0; i < a.size(); i += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, sizeof x);
+            std::memcpy(&y, b.data() + i, sizeof y);
+            std::uint64_t diff = x ^ y;
+            if (const std::size_t left = a.size() - i; left < 8)
+                diff &= (std::uint64_t{1} << (left * 8)) - 1;
+            if (diff)
+                return false;
+        }
+        return true;
+    } else {
+        return SameName(a, b);
+    }
 }
 
 // Attributes of one start tag, in document order, keyed by their full name as written. Names and values are

@@ -114,7 +114,8 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
         reader->GetNext();
         switch (reader->EntityType()) {
         case XmlEntityType::EndElement:
-            if (SameName(reader->NameView(), elementName))
+            // Both names are the reader's.
+            if (SameReadName(reader->NameView(), elementName))
                 return;
             break;
         case XmlEntityType::Element:

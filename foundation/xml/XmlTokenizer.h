@@ -68,8 +68,8 @@ public:
 
     // Where the last token is a text of blanks only and "<" or "</" and a name follow it: reads them as the next
     // reads would, and for "</" the ">" and the text after it as well (leaving that text as the last token; the
-    // name otherwise), and tells which it was; false, with nothing read, otherwise.
-    bool GetTagAfterBlanks(std::string_view& name, bool& closing);
+    // name otherwise), and tells which it was and whether the name holds a ':'; false, with nothing read, otherwise.
+    bool GetTagAfterBlanks(std::string_view& name, bool& closing, bool& prefixed);
 
     // The last token read; null before the first read.
     const XmlToken* LastToken() const { return hasToken ? &lastToken : nullptr; }
