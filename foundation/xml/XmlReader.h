@@ -85,6 +85,18 @@ public:
             }
         return nullptr;
     }
+    // The same for a name that, like the reader's, may be read a word past its end.
+    const std::string_view* FindPadded(std::string_view name, std::size_t& hint) const
+    {
+        if (hint < count && SameReadName(entries[hint].first, name))
+            return &entries[hint++].second;
+        for (std::size_t i = 0; i < count; ++i)
+            if (SameReadName(entries[i].first, name)) {
+                hint = i + 1;
+                return &entries[i].second;
+            }
+        return nullptr;
+    }
     bool ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
     int Count() const { return static_cast<int>(count); }
     void Add(std::string_view name, std::string_view value)

@@ -155,7 +155,7 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
     if (attributes.Count() > 0) {
         std::size_t hint = 0;
         for (std::size_t i = 0; i < plan.attributes.size(); ++i) {
-            const std::string_view* value = attributes.Find(plan.attributeNames[i], hint);
+            const std::string_view* value = attributes.FindPadded(plan.attributeNames[i], hint);
             const MemberDeclarations* md = plan.attributes[i];
             if (value && md->textSetter)
                 md->textSetter(target.FieldOf(*md), *value, *md->declared);
@@ -254,10 +254,9 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
         return std::nullopt;
     if (key != TypePlan::Shared) {
         // The only name with that key, or none.
-        const auto& entry = plan.childList[key - 1U];
-        if (!SameName(entry.first, childName))
+        if (!SameReadName(plan.childNames[key - 1U], childName))
             return std::nullopt;
-        candidates = &entry.second;
+        candidates = &plan.childList[key - 1U].second;
     } else if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
         // their name).
@@ -304,10 +303,8 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
         if (md.attribute && std::find(plan.mappedAttributes.begin(), plan.mappedAttributes.end(),
                                       md.attribute->AttributeName) == plan.mappedAttributes.end())
             plan.mappedAttributes.push_back(md.attribute->AttributeName);
-        if (md.attribute) {
+        if (md.attribute)
             plan.attributes.push_back(&md);
-            plan.attributeNames.push_back(md.attribute->AttributeName);
-        }
         if (md.anyAttribute)
             plan.anyAttributes.push_back(&md);
         if (md.createList)
@@ -321,6 +318,25 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (std::none_of(plan.childList.begin(), plan.childList.end(),
                              [&](const auto& entry) { return entry.first == decl->ElementName; }))
                 plan.childList.emplace_back(decl->ElementName, plan.children[decl->ElementName]);
+    // The padded copies of the names.
+    std::size_t textSize = 0;
+    for (const MemberDeclarations* md : plan.attributes)
+        textSize += md->attribute->AttributeName.size() + 8;
+    for (const auto& entry : plan.childList)
+        textSize += entry.first.size() + 8;
+    plan.namesText = std::make_unique<char[]>(textSize);
+    char* text = plan.namesText.get();
+    auto pad = [&text](const std::string& name) {
+        std::copy(name.begin(), name.end(), text);
+        std::fill_n(text + name.size(), 8, '\0');
+        const std::string_view copy(text, name.size());
+        text += name.size() + 8;
+        return copy;
+    };
+    for (const MemberDeclarations* md : plan.attributes)
+        plan.attributeNames.push_back(pad(md->attribute->AttributeName));
+    for (const auto& entry : plan.childList)
+        plan.childNames.push_back(pad(entry.first));
     for (std::size_t i = 0; i < plan.childList.size(); ++i) {
         const std::string& name = plan.childList[i].first;
         if (name.empty())

@@ -3,6 +3,7 @@
 // (XmlMappingAttributes.h) on their members say. Reads only.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -139,8 +140,11 @@ private:
         // The members bound to attributes, to any attribute, and the lists made before any child is read
         // (by their place among the declarations).
         std::vector<const MemberDeclarations*> attributes;
-        // The same members' attribute names, side by side with them.
+        // The same members' attribute names, side by side with them, and the child names in childList's order:
+        // copies that are each followed by a word of zeros, to be compared with the reader's names a word at a time.
         std::vector<std::string_view> attributeNames;
+        std::vector<std::string_view> childNames;
+        std::unique_ptr<char[]> namesText;
         std::vector<const MemberDeclarations*> anyAttributes;
         std::vector<std::size_t> createLists;
     };
