@@ -178,27 +178,31 @@ void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& memb
 
 void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan)
 {
-    const Value& element = target.element;
-    const std::vector<std::string>& mapped = plan.mappedAttributes;
+    // The names bound to members, padded as the reader's are.
+    const std::vector<std::string_view>& mapped = plan.attributeNames;
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
-        if (md.attributeList) {
-            auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
-            list.clear();
-            if (reader->Attributes().Count() == 0)
-                continue;
-            for (const auto& attribute : reader->Attributes())
-                if (std::none_of(mapped.begin(), mapped.end(),
-                                 [&](const std::string& m) { return SameName(m, attribute.first); }))
-                    list.emplace_back(std::string(attribute.first), std::string(attribute.second));
+        if (!md.attributeList) {
+            InjectAnyAttributeValues(target.element, md, plan);
             continue;
         }
-        Value list = Value::NewList(md.member->DeclaredType());
-        for (const auto& [name, text] : reader->Attributes())
-            if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
-                list.AsList()->Add(Value::From(XmlAttribute(std::string(name), std::string(text))));
-        md.member->SetValue(element, list);
+        auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
+        list.clear();
+        for (const auto& attribute : reader->Attributes())
+            if (std::none_of(mapped.begin(), mapped.end(),
+                             [&](std::string_view m) { return SameReadName(m, attribute.first); }))
+                list.emplace_back(std::string(attribute.first), std::string(attribute.second));
     }
+}
+
+void XmlSerializer::InjectAnyAttributeValues(const Value& element, const MemberDeclarations& md, const TypePlan& plan)
+{
+    const std::vector<std::string>& mapped = plan.mappedAttributes;
+    Value list = Value::NewList(md.member->DeclaredType());
+    for (const auto& [name, text] : reader->Attributes())
+        if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
+            list.AsList()->Add(Value::From(XmlAttribute(std::string(name), std::string(text))));
+    md.member->SetValue(element, list);
 }
 
 void XmlSerializer::InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence)

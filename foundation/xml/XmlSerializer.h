@@ -193,6 +193,9 @@ private:
                       const Made* made = nullptr, const TextSink* sink = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
+    // Any attribute into a member that is not a list field of XmlAttribute: a new list through its setter.
+    void InjectAnyAttributeValues(const Engine::Reflect::Value& element, const MemberDeclarations& md,
+                                  const TypePlan& plan);
     void InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence);
     // The element being filled, as a child inside it sees it.
     struct Scope
