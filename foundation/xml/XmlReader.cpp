@@ -109,6 +109,28 @@ bool XmlReader::GetNext()
     }
     if (!tokenizer.LastToken())
         tokenizer.GetNext();
+    // The usual forms: blanks, then a start tag or a whole end tag.
+    std::string_view tagName;
+    bool closing = false;
+    bool prefixed = false;
+    if (tokenizer.GetTagAfterBlanks(tagName, closing, prefixed)) {
+        if (prefixed) {
+            ExtractName(tagName);
+        } else {
+            nameView = tagName;
+            nameSpaceView = {};
+            nameCopied = false;
+            nameSpaceCopied = false;
+        }
+        if (closing) {
+            entityType = XmlEntityType::EndElement;
+        } else {
+            entityType = XmlEntityType::Element;
+            attributes.Clear();
+            ParseAttributes();
+        }
+        return true;
+    }
     for (;;) {
         const XmlToken& token = Token();
         switch (token.Type) {
@@ -165,6 +187,11 @@ void XmlReader::ParseElement()
     if (tokenizer.GetNext().Type != XmlTokenType::Identifier)
         Fail("element identifier was expected");
     ExtractName(*Token().Value);
+    ParseAttributes();
+}
+
+void XmlReader::ParseAttributes()
+{
     for (;;) {
         // Attributes in the usual form are read whole; anything else token by token.
         std::string_view key;

@@ -2,6 +2,9 @@
 // Pulls entities (element start, element end, text, end of input) from XML text.
 // Knows elements, double-quoted attributes, text, comments and processing instructions only;
 // no references, escapes, CDATA or DOCTYPE. Failures throw XmlParseException.
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +34,30 @@ inline bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// Two names as the reader gives them (views into its text, whose guard after the end mark lets whole words be read
+// past a name's end), compared a word at a time.
+inline bool SameReadName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (std::size_t i = 0; i < a.size(); i += 8) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a.data() + i, sizeof x);
+            std::memcpy(&y, b.data() + i, sizeof y);
+            std::uint64_t diff = x ^ y;
+            if (const std::size_t left = a.size() - i; left < 8)
+                diff &= (std::uint64_t{1} << (left * 8)) - 1;
+            if (diff)
+                return false;
+        }
+        return true;
+    } else {
+        return SameName(a, b);
+    }
+}
+
 // Attributes of one start tag, in document order, keyed by their full name as written. Names and values are
 // views into the reader's copy of the text, valid as long as the reader.
 class XmlAttributeMap
@@ -53,6 +80,18 @@ public:
             return &entries[hint++].second;
         for (std::size_t i = 0; i < count; ++i)
             if (SameName(entries[i].first, name)) {
+                hint = i + 1;
+                return &entries[i].second;
+            }
+        return nullptr;
+    }
+    // The same for a name that, like the reader's, may be read a word past its end.
+    const std::string_view* FindPadded(std::string_view name, std::size_t& hint) const
+    {
+        if (hint < count && SameReadName(entries[hint].first, name))
+            return &entries[hint++].second;
+        for (std::size_t i = 0; i < count; ++i)
+            if (SameReadName(entries[i].first, name)) {
                 hint = i + 1;
                 return &entries[i].second;
             }
@@ -105,6 +144,8 @@ public:
 
 private:
     void ParseElement();
+    // After a start tag's name: its attributes and its end.
+    void ParseAttributes();
     void ParseEndElement();
     void ParseAttribute();
     void ParseText();

@@ -88,7 +88,7 @@ void XmlSerializer::Parse(XmlReader& xmlReader, Value& current)
 }
 
 void XmlSerializer::ParseElement(Value& element, std::string_view elementName, const TypeInfo* elementType, int depth,
-                                 Presence* shared, const TypePlan* knownPlan, const TextSink* sink)
+                                 Presence* shared, const Made* made, const TextSink* sink)
 {
     if (reader->EntityType() != XmlEntityType::Element)
         throw XmlSerializeException("an entity element was espected.");
@@ -96,7 +96,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
         throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
     // An object made in place comes with its type's plan.
     const TypeInfo* objectType = elementType;
-    const TypePlan* plan = knownPlan;
+    const TypePlan* plan = made ? made->plan : nullptr;
     if (!plan) {
         bool isObject = !TakesText(elementType) && !element.IsNull();
         objectType = isObject ? element.Type() : nullptr;
@@ -104,7 +104,7 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
     }
     Presence own;
     Presence& presence = shared ? *shared : own;
-    const Target target(element, objectType);
+    const Target target = made ? Target(element, made->self) : Target(element, objectType);
     if (plan) {
         InjectAttributes(target, *plan);
         InstantiateNotNullableProperties(target, *plan, presence);
@@ -114,7 +114,8 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
         reader->GetNext();
         switch (reader->EntityType()) {
         case XmlEntityType::EndElement:
-            if (SameName(reader->NameView(), elementName))
+            // Both names are the reader's.
+            if (SameReadName(reader->NameView(), elementName))
                 return;
             break;
         case XmlEntityType::Element:
@@ -153,13 +154,13 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
     const XmlAttributeMap& attributes = reader->Attributes();
     if (attributes.Count() > 0) {
         std::size_t hint = 0;
-        for (const MemberDeclarations* md : plan.attributes) {
-            const XmlAttributeAttribute& decl = *md->attribute;
-            const std::string_view* value = attributes.Find(decl.AttributeName, hint);
+        for (std::size_t i = 0; i < plan.attributes.size(); ++i) {
+            const std::string_view* value = attributes.FindPadded(plan.attributeNames[i], hint);
+            const MemberDeclarations* md = plan.attributes[i];
             if (value && md->textSetter)
                 md->textSetter(target.FieldOf(*md), *value, *md->declared);
-            else
-                InjectAttribute(target.element, *md->member, decl, value);
+            else if (value)
+                InjectAttribute(target.element, *md->member, *md->attribute, value);
         }
     }
     if (!plan.anyAttributes.empty())
@@ -177,25 +178,31 @@ void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& memb
 
 void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan)
 {
-    const Value& element = target.element;
-    const std::vector<std::string>& mapped = plan.mappedAttributes;
+    // The names bound to members, padded as the reader's are.
+    const std::vector<std::string_view>& mapped = plan.attributeNames;
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
-        if (md.attributeList) {
-            auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
-            list.clear();
-            for (const auto& attribute : reader->Attributes())
-                if (std::none_of(mapped.begin(), mapped.end(),
-                                 [&](const std::string& m) { return SameName(m, attribute.first); }))
-                    list.emplace_back(std::string(attribute.first), std::string(attribute.second));
+        if (!md.attributeList) {
+            InjectAnyAttributeValues(target.element, md, plan);
             continue;
         }
-        Value list = Value::NewList(md.member->DeclaredType());
-        for (const auto& [name, text] : reader->Attributes())
-            if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
-                list.AsList()->Add(Value::From(XmlAttribute(std::string(name), std::string(text))));
-        md.member->SetValue(element, list);
+        auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
+        list.clear();
+        for (const auto& attribute : reader->Attributes())
+            if (std::none_of(mapped.begin(), mapped.end(),
+                             [&](std::string_view m) { return SameReadName(m, attribute.first); }))
+                list.emplace_back(std::string(attribute.first), std::string(attribute.second));
     }
+}
+
+void XmlSerializer::InjectAnyAttributeValues(const Value& element, const MemberDeclarations& md, const TypePlan& plan)
+{
+    const std::vector<std::string>& mapped = plan.mappedAttributes;
+    Value list = Value::NewList(md.member->DeclaredType());
+    for (const auto& [name, text] : reader->Attributes())
+        if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
+            list.AsList()->Add(Value::From(XmlAttribute(std::string(name), std::string(text))));
+    md.member->SetValue(element, list);
 }
 
 void XmlSerializer::InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence)
@@ -246,7 +253,15 @@ std::optional<XmlSerializer::ChildMatch>
 XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, const std::string_view& parentName)
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
-    if (plan.children.size() <= TypePlan::ListedChildren) {
+    const std::uint8_t key = childName.empty() ? TypePlan::Shared : plan.childKeys[TypePlan::KeyOf(childName)];
+    if (key == 0)
+        return std::nullopt;
+    if (key != TypePlan::Shared) {
+        // The only name with that key, or none.
+        if (!SameReadName(plan.childNames[key - 1U], childName))
+            return std::nullopt;
+        candidates = &plan.childList[key - 1U].second;
+    } else if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
         // their name).
         const std::size_t names = plan.childList.size();
@@ -307,6 +322,32 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (std::none_of(plan.childList.begin(), plan.childList.end(),
                              [&](const auto& entry) { return entry.first == decl->ElementName; }))
                 plan.childList.emplace_back(decl->ElementName, plan.children[decl->ElementName]);
+    // The padded copies of the names.
+    std::size_t textSize = 0;
+    for (const MemberDeclarations* md : plan.attributes)
+        textSize += md->attribute->AttributeName.size() + 8;
+    for (const auto& entry : plan.childList)
+        textSize += entry.first.size() + 8;
+    plan.namesText = std::make_unique<char[]>(textSize);
+    char* text = plan.namesText.get();
+    auto pad = [&text](const std::string& name) {
+        std::copy(name.begin(), name.end(), text);
+        std::fill_n(text + name.size(), 8, '\0');
+        const std::string_view copy(text, name.size());
+        text += name.size() + 8;
+        return copy;
+    };
+    for (const MemberDeclarations* md : plan.attributes)
+        plan.attributeNames.push_back(pad(md->attribute->AttributeName));
+    for (const auto& entry : plan.childList)
+        plan.childNames.push_back(pad(entry.first));
+    for (std::size_t i = 0; i < plan.childList.size(); ++i) {
+        const std::string& name = plan.childList[i].first;
+        if (name.empty())
+            continue;
+        std::uint8_t& key = plan.childKeys[TypePlan::KeyOf(name)];
+        key = key == 0 && i + 1 < TypePlan::Shared ? static_cast<std::uint8_t>(i + 1) : TypePlan::Shared;
+    }
     const TypePlan& stored = plans.emplace(&type, std::move(plan)).first->second;
     lastPlanType = &type;
     lastPlan = &stored;
@@ -331,6 +372,11 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
     const MemberInfo& member = *md.member;
     const TypeInfo* declared = md.declared ? md.declared : member.DeclaredType();
     if (declared && declared->IsList()) {
+        if (candidate.emplaced && !match->wrapper && md.alwaysPresent && target.Owns(md)) {
+            // A list field of the object's own type: the new item is made in it and filled there.
+            InjectEmplaced(candidate, member.ObjectEmplacer()(target.FieldOf(md)), childName, depth);
+            return;
+        }
         const TypeInfo* listItem = md.alwaysPresent && target.Owns(md)
                                        ? declared->ItemType()
                                        : CreateProperty(parent, member, presence, candidate.index, md.alwaysPresent);
@@ -394,7 +440,8 @@ void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, 
         candidate.emplacedPlan = &PlanOf(type);
     // The member owns the object; the value only points at it while it is filled.
     Value item(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), made), &type, *type.CppType()});
-    ParseElement(item, childName, &type, depth, nullptr, candidate.emplacedPlan);
+    const Made known{made, candidate.emplacedPlan};
+    ParseElement(item, childName, &type, depth, nullptr, &known);
 }
 
 void XmlSerializer::SkipElement(std::string_view childName)

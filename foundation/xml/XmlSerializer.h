@@ -1,7 +1,9 @@
 #pragma once
 // Fills a tree of registered data objects from an XmlReader, as the mapping declarations
 // (XmlMappingAttributes.h) on their members say. Reads only.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +77,8 @@ private:
     {
         // type: the registered type the object is filled as.
         Target(const Engine::Reflect::Value& element, const Engine::Reflect::TypeInfo* type);
+        // An object known to be of its type's own C++ type, at self.
+        Target(const Engine::Reflect::Value& element, void* self) : element(element), self(self), exact(true) {}
         void* FieldOf(const MemberDeclarations& md) const
         {
             if (!Owns(md))
@@ -123,11 +127,24 @@ private:
         std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
         // Where the last child name was found in childList.
         mutable std::size_t lastChild = 0;
+        // Child names by their length and first letter: one past their place in childList, none when no name has
+        // that key, Shared when several have.
+        static constexpr std::uint8_t Shared = 0xFF;
+        std::array<std::uint8_t, 64> childKeys{};
+        static std::size_t KeyOf(std::string_view name)
+        {
+            return (name.size() * 7 + static_cast<unsigned char>(name[0])) & 63;
+        }
         // Few per type: a list is quicker to look through than a set.
         std::vector<std::string> mappedAttributes;
         // The members bound to attributes, to any attribute, and the lists made before any child is read
         // (by their place among the declarations).
         std::vector<const MemberDeclarations*> attributes;
+        // The same members' attribute names, side by side with them, and the child names in childList's order:
+        // copies that are each followed by a word of zeros, to be compared with the reader's names a word at a time.
+        std::vector<std::string_view> attributeNames;
+        std::vector<std::string_view> childNames;
+        std::unique_ptr<char[]> namesText;
         std::vector<const MemberDeclarations*> anyAttributes;
         std::vector<std::size_t> createLists;
     };
@@ -165,11 +182,20 @@ private:
         }
     };
 
+    // An object just made in place: where it is, and its type's plan.
+    struct Made
+    {
+        void* self;
+        const TypePlan* plan;
+    };
     void ParseElement(Engine::Reflect::Value& element, std::string_view elementName,
                       const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr,
-                      const TypePlan* knownPlan = nullptr, const TextSink* sink = nullptr);
+                      const Made* made = nullptr, const TextSink* sink = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
+    // Any attribute into a member that is not a list field of XmlAttribute: a new list through its setter.
+    void InjectAnyAttributeValues(const Engine::Reflect::Value& element, const MemberDeclarations& md,
+                                  const TypePlan& plan);
     void InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence);
     // The element being filled, as a child inside it sees it.
     struct Scope

@@ -48,6 +48,7 @@ enum : unsigned char
     BlankChar = 1,
     LetterChar = 2,
     NameChar = 4,
+    ColonChar = 8,
 };
 
 constexpr std::array<unsigned char, 256> Classes = [] {
@@ -60,6 +61,7 @@ constexpr std::array<unsigned char, 256> Classes = [] {
         table[c] = NameChar;
     for (char c : {'-', '.', ':', '_'})
         table[static_cast<unsigned char>(c)] = NameChar;
+    table[':'] |= ColonChar;
     for (char c : {'\t', '\n', '\r', ' '})
         table[static_cast<unsigned char>(c)] = BlankChar;
     return table;
@@ -83,6 +85,17 @@ inline const char* NameEnd(const char* p)
     ++p;
     while (Is(*p, NameChar))
         ++p;
+    return p;
+}
+
+// The same, telling whether the name holds a ':'.
+inline const char* NameEnd(const char* p, bool& colon)
+{
+    unsigned char seen = 0;
+    ++p;
+    while (Is(*p, NameChar))
+        seen |= Classes[static_cast<unsigned char>(*p++)];
+    colon = (seen & ColonChar) != 0;
     return p;
 }
 
@@ -286,6 +299,39 @@ std::optional<std::string_view> XmlTokenizer::GetClosingName()
     wasCloseTag = true;
     SetToken(XmlTokenType::CloseTag);
     return std::string_view(start, static_cast<std::size_t>(end - start));
+}
+
+bool XmlTokenizer::GetTagAfterBlanks(std::string_view& name, bool& closing, bool& prefixed)
+{
+    if (!hasToken || lastToken.Type != XmlTokenType::Text || wasCloseTag)
+        return false;
+    // A text runs up to the cursor.
+    const char* p = data + cursor - lastToken.Value->size();
+    const char* const end = data + cursor;
+    while (p != end && Is(*p, BlankChar))
+        ++p;
+    if (p != end || *p != '<')
+        return false;
+    closing = p[1] == '/';
+    const char* const start = p + (closing ? 2 : 1);
+    if (!Is(*start, LetterChar))
+        return false;
+    // A name starts with a letter, never with ':'.
+    const char* const nameEnd = NameEnd(start, prefixed);
+    if (!closing) {
+        lastTokenStart = static_cast<std::size_t>(start - data);
+        cursor = static_cast<std::size_t>(nameEnd - data);
+        SetToken(XmlTokenType::Identifier, lastTokenStart, cursor);
+    } else {
+        const char* const close = SkipBlanks(nameEnd);
+        if (*close != '>')
+            return false;
+        cursor = static_cast<std::size_t>(close - data) + 1;
+        RecordPosition();
+        GetText();
+    }
+    name = std::string_view(start, static_cast<std::size_t>(nameEnd - start));
+    return true;
 }
 
 void XmlTokenizer::GetText()

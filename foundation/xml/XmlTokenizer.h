@@ -66,6 +66,11 @@ public:
     // gives the name; nothing, with nothing read, when they do not follow in the usual way.
     std::optional<std::string_view> GetClosingName();
 
+    // Where the last token is a text of blanks only and "<" or "</" and a name follow it: reads them as the next
+    // reads would, and for "</" the ">" and the text after it as well (leaving that text as the last token; the
+    // name otherwise), and tells which it was and whether the name holds a ':'; false, with nothing read, otherwise.
+    bool GetTagAfterBlanks(std::string_view& name, bool& closing, bool& prefixed);
+
     // The last token read; null before the first read.
     const XmlToken* LastToken() const { return hasToken ? &lastToken : nullptr; }
     // Positions are worked out from the text when asked for (errors only), not while reading.

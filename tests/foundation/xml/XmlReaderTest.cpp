@@ -356,6 +356,8 @@ TEST(XmlReader, ReadsAsTheTokenByTokenRules)
         "<a x=\"unterminated",
         "<a x=\"1\"/",
         "</a <!-- c --> >",
+        "<a>\n\t<b x=\"1\"/>\r\n\t</b>\n</a\t>\n <c></c> </1> <2",
+        "<a> \v<b/>\f</b> \v</a>",
     };
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> pick(0, 1 << 20);

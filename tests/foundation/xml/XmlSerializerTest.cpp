@@ -209,6 +209,16 @@ TEST_F(XmlSerializerTest, ObjectsMadeInPlaceAndTheOnesThatAreNot)
     EXPECT_EQ(shelf->count, 7);
     EXPECT_EQ(shelf->maybe, 8);
 
+    // Child names alike in length and first letter are told apart, and unmapped ones among them skipped.
+    auto alike = read("<shelf><nope a=\"4\"/><note level=\"1\"/><nose><e a=\"5\"/></nose>"
+                      "<cover><e a=\"6\"/></cover><e a=\"7\"/><nope a=\"8\"/></shelf>");
+    std::vector<int> entries;
+    for (const auto& e : alike->entries)
+        entries.push_back(e->a);
+    EXPECT_EQ(entries, (std::vector<int>{4, 7, 8}));
+    ASSERT_TRUE(alike->note);
+    EXPECT_EQ(alike->note->level, 1);
+
     auto plain = read("<shelf><count/><maybe></maybe></shelf>");
     EXPECT_EQ(plain->count, 0);
     EXPECT_FALSE(plain->maybe);

@@ -69,7 +69,8 @@ void Register()
         b.Field("n", &Made::n).Annotate(XmlAttributeAttribute{"n"});
     });
     r.Register<Shelf>("XmlTest.Shelf", [](ClassBuilder<Shelf>& b) {
-        b.Field("entries", &Shelf::entries).Annotate(XmlElementAttribute{"e"});
+        // "nope" is like "note" in length and first letter.
+        b.Field("entries", &Shelf::entries).Annotate(XmlElementAttribute{"e"}).Annotate(XmlElementAttribute{"nope"});
         b.Field("made", &Shelf::made).Annotate(XmlElementAttribute{"m"});
         b.Field("preset", &Shelf::preset).Annotate(XmlElementAttribute{"preset"});
         b.Field("note", &Shelf::note).Annotate(XmlElementAttribute{"note"});
