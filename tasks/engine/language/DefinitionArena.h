@@ -4,12 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <vector>
 
 namespace Corvane::Tasks::Settings::Parsers {
 
-class DefinitionArena
+class DefinitionArena : public std::pmr::memory_resource
 {
 public:
     DefinitionArena() = default;
@@ -34,6 +35,10 @@ public:
 
 private:
     void* AllocateInNewBlock(std::size_t size, std::size_t alignment);
+    // As a memory resource, for the lists inside definitions: what it hands out stays until the arena goes.
+    void* do_allocate(std::size_t size, std::size_t alignment) override { return Allocate(size, alignment); }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
     std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::byte* next_ = nullptr;

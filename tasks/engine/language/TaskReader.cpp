@@ -80,7 +80,9 @@ bool TaskReader::TryGetAsBoolean(const std::string& value, bool& result)
 
 std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
 {
-    allocator_.emplace(std::make_shared<DefinitionArena>());
+    auto arena = std::make_shared<DefinitionArena>();
+    arena_ = arena.get();
+    allocator_.emplace(std::move(arena));
     std::vector<TaskDefinitionPtr> result;
     for (;;) {
         const TaskToken& token = Next();
@@ -349,7 +351,8 @@ std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
         Next();
     }
     const auto begin = childScratch_.begin() + static_cast<std::ptrdiff_t>(first);
-    SubTaskDefinitionList children(std::make_move_iterator(begin), std::make_move_iterator(childScratch_.end()));
+    SubTaskDefinitionList children(std::make_move_iterator(begin), std::make_move_iterator(childScratch_.end()),
+                                   SubTaskDefinitionList::allocator_type(arena_));
     childScratch_.erase(begin, childScratch_.end());
     auto group = Make<SubTaskGroupDefinition>(type, std::move(children));
     if (!condition.empty()) {
@@ -376,10 +379,11 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
             }
             std::string argName;
             Value val;
+            std::string reference;
             bool byReference = false;
-            ParseKeyValue(argName, val, byReference);
+            ParseKeyValue(argName, val, reference, byReference);
             if (byReference) {
-                arguments.push_back(Make<SubTaskParameterRefDefinition>(std::move(argName), val.ToString()));
+                arguments.push_back(Make<SubTaskParameterRefDefinition>(std::move(argName), std::move(reference)));
             } else {
                 arguments.push_back(Make<TaskParameterDefinition>(std::move(argName), std::move(val), false));
             }
@@ -406,14 +410,15 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     if (type && !debug && resolved.debugOnly) {
         return nullptr;
     }
-    ParameterDefinitionList list(std::make_move_iterator(arguments.begin()), std::make_move_iterator(arguments.end()));
+    ParameterDefinitionList list(std::make_move_iterator(arguments.begin()), std::make_move_iterator(arguments.end()),
+                                 ParameterDefinitionList::allocator_type(arena_));
     arguments.clear();
     auto definition = Make<SubTaskDefinition>(type, std::move(list));
     definition->SubTaskName = std::move(written);
     return definition;
 }
 
-void TaskReader::ParseKeyValue(std::string& paramName, Value& val, bool& byReference)
+void TaskReader::ParseKeyValue(std::string& paramName, Value& val, std::string& reference, bool& byReference)
 {
     paramName.assign(Current().Text());
     if (!Next().Is(TaskTokenType::Colon)) {
@@ -425,7 +430,7 @@ void TaskReader::ParseKeyValue(std::string& paramName, Value& val, bool& byRefer
             val = Value(token.Text() == KEYWORD_TRUE);
             byReference = false;
         } else {
-            val = Value(token.Value());
+            reference.assign(token.Text());
             byReference = true;
         }
         return;

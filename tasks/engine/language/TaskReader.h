@@ -55,7 +55,8 @@ private:
     std::shared_ptr<Model::Definitions::SubTaskGroupDefinition> ParseGroup();
     TypeHandle GetGroupType(std::string_view typeName) const;
     SubTaskDefinitionPtr ParseSubTask();
-    void ParseKeyValue(std::string& paramName, Value& val, bool& byReference);
+    // A parameter name as value is a reference to it, given in reference; any other value goes to val.
+    void ParseKeyValue(std::string& paramName, Value& val, std::string& reference, bool& byReference);
     Value ParseValue();
 
     const TaskToken& Next() { return tokenizer_.GetNext(); }
@@ -70,6 +71,8 @@ private:
 
     TaskTokenizer tokenizer_;
     std::optional<ArenaAllocator<std::byte>> allocator_;
+    // The same arena, for the lists inside definitions.
+    DefinitionArena* arena_ = nullptr;
     std::unordered_map<std::string, std::string> aliases_;
     // Subtask classes as written, resolved once: the class name, its type (null when unknown) and whether it
     // is a debug-only one. Emptied when an alias is added.

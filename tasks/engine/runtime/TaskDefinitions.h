@@ -2,6 +2,7 @@
 // The parsed form of task definitions: plain data, built once and shared by every task made from them.
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ enum class TaskScope
 namespace Corvane::Tasks::Model::Definitions {
 
 class AbstractSubTaskDefinition;
-using SubTaskDefinitionList = std::vector<std::shared_ptr<AbstractSubTaskDefinition>>;
+// The lists of a definition may take their memory from the one the definition itself was made in.
+using SubTaskDefinitionList = std::pmr::vector<std::shared_ptr<AbstractSubTaskDefinition>>;
 
 // Base of leaf and group definitions: the class to instantiate.
 class AbstractSubTaskDefinition
@@ -84,7 +86,7 @@ private:
     std::string reference_;
 };
 
-using ParameterDefinitionList = std::vector<std::shared_ptr<AbstractTaskParameterDefinition>>;
+using ParameterDefinitionList = std::pmr::vector<std::shared_ptr<AbstractTaskParameterDefinition>>;
 
 // One leaf subtask of a group.
 class SubTaskDefinition : public AbstractSubTaskDefinition

@@ -188,7 +188,7 @@ TEST_F(TaskReaderTest, PartsHeldAloneOutliveTheirTask)
 {
     std::shared_ptr<TaskParameterDefinition> param;
     std::shared_ptr<AbstractTaskParameterDefinition> constant, ref;
-    std::shared_ptr<AbstractSubTaskDefinition> leaf;
+    std::shared_ptr<AbstractSubTaskDefinition> leaf, inner;
     {
         auto defs = Read(R"(task T {
             params { string label = "a label long enough to take memory of its own"; int n = 2; }
@@ -202,13 +202,20 @@ TEST_F(TaskReaderTest, PartsHeldAloneOutliveTheirTask)
         const auto& root = Group(defs[0]->SubTaskDefinition());
         constant = Leaf((*root.GetChildren())[0]).RefParameters()[0];
         ref = Leaf((*root.GetChildren())[0]).RefParameters()[1];
-        leaf = (*Group((*root.GetChildren())[1]).GetChildren())[0];
+        inner = (*root.GetChildren())[1];
+        leaf = (*Group(inner).GetChildren())[0];
     }
     EXPECT_EQ(param->GetValue<std::string>(), "a label long enough to take memory of its own");
     EXPECT_EQ(std::dynamic_pointer_cast<TaskParameterDefinition>(constant)->GetValue<std::string>(),
               "a name long enough to take memory of its own");
     EXPECT_EQ(std::dynamic_pointer_cast<SubTaskParameterRefDefinition>(ref)->Reference(),
               "some_parameter_reference_name");
+    ASSERT_EQ(Leaf(leaf).RefParameters().size(), 1u);
+    EXPECT_EQ(Leaf(leaf).RefParameters()[0]->Name(), "m");
+    // The lists of a group and of its leaf hold while only they are kept.
+    ASSERT_EQ(Group(inner).GetChildren()->size(), 1u);
+    EXPECT_EQ((*Group(inner).GetChildren())[0], leaf);
+    inner.reset();
     ASSERT_EQ(Leaf(leaf).RefParameters().size(), 1u);
     EXPECT_EQ(Leaf(leaf).RefParameters()[0]->Name(), "m");
 }
