@@ -72,20 +72,9 @@ public:
                 return &e.second;
         return nullptr;
     }
-    // The same, looking first at the entry after the one found last through the same hint: members are mostly
-    // declared in the order their attributes are written.
-    const std::string_view* Find(std::string_view name, std::size_t& hint) const
-    {
-        if (hint < count && SameName(entries[hint].first, name))
-            return &entries[hint++].second;
-        for (std::size_t i = 0; i < count; ++i)
-            if (SameName(entries[i].first, name)) {
-                hint = i + 1;
-                return &entries[i].second;
-            }
-        return nullptr;
-    }
-    // The same for a name that, like the reader's, may be read a word past its end.
+    // The same for a name that, like the reader's, may be read a word past its end, looking first at the entry
+    // after the one found last through the same hint: members are mostly declared in the order their attributes
+    // are written.
     const std::string_view* FindPadded(std::string_view name, std::size_t& hint) const
     {
         if (hint < count && SameReadName(entries[hint].first, name))

@@ -176,10 +176,15 @@ void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& memb
     member.SetValue(element, conversion ? ChangeType(value, *conversion) : Value(std::string(*value)));
 }
 
+bool XmlSerializer::IsMapped(const TypePlan& plan, std::string_view readName)
+{
+    // The members' names are padded as the reader's are.
+    return std::any_of(plan.attributeNames.begin(), plan.attributeNames.end(),
+                       [&](std::string_view mapped) { return SameReadName(mapped, readName); });
+}
+
 void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan)
 {
-    // The names bound to members, padded as the reader's are.
-    const std::vector<std::string_view>& mapped = plan.attributeNames;
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
         if (!md.attributeList) {
@@ -188,19 +193,17 @@ void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& pl
         }
         auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
         list.clear();
-        for (const auto& attribute : reader->Attributes())
-            if (std::none_of(mapped.begin(), mapped.end(),
-                             [&](std::string_view m) { return SameReadName(m, attribute.first); }))
-                list.emplace_back(std::string(attribute.first), std::string(attribute.second));
+        for (const auto& [name, text] : reader->Attributes())
+            if (!IsMapped(plan, name))
+                list.emplace_back(std::string(name), std::string(text));
     }
 }
 
 void XmlSerializer::InjectAnyAttributeValues(const Value& element, const MemberDeclarations& md, const TypePlan& plan)
 {
-    const std::vector<std::string>& mapped = plan.mappedAttributes;
     Value list = Value::NewList(md.member->DeclaredType());
     for (const auto& [name, text] : reader->Attributes())
-        if (std::find(mapped.begin(), mapped.end(), name) == mapped.end())
+        if (!IsMapped(plan, name))
             list.AsList()->Add(Value::From(XmlAttribute(std::string(name), std::string(text))));
     md.member->SetValue(element, list);
 }
@@ -304,9 +307,6 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
     plan.declarations = &declarations;
     for (std::size_t i = 0; i < declarations.size(); ++i) {
         const MemberDeclarations& md = declarations[i];
-        if (md.attribute && std::find(plan.mappedAttributes.begin(), plan.mappedAttributes.end(),
-                                      md.attribute->AttributeName) == plan.mappedAttributes.end())
-            plan.mappedAttributes.push_back(md.attribute->AttributeName);
         if (md.attribute)
             plan.attributes.push_back(&md);
         if (md.anyAttribute)
@@ -372,11 +372,7 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
     const MemberInfo& member = *md.member;
     const TypeInfo* declared = md.declared ? md.declared : member.DeclaredType();
     if (declared && declared->IsList()) {
-        if (candidate.emplaced && !match->wrapper && md.alwaysPresent && target.Owns(md)) {
-            // A list field of the object's own type: the new item is made in it and filled there.
-            InjectEmplaced(candidate, member.ObjectEmplacer()(target.FieldOf(md)), childName, depth);
-            return;
-        }
+        // A list field of the object's own type is always there.
         const TypeInfo* listItem = md.alwaysPresent && target.Owns(md)
                                        ? declared->ItemType()
                                        : CreateProperty(parent, member, presence, candidate.index, md.alwaysPresent);

@@ -135,8 +135,6 @@ private:
         {
             return (name.size() * 7 + static_cast<unsigned char>(name[0])) & 63;
         }
-        // Few per type: a list is quicker to look through than a set.
-        std::vector<std::string> mappedAttributes;
         // The members bound to attributes, to any attribute, and the lists made before any child is read
         // (by their place among the declarations).
         std::vector<const MemberDeclarations*> attributes;
@@ -193,6 +191,8 @@ private:
                       const Made* made = nullptr, const TextSink* sink = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
+    // Whether an attribute name read from the text is bound to a member of the plan.
+    static bool IsMapped(const TypePlan& plan, std::string_view readName);
     // Any attribute into a member that is not a list field of XmlAttribute: a new list through its setter.
     void InjectAnyAttributeValues(const Engine::Reflect::Value& element, const MemberDeclarations& md,
                                   const TypePlan& plan);

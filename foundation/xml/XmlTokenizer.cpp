@@ -222,33 +222,25 @@ bool XmlTokenizer::GetAttribute(std::string_view& name, std::string_view& value)
 {
     if (wasCloseTag)
         return false;
-    const char* p = SkipBlanks(data + cursor);
-    if (!Is(*p, LetterChar))
+    const char* nameStart = SkipBlanks(data + cursor);
+    if (!Is(*nameStart, LetterChar))
         return false;
-    const char* nameStart = p;
-    p = NameEnd(p);
-    const char* nameEnd = p;
-    p = SkipBlanks(p);
-    if (*p != '=')
-        return false;
-    p = SkipBlanks(p + 1);
-    if (*p != Quote)
-        return false;
-    const std::size_t quote = static_cast<std::size_t>(p - data);
-    const std::size_t end = FindStop(buffer, quote + 1, Quote);
-    if (data[end] != Quote)
+    const char* nameEnd = NameEnd(nameStart);
+    if (!AssignedStringAt(nameEnd))
         return false;
     name = std::string_view(nameStart, static_cast<std::size_t>(nameEnd - nameStart));
-    lastTokenStart = quote;
-    cursor = end + 1;
-    SetToken(XmlTokenType::String, quote + 1, end);
     value = *lastToken.Value;
     return true;
 }
 
 bool XmlTokenizer::GetAssignedString()
 {
-    const char* p = SkipBlanks(data + cursor);
+    return AssignedStringAt(data + cursor);
+}
+
+bool XmlTokenizer::AssignedStringAt(const char* p)
+{
+    p = SkipBlanks(p);
     if (*p != '=')
         return false;
     p = SkipBlanks(p + 1);

@@ -101,6 +101,8 @@ private:
     void GetString();
     XmlTokenType GetOperator();
     void SkipComment();
+    // "=" and a double-quoted value from p on, read as GetAssignedString reads them.
+    bool AssignedStringAt(const char* p);
     void SetToken(XmlTokenType type);
     void SetToken(XmlTokenType type, std::size_t start, std::size_t end);
 

@@ -130,8 +130,10 @@ const TaskToken& TaskTokenizer::GetNext()
     const char* p = SkipDummyChars(data + b.cursor, line, col);
     const CharInfo& info = InfoOf(*p);
     // The text's include chain is taken again (by GetOther) only when the text changes.
-    if ((info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) &&
-        lastTokenChain_ == b.Chain) {
+    const bool shortPath =
+        (info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) &&
+        lastTokenChain_ == b.Chain;
+    if (shortPath) {
         lastTokenLine_ = line;
         lastTokenCol_ = col;
         if (info.start == Start::Letter) {
@@ -143,15 +145,11 @@ const TaskToken& TaskTokenizer::GetNext()
             ++p;
             ++col;
         }
-        b.cursor = static_cast<std::int32_t>(p - data);
-        b.line = line;
-        b.col = col;
-        return lastToken_;
     }
     b.cursor = static_cast<std::int32_t>(p - data);
     b.line = line;
     b.col = col;
-    return GetOther();
+    return shortPath ? lastToken_ : GetOther();
 }
 
 const TaskToken& TaskTokenizer::GetOther()
