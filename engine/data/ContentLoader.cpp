@@ -885,8 +885,10 @@ bool HasKind(const std::string& text, const char* kind)
     if (colon == std::string::npos)
         return false;
     auto value = text.find_first_not_of(" \t\r\n", colon + 1);
-    return value != std::string::npos &&
-           text.compare(value, std::string(kind).size() + 2, "\"" + std::string(kind) + "\"") == 0;
+    // The quoted kind, compared piece by piece.
+    const std::string_view name(kind);
+    return value != std::string::npos && text.size() - value >= name.size() + 2 && text[value] == '"' &&
+           text.compare(value + 1, name.size(), name) == 0 && text[value + 1 + name.size()] == '"';
 }
 
 bool LooksLike(const std::string& path, const char* kind)

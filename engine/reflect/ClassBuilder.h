@@ -85,7 +85,12 @@ template <typename E, typename A> struct Emplaced<std::vector<std::shared_ptr<E>
     static constexpr bool value = kMadeByDefault<E>;
 };
 
-template <typename M> void* EmplaceObject(void* field)
+template <typename E> std::shared_ptr<E> MakeShared(Arena* arena)
+{
+    return arena ? std::allocate_shared<E>(ArenaAllocator<E>(*arena)) : std::make_shared<E>();
+}
+
+template <typename M> void* EmplaceObject(void* field, Arena* arena)
 {
     using E = typename Emplaced<M>::type;
     M& m = *static_cast<M*>(field);
@@ -93,12 +98,12 @@ template <typename M> void* EmplaceObject(void* field)
         // Lists read from data are mostly short: room for a few at once rather than growing one by one.
         if (m.size() == m.capacity() && m.size() < 4)
             m.reserve(4);
-        m.push_back(std::make_shared<E>());
+        m.push_back(MakeShared<E>(arena));
         return m.back().get();
     } else {
         if (m)
             return nullptr;
-        m = std::make_shared<E>();
+        m = MakeShared<E>(arena);
         return m.get();
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/core/Arena.h"
 #include "engine/reflect/Annotation.h"
 #include "engine/reflect/Value.h"
 
@@ -101,8 +102,9 @@ public:
 
     // For a field holding std::shared_ptr<E>, or a std::vector of them, where E is a class made with its default
     // constructor: puts a new E in the field (appended to the list; in the pointer only when it is empty) and
-    // gives it as E, or null when the pointer was not empty. Null for any other member.
-    using Emplacer = void* (*)(void* field);
+    // gives it as E, or null when the pointer was not empty. Null for any other member. With an arena, the new E
+    // and its count are made in it (and hold it); on the heap without one.
+    using Emplacer = void* (*)(void* field, Arena* arena);
     Emplacer ObjectEmplacer() const { return emplacer_; }
     // E's C++ type for such a member, typeid(void) for any other.
     std::type_index EmplacedType() const { return emplacedType_; }

@@ -314,16 +314,22 @@ std::string Value::ToString() const
                 if (!x)
                     return "";
                 std::string out = "[";
-                for (std::size_t i = 0; i < x->items.size(); ++i)
-                    out += (i ? ", " : "") + x->items[i].ToString();
+                for (std::size_t i = 0; i < x->items.size(); ++i) {
+                    out += i ? ", " : "";
+                    out += x->items[i].ToString();
+                }
                 return out + "]";
             } else {
                 static_assert(std::is_same_v<X, Dict>);
                 if (!x)
                     return "";
                 std::string out = "{";
-                for (std::size_t i = 0; i < x->entries.size(); ++i)
-                    out += (i ? ", " : "") + x->entries[i].first.ToString() + "=" + x->entries[i].second.ToString();
+                for (std::size_t i = 0; i < x->entries.size(); ++i) {
+                    out += i ? ", " : "";
+                    out += x->entries[i].first.ToString();
+                    out += '=';
+                    out += x->entries[i].second.ToString();
+                }
                 return out + "}";
             }
         },

@@ -82,6 +82,8 @@ void XmlSerializer::CreateRoot()
 void XmlSerializer::Parse(XmlReader& xmlReader, Value& current)
 {
     reader = &xmlReader;
+    if (!arena)
+        arena = Engine::Arena::Make();
     reader->GetNext();
     const TypeInfo* type = current.IsNull() ? rootType : current.Type();
     ParseElement(current, reader->NameView(), type, 0);
@@ -383,7 +385,7 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
         const TypeInfo* itemType = match->itemType ? match->itemType : listItem;
         if (candidate.emplaced) {
             // Made in the list and filled there.
-            void* made = member.ObjectEmplacer()(target.FieldOf(md));
+            void* made = member.ObjectEmplacer()(target.FieldOf(md), arena.get());
             InjectEmplaced(candidate, made, childName, depth);
             return;
         }
@@ -412,7 +414,7 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
     }
     if (candidate.emplaced) {
         // An empty object member gets its new object in place; one already there is filled through its value.
-        if (void* made = member.ObjectEmplacer()(target.FieldOf(md))) {
+        if (void* made = member.ObjectEmplacer()(target.FieldOf(md), arena.get())) {
             InjectEmplaced(candidate, made, childName, depth);
             return;
         }

@@ -231,6 +231,8 @@ private:
     const Engine::Reflect::TypeInfo* rootType;
     Engine::Reflect::Value root;
     XmlReader* reader = nullptr;
+    // The objects made in place are made in one arena per serializer; each holds it while it lives.
+    Engine::ArenaRef arena;
     std::unordered_map<const Engine::Reflect::TypeInfo*, std::vector<MemberDeclarations>> MemberAttributes;
     std::unordered_map<const Engine::Reflect::TypeInfo*, TypePlan> plans;
     // The type asked about last, and its entries: one element asks several times in a row.

@@ -80,9 +80,8 @@ bool TaskReader::TryGetAsBoolean(const std::string& value, bool& result)
 
 std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
 {
-    auto arena = std::make_shared<DefinitionArena>();
-    arena_ = arena.get();
-    allocator_.emplace(std::move(arena));
+    arena_ = Engine::Arena::Make();
+    allocator_.emplace(*arena_);
     std::vector<TaskDefinitionPtr> result;
     for (;;) {
         const TaskToken& token = Next();
@@ -352,7 +351,7 @@ std::shared_ptr<SubTaskGroupDefinition> TaskReader::ParseGroup()
     }
     const auto begin = childScratch_.begin() + static_cast<std::ptrdiff_t>(first);
     SubTaskDefinitionList children(std::make_move_iterator(begin), std::make_move_iterator(childScratch_.end()),
-                                   SubTaskDefinitionList::allocator_type(arena_));
+                                   SubTaskDefinitionList::allocator_type(arena_.get()));
     childScratch_.erase(begin, childScratch_.end());
     auto group = Make<SubTaskGroupDefinition>(type, std::move(children));
     if (!condition.empty()) {
@@ -411,7 +410,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
         return nullptr;
     }
     ParameterDefinitionList list(std::make_move_iterator(arguments.begin()), std::make_move_iterator(arguments.end()),
-                                 ParameterDefinitionList::allocator_type(arena_));
+                                 ParameterDefinitionList::allocator_type(arena_.get()));
     arguments.clear();
     auto definition = Make<SubTaskDefinition>(type, std::move(list));
     definition->SubTaskName = std::move(written);

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "tasks/engine/language/DefinitionArena.h"
+#include "engine/core/Arena.h"
 #include "tasks/engine/language/TaskTokenizer.h"
 #include "tasks/engine/runtime/TaskDefinitions.h"
 #include "tasks/engine/subtasks/mappers/TypeResolverMapper.h"
@@ -70,9 +70,9 @@ private:
     }
 
     TaskTokenizer tokenizer_;
-    std::optional<ArenaAllocator<std::byte>> allocator_;
-    // The same arena, for the lists inside definitions.
-    DefinitionArena* arena_ = nullptr;
+    // The arena, held while the reader lives, and its allocator; the lists inside definitions use the arena too.
+    Engine::ArenaRef arena_;
+    std::optional<Engine::ArenaAllocator<std::byte>> allocator_;
     std::unordered_map<std::string, std::string> aliases_;
     // Subtask classes as written, resolved once: the class name, its type (null when unknown) and whether it
     // is a debug-only one. Emptied when an alias is added.

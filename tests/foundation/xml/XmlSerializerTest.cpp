@@ -227,6 +227,27 @@ TEST_F(XmlSerializerTest, ObjectsMadeInPlaceAndTheOnesThatAreNot)
     EXPECT_THROW(read("<shelf><e a=\"1\"/><e a=\"y\"/></shelf>"), Engine::Reflect::FormatError);
 }
 
+TEST_F(XmlSerializerTest, ObjectsKeptAloneOutliveTheReading)
+{
+    // Objects made in place share their reading's memory: one kept alone keeps it (under AddressSanitizer a
+    // release too early fails here).
+    std::shared_ptr<Entry> kept;
+    std::shared_ptr<Note> note;
+    {
+        XmlReader reader("<shelf><e a=\"1\"/><e a=\"3\" q=\"x\"><text>a text too long to be kept inline</text></e>"
+                         "<note level=\"6\"/></shelf>");
+        XmlSerializer serializer(*Registry::Instance().Find("XmlTest.Shelf"));
+        auto shelf = serializer.Deserialize(reader).As<std::shared_ptr<Shelf>>();
+        kept = shelf->entries[1];
+        note = shelf->note;
+    }
+    EXPECT_EQ(kept->a, 3);
+    EXPECT_EQ(kept->text, "a text too long to be kept inline");
+    EXPECT_EQ(kept->extra, (std::vector<XmlAttribute>{{"q", "x"}}));
+    kept.reset();
+    EXPECT_EQ(note->level, 6);
+}
+
 TEST_F(XmlSerializerTest, DeepSelfNestingFailsCleanly)
 {
     auto read = [](int depth) {

@@ -1,15 +1,15 @@
-#include "tasks/engine/language/DefinitionArena.h"
+#include "engine/core/Arena.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace Corvane::Tasks::Settings::Parsers {
+namespace Engine {
 
 namespace {
 constexpr std::size_t kLargestBlock = 256 * 1024;
 } // namespace
 
-void* DefinitionArena::AllocateInNewBlock(std::size_t size, std::size_t alignment)
+void* Arena::AllocateInNewBlock(std::size_t size, std::size_t alignment)
 {
     auto aligned = [alignment](std::byte* p) {
         const auto address = reinterpret_cast<std::uintptr_t>(p);
@@ -29,4 +29,4 @@ void* DefinitionArena::AllocateInNewBlock(std::size_t size, std::size_t alignmen
     return p;
 }
 
-} // namespace Corvane::Tasks::Settings::Parsers
+} // namespace Engine

@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "tasks/engine/language/DefinitionArena.h"
+#include "engine/core/Arena.h"
 
-using Corvane::Tasks::Settings::Parsers::ArenaAllocator;
-using Corvane::Tasks::Settings::Parsers::DefinitionArena;
+using Engine::Arena;
+using Engine::ArenaAllocator;
 
 namespace {
 
-TEST(DefinitionArena, RequestsAreAlignedAndApart)
+TEST(Arena, RequestsAreAlignedAndApart)
 {
     struct Request
     {
@@ -23,7 +24,8 @@ TEST(DefinitionArena, RequestsAreAlignedAndApart)
     // Small and odd sizes, strict alignments, and requests larger than any block grows to.
     const std::vector<Request> requests = {{1, 1},   {3, 1},    {8, 8},     {1, 16},      {24, 8},  {5, 64},
                                            {100, 4}, {4096, 8}, {5000, 16}, {300000, 32}, {7, 256}, {2, 2}};
-    DefinitionArena arena;
+    Engine::ArenaRef held = Arena::Make();
+    Arena& arena = *held;
     struct Region
     {
         std::uintptr_t begin, end;
@@ -46,20 +48,39 @@ TEST(DefinitionArena, RequestsAreAlignedAndApart)
     EXPECT_GT(arena.BlockCount(), 1u);
 }
 
-TEST(DefinitionArena, LivesAsLongAsTheObjectsMadeInIt)
+TEST(Arena, LivesAsLongAsTheObjectsMadeInIt)
 {
-    auto arena = std::make_shared<DefinitionArena>();
-    std::weak_ptr<DefinitionArena> watch = arena;
-    auto text = std::allocate_shared<std::string>(ArenaAllocator<std::byte>(arena), "a text long enough for the heap");
-    auto numbers = std::allocate_shared<int[]>(ArenaAllocator<int>(arena), 1000);
-    arena.reset();
-    EXPECT_FALSE(watch.expired());
+    // Under LeakSanitizer an arena never freed fails the run; under AddressSanitizer one freed too early does.
+    Engine::ArenaRef arena = Arena::Make();
+    Arena* watch = arena.get();
+    auto text = std::allocate_shared<std::string>(ArenaAllocator<std::byte>(*arena), "a text long enough for the heap");
+    auto numbers = std::allocate_shared<int[]>(ArenaAllocator<int>(*arena), 1000);
+    Engine::ArenaRef copy = arena;
+    EXPECT_EQ(watch->Holders(), 4u);
+    arena = Engine::ArenaRef();
+    copy = Engine::ArenaRef();
+    EXPECT_EQ(watch->Holders(), 2u);
     numbers[999] = 7;
     text.reset();
-    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(watch->Holders(), 1u);
     EXPECT_EQ(numbers[999], 7);
     numbers.reset();
-    EXPECT_TRUE(watch.expired());
+}
+
+TEST(Arena, LetGoOnAnotherThread)
+{
+    std::vector<std::shared_ptr<std::string>> made;
+    {
+        Engine::ArenaRef arena = Arena::Make();
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(std::allocate_shared<std::string>(ArenaAllocator<std::byte>(*arena), 40, 'x'));
+    }
+    // Half let go here and half on another thread at once: the arena goes exactly once, after the last.
+    std::vector<std::shared_ptr<std::string>> other(made.begin() + 500, made.end());
+    made.resize(500);
+    std::thread t([&other] { other.clear(); });
+    made.clear();
+    t.join();
 }
 
 } // namespace
