@@ -1,9 +1,5 @@
 #include "foundation/xml/XmlReader.h"
 
-#include <bit>
-#include <cstdint>
-#include <cstring>
-
 #include "engine/core/Format.h"
 
 namespace Corvane::Xml {
@@ -37,29 +33,6 @@ bool IsWhiteSpaceOnly(std::string_view s)
         }
     }
     return true;
-}
-
-// Whether a name read from the text holds a ':' (most have no prefix). A name lies inside the tokenizer's text,
-// whose guard after the end mark lets whole words be read past its end.
-bool HasColon(std::string_view name)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t highs = 0x8080808080808080ULL;
-        for (std::size_t i = 0; i < name.size(); i += 8) {
-            std::uint64_t v = 0;
-            std::memcpy(&v, name.data() + i, sizeof v);
-            const std::uint64_t x = v ^ (ones * static_cast<unsigned char>(':'));
-            std::uint64_t found = (x - ones) & ~x & highs;
-            if (const std::size_t left = name.size() - i; left < 8)
-                found &= (std::uint64_t{1} << (left * 8)) - 1;
-            if (found)
-                return true;
-        }
-        return false;
-    } else {
-        return name.find(':') != std::string_view::npos;
-    }
 }
 
 } // namespace
@@ -162,18 +135,13 @@ bool XmlReader::GetNext()
 
 void XmlReader::ExtractName(std::string_view fullName)
 {
-    std::size_t colon = 0;
-    if (HasColon(fullName)) {
-        colon = fullName.size();
-        while (colon > 0 && fullName[colon - 1] != ':')
-            --colon;
-    }
-    if (colon == 0) {
+    const std::size_t colon = fullName.rfind(':');
+    if (colon == std::string_view::npos) {
         nameView = fullName;
         nameSpaceView = {};
     } else {
-        nameView = fullName.substr(colon);
-        nameSpaceView = fullName.substr(0, colon - 1);
+        nameView = fullName.substr(colon + 1);
+        nameSpaceView = fullName.substr(0, colon);
     }
     nameCopied = false;
     nameSpaceCopied = false;

@@ -121,13 +121,28 @@ void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const s
 // token. A text ends with a NUL (std::string keeps one past its size, and a NUL inside it ends it too), which
 // no scan goes past, so no step needs a bounds check. Identifiers, numbers and one-character operators are
 // read here; everything else (strings, comments, the end of a text) by GetOther.
-const TaskToken& TaskTokenizer::GetNext()
+TaskBuffer& TaskTokenizer::StartToken(const char*& p, std::int32_t& line, std::int32_t& col)
 {
     TaskBuffer& b = *buffers_.back();
-    const char* const data = b.Buffer.data();
-    std::int32_t line = b.line;
-    std::int32_t col = b.col;
-    const char* p = SkipDummyChars(data + b.cursor, line, col);
+    line = b.line;
+    col = b.col;
+    p = SkipDummyChars(b.Buffer.data() + b.cursor, line, col);
+    return b;
+}
+
+void TaskTokenizer::Keep(TaskBuffer& b, const char* p, std::int32_t line, std::int32_t col)
+{
+    b.cursor = static_cast<std::int32_t>(p - b.Buffer.data());
+    b.line = line;
+    b.col = col;
+}
+
+const TaskToken& TaskTokenizer::GetNext()
+{
+    const char* p = nullptr;
+    std::int32_t line = 0;
+    std::int32_t col = 0;
+    TaskBuffer& b = StartToken(p, line, col);
     const CharInfo& info = InfoOf(*p);
     // The text's include chain is taken again (by GetOther) only when the text changes.
     const bool shortPath =
@@ -146,9 +161,7 @@ const TaskToken& TaskTokenizer::GetNext()
             ++col;
         }
     }
-    b.cursor = static_cast<std::int32_t>(p - data);
-    b.line = line;
-    b.col = col;
+    Keep(b, p, line, col);
     return shortPath ? lastToken_ : GetOther();
 }
 
@@ -159,18 +172,15 @@ const TaskToken& TaskTokenizer::GetOther()
     if (!retired_.empty())
         retired_.clear();
     for (;;) {
-        TaskBuffer& b = *buffers_.back();
-        const char* const data = b.Buffer.data();
-        std::int32_t line = b.line;
-        std::int32_t col = b.col;
-        const char* p = SkipDummyChars(data + b.cursor, line, col);
+        const char* p = nullptr;
+        std::int32_t line = 0;
+        std::int32_t col = 0;
+        TaskBuffer& b = StartToken(p, line, col);
         const CharInfo& info = InfoOf(*p);
         if (info.start == Start::End && buffers_.size() > 1) {
             // An included text has ended: reading goes on in the one below, after its include. The buffer is
             // kept until the next token: the last token's text may lie in it.
-            b.cursor = static_cast<std::int32_t>(p - data);
-            b.line = line;
-            b.col = col;
+            Keep(b, p, line, col);
             retired_.push_back(std::move(buffers_.back()));
             buffers_.pop_back();
             continue;
@@ -229,9 +239,7 @@ const TaskToken& TaskTokenizer::GetOther()
             ++col;
             break;
         }
-        b.cursor = static_cast<std::int32_t>(p - data);
-        b.line = line;
-        b.col = col;
+        Keep(b, p, line, col);
         if (token)
             return lastToken_;
         // A comment was skipped: read on.

@@ -47,6 +47,10 @@ public:
     bool IsEOF() const { return buffers_.back()->IsEOF(); }
 
 private:
+    // The current text, with the place of its next token (the blanks before it skipped) and the line and column
+    // there; Keep writes a place back to its text once the token is read.
+    TaskBuffer& StartToken(const char*& p, std::int32_t& line, std::int32_t& col);
+    static void Keep(TaskBuffer& b, const char* p, std::int32_t line, std::int32_t col);
     // The tokens GetNext leaves: strings, comments, the end of a text, and errors.
     const TaskToken& GetOther();
     // The scanning steps: each takes the place in the current text and the line and column there, and

@@ -149,23 +149,4 @@ std::size_t ValueKinds::ParseNumbers(std::string_view text, double* out, std::si
     }
 }
 
-std::vector<double> ValueKinds::ParseNumberList(std::string_view text)
-{
-    std::vector<double> out;
-    for (;;) {
-        auto comma = text.find(',');
-        std::string_view piece = text.substr(0, comma);
-        auto v = ParseDouble(piece);
-        if (!v) {
-            throw std::invalid_argument("Input string was not in a correct format.");
-        }
-        out.push_back(*v);
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(comma + 1);
-    }
-    return out;
-}
-
 } // namespace Corvane::Tasks

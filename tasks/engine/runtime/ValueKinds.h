@@ -52,10 +52,8 @@ public:
     // Strict, culture-independent number parsing of a whole text (blanks around allowed).
     static std::optional<std::int64_t> ParseInteger(std::string_view text);
     static std::optional<double> ParseDouble(std::string_view text);
-    // Splits at every comma and parses each trimmed piece; throws std::invalid_argument on a bad piece.
-    static std::vector<double> ParseNumberList(std::string_view text);
-    // The same without a list: checks every piece, keeps the first `room` numbers in `out` and returns how
-    // many pieces there are.
+    // Splits at every comma and parses each trimmed piece (throws std::invalid_argument on a bad piece), keeps the
+    // first `room` numbers in `out` and returns how many pieces there are.
     static std::size_t ParseNumbers(std::string_view text, double* out, std::size_t room);
     static std::string_view Trim(std::string_view text);
 };
