@@ -16,12 +16,13 @@
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/ui/WinRandomPopup.h"
 #include "game/constructor/ui/WinStagePopup.h"
-#include "game/flow/IAnimableComponent.h"
-#include "game/flow/map/StageController.h"
+#include "game/contracts/IAnimableComponent.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateMain.h"
+#include "game/map/StageController.h"
 #include "game/screens/main/MainScreen.h"
+#include "game/tasks/triggers/GameTaskTriggersManager.h"
 #include "player/challenges/RulesManager.h"
 #include "player/challenges/TimeLimitRule.h"
 #include "player/facades/PlayerFacade.h"
@@ -44,7 +45,6 @@
 #include "tasks/engine/subtasks/ISubTask.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
-#include "tasks/library/triggers/GameTaskTriggersManager.h"
 
 namespace Game::Program {
 

@@ -25,14 +25,17 @@
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/xml/XmlAttribute.h"
 #include "game/constructor/ConstructorTypes.h"
-#include "game/constructor/ConstructorWiring.h"
+#include "game/contracts/GameServices.h"
+#include "game/flow/ConstructorWiring.h"
 #include "game/flow/FlowTypes.h"
+#include "game/flow/GameFlowAdapters.h"
 #include "game/flow/MainScene.h"
 #include "game/flow/ServiceWiring.h"
 #include "game/flow/loading/tasks/LoadSettingsLoadingTask.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/settings/InternalRatePopups.h"
+#include "game/tasks/LibraryTypes.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
@@ -40,9 +43,6 @@
 #include "services/device/DeviceServices.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
-#include "tasks/library/LibraryTypes.h"
-#include "tasks/library/game/GameFlowAdapters.h"
-#include "tasks/library/game/GameServices.h"
 
 namespace fs = std::filesystem;
 

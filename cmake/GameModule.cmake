@@ -16,11 +16,15 @@ function(game_module target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
-# game_tests(<target> DIR <folder under tests/> [DEPS libs...])
-# One GoogleTest binary of every .cpp below tests/<folder>, registered with CTest.
+# game_tests(<target> DIR <folder under tests/> [EXCLUDE <folders under tests/>...] [DEPS libs...])
+# One GoogleTest binary of every .cpp below tests/<folder> (less the excluded folders, which have binaries of
+# their own), registered with CTest.
 function(game_tests target)
-    cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(M "" "DIR" "EXCLUDE;DEPS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${M_DIR}/*.cpp)
+    foreach(ex IN LISTS M_EXCLUDE)
+        list(FILTER srcs EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/tests/${ex}/")
+    endforeach()
     if(NOT srcs)
         return()
     endif()

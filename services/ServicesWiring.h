@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 
 namespace Game::Shop {
 class ShopProduct;

@@ -25,9 +25,9 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/constructor/GameVoxelConstructor.h"
+#include "game/contracts/GameStateGamePlayParamters.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
-#include "game/flow/states/GameStateGamePlayParamters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/challenges/ChallengeDefinition.h"
 

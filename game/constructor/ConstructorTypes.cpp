@@ -25,6 +25,7 @@
 #include "game/constructor/ui/GameplayScreen.h"
 #include "game/constructor/ui/GlitchScreen2.h"
 #include "game/constructor/ui/LosePopup.h"
+#include "game/constructor/ui/MiniMap.h"
 #include "game/constructor/ui/MovilText.h"
 #include "game/constructor/ui/NoMoreGemsPopup.h"
 #include "game/constructor/ui/WinRandomPopup.h"
@@ -34,7 +35,6 @@
 #include "game/constructor/voxels/FloorVoxelController.h"
 #include "game/constructor/voxels/VoxelController.h"
 #include "game/constructor/voxels/VoxelNodeController.h"
-#include "game/screens/gameplay/MiniMap.h"
 
 namespace Game::Logic::Gameplay::Constructor {
 

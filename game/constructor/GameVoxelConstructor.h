@@ -9,8 +9,8 @@
 
 #include "engine/routines/Routine.h"
 #include "game/constructor/BaseVoxelConstructor.h"
-#include "game/flow/states/GameStateMainParameters.h"
-#include "game/flow/states/GameplayContracts.h"
+#include "game/contracts/GameStateMainParameters.h"
+#include "game/contracts/GameplayContracts.h"
 #include "player/challenges/GameplayData.h"
 #include "player/challenges/RulesManager.h"
 #include "presentation/ui/UITypes.h"

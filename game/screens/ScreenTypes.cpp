@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/core/CorvaneSplash.h"
 #include "foundation/scene/AnimationEventListener.h"
+#include "game/contracts/GamePopups.h"
 #include "game/screens/components/SmallComponents.h"
 #include "game/screens/dialogue/DialoguePopup.h"
 #include "game/screens/dialogue/TextConsoleSimulator.h"
@@ -202,6 +203,14 @@ void RegisterSettingsTypes(Engine::Reflect::Registry& r)
 
 void RegisterTypes(Engine::Reflect::Registry& r)
 {
+    // The map and the constructor show these popups through the contract.
+    GamePopups::Install(
+        [](const std::string& titleId, const std::string& messageId, Corvane::UI::OnPopupClosedDelegate callback) {
+            MessagePopup::Show(titleId, messageId, std::move(callback));
+        },
+        [](const std::string& titleId, const std::string& messageId, Corvane::UI::OnPopupClosedDelegate callback) {
+            ConfirmationPopup::Show(titleId, messageId, std::move(callback));
+        });
     Corvane::RegisterPresentationTypes(r);
     r.Register<MessagePopup>("Game.UI.MessagePopup", [](ClassBuilder<MessagePopup>& b) {
         b.Base<Corvane::UI::UIPopup>();

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tasks/library/game/GameServices.h"
+#include "game/contracts/GameServices.h"
 
 namespace Game::PlayerData {
 class Stage;

@@ -6,8 +6,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/flow/map/MapHooks.h"
 #include "game/flow/states/GameLogic.h"
+#include "game/map/MapHooks.h"
 #include "game/screens/main/MainScreen.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/facades/TriggersFacade.h"

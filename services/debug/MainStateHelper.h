@@ -1,7 +1,7 @@
 #pragma once
 // The map's cheat group "Main": data reset, custom challenges and previews by blueprint id, the
 // cheat tool's switches, the time scale and the proxy.
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 #include "services/debug/CheatTool.h"
 
 namespace Game::Map {

@@ -6,6 +6,7 @@
 #include "engine/log/Debug.h"
 #include "engine/platform/DebugOverlay.h"
 #include "game/constructor/ui/LosePopup.h"
+#include "game/contracts/GameServices.h"
 #include "player/facades/TriggersFacade.h"
 #include "player/model/Player.h"
 #include "presentation/localization/GameLocalizationManager.h"
@@ -20,7 +21,6 @@
 #include "services/device/SocialSignIn.h"
 #include "services/device/VideoAds.h"
 #include "services/metrics/Analytics.h"
-#include "tasks/library/game/GameServices.h"
 
 namespace Game::Services {
 

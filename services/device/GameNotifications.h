@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/contracts/GameServices.h"
 #include "services/device/LocalNotifications.h"
-#include "tasks/library/game/GameServices.h"
 
 namespace Game::PlayerData {
 class PlayerCapsules;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 
 namespace Game::Services {
 

@@ -11,12 +11,12 @@
 #include <sstream>
 
 #include "engine/assets/Resources.h"
+#include "game/tasks/locks/GameLocks.h"
 #include "tasks/engine/language/TaskSettings.h"
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/triggers/TaskTriggerDefinition.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
-#include "tasks/library/locks/GameLocks.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST_F(DataCheckTest, EveryTaskTheCodeStartsByNameExists)
     ASSERT_TRUE(ParseTasks());
     static const std::regex call(R"((?:\bExecute|\bExecuteTask)\s*\(\s*"([A-Za-z_][A-Za-z0-9_]*)\")");
     std::set<std::string> names;
-    for (const auto& file : Files({"app", "game", "presentation", "player", "tasks/library"}, {".cpp", ".h"})) {
+    for (const auto& file : Files({"app", "game", "presentation", "player"}, {".cpp", ".h"})) {
         std::string text = Read(file);
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
             std::string name = (*it)[1];

@@ -17,9 +17,9 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/flow/map/IslandController.h"
-#include "game/flow/map/MapStateLooks.h"
-#include "game/flow/map/StageController.h"
+#include "game/map/IslandController.h"
+#include "game/map/MapStateLooks.h"
+#include "game/map/StageController.h"
 #include "presentation/widgets/LabelLocalization.h"
 #include "tests/support/HeadlessTest.h"
 

@@ -7,9 +7,9 @@
 #include "game/constructor/ConstructorTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/screens/ScreenTypes.h"
+#include "game/tasks/LibraryTypes.h"
 #include "tasks/engine/subtasks/SubTaskTypes.h"
 #include "tasks/engine/triggers/TaskTriggerTypes.h"
-#include "tasks/library/LibraryTypes.h"
 
 // Every module's types, as the game program registers them: content may use any of them.
 int main(int argc, char** argv)

@@ -11,11 +11,11 @@
 #include "engine/reflect/Registry.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/xml/XmlAttribute.h"
+#include "game/tasks/LibraryTypes.h"
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/runtime/TaskConfiguredManager.h"
 #include "tasks/engine/runtime/TaskFactory.h"
 #include "tasks/engine/runtime/TaskManager.h"
-#include "tasks/library/LibraryTypes.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "game/constructor/BaseVoxelConstructor.h"
 #include "game/constructor/menu/VoxelColorItem.h"
 #include "game/constructor/menu/VoxelColorItemAnimator.h"
+#include "game/contracts/GameplayContracts.h"
 #include "player/facades/GameplayFacade.h"
 
 namespace Game::Logic::Gameplay::Menu {
@@ -21,9 +22,7 @@ using Corvane::Utils::Assets::AssetsManager;
 
 std::string Scrolleable3DList::AspectText(float aspect)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(aspect));
-    return buffer;
+    return Logic::CameraAspectText(aspect);
 }
 
 void Scrolleable3DList::FixResolution(const std::string& aspect)

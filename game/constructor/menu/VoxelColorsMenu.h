@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/flow/states/GameplayContracts.h"
+#include "game/contracts/GameplayContracts.h"
 
 namespace Engine {
 class Transform;

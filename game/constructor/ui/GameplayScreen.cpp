@@ -4,12 +4,12 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UITweener.h"
-#include "game/constructor/ui/ButtonActions.h"
 #include "game/constructor/ui/CancelGameConfirmationPopup.h"
 #include "game/constructor/ui/GameInfo.h"
 #include "game/constructor/ui/GamePlayScreenParameters.h"
 #include "game/constructor/ui/LabelPosition.h"
-#include "game/screens/popups/ConfirmationPopup.h"
+#include "game/contracts/ButtonActions.h"
+#include "game/contracts/GamePopups.h"
 #include "player/challenges/DisableBombRule.h"
 #include "player/challenges/DisableCancelRule.h"
 #include "tasks/engine/triggers/TaskTriggersService.h"
@@ -200,7 +200,7 @@ bool GameplayScreen::IsFirstBombUsed() const
 
 void GameplayScreen::ShowBombConfirmationPopup()
 {
-    ConfirmationPopup::Show("BOMB", "BOMB", RunOnOkElseResume(this, &GameplayScreen::onBomb));
+    GamePopups::Confirmation("BOMB", "BOMB", RunOnOkElseResume(this, &GameplayScreen::onBomb));
 }
 
 void GameplayScreen::OnAndroidBackKey()

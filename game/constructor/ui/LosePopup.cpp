@@ -4,8 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "foundation/core/AssetsManager.h"
-#include "game/constructor/ui/ButtonActions.h"
-#include "game/screens/popups/MessagePopup.h"
+#include "game/contracts/ButtonActions.h"
+#include "game/contracts/GamePopups.h"
 #include "player/challenges/TimeLimitRule.h"
 #include "presentation/sound/SoundManager.h"
 #include "presentation/widgets/LocalizationHelper.h"
@@ -110,7 +110,7 @@ void LosePopup::OnExtendTimeValidation(bool valid, bool notEnoughGems)
         return;
     }
     if (notEnoughGems)
-        MessagePopup::Show("NO_GEMS", "NO_GEMS", nullptr);
+        GamePopups::Message("NO_GEMS", "NO_GEMS", nullptr);
 }
 
 void LosePopup::OnAddTimeWithVideo()

@@ -4,12 +4,13 @@
 #include "engine/log/Debug.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/RawImage.h"
-#include "game/flow/views/ModelPortraitManager.h"
+#include "game/contracts/ModelPortraits.h"
 #include "player/blueprints/BlueprintDefinition.h"
 
 namespace Game::UI {
 
-using Views::ModelPortraitManager;
+using Views::IModelPortrait;
+using Views::ModelPortraits;
 
 void WinPortrait::Awake(Engine::Ref<Engine::UI::RawImage> image)
 {
@@ -18,9 +19,9 @@ void WinPortrait::Awake(Engine::Ref<Engine::UI::RawImage> image)
         texture = std::make_shared<Engine::RenderTexture>(TEXTURE_SIZE, TEXTURE_SIZE, 24);
 }
 
-ModelPortraitManager* WinPortrait::Preview() const
+IModelPortrait* WinPortrait::Preview() const
 {
-    return dynamic_cast<ModelPortraitManager*>(preview.get());
+    return dynamic_cast<IModelPortrait*>(preview.get());
 }
 
 void WinPortrait::Show(const std::shared_ptr<GameData::BlueprintDefinition>& bpDef)
@@ -32,14 +33,14 @@ void WinPortrait::Show(const std::shared_ptr<GameData::BlueprintDefinition>& bpD
     }
     if (!texture)
         texture = std::make_shared<Engine::RenderTexture>(TEXTURE_SIZE, TEXTURE_SIZE, 24);
-    auto* made = ModelPortraitManager::Create(bpDef, texture, PORTRAIT_INDEX);
+    auto* made = ModelPortraits::Create(bpDef, texture, PORTRAIT_INDEX);
     if (!made)
         return;
-    preview = Engine::Ref<Engine::Component>(made);
+    preview = Engine::Ref<Engine::Component>(made ? made->AsComponent() : nullptr);
     made->Show();
     if (auto* image = portrait.get())
         image->SetTexture(texture);
-    made->SaveThumb(0.0f, nullptr);
+    made->SaveThumbAfter(0.0f);
 }
 
 void WinPortrait::Remove()

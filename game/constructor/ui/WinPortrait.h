@@ -16,7 +16,7 @@ namespace Game::GameData {
 class BlueprintDefinition;
 }
 namespace Game::Views {
-class ModelPortraitManager;
+class IModelPortrait;
 }
 
 namespace Game::UI {
@@ -37,7 +37,7 @@ public:
     // A portrait of the model in the raw image; a missing blueprint or template is logged and shows nothing.
     void Show(const std::shared_ptr<GameData::BlueprintDefinition>& bpDef);
     void Remove();
-    Views::ModelPortraitManager* Preview() const;
+    Views::IModelPortrait* Preview() const;
 };
 
 } // namespace Game::UI

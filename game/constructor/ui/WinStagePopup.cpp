@@ -3,8 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
-#include "game/constructor/ui/ButtonActions.h"
 #include "game/constructor/ui/WinPopupUIParameters.h"
+#include "game/contracts/ButtonActions.h"
 #include "presentation/widgets/LocalizationHelper.h"
 
 namespace Game::UI {

@@ -24,6 +24,10 @@ void GameLogic::OnSetupStates()
     AddState<GameStateLoading>(GameState::Loading);
     AddState<GameStateMain>(GameState::Main);
     AddState<GameStateGamePlay>(GameState::GamePlay);
+    // The features reach the current state through the contract.
+    GameFlow::Install({[]() -> ILoadingState* { return GetGameStateLoading(); },
+                       []() -> IMainState* { return GetGameStateMain(); },
+                       []() -> IGamePlayState* { return GetGameStateGamePlay(); }});
 }
 
 void GameLogic::SwitchToState(GameState newState)

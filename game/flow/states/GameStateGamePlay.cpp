@@ -9,10 +9,10 @@
 #include "engine/log/Debug.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/core/RoutineRunner.h"
-#include "game/flow/FlowTasks.h"
-#include "game/flow/ScreenContracts.h"
+#include "game/contracts/FlowTasks.h"
+#include "game/contracts/GameStateMainParameters.h"
+#include "game/contracts/ScreenContracts.h"
 #include "game/flow/states/GameLogic.h"
-#include "game/flow/states/GameStateMainParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/challenges/ChallengeDefinition.h"
 #include "player/challenges/ChallengeResult.h"
@@ -28,12 +28,6 @@ namespace {
 
 using GameMode = GameData::ChallengeDefinition::GameMode;
 
-GameplayFactory& Factory()
-{
-    static GameplayFactory factory;
-    return factory;
-}
-
 Corvane::UI::UIManager* UI()
 {
     return Corvane::UI::UIManager::Instance();
@@ -46,15 +40,6 @@ bool MinTimeReady(Corvane::UI::UIScreen* screen)
 }
 
 } // namespace
-
-const GameplayFactory& GameplayParts::Get()
-{
-    return Factory();
-}
-void GameplayParts::Set(GameplayFactory factory)
-{
-    Factory() = std::move(factory);
-}
 
 void GameStateGamePlay::ClearFields()
 {

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "game/flow/states/GameStateGamePlayParamters.h"
+#include "game/contracts/GameFlow.h"
+#include "game/contracts/GameStateGamePlayParamters.h"
+#include "game/contracts/GameplayContracts.h"
 #include "game/flow/states/GameStateLogic.h"
-#include "game/flow/states/GameplayContracts.h"
 #include "tasks/engine/runtime/TaskStatus.h"
 
 namespace Engine {
@@ -17,7 +18,7 @@ class SceneObject;
 
 namespace Game::Logic {
 
-class GameStateGamePlay : public GameStateLogic, public IGameStateParametrizable
+class GameStateGamePlay : public GameStateLogic, public IGameStateParametrizable, public IGamePlayState
 {
 public:
     static constexpr const char* GAMEPLAY_SCENE = "Gameplay";
@@ -31,8 +32,8 @@ public:
 
     // The gameplay camera registers itself with its aspect ratio as text; the palette is told it now or
     // when it is made.
-    void Camera(Engine::Behaviour* camera, const std::string& aspect);
-    Engine::Behaviour* Camera() const;
+    void Camera(Engine::Behaviour* camera, const std::string& aspect) override;
+    Engine::Behaviour* Camera() const override;
     IGameVoxelConstructor* Constructor() const;
     IVoxelColorsMenu* Menu() const;
     Engine::SceneObject* LevelContainer() const;

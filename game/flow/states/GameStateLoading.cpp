@@ -5,7 +5,7 @@
 #include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
 #include "foundation/core/CorvaneSplash.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 #include "game/flow/loading/tasks/CacheBlueprintsLoadingTask.h"
 #include "game/flow/loading/tasks/ConfigLoggingLoadingTask.h"
 #include "game/flow/loading/tasks/GetPlayerStateLoadingTask.h"
@@ -25,6 +25,11 @@
 namespace Game::Logic {
 
 using namespace Loading::Tasks;
+
+float GameStateLoading::LoaderProgress() const
+{
+    return loader ? loader->Progress() : 0.0f;
+}
 
 void GameStateLoading::OnEnterState()
 {

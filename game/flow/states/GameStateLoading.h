@@ -3,12 +3,13 @@
 // (or the restart graph after a restart) behind "GameSplashScreen", then enters Main.
 #include <memory>
 
+#include "game/contracts/GameFlow.h"
 #include "game/flow/loading/LoadingTaskContainer.h"
 #include "game/flow/states/GameStateLogic.h"
 
 namespace Game::Logic {
 
-class GameStateLoading : public GameStateLogic
+class GameStateLoading : public GameStateLogic, public ILoadingState
 {
 public:
     static constexpr const char* LOAD_PROPERTIES_ID = "loadProperties";
@@ -25,9 +26,11 @@ public:
     void OnUpdateState() override;
 
     // Called by the maker's splash when its animation has ended.
-    void OnCorvSplashEnded() { _corvSplashEnded = true; }
+    void OnCorvSplashEnded() override { _corvSplashEnded = true; }
     // The graph being run (the last one built), or none.
     Loading::LoadingTaskContainer* Loader() const { return loader.get(); }
+    bool HasLoader() const override { return loader != nullptr; }
+    float LoaderProgress() const override;
     bool Initialized() const { return initialized; }
 
     // The graphs, built and started (the state's update does this once per visit).

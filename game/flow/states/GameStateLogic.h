@@ -3,17 +3,10 @@
 #include <memory>
 
 #include "foundation/core/StateMachine.h"
-#include "game/flow/states/GameState.h"
+#include "game/contracts/GameState.h"
+#include "game/contracts/GameStateParameter.h"
 
 namespace Game::Logic {
-
-class IGameStateParameter
-{
-public:
-    virtual ~IGameStateParameter() = default;
-};
-
-using GameStateParameterPtr = std::shared_ptr<IGameStateParameter>;
 
 class GameStateLogic : public Corvane::Utils::StateLogic<GameState, GameStateLogic>
 {
@@ -27,13 +20,6 @@ private:
     friend class GameLogic;
     int visit = 0;
     bool active = false;
-};
-
-class IGameStateParametrizable
-{
-public:
-    virtual ~IGameStateParametrizable() = default;
-    virtual void SetGameStateParameters(GameStateParameterPtr parameters) = 0;
 };
 
 } // namespace Game::Logic

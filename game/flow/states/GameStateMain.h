@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/contracts/GameFlow.h"
+#include "game/contracts/GameStateMainParameters.h"
 #include "game/flow/states/GameStateLogic.h"
-#include "game/flow/states/GameStateMainParameters.h"
 #include "tasks/engine/runtime/TaskStatus.h"
 
 namespace Engine {
@@ -31,7 +32,7 @@ namespace Game::Logic {
 
 class IMainStateHelper;
 
-class GameStateMain : public GameStateLogic, public IGameStateParametrizable
+class GameStateMain : public GameStateLogic, public IGameStateParametrizable, public IMainState
 {
 public:
     static constexpr const char* MAP_SCENE = "Map";
@@ -44,24 +45,24 @@ public:
     void OnUpdateState() override;
     void SetGameStateParameters(GameStateParameterPtr parameters) override;
 
-    void PlayRandomLevel();
-    void PlayCustomLevel(const std::string& modelId);
-    void PlayStoryLevel(std::shared_ptr<PlayerData::Stage> stage);
-    void ReplayStoryLevel(const std::string& blueprintId);
+    void PlayRandomLevel() override;
+    void PlayCustomLevel(const std::string& modelId) override;
+    void PlayStoryLevel(std::shared_ptr<PlayerData::Stage> stage) override;
+    void ReplayStoryLevel(const std::string& blueprintId) override;
     void PlayTutorialLevel(const std::string& tutorialId, const std::string& bluePrintId, const std::string& version);
     void MapCreated();
     // Forgets the model and the spot waiting to be placed, main screen back to IDLE, spots back to normal.
-    void OnEditionCanceled();
+    void OnEditionCanceled() override;
     // Shows the wait blocker, loads the blueprint and opens the named preview popup over the map with the
     // model and the ids to browse; a failed load ends in the fetch-failure message.
     void PreviewModel(const std::string& blueprintId, const std::string& popupName,
-                      std::optional<std::vector<std::string>> blueprintIdList = std::nullopt);
+                      std::optional<std::vector<std::string>> blueprintIdList = std::nullopt) override;
 
     bool PostChallengeActionsStarted() const { return postChallengeActionsStarted; }
     bool PostChallengeActionsFinished() const { return postChallengeActionsFinished; }
     // The map scroll of the "Map" scene, set when it wakes; none once it is gone.
-    Map::IMapScroll* MapScroll() const;
-    void MapScroll(Engine::Behaviour* mapScroll);
+    Map::IMapScroll* MapScroll() const override;
+    void MapScroll(Engine::Behaviour* mapScroll) override;
     const std::shared_ptr<GameStateMainParameters>& Parameters() const { return gameStateParameters; }
     bool ChallengeStarting() const { return challengeStarting; }
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
-#include "game/screens/dialogue/DialoguePopupParameters.h"
+#include "game/contracts/DialoguePopupParameters.h"
 #include "presentation/ui/UIPopup.h"
 
 namespace Engine {

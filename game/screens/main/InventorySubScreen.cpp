@@ -4,10 +4,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
-#include "game/flow/FlowTasks.h"
-#include "game/flow/map/ModelPlacing.h"
-#include "game/flow/states/GameLogic.h"
-#include "game/flow/states/GameStateMain.h"
+#include "game/contracts/FlowTasks.h"
+#include "game/contracts/GameFlow.h"
+#include "game/contracts/MapContracts.h"
 #include "game/screens/ScreenMetrics.h"
 #include "game/screens/main/InventoryItemView.h"
 #include "game/screens/main/InventoryRarityTabs.h"
@@ -23,7 +22,7 @@
 
 namespace Game::UI {
 
-using Game::Map::ModelPlacing;
+using Game::Map::IModelPlacing;
 using PlayerData::ModelRarity;
 using PlayerData::Player;
 
@@ -35,11 +34,11 @@ InventoryHooks Defaults()
 {
     InventoryHooks h;
     h.previewModel = [](const std::string& id, const std::string& popup, const std::vector<std::string>& list) {
-        if (auto* main = Logic::GameLogic::GetGameStateMain())
+        if (auto* main = Logic::GameFlow::Main())
             main->PreviewModel(id, popup, list);
     };
-    h.inventoryItemSelected = [](const std::string& id) { ModelPlacing::Instance().OnInventoryItemSelected(id); };
-    h.editionCanceled = [] { ModelPlacing::Instance().OnEditionCanceled(); };
+    h.inventoryItemSelected = [](const std::string& id) { IModelPlacing::Current().OnInventoryItemSelected(id); };
+    h.editionCanceled = [] { IModelPlacing::Current().OnEditionCanceled(); };
     return h;
 }
 
@@ -166,14 +165,14 @@ void InventorySubScreen::RebuildIds()
 void InventorySubScreen::RefreshTitle()
 {
     const char* tid = "tid_model_plural";
-    switch (ModelPlacing::Instance().modelSelection) {
-    case ModelPlacing::ModelSelection::REPLACE:
+    switch (IModelPlacing::Current().modelSelection) {
+    case IModelPlacing::ModelSelection::REPLACE:
         tid = "TID_popup_replace_model_title";
         break;
-    case ModelPlacing::ModelSelection::LOCATE:
+    case IModelPlacing::ModelSelection::LOCATE:
         tid = "TID_place_model";
         break;
-    case ModelPlacing::ModelSelection::NONE:
+    case IModelPlacing::ModelSelection::NONE:
         break;
     }
     replace["tab_title"] = Text(tid);
@@ -195,7 +194,7 @@ void InventorySubScreen::Close(Action callback)
         Blueprints::BlueprintsManager::Instance()->ClearTextureCache();
     if (auto inventory = Player::Instance().Inventory())
         inventory->UnseenItems(0);
-    ModelPlacing::Instance().modelSelection = ModelPlacing::ModelSelection::NONE;
+    IModelPlacing::Current().modelSelection = IModelPlacing::ModelSelection::NONE;
     MainVerticalSubScreen::Close(std::move(callback));
 }
 

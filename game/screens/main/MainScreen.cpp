@@ -11,10 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
-#include "game/flow/FlowServices.h"
-#include "game/flow/FlowTasks.h"
-#include "game/flow/states/GameLogic.h"
-#include "game/flow/states/GameStateMain.h"
+#include "game/contracts/FlowServices.h"
+#include "game/contracts/FlowTasks.h"
+#include "game/contracts/GameFlow.h"
 #include "game/screens/ScreenMetrics.h"
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainSubScreen.h"
@@ -40,15 +39,15 @@ MainScreenHooks Defaults()
 {
     MainScreenHooks h;
     h.playRandomLevel = [] {
-        if (auto* main = Logic::GameLogic::GetGameStateMain())
+        if (auto* main = Logic::GameFlow::Main())
             main->PlayRandomLevel();
     };
     h.playCustomLevel = [](const std::string& id) {
-        if (auto* main = Logic::GameLogic::GetGameStateMain())
+        if (auto* main = Logic::GameFlow::Main())
             main->PlayCustomLevel(id);
     };
     h.editionCanceled = [] {
-        if (auto* main = Logic::GameLogic::GetGameStateMain())
+        if (auto* main = Logic::GameFlow::Main())
             main->OnEditionCanceled();
     };
     h.randomChallengeAvailable = [] { return Player::Instance().NextRandomChallenge != nullptr; };

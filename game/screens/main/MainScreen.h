@@ -5,10 +5,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/flow/ScreenContracts.h"
-#include "game/flow/map/MapHooks.h"
+#include "game/contracts/GameServices.h"
+#include "game/contracts/MapContracts.h"
+#include "game/contracts/ScreenContracts.h"
 #include "presentation/ui/UIScreen.h"
-#include "tasks/library/game/GameServices.h"
 
 namespace Engine {
 class SceneObject;
@@ -101,6 +101,8 @@ public:
     bool IsCurrentModeEditing() const override { return mode == MainScreenMode::EDITING; }
     bool IsMapActive() const override;
     void IsMapScrolling(bool scrolling) override { mapScrolling = scrolling; }
+    void SetEditingMode(bool editing) override { Mode(editing ? MainScreenMode::EDITING : MainScreenMode::IDLE); }
+    void OpenInventoryPanel() override { onInventoryButtonClick(); }
     // The tab the slide view shows now (it changes half way through a slide).
     Tabs CurrentTab() const;
     bool TabDragEnabled() const { return dragEnabled; }

@@ -15,11 +15,11 @@
 #include "foundation/core/AssetsManager.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/popups/MessagePopup.h"
-#include "game/screens/widgets/AtlasUtils.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerWallet.h"
 #include "presentation/ui/ButtonId.h"
 #include "presentation/ui/UIManager.h"
+#include "presentation/widgets/AtlasUtils.h"
 #include "presentation/widgets/LocalizationHelper.h"
 
 namespace Game::UI {

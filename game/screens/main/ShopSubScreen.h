@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 
 namespace Engine {
 class Animator;

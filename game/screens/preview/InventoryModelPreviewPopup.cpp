@@ -5,8 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
-#include "game/constructor/ui/ButtonActions.h"
-#include "game/flow/map/ModelPlacing.h"
+#include "game/contracts/ButtonActions.h"
+#include "game/contracts/MapContracts.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
@@ -59,7 +59,7 @@ void InventoryModelPreviewPopup::OnPlace()
     if (map && map->SpotsEmpty() + map->SpotsCompleted() != 0) {
         const std::string model = bpName;
         Close();
-        Map::ModelPlacing::Instance().OnInventoryItemSelected(model);
+        Map::IModelPlacing::Current().OnInventoryItemSelected(model);
         if (auto* ui = Corvane::UI::UIManager::Instance())
             if (auto* main = dynamic_cast<MainScreen*>(ui->GetActiveScreen("MainScreen")))
                 main->CloseSubScreens();

@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RawImage.h"
 #include "foundation/core/AsyncResult.h"
-#include "game/constructor/ui/ButtonActions.h"
-#include "game/flow/views/ModelPortraitManager.h"
+#include "game/contracts/ButtonActions.h"
+#include "game/contracts/ModelPortraits.h"
 #include "game/screens/preview/ModelPreviewPopupParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
@@ -21,7 +21,8 @@
 
 namespace Game::UI {
 
-using Views::ModelPortraitManager;
+using Views::IModelPortrait;
+using Views::ModelPortraits;
 
 void ModelPreviewPopup::OnPopupAwake()
 {
@@ -34,9 +35,9 @@ void ModelPreviewPopup::OnPopupAwake()
         texture = std::make_shared<Engine::RenderTexture>(TEXTURE_SIZE, TEXTURE_SIZE, 24);
 }
 
-ModelPortraitManager* ModelPreviewPopup::Preview() const
+IModelPortrait* ModelPreviewPopup::Preview() const
 {
-    return dynamic_cast<ModelPortraitManager*>(preview.get());
+    return dynamic_cast<IModelPortrait*>(preview.get());
 }
 
 void ModelPreviewPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters)
@@ -70,8 +71,8 @@ void ModelPreviewPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& par
                 button->SetInteractable(usable);
             }
     }
-    auto* made = ModelPortraitManager::Create(nullptr, texture, PORTRAIT_INDEX);
-    preview = Engine::Ref<Engine::Component>(made);
+    auto* made = ModelPortraits::Create(nullptr, texture, PORTRAIT_INDEX);
+    preview = Engine::Ref<Engine::Component>(made ? made->AsComponent() : nullptr);
     ShowModel(bpDef);
 }
 

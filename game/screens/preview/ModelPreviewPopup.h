@@ -27,7 +27,7 @@ namespace Game::Data::Player::Inventory {
 enum class ModelRarity;
 }
 namespace Game::Views {
-class ModelPortraitManager;
+class IModelPortrait;
 }
 
 namespace Game::UI {
@@ -69,7 +69,7 @@ public:
     const std::string& CurrentBlueprintId() const { return currentBlueprintId; }
     int CurrentIdx() const { return currentIdx; }
     const std::vector<std::string>& BlueprintsIdList() const { return blueprintsIdList; }
-    Views::ModelPortraitManager* Preview() const;
+    Views::IModelPortrait* Preview() const;
     const std::string& ModelName() const { return modelName; }
     const std::string& ModelRarity() const { return modelRarity; }
     // The blueprint the portrait shows now.

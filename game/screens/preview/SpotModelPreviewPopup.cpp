@@ -5,9 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
-#include "game/constructor/ui/ButtonActions.h"
-#include "game/flow/map/MapHooks.h"
-#include "game/flow/map/ModelPlacing.h"
+#include "game/contracts/ButtonActions.h"
+#include "game/contracts/MapContracts.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
@@ -46,7 +45,7 @@ void SpotModelPreviewPopup::OnReplace()
     if (inventory && inventory->ModelsInInventory() != 0) {
         replacing = true;
         Close();
-        Map::ModelPlacing::Instance().OnReplaceItem();
+        Map::IModelPlacing::Current().OnReplaceItem();
         return;
     }
     Map::PlayMapSound(NO_MODELS_SOUND_FX_NAME);
@@ -57,7 +56,7 @@ void SpotModelPreviewPopup::OnClosing()
 {
     // Closed without Replace: the spot whose model was shown is no longer chosen.
     if (!replacing)
-        Map::ModelPlacing::Instance().OnSpotPreviewClosed();
+        Map::IModelPlacing::Current().OnSpotPreviewClosed();
     ModelPreviewPopup::OnClosing();
 }
 

@@ -3,9 +3,8 @@
 #include "engine/log/Debug.h"
 #include "engine/ui/Button.h"
 #include "foundation/core/AsyncResult.h"
-#include "game/constructor/ui/ButtonActions.h"
-#include "game/flow/states/GameLogic.h"
-#include "game/flow/states/GameStateMain.h"
+#include "game/contracts/ButtonActions.h"
+#include "game/contracts/GameFlow.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/model/Island.h"
 #include "player/model/Player.h"
@@ -58,7 +57,7 @@ void StageModelPreviewPopup::OnRebuild()
 {
     const std::string id = CurrentBlueprintId();
     Close();
-    if (auto* main = Logic::GameLogic::GetGameStateMain())
+    if (auto* main = Logic::GameFlow::Main())
         main->ReplayStoryLevel(id);
     else
         Engine::Debug::LogWarning("Rebuild " + id + " outside the map: ignored");

@@ -8,8 +8,7 @@
 #include "foundation/core/CorvaneSplash.h"
 #include "foundation/core/RoutineRunner.h"
 #include "foundation/scene/AnimationEventListener.h"
-#include "game/flow/states/GameLogic.h"
-#include "game/flow/states/GameStateLoading.h"
+#include "game/contracts/GameFlow.h"
 #include "game/screens/ScreenMetrics.h"
 #include "presentation/sound/SoundManager.h"
 #include "presentation/ui/UIManager.h"
@@ -90,7 +89,7 @@ Engine::Routine CorvaneSplashScreen::PlaySfx(std::shared_ptr<Engine::AudioClip> 
 
 void CorvaneSplashScreen::ShowApplicationSplash()
 {
-    if (auto* loading = Game::Logic::GameLogic::GetGameStateLoading())
+    if (auto* loading = Game::Logic::GameFlow::Loading())
         loading->OnCorvSplashEnded();
     ShowCorvaneSplash(false);
     // Hidden, so that a loading state that starts later does not wait for it.

@@ -12,8 +12,7 @@
 #include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/core/VersionName.h"
-#include "game/flow/states/GameLogic.h"
-#include "game/flow/states/GameStateLoading.h"
+#include "game/contracts/GameFlow.h"
 #include "game/screens/ScreenMetrics.h"
 #include "presentation/sound/SoundManager.h"
 
@@ -69,15 +68,14 @@ void GameSplashScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters
 
 float GameSplashScreen::LoadingProgressValue() const
 {
-    auto* loading = Logic::GameLogic::GetGameStateLoading();
-    auto* loader = loading ? loading->Loader() : nullptr;
-    return loader ? loader->Progress() : 0.0f;
+    auto* loading = Logic::GameFlow::Loading();
+    return loading ? loading->LoaderProgress() : 0.0f;
 }
 
 void GameSplashScreen::Update()
 {
-    auto* loading = Logic::GameLogic::GetGameStateLoading();
-    if (!loading || !loading->Loader())
+    auto* loading = Logic::GameFlow::Loading();
+    if (!loading || !loading->HasLoader())
         return;
     ApplyProgress(LoadingProgressValue());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The loader over state changes and level loads; ready once it has been shown for a second.
 #include "engine/core/Object.h"
-#include "game/flow/ScreenContracts.h"
+#include "game/contracts/ScreenContracts.h"
 #include "presentation/ui/UIScreen.h"
 
 namespace Engine::UI {

@@ -7,7 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerEventData.h"
-#include "tasks/library/game/GameServices.h"
+#include "game/contracts/GameServices.h"
 
 namespace Engine::UI {
 class EventSystem;

@@ -12,7 +12,7 @@
 
 #include "foundation/scene/ClickeableSceneObject.h"
 #include "game/constructor/GameVoxelConstructor.h"
-#include "game/flow/states/GameStateMainParameters.h"
+#include "game/contracts/GameStateMainParameters.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/Voxel.h"
 #include "player/challenges/ChallengeDefinition.h"

@@ -3,7 +3,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/constructor/layout/IModelsUsher.h"
 #include "game/constructor/ui/GameplayScreen.h"
-#include "game/screens/gameplay/MiniMap.h"
+#include "game/constructor/ui/MiniMap.h"
 #include "player/challenges/CorrectVoxelsRule.h"
 #include "tests/game/constructor/ConstructorTest.h"
 

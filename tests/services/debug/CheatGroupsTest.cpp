@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/flow/map/MapHooks.h"
+#include "game/map/MapHooks.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerCapsules.h"

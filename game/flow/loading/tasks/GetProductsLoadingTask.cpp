@@ -1,7 +1,7 @@
 #include "game/flow/loading/tasks/GetProductsLoadingTask.h"
 
 #include "engine/log/Debug.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 
 namespace Game::Loading::Tasks {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/log/Debug.h"
 #include "foundation/core/EnvironmentUtils.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 #include "player/settings/GameSettings.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/HttpUtils.h"

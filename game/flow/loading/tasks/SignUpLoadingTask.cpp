@@ -1,7 +1,7 @@
 #include "game/flow/loading/tasks/SignUpLoadingTask.h"
 
 #include "engine/log/Debug.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/settings/GameSettings.h"
 #include "server/commands/CommandsManager.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/ChestSlots.h"
 #include "game/screens/main/ChestsStatusUI.h"

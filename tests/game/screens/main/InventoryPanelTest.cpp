@@ -10,7 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundation/core/AsyncResult.h"
 #include "foundation/core/RoutineRunner.h"
-#include "game/flow/map/ModelPlacing.h"
+#include "game/map/ModelPlacing.h"
 #include "game/screens/main/InventoryItemView.h"
 #include "game/screens/main/InventoryRarityTabs.h"
 #include "game/screens/main/InventorySubScreen.h"

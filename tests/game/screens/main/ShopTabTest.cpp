@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
-#include "game/flow/FlowServices.h"
+#include "game/contracts/FlowServices.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/popups/MessagePopup.h"

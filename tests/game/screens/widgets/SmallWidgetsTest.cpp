@@ -12,12 +12,12 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIGradient.h"
-#include "game/screens/widgets/AtlasUtils.h"
 #include "game/screens/widgets/OnGUIUtils.h"
 #include "game/screens/widgets/PixelDragThreshold.h"
 #include "game/screens/widgets/RarityGradients.h"
 #include "game/screens/widgets/TextColorAnimation.h"
 #include "player/model/InventoryItem.h"
+#include "presentation/widgets/AtlasUtils.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {

@@ -1,0 +1,54 @@
+#pragma once
+// State assertions placed after scripted steps, and the value readers a script computes expectations with.
+#include <optional>
+#include <string>
+
+#include "game/tasks/common/SubTaskSupport.h"
+#include "tasks/engine/subtasks/CheckStateAbstractSubTask.h"
+
+namespace Game::Tasks::CheckState {
+
+// A game check: reads whole-number parameters, keeps the texts of its last evaluation.
+class GameCheckStateSubTask : public Corvane::Tasks::AbstractMelkoCheckStateSubTask
+{
+public:
+    using AbstractMelkoCheckStateSubTask::AbstractMelkoCheckStateSubTask;
+    static void Bind(Engine::Reflect::ClassBuilder<GameCheckStateSubTask>& b);
+    std::string CurrentState() override { return current_; }
+    std::string ExpectedState() override { return expected_; }
+
+protected:
+    // The parameter when given as a whole number; none otherwise.
+    std::optional<int> WholeNumber(const std::string& name) const;
+    std::string current_;
+    std::string expected_;
+};
+
+#define CHECK_STATE_SUBTASK(ClassName, atOnce)                                                                         \
+    class ClassName : public GameCheckStateSubTask                                                                     \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        using GameCheckStateSubTask::GameCheckStateSubTask;                                                            \
+        static void Bind(::Engine::Reflect::ClassBuilder<ClassName>& b)                                                \
+        {                                                                                                              \
+            ::Corvane::Tasks::SubTaskTypes::BindLeaf<GameCheckStateSubTask>(b);                                        \
+        }                                                                                                              \
+        bool AtOnce() const override { return atOnce && CheckStateAbstractSubTask::AtOnce(); }                         \
+        std::string CheckTaskName() const override;                                                                    \
+        bool CheckState() override;                                                                                    \
+    };
+
+CHECK_STATE_SUBTASK(CheckCapsuleStateSubTask, true)
+CHECK_STATE_SUBTASK(CheckCurrencySubTask, false)
+CHECK_STATE_SUBTASK(CheckMapSubTask, true)
+CHECK_STATE_SUBTASK(CheckUserLevelSubTask, true)
+
+#undef CHECK_STATE_SUBTASK
+
+LIBRARY_SUBTASK(GetCurrencyStateSubTask, true)
+};
+LIBRARY_SUBTASK(GetStageCostSubTask, true)
+}
+;
+
+} // namespace Game::Tasks::CheckState
