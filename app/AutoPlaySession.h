@@ -51,7 +51,19 @@ private:
         Failed,
     };
 
+    // The driver (AutoPlaySession.cpp): the steps in order, each logged with its outcome.
     Engine::Routine Run();
+
+    // The steps (AutoPlaySteps.cpp). A new step is declared here, written there and listed in Steps().
+    using Step = Engine::Routine (AutoPlaySession::*)();
+    struct StepEntry
+    {
+        std::string name; // as the log gives it
+        Step run;
+    };
+    // The scenario: every step in order.
+    static const std::vector<StepEntry>& Steps();
+
     Engine::Routine StartUp();
     Engine::Routine Tutorial();
     Engine::Routine FirstStage();
