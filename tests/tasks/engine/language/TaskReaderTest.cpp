@@ -137,6 +137,7 @@ TEST_F(TaskReaderTest, ValueMapperErrorsKeepTheirMessageWithThePlaceInTheFields)
             EXPECT_EQ(e.Column(), c.column) << c.text;
             EXPECT_FALSE(e.PlaceInMessage()) << c.text;
             // The mapper's own error is kept as it was raised.
+            ASSERT_TRUE(e.InnerException()) << c.text;
             EXPECT_THROW(std::rethrow_exception(e.InnerException()), std::invalid_argument) << c.text;
         }
     }
