@@ -100,6 +100,17 @@ TEST_F(TaskReaderTest, ErrorMessagesNameFileLineAndColumn)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+        // The place in the message is the one in the exception's fields.
+        try {
+            Read(c.text);
+        } catch (const TaskParseException& e) {
+            EXPECT_TRUE(e.PlaceInMessage()) << c.text;
+            const std::string place = (e.FileName().empty() ? "" : "'" + e.FileName() + "' ") + "(" +
+                                      std::to_string(e.Line()) + "," + std::to_string(e.Column()) + "): ";
+            EXPECT_EQ(c.message.rfind("Parse error at " + place + e.Reason() + ".", 0), 0u) << c.text;
+        } catch (const std::exception&) {
+            ADD_FAILURE() << c.text << ": no TaskParseException";
+        }
     }
 }
 
