@@ -74,12 +74,8 @@ std::shared_ptr<IEffect> AddCapsuleParser::Parse(const Json* properties) const
         Engine::Debug::LogWarningFormat("No empty capsule slot for capsule {0}, skipped", id);
         return nullptr;
     }
-    try {
-        return std::make_shared<AddCapsule>(std::make_shared<PlayerData::CapsuleSlot>(*slotId, capsule));
-    } catch (const PlayerData::DataFormatException& e) {
-        Engine::Debug::LogErrorFormat("Capsule {0} skipped: {1}", id, e.what());
-        return nullptr;
-    }
+    // An unknown rarity fails the build of the slot, and with it the reading of the effect.
+    return std::make_shared<AddCapsule>(std::make_shared<PlayerData::CapsuleSlot>(*slotId, capsule));
 }
 
 std::shared_ptr<IEffect> AddModelParser::Parse(const Json* properties) const

@@ -12,6 +12,8 @@ std::shared_ptr<SimulatedVideoAdLibrary> SimulatedVideoAdLibrary::FromProperties
     const auto text = LocalProperties::GetString("ads.simulated.outcome").value_or("complete");
     if (text == "skip")
         outcome = Outcome::Skip;
+    else if (text == "close")
+        outcome = Outcome::CloseEarly;
     else if (text == "fail")
         outcome = Outcome::Fail;
     else if (text != "complete" && !text.empty())
@@ -49,8 +51,8 @@ void SimulatedVideoAdLibrary::Update(float dt)
     if (!playing || paused)
         return;
     elapsed += dt;
-    // A skipped video closes half-way.
-    const float end = outcome == Outcome::Skip ? seconds / 2 : seconds;
+    // A skipped video closes half-way, one closed early at once.
+    const float end = outcome == Outcome::CloseEarly ? 0.0f : outcome == Outcome::Skip ? seconds / 2 : seconds;
     if (elapsed >= end)
         Finish();
 }
@@ -143,17 +145,12 @@ void IronSourceVideoAdsService::RemoveCallbacks()
 void TimeOutPopupVideoAdController::PlayAd(std::function<void()> onFailed, std::function<void()> onFinished)
 {
     auto events = std::make_shared<IronSourceVideoAdEvents>();
-    auto rewarded = std::make_shared<bool>(false);
     auto* svc = &service;
-    events->onRewardedVideoAdRewardedEvent = [rewarded](const std::string& placement) {
-        if (placement == Placement)
-            *rewarded = true;
-    };
-    events->onRewardedVideoAdClosedEvent = [svc, rewarded, onFinished = std::move(onFinished)] {
-        const bool give = std::exchange(*rewarded, false);
+    // The extension is granted when the video screen closes, however early.
+    events->onRewardedVideoAdClosedEvent = [svc, onFinished = std::move(onFinished)] {
         auto finish = onFinished;
         svc->RemoveCallbacks();
-        if (give && finish)
+        if (finish)
             finish();
     };
     events->onRewardedVideoAdShowFailedEvent = [svc, onFailed = std::move(onFailed)](const std::string&) {

@@ -37,7 +37,7 @@ public:
     Engine::Event<const std::string&> rewarded, showFailed;
 };
 
-// Plays a video of a set length that completes, is skipped or fails to show.
+// Plays a video of a set length that completes, is skipped, is closed early by the player or fails to show.
 class SimulatedVideoAdLibrary : public IVideoAdLibrary
 {
 public:
@@ -45,9 +45,11 @@ public:
     {
         Complete,
         Skip,
+        // The player closes the video screen at the first moment after it started.
+        CloseEarly,
         Fail,
     };
-    // From the developer properties "ads.simulated.outcome" (complete, skip, fail) and
+    // From the developer properties "ads.simulated.outcome" (complete, skip, close, fail) and
     // "ads.simulated.seconds"; complete and 3 seconds by default.
     static std::shared_ptr<SimulatedVideoAdLibrary> FromProperties();
 
@@ -109,8 +111,8 @@ public:
     explicit TimeOutPopupVideoAdController(IronSourceVideoAdsService& service) : service(service) {}
 
     bool Available() const { return service.HasAd(); }
-    // onFinished runs once the video has closed after its reward was granted; a video closed before its
-    // reward gives nothing. The callbacks are let go on close or failure.
+    // onFinished runs when the video screen closes, also when the player closed it early; the library's
+    // rewarded event is not used. The callbacks are let go on close or failure.
     void PlayAd(std::function<void()> onFailed, std::function<void()> onFinished);
 
 private:

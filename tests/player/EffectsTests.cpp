@@ -144,17 +144,36 @@ TEST_F(EffectsTest, TwoCapsulesAppliedOneByOneLandInTwoSlots)
               std::dynamic_pointer_cast<AddCapsule>(list[1])->Capsule()->SlotId());
 }
 
-TEST_F(EffectsTest, BadCapsuleOrModelIsLoggedAndSkipped)
+TEST_F(EffectsTest, UnknownCapsuleRarityFailsTheReadingOfTheEffect)
 {
     Json effects = Json::parse(R"([
+        {"id": "INCREMENT_COINS", "properties": {"quantity": 50}},
         {"id": "NEW_CAPSULE", "properties": {"capsule": {"id": "bad", "rarity": "GOLDEN"}}},
+        {"id": "INCREMENT_GEMS", "properties": {"quantity": 5}}])");
+    const int unseen = player().Capsules()->UnseenCapsules();
+    try {
+        ApplyAll(effects);
+        ADD_FAILURE() << "the bad rarity must fail the reading";
+    } catch (const Game::PlayerData::DataFormatException& e) {
+        EXPECT_STREQ(e.what(), "Unknown capsule rarity 'GOLDEN'");
+    }
+    // What came before was applied one by one; nothing of the capsule or after it was.
+    EXPECT_EQ(player().wallet()->Coins(), 550);
+    EXPECT_EQ(player().wallet()->Gems(), 20);
+    EXPECT_EQ(player().Capsules()->GetEmptySlotId(), 1);
+    EXPECT_EQ(player().Capsules()->UnseenCapsules(), unseen);
+    EXPECT_FALSE(log().Contains("skipped"));
+}
+
+TEST_F(EffectsTest, BadModelIsLoggedAndSkipped)
+{
+    Json effects = Json::parse(R"([
         {"id": "NEW_MODEL", "properties": {"model": {"id": "ghost", "rarity": "LEGENDARY"}}},
         {"id": "NEW_MODEL", "properties": {"model": {"id": "dog", "displayName": "Dog", "blueprintId": "dog",
                                                      "blueprintVersion": 3, "rarity": "common"}}},
         {"id": "NEW_MODEL"}])");
     const int before = player().Inventory()->UnseenItems();
     EXPECT_EQ(ApplyAll(effects), 1);
-    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Capsule bad skipped"));
     EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Model ghost skipped"));
     auto dog = player().Inventory()->GetItemByModelId("dog");
     ASSERT_NE(dog, nullptr);

@@ -8,20 +8,26 @@
 
 namespace Game::Tasks::CheckState {
 
-// A game check: reads whole-number parameters, keeps the texts of its last evaluation.
+// A game check: reads whole-number parameters, keeps the texts of the first evaluation of its run.
 class GameCheckStateSubTask : public Corvane::Tasks::AbstractMelkoCheckStateSubTask
 {
 public:
     using AbstractMelkoCheckStateSubTask::AbstractMelkoCheckStateSubTask;
     static void Bind(Engine::Reflect::ClassBuilder<GameCheckStateSubTask>& b);
+    Engine::Routine Update() override;
     std::string CurrentState() override { return current_; }
     std::string ExpectedState() override { return expected_; }
 
 protected:
     // The parameter when given as a whole number; none otherwise.
     std::optional<int> WholeNumber(const std::string& name) const;
+    // Keeps the texts of the run's first evaluation: a failed retry reports what was seen first.
+    void Report(std::string expected, std::string current);
     std::string current_;
     std::string expected_;
+
+private:
+    bool reported_ = false;
 };
 
 #define CHECK_STATE_SUBTASK(ClassName, atOnce)                                                                         \

@@ -253,19 +253,10 @@ void GameLockDto::Bind(Engine::Reflect::ClassBuilder<GameLockDto>& b)
 
 UnlockDefinitionPtr NestedUnlockDto::GetUnlockDefinition() const
 {
-    const D::NestedType* type = D::NestedType::GetByName(OperatorId);
-    if (!type) {
-        throw std::invalid_argument("Not suppoted nested condition type " + OperatorId);
-    }
-    auto d = std::make_shared<D::NestedUnlockDefinition>(type);
+    // An unknown operator, no child or a NOT with several is reported when the lock is checked.
+    auto d = std::make_shared<D::NestedUnlockDefinition>(D::NestedType::GetByName(OperatorId));
     for (const auto& dto : UnlockDefinitionsDtos()) {
         d->unlockConditions.push_back(dto->GetUnlockDefinition());
-    }
-    if (d->unlockConditions.empty()) {
-        throw std::invalid_argument("No nested condition found");
-    }
-    if (type == &D::NestedType::NOT && d->unlockConditions.size() != 1) {
-        throw std::invalid_argument("Nested 'Not' condition supports only one nested condition");
     }
     return d;
 }

@@ -50,6 +50,18 @@ const ::Engine::Reflect::TypeInfo& TypeNamed(const std::string& name)
     return *type;
 }
 
+// The destroy subtasks know only the maker's library types ("Corvane.") and the core kinds (no
+// namespace); an engine or game type is not found there.
+const ::Engine::Reflect::TypeInfo& LibraryTypeNamed(const std::string& name)
+{
+    const auto* type = ComponentTypes::Find(name);
+    const std::string fullName = type ? type->FullName() : std::string();
+    if (!type || (fullName.rfind("Corvane.", 0) != 0 && fullName.find('.') != std::string::npos)) {
+        throw TypeLoadException(::Engine::Format("Could not load type '{0}'.", name));
+    }
+    return *type;
+}
+
 // The scene object of a value that must be a scene object or a component.
 ::Engine::SceneObject* RequireSceneObject(const Value& v)
 {
@@ -111,7 +123,7 @@ void DestroyFirst(const Value& source, const ::Engine::Reflect::TypeInfo& type)
 {
     const Value source = GetParameterValue("source");
     const std::string name = GetParameterValue<std::string>("componentName");
-    DestroyFirst(source, TypeNamed(name));
+    DestroyFirst(source, LibraryTypeNamed(name));
     co_yield nullptr;
 }
 
@@ -119,7 +131,7 @@ void DestroyFirst(const Value& source, const ::Engine::Reflect::TypeInfo& type)
 {
     const Value sources = GetParameterValue("sources");
     const std::string name = GetParameterValue<std::string>("componentName");
-    const auto& type = TypeNamed(name);
+    const auto& type = LibraryTypeNamed(name);
     const auto* items = Library::ListItems(sources);
     if (!items) {
         throw InvalidCastException("Specified cast is not valid: \"sources\" is no array.");

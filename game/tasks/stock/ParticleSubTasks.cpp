@@ -54,8 +54,10 @@ float Lerp(float a, float b, float t)
     const glm::vec3 right = anchor->right();
     const glm::vec3 up = anchor->up();
     const glm::vec3 forward = anchor->forward();
-    // Weak handles: an effect that removes itself counts as finished.
+    // Weak handles: an effect that removes itself counts as finished. An effect without a particle system
+    // fails only the completion check.
     std::vector<::Engine::Ref<::Engine::ParticleSystem>> systems;
+    bool missingSystem = false;
     const bool any = stepX >= 0 && stepY >= 0 && stepZ >= 0;
     for (int i = 0; any && i <= stepX; ++i) {
         for (int j = 0; j <= stepY; ++j) {
@@ -68,9 +70,10 @@ float Lerp(float a, float b, float t)
                                            forward * Lerp(-size.z / 2, size.z / 2, tz);
                 ::Engine::SceneObject* instance = SpawnFrom(source, position);
                 instance->AddComponent<AutoDestroyParticle>();
-                systems.emplace_back(instance->GetComponent<::Engine::ParticleSystem>());
-                if (!systems.back()) {
-                    throw NullReferenceException("The spawned effect has no particle system.");
+                if (auto* system = instance->GetComponent<::Engine::ParticleSystem>()) {
+                    systems.emplace_back(system);
+                } else {
+                    missingSystem = true;
                 }
             }
         }
@@ -79,6 +82,9 @@ float Lerp(float a, float b, float t)
         co_return;
     }
     for (;;) {
+        if (missingSystem) {
+            throw NullReferenceException("The spawned effect has no particle system.");
+        }
         bool finished = true;
         for (const auto& system : systems) {
             if (system && system->IsAlive(true)) {

@@ -52,7 +52,11 @@ using Value = ::Engine::Reflect::Value;
     if (auto status = detail::ReadAs<TaskStatusPtr>(value); status && *status) {
         (*status)->Cancel();
     } else if (auto task = detail::ReadAs<std::shared_ptr<ITask>>(value); task && *task) {
-        (*task)->Cancel();
+        // An ended task keeps the state it ended in.
+        const auto& status = (*task)->GetStatus();
+        if (!status || !status->Completed()) {
+            (*task)->Cancel();
+        }
     }
     co_yield nullptr;
 }

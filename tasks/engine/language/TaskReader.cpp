@@ -238,7 +238,8 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
             try {
                 return mapper.MapValue(ResolveType(mapper, type), type, val);
             } catch (const std::exception& e) {
-                throw TaskParseException(valueLine_, valueCol_, valueChain_->back(), e.what());
+                throw TaskParseException(e.what(), std::current_exception(), valueLine_, valueCol_,
+                                         valueChain_->back());
             }
         };
         paramScratch_.push_back(Make<TaskParameterDefinition>(std::move(name), mapped(), required));

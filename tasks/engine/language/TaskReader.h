@@ -32,7 +32,7 @@ public:
     TaskReader(std::string text, std::string filename);
 
     // Reads everything; throws TaskParseException at the first error. The value mapper's errors keep
-    // their message and gain the position of the value.
+    // their message unchanged, with the position of the value in the exception's fields.
     std::vector<std::shared_ptr<Model::Definitions::TaskDefinition>> Parse();
 
     // The class name an alias stands for, or id itself.

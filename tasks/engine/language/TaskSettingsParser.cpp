@@ -10,12 +10,12 @@
 namespace Corvane::Tasks::Settings {
 
 namespace {
-// An error of completing a derived task, at the place its override is written.
+// An error of completing a derived task: its own message, with the place of the override beside it.
 [[noreturn]] void FailAt(const Model::Definitions::TaskDefinition& derived, const std::string& message)
 {
     const auto& where = derived.OverridePosition();
     if (where.line > 0)
-        throw Parsers::TaskParseException(where.line, where.column, where.file, message);
+        throw Parsers::TaskParseException(message, nullptr, where.line, where.column, where.file);
     throw std::runtime_error(message);
 }
 } // namespace

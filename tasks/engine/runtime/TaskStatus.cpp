@@ -36,6 +36,10 @@ ITaskPtr TaskStatus::CurrentRunTask() const
 
 void TaskStatus::Cancel()
 {
+    // A run that has ended stays as it ended, also while its task waits in the factory for reuse.
+    if (Completed()) {
+        return;
+    }
     if (auto task = CurrentRunTask()) {
         task->Cancel();
     }
@@ -43,6 +47,9 @@ void TaskStatus::Cancel()
 
 void TaskStatus::Skip()
 {
+    if (Completed()) {
+        return;
+    }
     if (auto task = CurrentRunTask()) {
         task->Skip();
     }

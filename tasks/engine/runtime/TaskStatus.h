@@ -93,7 +93,8 @@ public:
     bool HasTask() const { return !task_.expired(); }
     void SetTask(std::weak_ptr<ITask> task) { task_ = std::move(task); }
 
-    // Forwarded to the task while this is the status of its current run; an earlier run's status does nothing.
+    // Forwarded to the task while this is the status of its current run; an earlier run's status does nothing,
+    // and so does a run that has ended.
     void Cancel();
     void Skip();
     void Pause();

@@ -176,6 +176,15 @@ TEST_F(SettingsFilesTest, ATaskFileThatDoesNotParseStopsTheTaskWithItsPathAndMes
     EXPECT_TRUE(log().Contains(Engine::LogType::Error, "LoadSettingsLoadingTask failed"));
     EXPECT_FALSE(LoadSettingsLoadingTask::done);
 
+    // A value conversion keeps its own message; the log line takes the place from the exception.
+    SetResourceText("Data/task-config", "task Broken {\n  params {\n    Wait w = 3;\n  }\n}");
+    failure.clear();
+    EXPECT_FALSE(Load());
+    EXPECT_NE(failure.find("Error reading Data/task-config: Type Wait not found. at 'Data/task-config' (3,14)"),
+              std::string::npos)
+        << failure;
+    EXPECT_EQ(failure.find("Parse error"), std::string::npos) << failure;
+
     SetResourceText("Data/task-config", "task Fine { group consecutive { } }");
     SetResourceText("Data/task-triggers-config", "<config><taskTriggers>");
     failure.clear();

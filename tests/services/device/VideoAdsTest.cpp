@@ -39,7 +39,7 @@ protected:
     int rewards = 0, failed = 0;
 };
 
-TEST_F(VideoAdsTest, RewardOnlyOnceAndOnlyForCompletedVideo)
+TEST_F(VideoAdsTest, TheExtensionIsGrantedOnceWhenTheVideoCloses)
 {
     service->GetAdvertisingIdAndTryToInit("app-key");
     ASSERT_TRUE(TimeOutPopupVideoAdController(*service).Available());
@@ -48,17 +48,26 @@ TEST_F(VideoAdsTest, RewardOnlyOnceAndOnlyForCompletedVideo)
     struct Case
     {
         Outcome outcome;
-        int rewards, failed;
+        int rewardsAfterOneSecond, rewards, failed;
     };
-    for (const Case& c : {Case{Outcome::Complete, 1, 0}, Case{Outcome::Skip, 0, 0}, Case{Outcome::Fail, 0, 1}}) {
+    // A video closed before its end (skipped half-way, or closed by the player at once) still closes, and
+    // the closed event grants the extension; only a video that cannot be shown gives nothing.
+    for (const Case& c : {Case{Outcome::Complete, 0, 1, 0}, Case{Outcome::Skip, 0, 1, 0},
+                          Case{Outcome::CloseEarly, 1, 1, 0}, Case{Outcome::Fail, 0, 0, 1}}) {
         rewards = failed = 0;
+        int rewardedEvents = 0;
+        const auto token = library->rewarded.Add([&](const std::string&) { ++rewardedEvents; });
         library->SetOutcome(c.outcome);
         Play();
         Run(1.0f);
-        EXPECT_EQ(rewards, 0) << "nothing before the video ends";
+        EXPECT_EQ(rewards, c.rewardsAfterOneSecond) << static_cast<int>(c.outcome);
         Run(10.0f);
         EXPECT_EQ(rewards, c.rewards) << static_cast<int>(c.outcome);
         EXPECT_EQ(failed, c.failed) << static_cast<int>(c.outcome);
+        if (c.outcome != Outcome::Complete) {
+            EXPECT_EQ(rewardedEvents, 0) << "the library's rewarded event is not what grants it";
+        }
+        library->rewarded.Remove(token);
         // Let go after close or failure: later library events reach nobody.
         EXPECT_FALSE(service->Subscribed());
         library->closed.Invoke();

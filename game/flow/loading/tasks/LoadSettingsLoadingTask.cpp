@@ -11,6 +11,7 @@
 #include "engine/log/Debug.h"
 #include "foundation/core/EnvironmentUtils.h"
 #include "player/settings/GameSettings.h"
+#include "tasks/engine/language/TaskParseException.h"
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tasks/engine/locks/MultipleUnlockDto.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
@@ -34,6 +35,13 @@ Engine::Routine RunParser(std::unique_ptr<Corvane::Tasks::Settings::ISettingsPar
         bool more = false;
         try {
             more = routine.MoveNext();
+        } catch (const Corvane::Tasks::Settings::Parsers::TaskParseException& e) {
+            // A message that does not name its place gets it from the exception's fields.
+            std::string place;
+            if (!e.PlaceInMessage() && e.Line() > 0)
+                place =
+                    " at '" + e.FileName() + "' (" + std::to_string(e.Line()) + "," + std::to_string(e.Column()) + ")";
+            throw std::runtime_error("Error reading " + path + ": " + e.what() + place);
         } catch (const std::exception& e) {
             throw std::runtime_error("Error reading " + path + ": " + e.what());
         }

@@ -128,6 +128,30 @@ TEST_F(CheckStateSubTasksTest, PlantedMismatchIsReportedAfterTheRetry)
     EXPECT_TRUE(services->shown.empty());
 }
 
+TEST_F(CheckStateSubTasksTest, AReportAfterAFailedRetryShowsTheFirstEvaluation)
+{
+    auto wallet = Game::Facades::PlayerFacade::Instance().GetWallet();
+    wallet->Coins(480);
+    auto status = Run("Currency", {{"sc", 500}});
+    StepSeconds(1.0f);
+    wallet->Coins(470); // still wrong at the retry
+    StepSeconds(2.5f);
+    ASSERT_TRUE(status->Failed());
+    ASSERT_EQ(services->shown.size(), 1u);
+    EXPECT_NE(services->shown[0].find("current=sc: 480 - hc: 20 "), std::string::npos) << services->shown[0];
+    EXPECT_TRUE(log().Contains("Expected: sc: 500 - hc: -1 - minSc: -1 - maxSc: -1\nCurrent: sc: 480 - hc: 20"))
+        << Engine::Testing::Dump(log());
+
+    // The next run of the same task reports its own first evaluation.
+    services->shown.clear();
+    status = Run("Currency", {{"sc", 500}});
+    StepSeconds(1.0f);
+    wallet->Coins(460);
+    StepSeconds(2.5f);
+    ASSERT_EQ(services->shown.size(), 1u);
+    EXPECT_NE(services->shown[0].find("current=sc: 470 - hc: 20 "), std::string::npos) << services->shown[0];
+}
+
 TEST_F(CheckStateSubTasksTest, SkippedChecksReadNothing)
 {
     services->skip = true;

@@ -14,6 +14,7 @@
 #include "player/model/Stage.h"
 #include "tasks/engine/locks/LockService.h"
 #include "tasks/engine/locks/LockSettings.h"
+#include "tasks/engine/triggers/TaskTriggersService.h"
 #include "tasks/engine/triggers/TaskTriggersSettings.h"
 #include "tasks/engine/triggers/TaskTriggersSettingsParser.h"
 #include "tests/game/tasks/support/GameFixture.h"
@@ -165,25 +166,42 @@ TEST_F(GameLocksTest, ConditionsAreCheckedKindByKindNotInDocumentOrder)
     EXPECT_EQ(lock->UnlockDefinitions[0]->ParamsStr(), "StageId island1-stage2 - StageStates Activated - Unlocked ");
 }
 
-TEST_F(GameLocksTest, MalformedNestedConditionsAreRefusedWhenTheFileIsRead)
+TEST_F(GameLocksTest, MalformedNestedConditionsFailWhenTheLockIsCheckedNotWhenTheFileIsRead)
 {
+    Read(R"(<config><taskTriggers>
+      <taskTrigger name="lower" taskName="T"><lock><nested type="and"><deepLink/></nested></lock></taskTrigger>
+      <taskTrigger name="empty" taskName="T"><lock><nested type="AND"></nested></lock></taskTrigger>
+      <taskTrigger name="twoNots" taskName="T"><lock>
+        <nested type="NOT"><deepLink/><profile/></nested>
+      </lock></taskTrigger>
+      <taskTrigger name="fine" taskName="T"><lock><gameState state="Main"/></lock></taskTrigger>
+    </taskTriggers></config>)");
+    // The whole file is read: one bad lock takes no other trigger with it.
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {R"(<nested type="and"><deepLink/></nested>)", "Not suppoted nested condition type and"},
-        {R"(<nested type="AND"></nested>)", "No nested condition found"},
-        {R"(<nested type="NOT"><deepLink/><profile/></nested>)",
-         "Nested 'Not' condition supports only one nested condition"},
+        {"lower", "Not suppoted nested condition type "},
+        {"empty", "No nested condition found"},
+        {"twoNots", "Nested 'Not' condition supports only one nested condition"},
     };
-    for (const auto& [nested, message] : cases) {
-        ClearLocks();
-        std::string error;
+    for (const auto& [trigger, message] : cases) {
+        auto definition = TaskTriggersSettings::Instance().GetTaskTriggerDefinition(trigger);
+        ASSERT_TRUE(definition) << trigger;
         try {
-            Read("<config><taskTriggers><taskTrigger name=\"n\" taskName=\"T\"><lock>" + nested +
-                 "</lock></taskTrigger></taskTriggers></config>");
-        } catch (const std::exception& e) {
-            error = e.what();
+            LockService::Instance().CheckLock(definition->Lock().get());
+            ADD_FAILURE() << trigger << " must throw when checked";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), message.c_str()) << trigger;
         }
-        EXPECT_NE(error.find(message), std::string::npos) << nested << ": " << error;
-        EXPECT_FALSE(TaskTriggersSettings::Instance().GetTaskTriggerDefinition("n"));
+    }
+    EXPECT_TRUE(Open("fine"));
+
+    // Checked by the trigger service: each failing lock is closed and logs its message once.
+    log().Clear();
+    auto available = Corvane::TaskTriggers::TaskTriggersService::Instance().GetAvailableTaskTrigger({}, true);
+    ASSERT_EQ(available.size(), 1u);
+    EXPECT_EQ(available[0]->Name(), "fine");
+    for (const auto& [trigger, message] : cases) {
+        EXPECT_EQ(log().CountContaining("Lock of task trigger " + trigger + " could not be checked: " + message), 1)
+            << Engine::Testing::Dump(log());
     }
 }
 

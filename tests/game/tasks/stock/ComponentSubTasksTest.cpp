@@ -5,9 +5,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/reflect/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/tasks/triggers/BaseAnimableComponent.h"
+#include "presentation/PresentationTypes.h"
+#include "presentation/ui/UIPanel.h"
 #include "tests/game/tasks/support/LibraryTest.h"
 
 using namespace Game::Tasks::Testing;
@@ -104,7 +108,7 @@ protected:
     Engine::SceneObject* child = nullptr;
 };
 
-TEST_F(ComponentSubTasksTest, AddGetAndDestroyComponentsByTypeName)
+TEST_F(ComponentSubTasksTest, AddAndGetComponentsByTypeName)
 {
     EXPECT_TRUE(Run("Add", {{"target", &child->transform()}})->Succeeded());
     auto* collider = child->GetComponent<Engine::BoxCollider>();
@@ -116,21 +120,41 @@ TEST_F(ComponentSubTasksTest, AddGetAndDestroyComponentsByTypeName)
     EXPECT_TRUE(Run("Get", {{"source", root}, {"path", "Nope"}})->Failed());
     EXPECT_TRUE(Run("Add", {{"target", 5}})->Failed());
     EXPECT_TRUE(Run("Add", {{"target", root}, {"type", "Game.NoSuchType"}})->Failed());
+}
 
-    // Engine component types are found by the destroy subtasks as well.
-    Engine::Ref<Engine::BoxCollider> ref(collider);
-    EXPECT_TRUE(Run("Remove", {{"source", root}})->Succeeded());
-    Step();
-    EXPECT_FALSE(ref);
-
+TEST_F(ComponentSubTasksTest, DestroySubtasksFindOnlyTheLibraryTypes)
+{
     Engine::SceneObject* other = Engine::SceneObject::Create("Other");
-    Engine::Ref<Engine::BoxCollider> a(other->AddComponent<Engine::BoxCollider>());
-    Engine::Ref<Engine::BoxCollider> b(child->AddComponent<Engine::BoxCollider>());
-    EXPECT_TRUE(
-        Run("RemoveAll", {{"sources", Corvane::Tasks::ValueList{Value::From(other), Value::From(root)}}})->Succeeded());
+    Engine::Ref<Engine::BoxCollider> collider(child->AddComponent<Engine::BoxCollider>());
+    Engine::Ref<Game::TaskTriggers::BaseAnimableComponent> animable(
+        child->AddComponent<Game::TaskTriggers::BaseAnimableComponent>());
+    const Corvane::Tasks::ValueList both{Value::From(other), Value::From(root)};
+
+    // Engine and game component types are not found there: the step fails as for an unknown type.
+    for (const char* type : {"Engine.BoxCollider", "Game.TaskTriggers.BaseAnimableComponent", "Corvane.UI.Nope"}) {
+        auto one = Run("Remove", {{"source", root}, {"type", type}});
+        EXPECT_TRUE(one->Failed()) << type;
+        EXPECT_NE(one->ErrorMsg.find(std::string("Could not load type '") + type + "'."), std::string::npos)
+            << one->ErrorMsg;
+        EXPECT_TRUE(Run("RemoveAll", {{"sources", both}, {"type", type}})->Failed()) << type;
+    }
+    Step();
+    EXPECT_TRUE(collider);
+    EXPECT_TRUE(animable);
+
+    // The library's own types are.
+    Corvane::RegisterPresentationTypes(Engine::Reflect::Registry::Instance());
+    Engine::Ref<Corvane::UI::UIPanel> panel(child->AddComponent<Corvane::UI::UIPanel>());
+    EXPECT_TRUE(Run("Remove", {{"source", root}, {"type", "Corvane.UI.UIPanel"}})->Succeeded());
+    Step();
+    EXPECT_FALSE(panel);
+    Engine::Ref<Corvane::UI::UIPanel> a(other->AddComponent<Corvane::UI::UIPanel>());
+    Engine::Ref<Corvane::UI::UIPanel> b(child->AddComponent<Corvane::UI::UIPanel>());
+    EXPECT_TRUE(Run("RemoveAll", {{"sources", both}, {"type", "Corvane.UI.UIPanel"}})->Succeeded());
     Step();
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
+    EXPECT_TRUE(collider);
 }
 
 TEST_F(ComponentSubTasksTest, PropertiesNamesActiveFlagsAndChildren)

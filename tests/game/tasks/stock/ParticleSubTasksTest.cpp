@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
+#include "foundation/scene/AutoDestroyParticle.h"
 #include "tests/game/tasks/support/LibraryTest.h"
 
 using namespace Game::Tasks::Testing;
@@ -113,6 +114,27 @@ TEST_F(ParticleSubTasksTest, GridWaitEndsWhenEffectsAreDeadEvenIfTheyRemovedThem
     EXPECT_TRUE(live->Running());
     StepSeconds(1.0f);
     EXPECT_TRUE(live->Succeeded()) << live->ErrorMsg;
+}
+
+TEST_F(ParticleSubTasksTest, AnEffectWithoutParticleSystemFailsOnlyTheCompletionCheck)
+{
+    Engine::Resources::RegisterTemplate("Particles/Bare", [](Engine::SceneObject&) {});
+    auto bare = Engine::Resources::LoadTemplate("Particles/Bare");
+    const auto Spawned = [] { return Engine::FindObjectsOfType<AutoDestroyParticle>().size(); };
+
+    // Not waiting: the grid is spawned and the step ends without an error.
+    auto spawned = Run("Grid", {{"anchor", &anchor->transform()}, {"fx", Value::From(bare)}, {"wait", false}});
+    EXPECT_EQ(Spawned(), 3u);
+    Step();
+    EXPECT_TRUE(spawned->Succeeded()) << spawned->ErrorMsg;
+
+    // Waiting: the whole grid is spawned, then the completion check fails.
+    auto waiting = Run("Grid", {{"anchor", &anchor->transform()}, {"fx", Value::From(bare)}});
+    EXPECT_EQ(Spawned(), 6u);
+    Step();
+    EXPECT_TRUE(waiting->Failed());
+    EXPECT_NE(waiting->ErrorMsg.find("The spawned effect has no particle system."), std::string::npos)
+        << waiting->ErrorMsg;
 }
 
 TEST_F(ParticleSubTasksTest, SingleEffectCleanUp)

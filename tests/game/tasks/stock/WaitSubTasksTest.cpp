@@ -90,6 +90,30 @@ TEST_F(WaitSubTasksTest, FlagWaitAndCancel)
     EXPECT_TRUE(again->Succeeded());
 }
 
+TEST_F(WaitSubTasksTest, CancellingAnEndedTaskLeavesItAsItEnded)
+{
+    auto done = Run("Frames", {{"n", 0}});
+    ASSERT_TRUE(done->Succeeded());
+    // The ended task waits in the factory for its next run; its status is still the one of this run.
+    Corvane::Tasks::ITaskPtr task = done->GetTask();
+    ASSERT_TRUE(task);
+    ASSERT_EQ(task->GetStatus(), done);
+    for (const Value& value : {Value::From(done), Value::From(task)}) {
+        auto cancel = Run("Cancel", {{"task", value}});
+        EXPECT_TRUE(cancel->Running()) << "still one frame";
+        Step();
+        EXPECT_TRUE(cancel->Succeeded());
+        EXPECT_TRUE(done->Succeeded()) << Corvane::Tasks::TaskStateName(done->State());
+    }
+    done->Skip();
+    EXPECT_TRUE(done->Succeeded()) << Corvane::Tasks::TaskStateName(done->State());
+
+    // A running task given as the task itself is cancelled.
+    auto running = Run("Long");
+    Run("Cancel", {{"task", Value::From(running->GetTask())}});
+    EXPECT_TRUE(running->Cancelled());
+}
+
 TEST_F(WaitSubTasksTest, CancelHookKeepsTheLastActionAndRunsOnCancelOnly)
 {
     int first = 0;

@@ -48,7 +48,6 @@ TEST_F(TaskReaderTest, ErrorMessagesNameFileLineAndColumn)
 {
     SetResourceText("Data/self", "include \"Data/self\"");
     SetResourceText("Data/inc", "\n\ttask 7");
-    SetResourceText("Data/badvalue", "task B { }\ntask A { params { int a; Nope x = 1; } }");
     const std::string F = "Parse error at 'Data/task-config' ";
     struct Case
     {
@@ -89,14 +88,6 @@ TEST_F(TaskReaderTest, ErrorMessagesNameFileLineAndColumn)
         {"task A { group consecutive { Test.Scripted(a: 1.2.3) } }", F + "(1,50): ')' was expected."},
         // The one message without the file name.
         {"task A { group consecutive { Test.Scripted(a: 1) } }", "Parse error at (1,50): ';' was expected."},
-        // Mended: the value mapper's errors keep their message and gain the value's position (the type's
-        // when there is no value).
-        {"task A { params { Vector3 v = \"1,2\"; } }", F + "(1,31): Index was outside the bounds of the array.."},
-        {"task A { params { EaseFunction e = \"quadout\"; } }",
-         F + "(1,36): The given key 'quadout' was not present in the dictionary.."},
-        {"task A { params { Nope x; } }", F + "(1,19): Type Nope not found.."},
-        {"task A { params { int n = \"x\"; } }", F + "(1,27): Input string was not in a correct format.."},
-        {"include \"Data/badvalue\"", "Parse error at 'Data/badvalue' (2,35): Type Nope not found.."},
         // Errors inside an included text carry its path and its own positions.
         {"include \"Data/inc\"", "Parse error at 'Data/inc' (2,10): task identifier was expected."},
         // Mended: these were accepted or silently dropped.
@@ -109,6 +100,57 @@ TEST_F(TaskReaderTest, ErrorMessagesNameFileLineAndColumn)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+        // The place in the message is the one in the exception's fields.
+        try {
+            Read(c.text);
+        } catch (const TaskParseException& e) {
+            EXPECT_TRUE(e.PlaceInMessage()) << c.text;
+            const std::string place = (e.FileName().empty() ? "" : "'" + e.FileName() + "' ") + "(" +
+                                      std::to_string(e.Line()) + "," + std::to_string(e.Column()) + "): ";
+            EXPECT_EQ(c.message.rfind("Parse error at " + place + e.Reason() + ".", 0), 0u) << c.text;
+        } catch (const std::exception&) {
+            ADD_FAILURE() << c.text << ": no TaskParseException";
+        }
+    }
+}
+
+TEST_F(TaskReaderTest, ValueMapperErrorsKeepTheirMessageWithThePlaceInTheFields)
+{
+    SetResourceText("Data/badvalue", "task B { }\ntask A { params { int a; Nope x = 1; } }");
+    struct Case
+    {
+        std::string text;
+        std::string message;
+        std::string file;
+        int line;
+        int column; // the value's, or the type's when there is no value
+    };
+    const std::vector<Case> cases = {
+        {"task A { params { Vector3 v = \"1,2\"; } }", "Index was outside the bounds of the array.", "Data/task-config",
+         1, 31},
+        {"task A { params { EaseFunction e = \"quadout\"; } }",
+         "The given key 'quadout' was not present in the dictionary.", "Data/task-config", 1, 36},
+        {"task A { params { Nope x; } }", "Type Nope not found.", "Data/task-config", 1, 19},
+        {"task A { params { int n = \"x\"; } }", "Input string was not in a correct format.", "Data/task-config", 1,
+         27},
+        {"task A {\n  params {\n    int a;\n    Wait w = 3;\n  }\n}", "Type Wait not found.", "Data/task-config", 4,
+         14},
+        {"include \"Data/badvalue\"", "Type Nope not found.", "Data/badvalue", 2, 35},
+    };
+    for (const auto& c : cases) {
+        try {
+            Read(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const TaskParseException& e) {
+            EXPECT_STREQ(e.what(), c.message.c_str()) << c.text;
+            EXPECT_EQ(e.FileName(), c.file) << c.text;
+            EXPECT_EQ(e.Line(), c.line) << c.text;
+            EXPECT_EQ(e.Column(), c.column) << c.text;
+            EXPECT_FALSE(e.PlaceInMessage()) << c.text;
+            // The mapper's own error is kept as it was raised.
+            ASSERT_TRUE(e.InnerException()) << c.text;
+            EXPECT_THROW(std::rethrow_exception(e.InnerException()), std::invalid_argument) << c.text;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tasks/engine/language/TaskParseException.h"
 #include "tasks/engine/language/TaskSettings.h"
 #include "tasks/engine/language/TaskSettingsParser.h"
 #include "tests/tasks/engine/support/TaskTest.h"
@@ -13,14 +14,24 @@ namespace {
 class TaskSettingsTest : public Testing::TaskTest
 {
 protected:
-    std::string LoadError(const std::string& text)
+    // The error a load raises: its message and, for a task-file error, the place from its fields.
+    struct Failure
+    {
+        std::string message;
+        std::string file;
+        int line = 0;
+        int column = 0;
+    };
+    Failure LoadFailure(const std::string& text)
     {
         try {
             Load(text);
+        } catch (const Settings::Parsers::TaskParseException& e) {
+            return {e.what(), e.FileName(), e.Line(), e.Column()};
         } catch (const std::exception& e) {
-            return e.what();
+            return {e.what(), "", 0, 0};
         }
-        return "";
+        return {};
     }
     std::vector<std::string> ParamNames(const std::string& task)
     {
@@ -69,23 +80,28 @@ TEST_F(TaskSettingsTest, LoadingFailuresLeaveTheRegistryEmpty)
     {
         std::string text;
         std::string message;
+        std::string file;
+        int line;
+        int column;
     };
     const std::vector<Case> cases = {
-        {"task A { } task A { }", "An item with the same key has already been added. Key: A"},
-        {"task A { } include \"Data/dup\"", "An item with the same key has already been added. Key: A"},
-        // Mended: the override errors name the place of the override, as the reading errors do.
-        {"task B override A { }", "Parse error at 'Data/task-config' (1,17): Overridden task 'A' does not exist.."},
+        {"task A { } task A { }", "An item with the same key has already been added. Key: A", "", 0, 0},
+        {"task A { } include \"Data/dup\"", "An item with the same key has already been added. Key: A", "", 0, 0},
+        // The override errors keep their own words; the place of the override rides in the fields.
+        {"task B override A { }", "Overridden task 'A' does not exist.", "Data/task-config", 1, 17},
         {"task A { } task B override A { group consecutive { } }",
-         "Parse error at 'Data/task-config' (1,28): Derived task 'B' mustn't have defined a main subtask.."},
-        {"task A { } include \"Data/derived\"",
-         "Parse error at 'Data/derived' (2,17): Overridden task 'Z' does not exist.."},
+         "Derived task 'B' mustn't have defined a main subtask.", "Data/task-config", 1, 28},
+        {"task A { } include \"Data/derived\"", "Overridden task 'Z' does not exist.", "Data/derived", 2, 17},
         // Mended: a base read later is not complete when its derived task is; that is an error now.
         {"task A { group consecutive { } } task C override B { } task B override A { }",
-         "Parse error at 'Data/task-config' (1,50): Overridden task 'B' must be defined before its derived task "
-         "'C'.."},
+         "Overridden task 'B' must be defined before its derived task 'C'.", "Data/task-config", 1, 50},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LoadError(c.text), c.message) << c.text;
+        const Failure failure = LoadFailure(c.text);
+        EXPECT_EQ(failure.message, c.message) << c.text;
+        EXPECT_EQ(failure.file, c.file) << c.text;
+        EXPECT_EQ(failure.line, c.line) << c.text;
+        EXPECT_EQ(failure.column, c.column) << c.text;
         EXPECT_EQ(TaskSettings::Instance().DefinitionsCount(), 0) << c.text;
     }
     TaskSettingsParser missing("Data/none");
