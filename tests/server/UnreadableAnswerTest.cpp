@@ -8,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/Player.h"
+#include "player/settings/GameSettings.h"
 #include "server/commands/CommandsManager.h"
 #include "tests/server/ServerFixture.h"
 
@@ -122,6 +123,24 @@ TEST_F(UnreadableAnswerTest, ACommandAnsweredBadlyShowsThePopupAndTheRestartRead
             << Engine::Testing::Dump(log());
         EXPECT_EQ(Engine::PlayerPrefs::GetString(Player::UserIdKey, ""), userId);
     }
+}
+
+TEST_F(UnreadableAnswerTest, AnswersOverTheLargestSizeFailWithTheirOwnErrorAndStoreNothing)
+{
+    Game::Settings::GameSettings::HttpMaxResponseBytes(64 * 1024);
+    AnswerWith("signup/guest", std::string(100 * 1024, ' '));
+    bool signedUp = false;
+    Commands().SignUpGuest(nullptr, [&](const Game::Api::Accounts::Credentials&) { signedUp = true; });
+    Settle(20);
+    EXPECT_FALSE(signedUp);
+    EXPECT_TRUE(log().Contains(Engine::LogType::Error, "Http request error: the answer is larger than 65536 bytes"))
+        << Engine::Testing::Dump(log());
+    // The connection popup, and a retry after it (the player cannot give up).
+    EXPECT_GE(popups->Count("CONNECTION_PROBLEM") + popups->Count("NO_INTERNET"), 1);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Player::UserIdKey));
+    intercept = nullptr;
+    EXPECT_TRUE(StepUntil([&] { return signedUp; }));
+    Game::Settings::GameSettings::HttpMaxResponseBytes(8 << 20);
 }
 
 TEST_F(UnreadableAnswerTest, ALongAnswerIsLoggedCutWithItsSize)
