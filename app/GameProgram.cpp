@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/AutoPlaySession.h"
 #include "app/DataFolder.h"
@@ -375,12 +376,16 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
+    // The embedded server closes its open connections and ends its workers while the scenes go.
+    std::thread serverStop;
+    if (embedded)
+        serverStop = std::thread([server = embedded.get()] { server->Stop(); });
     // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
     session.reset();
     Engine::WebTransport::ReleaseAll();
-    if (embedded)
-        embedded->Stop();
+    if (serverStop.joinable())
+        serverStop.join();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");
 }
 
