@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "app/AutoPlaySession.h"
+#include "app/DataFolder.h"
 #include "devserver/core/EmbeddedServer.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
@@ -228,13 +230,33 @@ GameProgram::~GameProgram()
 bool GameProgram::Start(std::ostream& err)
 {
     dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    fs::permissions(dataDir, fs::perms::owner_all, fs::perm_options::replace, ec);
-    Engine::Application::SetPersistentDataPath(dataDir);
-    RegisterTypes();
     const std::string assetsRoot =
         options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string() : options.assetsDir;
+    // A resource root without the game's first scene is a wrong --assets, not an empty game.
+    std::error_code ec;
+    const fs::path firstScene = fs::path(assetsRoot) / "Scenes" / "Start.json";
+    if (!fs::is_regular_file(firstScene, ec)) {
+        err << "game: the resource root " << assetsRoot << " does not hold the game's files (no " << firstScene.string()
+            << ")\n";
+        startExitCode = 2;
+        return false;
+    }
+    folder = std::make_unique<DataFolder>();
+    switch (folder->Open(dataDir)) {
+    case DataFolder::Outcome::Ready:
+        break;
+    case DataFolder::Outcome::InUse:
+        err << "game: " << folder->Message() << "\n";
+        startExitCode = AlreadyRunningExitCode;
+        return false;
+    case DataFolder::Outcome::DiskFull:
+    case DataFolder::Outcome::Unusable:
+        err << "game: " << folder->Message() << "\n";
+        startExitCode = 1;
+        return false;
+    }
+    Engine::Application::SetPersistentDataPath(dataDir);
+    RegisterTypes();
     Engine::Resources::SetRoot(assetsRoot);
     auto clockStart = std::chrono::steady_clock::now();
     Engine::Time::SetRealtimeSource(
@@ -262,6 +284,7 @@ bool GameProgram::Start(std::ostream& err)
                                           " and a new one was started");
         } catch (const std::exception& e) {
             err << "cannot start the local game server: " << e.what() << "\n";
+            startExitCode = 1;
             return false;
         }
     }
@@ -353,12 +376,16 @@ void GameProgram::Stop()
     const int frames = Engine::Time::frameCount();
     if (frontEnd)
         frontEndFinished = frontEnd->Finish();
+    // The embedded server closes its open connections and ends its workers while the scenes go.
+    std::thread serverStop;
+    if (embedded)
+        serverStop = std::thread([server = embedded.get()] { server->Stop(); });
     // The scenes go before the program's static state does, and the transports before the engine.
     Engine::Application::ResetWorld();
     session.reset();
     Engine::WebTransport::ReleaseAll();
-    if (embedded)
-        embedded->Stop();
+    if (serverStop.joinable())
+        serverStop.join();
     Engine::Debug::Log("Game stopped after " + std::to_string(frames) + " frames");
 }
 

@@ -20,6 +20,10 @@ class DeviceServices;
 namespace Game::Program {
 
 class AutoPlaySession;
+class DataFolder;
+
+// The exit code of a start refused because another copy of the game holds the data folder.
+inline constexpr int AlreadyRunningExitCode = 3;
 
 struct ProgramOptions
 {
@@ -65,6 +69,9 @@ public:
     static void RegisterTypes();
     // Engine, types, services, the server and the first scene. False (reported) when it cannot start.
     bool Start(std::ostream& err);
+    // The program's exit code after a refused start: 2 for a resource root without the game's files,
+    // AlreadyRunningExitCode for a data folder in use, 1 otherwise.
+    int StartExitCode() const { return startExitCode; }
     void Tick(float dt);
     // Quits the application (saving the preferences) and stops the embedded server; safe to call again.
     void Stop();
@@ -89,11 +96,13 @@ private:
     ProgramOptions options;
     std::string dataDir;
     std::string serverUrl;
+    std::unique_ptr<DataFolder> folder;
     std::unique_ptr<Devserver::EmbeddedServer> embedded;
     std::unique_ptr<Engine::FrontEnd> frontEnd;
     std::shared_ptr<Services::DeviceServices> device;
     std::unique_ptr<AutoPlaySession> session;
     bool frontEndFinished = true;
+    int startExitCode = 1;
     bool started = false;
     bool stopped = false;
     bool probed = false;

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 
     Game::Program::GameProgram program(options);
     if (!program.Start(std::cerr))
-        return 1;
+        return program.StartExitCode();
     const auto frame = std::chrono::duration<double>(1.0 / options.fps);
     auto last = std::chrono::steady_clock::now();
     for (int i = 0; (options.frames == 0 || i < options.frames) && !interrupted; ++i) {

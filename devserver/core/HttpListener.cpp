@@ -1,8 +1,19 @@
 #include "devserver/core/HttpListener.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <list>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -45,6 +56,138 @@ std::string RefusalBody(const Refusal& refusal)
     return nlohmann::json{{"error", refusal.code}, {"message", refusal.message}}.dump();
 }
 
+// What one connection may hold and how long it may keep a worker waiting.
+constexpr std::size_t kMaxHeaderCount = 100;
+constexpr std::size_t kMaxHeaderBytes = 32 * 1024;
+constexpr int kReadTimeoutSeconds = 3;
+constexpr int kKeepAliveTimeoutSeconds = 3;
+// Open connections served at once; each has a worker of its own, so idle or slow ones never hold up another
+// (the game's own client among them).
+constexpr std::size_t kMaxWorkers = 2048;
+// A worker left without a connection this long ends.
+constexpr auto kIdleWorkerLife = std::chrono::seconds(10);
+
+// Calls act on every socket of this process whose local port is the listener's: the listening one, or the
+// accepted connections.
+template <typename Act> void ForEachSocketOfPort(int port, bool listening, Act act)
+{
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const int fd = std::atoi(entry->d_name);
+        if (fd <= 2 || fd == ::dirfd(dir))
+            continue;
+        sockaddr_in local{};
+        socklen_t size = sizeof local;
+        int accepting = 0;
+        socklen_t flagSize = sizeof accepting;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0 || local.sin_family != AF_INET ||
+            ntohs(local.sin_port) != port)
+            continue;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepting, &flagSize) != 0 || (accepting != 0) != listening)
+            continue;
+        act(fd);
+    }
+    ::closedir(dir);
+}
+
+// Shuts down every accepted connection of the port (the listening socket is already closed), so that workers
+// waiting on a read return at once. The file descriptors stay open: their workers close them.
+void ShutDownConnections(int port)
+{
+    ForEachSocketOfPort(port, false, [](int fd) { ::shutdown(fd, SHUT_RDWR); });
+}
+
+// The listener's workers: one per open connection (made when none is free, up to kMaxWorkers), kept a while
+// for the next connection. Its shutdown closes the open connections before it waits for the workers.
+class ConnectionWorkers : public httplib::TaskQueue
+{
+public:
+    explicit ConnectionWorkers(const std::atomic<int>& port) : port_(port) {}
+    ~ConnectionWorkers() override { shutdown(); }
+
+    void enqueue(std::function<void()> fn) override
+    {
+        std::unique_lock lock(mutex_);
+        JoinEnded();
+        jobs_.push_back(std::move(fn));
+        if (idle_ < jobs_.size() && workers_.size() < kMaxWorkers) {
+            workers_.emplace_back();
+            auto at = std::prev(workers_.end());
+            *at = std::thread([this, at] { Work(at); });
+        }
+        wake_.notify_one();
+    }
+
+    void shutdown() override
+    {
+        {
+            std::unique_lock lock(mutex_);
+            if (stopping_ && workers_.empty())
+                return;
+            stopping_ = true;
+        }
+        ShutDownConnections(port_);
+        wake_.notify_all();
+        std::unique_lock lock(mutex_);
+        while (!workers_.empty() || !ended_.empty()) {
+            // Joined without the lock, so that the other workers can end meanwhile.
+            Workers ending;
+            ending.swap(ended_);
+            lock.unlock();
+            for (std::thread& t : ending)
+                t.join();
+            lock.lock();
+            if (!workers_.empty() && ended_.empty())
+                done_.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    using Workers = std::list<std::thread>;
+
+    void Work(Workers::iterator self)
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            const bool woken = wake_.wait_for(lock, kIdleWorkerLife, [this] { return !jobs_.empty() || stopping_; });
+            --idle_;
+            if (jobs_.empty() && (stopping_ || !woken))
+                break;
+            if (jobs_.empty())
+                continue;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+        // Joined by the next enqueue or by the shutdown.
+        ended_.splice(ended_.end(), workers_, self);
+        done_.notify_all();
+    }
+
+    void JoinEnded()
+    {
+        for (std::thread& t : ended_)
+            if (t.get_id() != std::this_thread::get_id())
+                t.join();
+        ended_.clear();
+    }
+
+    const std::atomic<int>& port_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<std::function<void()>> jobs_;
+    Workers workers_;
+    Workers ended_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
 } // namespace
 
 struct HttpListener::Impl
@@ -52,6 +195,7 @@ struct HttpListener::Impl
     Server& server;
     std::function<int64_t()> clock;
     httplib::Server http;
+    std::atomic<int> port{0};
 };
 
 int64_t HttpListener::SystemNowMs()
@@ -61,9 +205,22 @@ int64_t HttpListener::SystemNowMs()
 }
 
 HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
-    : impl_(new Impl{server, clock ? std::move(clock) : &HttpListener::SystemNowMs, {}})
+    : impl_(new Impl{server, clock ? std::move(clock) : &HttpListener::SystemNowMs, {}, {}})
 {
     Impl* impl = impl_.get();
+    // Connection limits: a worker per connection, reads that time out, headers of a bounded count and size.
+    impl->http.new_task_queue = [impl] { return new ConnectionWorkers(impl->port); };
+    impl->http.set_read_timeout(kReadTimeoutSeconds, 0);
+    impl->http.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
+    impl->http.set_pre_routing_handler([](const httplib::Request& in, httplib::Response& out) {
+        std::size_t bytes = 0;
+        for (const auto& [name, value] : in.headers)
+            bytes += name.size() + value.size() + 4;
+        if (in.headers.size() <= kMaxHeaderCount && bytes <= kMaxHeaderBytes)
+            return httplib::Server::HandlerResponse::Unhandled;
+        out.status = 431;
+        return httplib::Server::HandlerResponse::Handled;
+    });
     // Bodies over the limit, of any content type and chunked or not, never reach the core.
     impl->http.set_payload_max_length(Server::kMaxBodyBytes);
     impl->http.set_keep_alive_max_count(1000);
@@ -125,6 +282,10 @@ int HttpListener::Bind(int port)
     }
     if (!ok)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    impl_->port = bound;
+    // The library listens with a backlog of 5; many clients connecting at once would wait for their SYNs to be
+    // sent again. A second listen() only changes the backlog.
+    ForEachSocketOfPort(bound, true, [](int fd) { ::listen(fd, SOMAXCONN); });
     return bound;
 }
 

@@ -42,10 +42,16 @@ struct CurlTransport::Transfer
     std::string body; // upload bytes, kept alive for the transfer
     WebResponseData response;
     char errorText[CURL_ERROR_SIZE] = {0};
+    // The answer's body grew past the largest a transport takes.
+    bool tooLarge = false;
 
     static std::size_t OnData(char* ptr, std::size_t size, std::size_t count, void* user)
     {
         auto* t = static_cast<Transfer*>(user);
+        if (t->response.body.size() + size * count > WebTransport::MaxResponseBytes()) {
+            t->tooLarge = true;
+            return 0; // curl ends the transfer with a write error
+        }
         t->response.body.append(ptr, size * count);
         return size * count;
     }
@@ -156,7 +162,11 @@ void CurlTransport::Finish(Transfer& t, int code)
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     WebResponseData response = std::move(t.response);
-    if (code != CURLE_OK) {
+    if (t.tooLarge) {
+        response.error = "the answer is larger than " + std::to_string(WebTransport::MaxResponseBytes()) + " bytes";
+        response.body.clear();
+        status = 0;
+    } else if (code != CURLE_OK) {
         response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(static_cast<CURLcode>(code));
         // A failed transfer reports no status.
         status = 0;

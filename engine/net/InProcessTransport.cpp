@@ -50,6 +50,10 @@ void InProcessTransport::Pump()
             } catch (const std::exception& e) {
                 answer = WebResponseData{0, {}, {}, std::string("Transport failure: ") + e.what()};
             }
+            // The same largest answer as over the network.
+            if (answer && answer->body.size() > MaxResponseBytes())
+                answer = WebResponseData{
+                    0, {}, {}, "the answer is larger than " + std::to_string(MaxResponseBytes()) + " bytes"};
             if (answer) {
                 p.request->Complete(std::move(*answer));
                 continue;

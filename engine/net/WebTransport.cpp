@@ -1,5 +1,7 @@
 #include "engine/net/WebTransport.h"
 
+#include <atomic>
+
 #include "engine/net/CurlTransport.h"
 
 namespace Engine {
@@ -14,6 +16,11 @@ std::shared_ptr<WebTransport>& Default()
 {
     static std::shared_ptr<WebTransport> transport;
     return transport;
+}
+std::atomic<std::size_t>& MaxBytes()
+{
+    static std::atomic<std::size_t> bytes{8u << 20};
+    return bytes;
 }
 } // namespace
 
@@ -40,6 +47,16 @@ void WebTransport::ReleaseAll()
 {
     InstalledTransport().reset();
     Default().reset();
+}
+
+std::size_t WebTransport::MaxResponseBytes()
+{
+    return MaxBytes();
+}
+
+void WebTransport::SetMaxResponseBytes(std::size_t bytes)
+{
+    MaxBytes() = bytes;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 // Carries web requests. The curl transport is the default; tests install an in-process one.
+#include <cstddef>
 #include <memory>
 
 namespace Engine {
@@ -27,6 +28,10 @@ public:
     static void SetCurrent(std::shared_ptr<WebTransport> transport);
     // Drops the installed and the default transport: the program's shutdown, before the engine goes.
     static void ReleaseAll();
+
+    // The largest answer body a transport takes (8 MiB unless set); a longer one fails its request with an error.
+    static std::size_t MaxResponseBytes();
+    static void SetMaxResponseBytes(std::size_t bytes);
 };
 
 } // namespace Engine

@@ -19,6 +19,7 @@
 #include "engine/platform/SdlAudio.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SystemInfo.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/ui/Font.h"
@@ -77,6 +78,12 @@ struct FrontEnd::Impl
             return false;
         }
         sdlVideo = true;
+        // With no display server answering, SDL falls back to a driver that shows nothing: that is no window.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            why = std::string("no display server answered (SDL's video driver is ") + (driver ? driver : "none") + ")";
+            return false;
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -384,6 +391,11 @@ FrontEnd::Mode FrontEnd::Start()
         else
             Debug::LogError("The default font is missing (" + error + "); texts are drawn as boxes");
         m.StartOverlay();
+        // What the game reports of its graphics is the context it made, not the headless stand-in.
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        SystemInfo::SetGraphicsDeviceVersion(std::string("OpenGL ") + (version ? version : "?") + " (" +
+                                             (renderer ? renderer : "?") + ", " + ModeName(m.mode) + ")");
         Debug::Log(std::string("Drawing with ") + GLRenderBackend::DeviceName());
     }
     SdlAudio::Start(m.options.mute);

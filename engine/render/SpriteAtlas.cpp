@@ -86,8 +86,9 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Parse(const std::string& path, const s
             if (!s.contains("rect"))
                 Fail(where + ": \"rect\" is missing");
             std::vector<float> r = Numbers(s["rect"], 4, where + ": \"rect\"");
-            if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > texture->width() ||
-                r[1] + r[3] > texture->height())
+            // A missing picture has no size to hold the rectangles to: its sprites are drawn as missing too.
+            if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 ||
+                (!texture->decodeFailed() && (r[0] + r[2] > texture->width() || r[1] + r[3] > texture->height())))
                 Fail(where + ": \"rect\" is not inside the " + std::to_string(texture->width()) + "x" +
                      std::to_string(texture->height()) + " texture");
             glm::vec2 pivot(0.5f);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <png.h>
+#include <set>
 #include <stdexcept>
 
 #include "engine/input/Screen.h"
@@ -35,21 +37,71 @@ bool DecodePng(png_image& image, std::vector<Color32>& pixels, std::string& mess
     return false;
 }
 
-// Reads the header of a PNG (image left open for decoding); false when the bytes are no PNG of a usable size.
-bool BeginPng(const std::vector<std::uint8_t>& data, png_image& image)
+std::uint32_t BigEndian32(const std::uint8_t* at)
 {
-    if (data.empty())
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) | (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+// Checks the sizes the header declares against the file: the pixel rows deflate packs into its image data
+// can be at most 1032 times its size, so a small file that declares a huge picture is refused before any
+// memory is taken for it.
+bool CheckPngSizes(const std::vector<std::uint8_t>& data, std::string& message)
+{
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data.size() < 33 || std::memcmp(data.data(), signature, 8) != 0 || std::memcmp(&data[12], "IHDR", 4) != 0) {
+        message = "no PNG header";
         return false;
+    }
+    const std::uint64_t width = BigEndian32(&data[16]), height = BigEndian32(&data[20]);
+    const unsigned depth = data[24], colour = data[25];
+    const unsigned channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const std::uint64_t rowBytes = 1 + (width * channels * depth + 7) / 8;
+    const std::uint64_t raw = height * rowBytes;
+    if (raw > std::uint64_t{1032} * data.size() + 1024) {
+        message = "the header declares " + std::to_string(width) + "x" + std::to_string(height) +
+                  " pixels, more than a file of " + std::to_string(data.size()) + " bytes can hold";
+        return false;
+    }
+    return true;
+}
+
+// Reads the header of a PNG (image left open for decoding); false when the bytes are no PNG of a usable size.
+bool BeginPng(const std::vector<std::uint8_t>& data, png_image& image, std::string* why = nullptr)
+{
+    std::string message;
+    if (!CheckPngSizes(data, message)) {
+        if (why)
+            *why = message;
+        return false;
+    }
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
+    if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) {
+        if (why)
+            *why = image.message;
         return false;
+    }
     if (image.width < 1 || image.height < 1 || image.width > static_cast<png_uint_32>(Texture2D::MaxSize) ||
         image.height > static_cast<png_uint_32>(Texture2D::MaxSize)) {
+        if (why)
+            *why = "a size outside 1.." + std::to_string(Texture2D::MaxSize);
         png_image_free(&image);
         return false;
     }
     return true;
+}
+
+// Says once per file that its picture cannot be read: a scene asks for the same picture again and again.
+void LogUnreadableOnce(const std::string& file, const std::string& why)
+{
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard lock(mutex);
+        if (!reported.insert(file).second)
+            return;
+    }
+    Debug::LogError("Texture file " + file + " is not a readable PNG (" + why + "); it is drawn as a missing picture");
 }
 } // namespace
 
@@ -319,9 +371,14 @@ std::shared_ptr<Texture2D> Texture2D::LoadPNGFile(const std::string& file)
             pending->bytes.clear();
     }
     png_image image;
-    if (!BeginPng(pending->bytes, image)) {
-        Debug::LogError("Texture file " + file + " is not a readable PNG");
-        return nullptr;
+    std::string why = "no header";
+    if (!BeginPng(pending->bytes, image, &why)) {
+        // Drawn as the missing picture, so that what uses it (an atlas, a scene, a popup) still loads.
+        LogUnreadableOnce(file, why);
+        auto missing = std::make_shared<Texture2D>(1, 1);
+        missing->pixels_.assign(1, Color32{255, 255, 255, 255});
+        missing->decodeFailed_ = true;
+        return missing;
     }
     const int width = static_cast<int>(image.width), height = static_cast<int>(image.height);
     png_image_free(&image);

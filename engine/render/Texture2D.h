@@ -59,9 +59,10 @@ public:
     std::vector<std::uint8_t> EncodeToPNG() const;
     // Replaces size and pixels with a decoded PNG; false (and the texture unchanged) when the bytes are no PNG.
     bool LoadImage(const std::vector<std::uint8_t>& data);
-    // Reads a PNG file into a new texture; none (with a logged error) when it cannot be read.
-    // Only the header is read here; the pixels are decoded on their first use. A file whose pixels then turn out
-    // unreadable logs one error and reads as opaque white, as a missing picture is drawn.
+    // Reads a PNG file into a new texture; none (with a logged error) when the file cannot be opened. A file
+    // whose header cannot be read (or declares more pixels than the file can hold) logs one error and loads as
+    // a 1x1 missing picture. Only the header is read here; the pixels are decoded on their first use. A file whose
+    // pixels then turn out unreadable logs one error and reads as opaque white, as a missing picture is drawn.
     static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& file);
     // Whether the pixels are in memory (false while a file's pixels wait for their first use).
     bool decoded() const { return !pending_; }

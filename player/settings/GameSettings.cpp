@@ -71,6 +71,8 @@ const std::vector<GameSettings::Binding>& GameSettings::Bindings()
         TextBinding("SupportUrl", "support.url", &GameSettings::SupportUrl),
         TextBinding("PrivacyUrl", "privacy.url", &GameSettings::PrivacyUrl),
         TextBinding("TermsUrl", "terms.url", &GameSettings::TermsUrl),
+        // The largest answer body a request takes, in bytes.
+        IntBinding("HttpMaxResponseBytes", "http.max.response.bytes", "8388608", &GameSettings::HttpMaxResponseBytes),
     };
     return bindings;
 }

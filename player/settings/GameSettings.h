@@ -74,6 +74,8 @@ public:
     static void ApiUrl(std::optional<std::string> v) { values().apiUrl = std::move(v); }
     static int HttpTimeout() { return values().httpTimeout; }
     static void HttpTimeout(int v) { values().httpTimeout = v; }
+    static int HttpMaxResponseBytes() { return values().httpMaxResponseBytes; }
+    static void HttpMaxResponseBytes(int v) { values().httpMaxResponseBytes = v; }
     static int PrescheduleTime() { return values().prescheduleTime; }
     static void PrescheduleTime(int v) { values().prescheduleTime = v; }
     static int MinResumeTime() { return values().minResumeTime; }
@@ -109,6 +111,7 @@ private:
         std::optional<std::string> proxyUrl;
         std::optional<std::string> apiUrl;
         int httpTimeout = 0;
+        int httpMaxResponseBytes = 8 << 20;
         int prescheduleTime = 0;
         int minResumeTime = 0;
         // The first name of the log levels, as an unset enum reads.

@@ -62,6 +62,9 @@ public:
         return Effects::EffectsParser::Instance().Parse(EffectsOf(response));
     }
     virtual T MapResponse(const Json& response) = 0;
+    // Why a parsed answer cannot be this command's answer (a member it must carry is missing); empty when it
+    // can. Such an answer is handled as an unreadable one: logged, the reload popup, nothing stored.
+    virtual std::string UnreadableAnswer(const Json& /*response*/) const { return std::string(); }
     virtual void PostProcess(T& /*data*/) {}
 
     // How a run of the command ended: null when it ended normally, else what was thrown.

@@ -13,7 +13,6 @@
 #include "player/facades/PlayerFacade.h"
 #include "player/model/JsonReader.h"
 #include "server/commands/ClientServices.h"
-#include "server/commands/CredentialsStore.h"
 
 namespace Game::Api::Commands {
 
@@ -110,10 +109,7 @@ Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils
 {
     std::string required = response.GetHeader(RequiredVersionHeader).value_or("");
     if (required.empty()) {
-        int status = response.StatusCode();
-        // Refused credentials on a user path would loop through reload and restart for ever. Only a 401
-        // says the token is not this user's; a 403 refuses a rule and the account stays.
-        forgetCredentials = status == 401 && lastUrl.find("/users/") != std::string::npos;
+        // A 401 keeps the stored credentials too: one misrouted or spoofed answer must not cost the account.
         HandleDomainError();
         return RequestHandlerHelper::Abort();
     }
@@ -129,12 +125,7 @@ Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleServerError(Utils
 
 void CommandHandlerBase::HandleDomainError()
 {
-    bool forget = forgetCredentials;
-    ClientServices::ShowMessage("ERROR", "ERROR_RELOAD", [forget](PopupResult) {
-        if (forget)
-            CredentialsStore::Forget();
-        ClientServices::RestartApp();
-    });
+    ClientServices::ShowMessage("ERROR", "ERROR_RELOAD", [](PopupResult) { ClientServices::RestartApp(); });
 }
 
 Utils::AsyncResultPtr<FlowDirective> CommandHandlerBase::HandleConnectionError(const std::string&)

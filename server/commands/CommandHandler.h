@@ -3,6 +3,7 @@
 // headers, and the popups after failures (retry, forced update, reload and restart).
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "player/model/JsonReader.h"
@@ -54,9 +55,6 @@ protected:
     std::int64_t executionTimestamp;
     // The device clock when the last attempt was sent.
     std::int64_t sentDeviceTicks = 0;
-    // The URL of the last attempt, to tell user paths apart.
-    std::string lastUrl;
-    bool forgetCredentials = false;
 };
 
 template <typename T> class CommandHandler : public CommandHandlerBase
@@ -73,8 +71,15 @@ public:
     {
         auto request = command->CreateRequest();
         SetHeaders(*request);
-        lastUrl = request->ToString();
         return request;
+    }
+    // The parsed answer, refused (thrown) when it lacks what the command's answer must carry.
+    PlayerData::Json HandleResponse(Utils::Http::IHttpResponse& response) override
+    {
+        PlayerData::Json tree = CommandHandlerBase::HandleResponse(response);
+        if (std::string why = command->UnreadableAnswer(tree); !why.empty())
+            throw std::runtime_error(why);
+        return tree;
     }
 
 protected:

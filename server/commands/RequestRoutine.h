@@ -1,9 +1,11 @@
 #pragma once
 // The attempts of one request until its result is done.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/log/Debug.h"
+#include "engine/net/WebTransport.h"
 #include "engine/routines/Routine.h"
 #include "foundation/core/AsyncResult.h"
 #include "player/settings/GameSettings.h"
@@ -29,6 +31,15 @@ private:
     std::shared_ptr<Utils::Http::IHttpRequest> request_;
 };
 
+// An answer as the log shows it: cut after a few kilobytes, with the whole size of its body.
+inline std::string LoggedBody(const std::string& text, std::size_t bodyBytes)
+{
+    constexpr std::size_t shown = 2048;
+    if (text.size() <= shown)
+        return text;
+    return text.substr(0, shown) + "... (" + std::to_string(bodyBytes) + " bytes)";
+}
+
 template <typename T>
 Engine::Routine SendRequestRoutine(std::shared_ptr<IRequestHandler<T>> handler, Utils::AsyncResultPtr<T> result)
 {
@@ -40,15 +51,33 @@ Engine::Routine SendRequestRoutine(std::shared_ptr<IRequestHandler<T>> handler, 
         RequestRelease release(request);
         Engine::Debug::Log(Engine::Format("Http request {0}", HttpUtils::MaskUrl(request->ToString())));
         request->Timeout(Settings::GameSettings::HttpTimeout());
+        if (Settings::GameSettings::HttpMaxResponseBytes() > 0)
+            Engine::WebTransport::SetMaxResponseBytes(
+                static_cast<std::size_t>(Settings::GameSettings::HttpMaxResponseBytes()));
         co_yield request->Send();
         auto response = request->GetResponse();
         if (response && !HttpUtils::IsConnectionErrorCode(response->StatusCode())) {
-            std::string text = HttpUtils::MaskBody(response->ToString());
+            std::string text =
+                LoggedBody(HttpUtils::MaskBody(response->ToString()), response->Text().value_or("").size());
+            bool unreadable = false;
             if (HttpUtils::IsSuccessCode(response->StatusCode())) {
                 Engine::Debug::Log(Engine::Format("Http response: {0}", text));
-                result->FillData(handler->HandleResponse(*response));
-            } else {
-                Engine::Debug::LogError(Engine::Format("Http response error: {0}", text));
+                // An answer that cannot be read (a captive portal's page, a cut or empty body, one without
+                // what it must carry) is a server error the player is shown, never a silent stop.
+                std::optional<T> answer;
+                try {
+                    answer.emplace(handler->HandleResponse(*response));
+                } catch (const std::exception& e) {
+                    Engine::Debug::LogError(
+                        Engine::Format("Http response unreadable for {0}: {1}", handler->Description(), e.what()));
+                    unreadable = true;
+                }
+                if (answer)
+                    result->FillData(std::move(*answer));
+            }
+            if (!HttpUtils::IsSuccessCode(response->StatusCode()) || unreadable) {
+                if (!unreadable)
+                    Engine::Debug::LogError(Engine::Format("Http response error: {0}", text));
                 auto decision = handler->HandleServerError(*response);
                 co_yield decision;
                 if (decision->Failed())

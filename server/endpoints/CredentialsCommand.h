@@ -14,6 +14,8 @@ class CredentialsCommand : public Command<Credentials>
 public:
     bool WaitForResponse() const override { return false; }
     Credentials MapResponse(const Json& response) override;
+    // An answer without a user id and an access token would store empty credentials.
+    std::string UnreadableAnswer(const Json& response) const override;
 };
 
 } // namespace Game::Api::Accounts

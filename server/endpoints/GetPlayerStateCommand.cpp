@@ -23,6 +23,18 @@ PlayerStatePtr GetPlayerStateCommand::MapResponse(const Json& response)
     }
 }
 
+std::string GetPlayerStateCommand::UnreadableAnswer(const Json& response) const
+{
+    if (!response.is_object())
+        return "the player state is not a JSON object";
+    for (const char* section : {"vault", "world"}) {
+        auto it = response.find(section);
+        if (it == response.end() || !it->is_object())
+            return std::string("the player state has no \"") + section + "\"";
+    }
+    return std::string();
+}
+
 void GetPlayerStateCommand::PostProcess(PlayerStatePtr& data)
 {
     playerFacade.InitializePlayerState(*data);

@@ -16,6 +16,8 @@ public:
     std::shared_ptr<Utils::Http::IHttpRequest> CreateRequest() override;
     // A document that cannot be read is handled like a server error: the reload popup, then a restart.
     PlayerStatePtr MapResponse(const Json& response) override;
+    // An answer without the wallet or the map would empty the model.
+    std::string UnreadableAnswer(const Json& response) const override;
     void PostProcess(PlayerStatePtr& data) override;
 };
 

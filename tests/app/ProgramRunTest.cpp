@@ -2,17 +2,22 @@
 // stored credentials on the next start, a clean stop on a signal.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -24,11 +29,11 @@ struct RunOutput
     int exitCode = -1;
 };
 
-// Runs the program with the arguments (stdout and stderr together).
-RunOutput RunGame(const std::string& args)
+// Runs the program with the arguments (stdout and stderr together), after the environment settings given.
+RunOutput RunGame(const std::string& args, const std::string& environment = "")
 {
     RunOutput run;
-    std::string command = std::string(GAME_PROGRAM_PATH) + " " + args + " 2>&1";
+    std::string command = environment + " " + std::string(GAME_PROGRAM_PATH) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -166,6 +171,90 @@ TEST_F(ProgramRunTest, CtrlCDuringAutomatedPlayStopsCleanly)
     EXPECT_TRUE(contains("Game stopped after"));
     EXPECT_TRUE(fs::exists(fs::path(data) / "game" / "prefs.json"));
     EXPECT_TRUE(fs::exists(fs::path(data) / "game" / "devserver.db"));
+}
+
+TEST_F(ProgramRunTest, ADisplayWithoutADisplayServerOpensNoWindowAndTheLogSaysWhatWasOpened)
+{
+    if (fs::exists("/tmp/.X11-unix/X77"))
+        GTEST_SKIP() << "display :77 has a server here";
+    RunOutput run = RunGame("--frames 20 --fps 400 --mute --data " + data + "/game",
+                            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:77");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Game started (window)"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.output.find("Game started (offscreen)") != std::string::npos ||
+                run.output.find("Game started (headless)") != std::string::npos)
+        << run.output;
+}
+
+TEST_F(ProgramRunTest, TheGameIsServedAndStopsWithinASecondWhileAThousandIdleConnectionsAreOpen)
+{
+    const std::string log = data + "/run.log";
+    // The leak check at exit walks every thread the process had; it belongs to the test build, not to the stop.
+    const std::string command = "env ASAN_OPTIONS=detect_leaks=0 " + std::string(GAME_PROGRAM_PATH) +
+                                " --headless --no-draw --frames 0 --data " + data + "/game";
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", ("exec " + command + " >" + log + " 2>&1").c_str(), nullptr);
+        ::_exit(127);
+    }
+    // A failed check leaves no game running.
+    struct Reaper
+    {
+        pid_t pid;
+        ~Reaper()
+        {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+        }
+    } reaper{pid};
+    auto text = [&log] {
+        std::ifstream in(log);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The embedded server's port, from the start line.
+    const std::string marker = "game server http://127.0.0.1:";
+    int port = 0;
+    for (int i = 0; i < 300 && port == 0; ++i) {
+        const std::string all = text();
+        if (auto at = all.find(marker); at != std::string::npos)
+            port = std::atoi(all.c_str() + at + marker.size());
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(port, 0) << text();
+    std::vector<int> idle;
+    for (int i = 0; i < 1000; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<std::uint16_t>(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0) << i;
+        idle.push_back(fd);
+    }
+    // The game's own client is served meanwhile: sign-up, state and the rest of the start-up reach the map.
+    bool onMap = false;
+    for (int i = 0; i < 600 && !onMap; ++i) {
+        onMap = text().find("Game state Main") != std::string::npos;
+        if (!onMap)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(onMap) << text();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    reaper.pid = 0;
+    const auto took = std::chrono::steady_clock::now() - start;
+    for (int fd : idle)
+        ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status)) << text();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text();
+    // The sanitizers' bookkeeping of a thousand ending workers takes most of a second in this build, so the whole
+    // program is given two; the listener's own test holds its stop to one.
+    EXPECT_LT(took, std::chrono::seconds(2)) << text();
+    EXPECT_NE(text().find("Game stopped after"), std::string::npos) << text();
 }
 
 } // namespace

@@ -79,8 +79,54 @@ def files(pattern):
     return [p.read_bytes() for p in sorted(ROOT.glob(pattern))]
 
 
+def png(width, height, declared=None):
+    """An RGBA PNG of one colour; declared writes another size into its header."""
+    import struct
+    import zlib
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    w, h = declared or (width, height)
+    rows = b"".join(b"\0" + b"\x40\x80\xc0\xff" * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def wav(frames, declared=None):
+    """A mono 16-bit PCM WAV; declared writes another size into its data chunk."""
+    import struct
+    data = b"\x01\x02" * frames
+    fmt = struct.pack("<HHIIHH", 1, 1, 8000, 16000, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack(
+        "<I", len(data) if declared is None else declared) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def ogg_page(seq, granule, packet):
+    """One Ogg page (checksum left zero: the readers check the sizes first)."""
+    import struct
+    lacing = [255] * (len(packet) // 255) + [len(packet) % 255]
+    return (b"OggS\0" + (b"\x02" if seq == 0 else b"\0") + struct.pack("<qIII", granule, 7, seq, 0)
+            + bytes([len(lacing)]) + bytes(lacing) + packet)
+
+
+def media():
+    """Pictures and sounds for the media readers: whole, cut, and declaring more than they hold."""
+    import struct
+    vorbis_id = b"\x01vorbis" + struct.pack("<IBIiiiBB", 0, 2, 44100, 0, 128000, 0, 0xB8, 1)
+    ogg = (ogg_page(0, 0, vorbis_id) + ogg_page(1, 0, b"\x03vorbis" + b"c" * 20)
+           + ogg_page(2, 4096, b"a" * 300))
+    items = [png(4, 3), png(4, 3)[:40], png(4, 3, declared=(16384, 16384)), png(1, 1)[:20],
+             wav(100), wav(100)[:120], wav(4, declared=2600000000), wav(4, declared=0xFFFFFFFF),
+             ogg, ogg[:-50], ogg[:30], ogg_page(0, 1 << 40, vorbis_id)]
+    # Each item with the reader it is for in its first byte: 0 picture, 1 sound.
+    return [bytes([0]) + item if item.startswith(b"\x89PNG") else bytes([1]) + item for item in items]
+
+
 def main():
     counts = {}
+    counts["media_files"] = write("media_files", media())
     xml = lambda s: b"<" in s and b">" in s
     counts["xml_reader"] = write(
         "xml_reader",

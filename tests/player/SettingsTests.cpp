@@ -97,10 +97,10 @@ TEST_F(SettingsTest, BindingsFollowDeclarationOrder)
     std::vector<std::string_view> keys;
     for (const auto& binding : GameSettings::Bindings())
         keys.push_back(binding.Attribute.Key);
-    EXPECT_EQ(keys,
-              (std::vector<std::string_view>{"game.identifier", "proxy.name", "proxy.url", "api.url", "http.timeout",
-                                             "notification.preschedule.time", "min.resume.time", "logging.filter",
-                                             "social.login.timeout", "support.url", "privacy.url", "terms.url"}));
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"game.identifier", "proxy.name", "proxy.url", "api.url",
+                                                   "http.timeout", "notification.preschedule.time", "min.resume.time",
+                                                   "logging.filter", "social.login.timeout", "support.url",
+                                                   "privacy.url", "terms.url", "http.max.response.bytes"}));
 }
 
 TEST_F(SettingsTest, ProfileAndIgnoreLocksFromDeveloperProperties)

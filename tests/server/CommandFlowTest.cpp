@@ -211,9 +211,10 @@ TEST_F(CommandFlowTest, ServerErrorShowsReloadAndRestarts)
     EXPECT_TRUE(Player::Instance().IsSignedUp());
 }
 
-TEST_F(CommandFlowTest, RefusedCredentialsAreForgottenBeforeTheRestart)
+TEST_F(CommandFlowTest, RefusedCredentialsAreKeptThroughThePopupAndTheRestart)
 {
     SignUpAndLoad();
+    const std::string userId = Player::Instance().UserId();
     intercept = [&](const Engine::WebRequestData& d) -> std::optional<Engine::WebResponseData> {
         if (d.url.find("/users/") != std::string::npos)
             return Engine::WebResponseData{401, {}, "unknown user", ""};
@@ -221,14 +222,18 @@ TEST_F(CommandFlowTest, RefusedCredentialsAreForgottenBeforeTheRestart)
     };
     Commands().SetPreference("k", "v");
     Settle(20);
+    EXPECT_EQ(popups->Count("ERROR_RELOAD"), 1);
     EXPECT_EQ(popups->restarts, 1);
-    EXPECT_FALSE(Player::Instance().IsSignedUp());
-    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Player::UserTokenKey));
-    // The restart's sign-up is allowed again.
+    // One misrouted or spoofed 401 must not cost the player the account.
+    EXPECT_TRUE(Player::Instance().IsSignedUp());
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(Player::UserIdKey, ""), userId);
+    EXPECT_TRUE(Engine::PlayerPrefs::HasKey(Player::UserTokenKey));
+    // Once the server takes the token again, the same player's requests go through.
     intercept = nullptr;
-    bool signedUp = false;
-    Commands().SignUpGuest(nullptr, [&](const Game::Api::Accounts::Credentials&) { signedUp = true; });
-    EXPECT_TRUE(StepUntil([&] { return signedUp; }));
+    bool loaded = false;
+    Commands().GetPlayerState([&](const Game::Api::Commands::PlayerStatePtr&) { loaded = true; });
+    EXPECT_TRUE(StepUntil([&] { return loaded; }));
+    EXPECT_EQ(Player::Instance().UserId(), userId);
 }
 
 TEST_F(CommandFlowTest, RuleRefusalsOnUserPathsKeepTheCredentials)
@@ -348,7 +353,7 @@ TEST_F(CommandFlowTest, AnswersAreReadInDocumentOrder)
     EXPECT_EQ(state->Inventory->GetItemSellPrice(ModelRarity::EXCEPTIONAL), 9);
 }
 
-TEST_F(CommandFlowTest, ThrowingCommandFailsWithExceptionAndDropsItsBlocker)
+TEST_F(CommandFlowTest, UnreadableAnswerFailsAsAServerErrorAndDropsItsBlocker)
 {
     SignUpAndLoad();
     intercept = [&](const Engine::WebRequestData&) -> std::optional<Engine::WebResponseData> {
@@ -357,7 +362,8 @@ TEST_F(CommandFlowTest, ThrowingCommandFailsWithExceptionAndDropsItsBlocker)
     std::string code;
     Commands().CompleteStage("island1-stage1", nullptr, [&](const std::string& c, const std::string&) { code = c; });
     Settle(20);
-    EXPECT_EQ(code, "exception");
+    EXPECT_EQ(code, "server.error");
+    EXPECT_EQ(popups->Count("ERROR_RELOAD"), 1);
     EXPECT_EQ(popups->blockers, 0);
     EXPECT_EQ(popups->blockerShows, 1);
 }

@@ -20,6 +20,32 @@ struct ReadCase
     const char* error; // part of the error text when !ok
 };
 
+// Ogg's page checksum (polynomial 0x04C11DB7, not reflected), so that a changed page still reads.
+std::uint32_t OggCrc(std::string_view page)
+{
+    std::uint32_t crc = 0;
+    for (unsigned char byte : page) {
+        crc ^= std::uint32_t{byte} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The file with its last page's granule position (the stream's length in samples) set to granule.
+std::string WithLastGranule(std::string file, std::int64_t granule)
+{
+    const std::size_t at = file.rfind("OggS");
+    for (int i = 0; i < 8; ++i)
+        file[at + 6 + i] = static_cast<char>((static_cast<std::uint64_t>(granule) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        file[at + 22 + i] = '\0';
+    const std::uint32_t crc = OggCrc(std::string_view(file).substr(at));
+    for (int i = 0; i < 4; ++i)
+        file[at + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    return file;
+}
+
 std::vector<ReadCase> Cases()
 {
     std::string truncatedWav = Wav(1, 8000, 16, 16000);
@@ -32,12 +58,20 @@ std::vector<ReadCase> Cases()
         {"mono 16-bit wav", Wav(1, 8000, 16, 16000), true, "wav", 1, 8000, 1.0f, ""},
         {"stereo 8-bit wav", Wav(2, 22050, 8, 22050), true, "wav", 2, 22050, 0.5f, ""},
         {"wav with odd LIST chunk", Wav(1, 1000, 16, 4000, true), true, "wav", 1, 1000, 2.0f, ""},
-        {"truncated wav takes what is there", truncatedWav, true, "wav", 1, 8000, 0.5f, ""},
+        {"truncated wav", truncatedWav, false, "", 0, 0, 0, "WAV: the file declares 16044 bytes but holds 8044"},
+        {"53-byte wav declaring 2.6 GB", Wav(1, 8000, 16, 9, false, 2600000000), false, "", 0, 0, 0,
+         "declares 2600000000 bytes"},
         {"streamed wav with no size", Wav(1, 1000, 8, 500, false, 0xFFFFFFFF), true, "wav", 1, 1000, 0.5f, ""},
         {"vorbis", vorbis, true, "vorbis", 2, 44100, 2.5f, ""},
         {"vorbis with trailing garbage", vorbis + "junk that is no page at all.........", true, "vorbis", 2, 44100,
          2.5f, ""},
         {"opus decodes at 48 kHz", opus, true, "opus", 1, 48000, 1.0f, ""},
+        {"cut vorbis", vorbis.substr(0, vorbis.size() - 10), false, "", 0, 0, 0, "Ogg: the Ogg page at byte"},
+        {"cut opus", opus.substr(0, opus.size() - 10), false, "", 0, 0, 0, "Ogg: the Ogg page at byte"},
+        {"vorbis declaring 2^40 samples", WithLastGranule(vorbis, std::int64_t{1} << 40), false, "", 0, 0, 0,
+         "Ogg Vorbis: the stream declares 1099511627776 samples"},
+        {"opus declaring 2^40 samples", WithLastGranule(opus, std::int64_t{1} << 40), false, "", 0, 0, 0,
+         "Ogg Opus: the stream declares"},
         {"opus from a 24 kHz source", OggEncoded(true, 2, 24000, 12000), true, "opus", 2, 48000, 0.5f, ""},
         {"empty", "", false, "", 0, 0, 0, "unknown"},
         {"text file", "TID_A;hello", false, "", 0, 0, 0, "unknown"},

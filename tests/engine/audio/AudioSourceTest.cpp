@@ -203,6 +203,11 @@ TEST_F(AudioSourceTest, ClipsLoadFromFilesOrStandInWithALoggedMiss)
         std::ofstream(root / "AudioClips/Fx/Song.ogg", std::ios::binary)
             << AudioTestFiles::OggEncoded(false, 2, 8000, 24000);
         std::ofstream(root / "AudioClips/Fx/Broken.wav", std::ios::binary) << "RIFF nonsense";
+        // 53 bytes that declare 2.6 GB of samples, and a song cut inside its last page.
+        std::ofstream(root / "AudioClips/Fx/Huge.wav", std::ios::binary)
+            << AudioTestFiles::Wav(1, 8000, 16, 9, false, 2600000000);
+        const std::string song = AudioTestFiles::OggEncoded(false, 2, 8000, 24000);
+        std::ofstream(root / "AudioClips/Fx/Cut.ogg", std::ios::binary) << song.substr(0, song.size() - 20);
     }
     Resources::SetRoot(root.string());
     AudioClip::RegisterLoader();
@@ -230,4 +235,10 @@ TEST_F(AudioSourceTest, ClipsLoadFromFilesOrStandInWithALoggedMiss)
 
     EXPECT_EQ(Resources::Load<AudioClip>("AudioClips/Fx/Broken"), nullptr);
     EXPECT_TRUE(log().Contains(LogType::Error, "could not be read"));
+    EXPECT_EQ(Resources::Load<AudioClip>("AudioClips/Fx/Huge"), nullptr);
+    EXPECT_TRUE(log().Contains(LogType::Error, "Huge.wav could not be read: WAV: the chunk 'data' declares 2600000000"))
+        << Testing::Dump(log());
+    EXPECT_EQ(Resources::Load<AudioClip>("AudioClips/Fx/Cut"), nullptr);
+    EXPECT_TRUE(log().Contains(LogType::Error, "Cut.ogg could not be read: Ogg: the Ogg page at byte"))
+        << Testing::Dump(log());
 }

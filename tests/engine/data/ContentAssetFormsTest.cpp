@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
@@ -86,6 +88,45 @@ TEST_F(ContentAssetFormsTest, LabelsTakeFontsByPath)
     EXPECT_EQ(Data::ContentWriter::WriteTemplate(*caption).find(R"("font": {"asset": "Fonts/Title"})") !=
                   std::string::npos,
               true);
+}
+
+TEST_F(ContentAssetFormsTest, APictureWhoseHeaderCannotBeReadIsDrawnAsMissingAndTheTemplateStillLoads)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(dataPath()) / "Textures";
+    fs::create_directories(folder);
+    auto png = Texture2D(6, 4).EncodeToPNG();
+    auto garbled = png;
+    for (std::size_t i = 12; i < 29; ++i)
+        garbled[i] ^= 0x33; // the header chunk is no header any more
+    auto huge = png;
+    for (std::size_t at : {16u, 20u}) { // 16000x16000 pixels declared in a file of a few dozen bytes
+        huge[at] = 0;
+        huge[at + 1] = 0;
+        huge[at + 2] = 0x3E;
+        huge[at + 3] = 0x80;
+    }
+    for (const auto& [name, bytes] : {std::pair{"Garbled", garbled}, std::pair{"Huge", huge}}) {
+        std::ofstream out(folder / (std::string(name) + ".png"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Resources::SetRoot(dataPath());
+    SetResourceText("Templates/Frame.json", R"({"kind": "template", "root": {"name": "Frame",
+        "components": [{"type": "Engine.UI.Image", "members": {"sprite": {"asset": "Textures/Garbled"}}}],
+        "children": [{"name": "Back", "components": [{"type": "Engine.UI.Image",
+                      "members": {"sprite": {"asset": "Textures/Huge"}}}]}]}})");
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* frame = Instantiate(Resources::LoadTemplate("Templates/Frame"));
+        ASSERT_NE(frame, nullptr) << Dump(log());
+    }
+    auto garbledTexture = Resources::Load<Texture2D>("Textures/Garbled");
+    ASSERT_NE(garbledTexture, nullptr);
+    EXPECT_TRUE(garbledTexture->decodeFailed());
+    EXPECT_EQ(garbledTexture->GetPixel32(0, 0), (Color32{255, 255, 255, 255}));
+    // One error a picture, however often it is asked for.
+    EXPECT_EQ(log().Count(LogType::Error), 2) << Dump(log());
+    EXPECT_TRUE(log().Contains(LogType::Error, "Garbled.png is not a readable PNG"));
+    EXPECT_TRUE(log().Contains(LogType::Error, "declares 16000x16000 pixels"));
 }
 
 TEST_F(ContentAssetFormsTest, FaultyAnimatorsAndMaterialsNameTheirLine)

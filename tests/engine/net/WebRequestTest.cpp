@@ -270,6 +270,55 @@ TEST_F(WebRequestTest, CurlExchangeOverLoopback)
     EXPECT_EQ(raw.substr(raw.size() - 1), "3");
 }
 
+TEST_F(WebRequestTest, CurlEndlessAnswerFailsAtTheLargestAnswerWithItsOwnError)
+{
+    WebTransport::SetCurrent(std::make_shared<Engine::CurlTransport>());
+    const std::size_t before = WebTransport::MaxResponseBytes();
+    WebTransport::SetMaxResponseBytes(64 * 1024);
+    // A server that answers 200 and never stops sending.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(listener, 1);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    std::atomic<std::size_t> sent{0};
+    std::thread endless([listener, &sent] {
+        int client = ::accept(listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n[";
+        ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+        const std::string chunk(16 * 1024, ' ');
+        while (sent < (std::size_t{64} << 20)) {
+            ssize_t n = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        ::close(client);
+    });
+    auto request = WebRequest::Create("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", "GET");
+    auto op = request->SendWebRequest();
+    for (int i = 0; i < 5000 && !op->isDone(); ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_EQ(request->responseCode(), 0);
+    EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
+    EXPECT_EQ(request->error(), "the answer is larger than 65536 bytes");
+    EXPECT_TRUE(request->downloadText().empty());
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    endless.join();
+    // The transfer stopped near the limit, not at the end of what the server would send.
+    EXPECT_LT(sent.load(), std::size_t{16} << 20);
+    WebTransport::SetMaxResponseBytes(before);
+}
+
 TEST_F(WebRequestTest, CurlRefusedConnectionHasNoStatusAndAnError)
 {
     WebTransport::SetCurrent(std::make_shared<Engine::CurlTransport>());
