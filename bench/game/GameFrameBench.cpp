@@ -94,7 +94,7 @@ double ProcessSeconds()
 // The child: start-up to the map, optionally the challenge, then the measured frames (two doubles each, seconds
 // of wall-clock time and of the process's time),
 // after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start; last the
-// draw calls of the last frame.
+// draw calls of the last frame drawn and the share of the measured frames drawn.
 // A challenge of 0 voxels plays none: the frames are the map's.
 [[noreturn]] void PlayAndMeasure(int fd, bool draw, int voxels, const std::string& shot)
 {
@@ -148,6 +148,7 @@ double ProcessSeconds()
             std::chrono::duration<double>(std::chrono::steady_clock::now() - challengeBegin).count();
         if (code == 0 && !(WriteAll(fd, &drawing, sizeof drawing) && WriteAll(fd, &startSeconds, sizeof startSeconds)))
             code = 5;
+        const int drawnBefore = Engine::RenderSystem::Get().framesDrawn();
         for (int i = 0; code == 0 && i < kFrames; ++i) {
             auto begin = std::chrono::steady_clock::now();
             const double cpuBegin = ProcessSeconds();
@@ -162,7 +163,8 @@ double ProcessSeconds()
         }
         auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr;
         double drawCalls = backend ? backend->drawCalls() : 0;
-        if (code == 0 && !WriteAll(fd, &drawCalls, sizeof drawCalls))
+        double drawn = static_cast<double>(Engine::RenderSystem::Get().framesDrawn() - drawnBefore) / kFrames;
+        if (code == 0 && !(WriteAll(fd, &drawCalls, sizeof drawCalls) && WriteAll(fd, &drawn, sizeof drawn)))
             code = 5;
         program.Stop();
     }
@@ -212,9 +214,12 @@ void Frames(benchmark::State& state, bool draw, int voxels)
     // The process's time per frame (LP_NUM_THREADS=1: the frame on one core).
     if (frames > 0)
         state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
-    double drawCalls = 0;
-    if (ok && ReadAll(fds[0], &drawCalls, sizeof drawCalls) && draw)
+    double drawCalls = 0, drawn = 0;
+    if (ok && ReadAll(fds[0], &drawCalls, sizeof drawCalls) && ReadAll(fds[0], &drawn, sizeof drawn) && draw) {
         state.counters["draw_calls"] = drawCalls;
+        // The share of the measured frames that were drawn (the others showed no change and were left as they were).
+        state.counters["drawn_frames"] = drawn;
+    }
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -488,6 +488,8 @@ struct GLRenderBackend::Impl
     int drawCalls = 0;
     // Whether this frame's screen image was begun (cleared, or wholly covered by a camera's clear).
     bool screenStarted = false;
+    // Some batch has objects to merge in the coming frames.
+    bool merging = false;
 
     // Quads waiting to be drawn with one texture and one transform.
     std::vector<QuadVertex> quadVerts;
@@ -896,6 +898,10 @@ struct GLRenderBackend::Impl
             Rebuild(b, items, eye);
         else if (!valid)
             extras.assign(items.begin(), items.end());
+        // Objects still settling, or a rebuild waiting for its gap: the next frames merge them, changed or not.
+        merging = merging || ((!valid || settledOutside > 0) && !due) ||
+                  std::any_of(extras.begin(), extras.end(),
+                              [&](const Item* it) { return frame - b.seen[it->renderer].since < kSettle; });
         if (b.seen.size() > items.size() * 2 + 64)
             for (auto i = b.seen.begin(); i != b.seen.end();)
                 i = i->second.frame == frame ? std::next(i) : b.seen.erase(i);
@@ -1722,6 +1728,7 @@ void GLRenderBackend::BeginFrame()
     impl_->SweepCanvasMeshes();
     impl_->drawCalls = 0;
     impl_->screenStarted = false;
+    impl_->merging = false;
 }
 
 void GLRenderBackend::EndFrame()
@@ -1769,6 +1776,11 @@ int GLRenderBackend::drawCalls() const
 void GLRenderBackend::SetOverlayHook(std::function<void()> hook)
 {
     impl_->overlay = std::move(hook);
+}
+
+bool GLRenderBackend::WantsNextFrame() const
+{
+    return impl_->overlay || impl_->merging;
 }
 
 std::string GLRenderBackend::DeviceName()
