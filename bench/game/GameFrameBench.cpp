@@ -149,6 +149,7 @@ double ProcessSeconds()
         if (code == 0 && !(WriteAll(fd, &drawing, sizeof drawing) && WriteAll(fd, &startSeconds, sizeof startSeconds)))
             code = 5;
         const int drawnBefore = Engine::RenderSystem::Get().framesDrawn();
+        int drawnLast = drawnBefore;
         for (int i = 0; code == 0 && i < kFrames; ++i) {
             auto begin = std::chrono::steady_clock::now();
             const double cpuBegin = ProcessSeconds();
@@ -156,8 +157,10 @@ double ProcessSeconds()
             // The frame is measured until it is really drawn (the driver queues its work).
             if (auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr)
                 backend->Finish();
-            double seconds[2] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
-                                 ProcessSeconds() - cpuBegin};
+            const int drawnNow = Engine::RenderSystem::Get().framesDrawn();
+            double seconds[3] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
+                                 ProcessSeconds() - cpuBegin, drawnNow != drawnLast ? 1.0 : 0.0};
+            drawnLast = drawnNow;
             if (!WriteAll(fd, seconds, sizeof seconds))
                 code = 5;
         }
@@ -199,10 +202,10 @@ void Frames(benchmark::State& state, bool draw, int voxels)
     ::close(fds[1]);
     double drawing = 0, startSeconds = 0;
     bool ok = ReadAll(fds[0], &drawing, sizeof drawing) && ReadAll(fds[0], &startSeconds, sizeof startSeconds);
-    double cpuSeconds = 0;
-    int frames = 0;
+    double cpuSeconds = 0, drawnSeconds = 0;
+    int frames = 0, drawnFrames = 0;
     for (auto _ : state) {
-        double seconds[2] = {0, 0};
+        double seconds[3] = {0, 0, 0};
         if (!ok || !ReadAll(fds[0], seconds, sizeof seconds)) {
             state.SkipWithError("the game stopped before its frames were measured");
             break;
@@ -210,6 +213,10 @@ void Frames(benchmark::State& state, bool draw, int voxels)
         state.SetIterationTime(seconds[0]);
         cpuSeconds += seconds[1];
         ++frames;
+        if (seconds[2] > 0) {
+            drawnSeconds += seconds[0];
+            ++drawnFrames;
+        }
     }
     // The process's time per frame (LP_NUM_THREADS=1: the frame on one core).
     if (frames > 0)
@@ -219,6 +226,9 @@ void Frames(benchmark::State& state, bool draw, int voxels)
         state.counters["draw_calls"] = drawCalls;
         // The share of the measured frames that were drawn (the others showed no change and were left as they were).
         state.counters["drawn_frames"] = drawn;
+        // The wall time of a frame that was drawn.
+        if (drawnFrames > 0)
+            state.counters["drawn_frame_ms"] = drawnSeconds * 1000.0 / drawnFrames;
     }
     ::close(fds[0]);
     int status = 0;

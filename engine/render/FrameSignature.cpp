@@ -1,11 +1,13 @@
 #include "engine/render/FrameSignature.h"
 
+#include <algorithm>
 #include <bit>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
 #include "engine/render/Material.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace Engine {
 
@@ -31,6 +34,41 @@ namespace {
 template <typename T> std::uint64_t VersionOf(const T* texture)
 {
     return texture ? texture->version() : 0;
+}
+
+// A camera's view as six planes (inside: dot(plane, point) >= 0) and the layers it draws.
+struct View
+{
+    glm::vec4 planes[6];
+    int cullingMask = 0;
+
+    View(const glm::mat4& viewProj, int mask) : cullingMask(mask)
+    {
+        const glm::mat4 m = glm::transpose(viewProj);
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = m[3] + m[i];
+            planes[2 * i + 1] = m[3] - m[i];
+        }
+        for (glm::vec4& p : planes)
+            p /= std::max(glm::length(glm::vec3(p)), 1e-20f);
+    }
+    bool Sees(int layer, const glm::vec3& centre, float radius) const
+    {
+        if (layer < 0 || layer > 31 || (cullingMask & (1 << layer)) == 0)
+            return false;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        return true;
+    }
+};
+
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        h = (h ^ bytes[i]) * 1099511628211ull;
+    return h;
 }
 } // namespace
 
@@ -67,14 +105,17 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
     Add(sky ? sky->version() : std::uint64_t{0});
     Add(sky ? VersionOf(sky->mainTexture().get()) : std::uint64_t{0});
 
+    std::vector<View> views;
+    views.reserve(cameras.size());
     for (Camera* cam : cameras) {
         if (auto* glitch = cam->gameObject().GetComponent<GlitchEffect>();
             glitch && glitch->isActiveAndEnabled() && glitch->intensity() > 0)
             return false;
         Add(cam);
-        Add(cam->transform().placementVersion());
-        const glm::mat4 projection = cam->projectionMatrix();
+        const glm::mat4 view = cam->worldToCameraMatrix(), projection = cam->projectionMatrix();
+        AddFloats(glm::value_ptr(view), 16);
         AddFloats(glm::value_ptr(projection), 16);
+        views.emplace_back(projection * view, cam->cullingMask());
         const Rect rect = cam->pixelRect();
         AddFloat(rect.x);
         AddFloat(rect.y);
@@ -86,14 +127,23 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
         Add(cam->targetTexture().get());
     }
 
+    // What no camera sees leaves the picture as it is, wherever it moves meanwhile; placements by their values, so
+    // that a placement set again to what it was changes nothing.
     for (Renderer* r : RenderSystem::Get().renderers()) {
-        Add(r);
-        const bool visible = r->isVisible();
-        Add(visible);
-        if (!visible)
+        if (!r->isVisible())
             continue;
-        Add(r->gameObject().layer());
-        Add(r->transform().placementVersion());
+        const int layer = r->gameObject().layer();
+        const Bounds bounds = r->bounds();
+        const float radius = glm::length(bounds.extents);
+        bool seen = false;
+        for (const View& v : views)
+            seen = seen || v.Sees(layer, bounds.center, radius);
+        if (!seen)
+            continue;
+        Add(r);
+        Add(layer);
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        AddFloats(glm::value_ptr(model), 16);
         Add(r->sortingOrder());
         for (const auto& material : r->sharedMaterials()) {
             Add(material.get());
@@ -141,7 +191,8 @@ void FrameSignature::AddCanvasTree(SceneObject& object)
     Add(active);
     if (!active)
         return;
-    Add(object.transform().placementVersion());
+    const glm::mat4 placement = object.transform().localToWorldMatrix();
+    AddFloats(glm::value_ptr(placement), 16);
     for (const auto& c : object.components()) {
         if (!c->IsAlive())
             continue;
@@ -151,8 +202,11 @@ void FrameSignature::AddCanvasTree(SceneObject& object)
             Add(drawn);
             if (!drawn)
                 continue;
-            g->mesh(); // built now if it is due, as drawing would
-            Add(g->meshVersion());
+            // Built now if it is due, as drawing would; by its content, so that a mesh built again alike changes
+            // nothing.
+            const UI::VertexHelper& mesh = g->mesh();
+            Add(HashBytes(mesh.indices().data(), mesh.indices().size() * sizeof(int),
+                          HashBytes(mesh.vertices().data(), mesh.vertices().size() * sizeof(UI::UIVertex))));
             const Material* material = g->material().get();
             Add(material);
             Add(material ? material->version() : std::uint64_t{0});

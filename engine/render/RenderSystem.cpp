@@ -63,7 +63,7 @@ void RenderSystem::RenderFrame()
     if (backend_) {
         // Voxel models build their changed meshes before the frame is looked at, not while it is drawn.
         VoxelModel::BuildChanged();
-        if (backend_->WantsNextFrame() || !next_.Take(cams, outsideRenders_)) {
+        if (!leaveUnchanged_ || backend_->WantsNextFrame() || !next_.Take(cams, outsideRenders_)) {
             drawn_.Clear();
         } else if (!drawn_.empty() && next_ == drawn_) {
             ++framesUnchanged_;

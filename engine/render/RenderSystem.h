@@ -33,6 +33,12 @@ public:
     // A camera rendered outside the frame (into a texture that the screen may show).
     void NoteRenderOutsideFrame() { ++outsideRenders_; }
     bool inFrame() const { return inFrame_; }
+    // Off: every frame is drawn, changed or not (benchmarks of the drawing itself).
+    void SetLeaveUnchangedFrames(bool leave)
+    {
+        leaveUnchanged_ = leave;
+        drawn_.Clear();
+    }
     // The backend that draws; none is headless (the default).
     RenderBackend* backend() const { return backend_.get(); }
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -46,6 +52,7 @@ private:
     int framesUnchanged_ = 0;
     std::uint64_t outsideRenders_ = 0;
     bool inFrame_ = false;
+    bool leaveUnchanged_ = true;
     // The last drawn frame's (empty when it is not known), and the one being looked at.
     FrameSignature drawn_, next_;
     std::unique_ptr<RenderBackend> backend_;

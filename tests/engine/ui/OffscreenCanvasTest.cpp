@@ -340,6 +340,20 @@ TEST_F(OffscreenCanvasTest, AnUnchangedFrameIsNotDrawnAgainAndEachChangeIs)
     // The last picture: no cube on the blue background, the box yellow.
     EXPECT_EQ(pixel(160, 120), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(pixel(40, 120), (Color32{255, 255, 0, 255}));
+
+    // A placement set again to what it was changes nothing, and what no camera sees moves unseen.
+    eye->transform().SetPosition(eye->transform().position());
+    box->transform().SetLocalPosition(box->transform().localPosition());
+    SceneObject* behind = Primitives::Create(PrimitiveType::Cube);
+    behind->transform().SetPosition(glm::vec3(0, 0, -10));
+    Step();
+    behind->transform().SetPosition(glm::vec3(0, 0, -9));
+    Step();
+    EXPECT_EQ(system.framesDrawn(), drawn);
+    behind->transform().SetPosition(glm::vec3(0, 0, 0));
+    Step();
+    EXPECT_EQ(system.framesDrawn(), drawn + 1);
+    EXPECT_NE(pixel(160, 120), (Color32{0, 0, 255, 255}));
 }
 
 } // namespace
