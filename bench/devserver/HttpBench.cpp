@@ -1,6 +1,13 @@
-// The local server over loopback beside a cpp-httplib hello-world server on the same machine: each of 8
-// client threads keeps one connection and sends one request after another. Reported per benchmark: requests
+// The local server over loopback beside a cpp-httplib hello-world server on the same machine, both keeping a
+// connection open for 1,000 requests: each of 8 client threads keeps one connection and sends one request after
+// another. The state is read by 8 connections of one player and of 8 players; the writes are a player's commands
+// (a preference set, a stage completed), each under a request id of its own. Reported per benchmark: requests
 // per second (items_per_second), the clients' mean p99 latency and their mean slowest request in ms.
+//
+//   devserver_http_bench [benchmark flags]
+//   devserver_http_bench --serve    starts both servers and signs up 8 players for an outside load generator:
+//                                   prints "hello URL" and "player URL-PREFIX QUERY" lines, then serves until its
+//                                   standard input closes.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -8,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +32,8 @@ using nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 8;
+// As the local server's listener keeps them.
+constexpr size_t kKeepAliveRequests = 1000;
 
 std::string g_helloUrl;
 std::string g_serverUrl;
@@ -52,6 +62,7 @@ public:
         std::string idHeader = "Melko-Request-Id: " + requestId;
         if (!requestId.empty())
             headers = curl_slist_append(headers, idHeader.c_str());
+        headers = curl_slist_append(headers, "Content-Type: application/json");
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method);
         curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers);
@@ -126,49 +137,81 @@ Player SignUp()
             "?access_token=" + answer["accessToken"].get<std::string>() + "&language=en"};
 }
 
+Player g_onePlayer;
+
 void BM_HelloWorld(benchmark::State& state)
 {
     Drive(state, [](Connection& c, std::string& text) { return c.Send("GET", g_helloUrl, "", "", text); });
 }
 
-void BM_GetState(benchmark::State& state)
+void GetState(benchmark::State& state, const Player& player)
 {
-    Player player = SignUp();
     std::string url = g_serverUrl + player.path + "state" + player.query;
     Drive(state, [&](Connection& c, std::string& text) { return c.Send("GET", url, "", "", text); });
 }
 
-// A stored command: coins from the cheat, answer kept for replay, state written.
-void BM_Command(benchmark::State& state)
+// Every connection reads the state of one player.
+void BM_GetStateOnePlayer(benchmark::State& state)
+{
+    GetState(state, g_onePlayer);
+}
+
+// Each connection reads the state of a player of its own.
+void BM_GetStateEightPlayers(benchmark::State& state)
+{
+    GetState(state, SignUp());
+}
+
+// A player's command on a connection of its own: read, changed, stored with its answer for a repeat.
+void Command(benchmark::State& state, const std::string& path, const std::string& body)
 {
     Player player = SignUp();
-    std::string url = g_serverUrl + player.path + "cheats/addFunds" + player.query;
-    const std::string body = R"({"funds":[{"type":"coins","quantity":"1"}]})";
+    std::string url = g_serverUrl + player.path + path + player.query;
     int64_t sequence = 0;
     std::string prefix = player.path + "-";
     Drive(state, [&](Connection& c, std::string& text) {
-        return c.Send("POST", url, body, prefix + std::to_string(++sequence), text);
+        return c.Send("PUT", url, body, prefix + std::to_string(++sequence), text);
     });
+}
+
+void BM_SetPreference(benchmark::State& state)
+{
+    Command(state, "preferences/music", "1");
+}
+
+// The first stage is open from the start; completed again it gives nothing more, but it is stored all the same.
+void BM_CompleteStage(benchmark::State& state)
+{
+    Command(state, "stages/island1-stage1/complete", "{}");
+}
+
+void StartHello(httplib::Server& hello, std::thread& thread)
+{
+    // As the local server's listener does; without it every answer waits for a delayed ACK.
+    hello.set_tcp_nodelay(true);
+    hello.set_keep_alive_max_count(kKeepAliveRequests);
+    hello.Get("/hi",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("Hello World!", "text/plain"); });
+    int helloPort = hello.bind_to_any_port("127.0.0.1");
+    thread = std::thread([&hello] { hello.listen_after_bind(); });
+    while (!hello.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_helloUrl = "http://127.0.0.1:" + std::to_string(helloPort) + "/hi";
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    const bool serve = argc > 1 && std::string(argv[1]) == "--serve";
+    if (!serve)
+        benchmark::Initialize(&argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
 
     // The anchor: cpp-httplib's hello world.
     httplib::Server hello;
-    // As the local server's listener does; without it every answer waits for a delayed ACK.
-    hello.set_tcp_nodelay(true);
-    hello.Get("/hi",
-              [](const httplib::Request&, httplib::Response& res) { res.set_content("Hello World!", "text/plain"); });
-    int helloPort = hello.bind_to_any_port("127.0.0.1");
-    std::thread helloThread([&] { hello.listen_after_bind(); });
-    while (!hello.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    g_helloUrl = "http://127.0.0.1:" + std::to_string(helloPort) + "/hi";
+    std::thread helloThread;
+    StartHello(hello, helloThread);
 
     auto folder = std::filesystem::temp_directory_path() / ("devserver-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -178,13 +221,27 @@ int main(int argc, char** argv)
         options.databasePath = (folder / "bench.db").string();
         Devserver::EmbeddedServer server(options);
         g_serverUrl = server.Url();
-
-        for (auto* bench : {benchmark::RegisterBenchmark("Http/HelloWorld", BM_HelloWorld),
-                            benchmark::RegisterBenchmark("Http/GetState", BM_GetState),
-                            benchmark::RegisterBenchmark("Http/Command", BM_Command)})
-            bench->Threads(kClients)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        if (serve) {
+            std::cout << "hello " << g_helloUrl << "\n";
+            for (int i = 0; i < kClients; ++i) {
+                Player player = SignUp();
+                std::cout << "player " << g_serverUrl << player.path << " " << player.query << "\n";
+            }
+            std::cout.flush();
+            std::string line;
+            while (std::getline(std::cin, line)) {
+            }
+        } else {
+            g_onePlayer = SignUp();
+            for (auto* bench : {benchmark::RegisterBenchmark("Http/HelloWorld", BM_HelloWorld),
+                                benchmark::RegisterBenchmark("Http/GetStateOnePlayer", BM_GetStateOnePlayer),
+                                benchmark::RegisterBenchmark("Http/GetStateEightPlayers", BM_GetStateEightPlayers),
+                                benchmark::RegisterBenchmark("Http/SetPreference", BM_SetPreference),
+                                benchmark::RegisterBenchmark("Http/CompleteStage", BM_CompleteStage)})
+                bench->Threads(kClients)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+            benchmark::RunSpecifiedBenchmarks();
+            benchmark::Shutdown();
+        }
     }
     hello.stop();
     helloThread.join();

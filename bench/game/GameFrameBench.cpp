@@ -1,6 +1,6 @@
-// Frame time of the whole game program against its embedded server: on the map, and in a challenge of 4,000
-// voxels; the game's logic alone (nothing drawn) and drawn offscreen (EGL, Mesa's llvmpipe). Each benchmark plays
-// a fresh game in a child process of its own, which reports the time of every measured frame
+// Frame time of the whole game program against its embedded server: on the map, and in challenges of 4,000 and
+// 27,000 voxels; the game's logic alone (nothing drawn) and drawn offscreen (EGL, Mesa's llvmpipe). Each benchmark
+// plays a fresh game in a child process of its own, which reports the time of every measured frame
 // (GAME_FRAME_BENCH_LOG=1 shows the games' logs; GAME_FRAME_BENCH_SHOT=DIR writes each drawn game's last frame
 // there as PNG).
 #include <benchmark/benchmark.h>
@@ -39,17 +39,16 @@ constexpr int kFrames = 300;
 
 using GameBench::BenchChallenge;
 
-// 20 x 20 voxels, 10 high (z is up in blueprints), the lower half standing from the start.
-std::shared_ptr<Game::GameData::BlueprintDefinition> Model4000()
+// sx x sy voxels, sz high (z is up in blueprints), the lower half standing from the start.
+std::shared_ptr<Game::GameData::BlueprintDefinition> Model(int sx, int sy, int sz)
 {
-    const int sx = 20, sy = 20, sz = 10;
     Json voxels = Json::array();
     for (int x = 0; x < sx; ++x)
         for (int y = 0; y < sy; ++y)
             for (int z = 0; z < sz; ++z)
                 voxels.push_back({{"position", std::to_string(x) + "|" + std::to_string(y) + "|" + std::to_string(z)},
                                   {"color", (x + y + z) % 4}});
-    Json doc = {{"id", "bench4000"},
+    Json doc = {{"id", "bench" + std::to_string(sx * sy * sz)},
                 {"version", 1},
                 {"fixedRows", sz / 2},
                 {"size", {{"x", sx}, {"y", sy}, {"z", sz}}},
@@ -95,8 +94,9 @@ double ProcessSeconds()
 // The child: start-up to the map, optionally the challenge, then the measured frames (two doubles each, seconds
 // of wall-clock time and of the process's time),
 // after two values: whether the game draws (1) or not (0), and the seconds the challenge took to start; last the
-// draw calls of the last frame.
-[[noreturn]] void PlayAndMeasure(int fd, bool draw, bool challenge, const std::string& shot)
+// draw calls of the last frame drawn and the share of the measured frames drawn.
+// A challenge of 0 voxels plays none: the frames are the map's.
+[[noreturn]] void PlayAndMeasure(int fd, bool draw, int voxels, const std::string& shot)
 {
     char pattern[] = "/tmp/game-frames-XXXXXX";
     const char* data = ::mkdtemp(pattern);
@@ -122,11 +122,13 @@ double ProcessSeconds()
         for (int i = 0; i < 120; ++i)
             program.Tick(dt);
         const auto challengeBegin = std::chrono::steady_clock::now();
-        if (challenge) {
+        if (voxels > 0) {
+            // 20 x 20 x 10 for 4,000 voxels, 30 x 30 x 30 for 27,000.
+            auto model = voxels == 4000 ? Model(20, 20, 10) : Model(30, 30, voxels / 900);
             auto* logic = Game::Logic::GameLogic::Instance();
-            logic->SwitchToState(Game::Logic::GameState::GamePlay,
-                                 std::make_shared<Game::Logic::GameStateGamePlayParamters>(
-                                     std::make_shared<BenchChallenge>(), Model4000()));
+            logic->SwitchToState(
+                Game::Logic::GameState::GamePlay,
+                std::make_shared<Game::Logic::GameStateGamePlayParamters>(std::make_shared<BenchChallenge>(), model));
             auto playing = [] {
                 auto* gameplay = Game::Logic::GameLogic::GetGameStateGamePlay();
                 auto* constructor = gameplay ? gameplay->Constructor() : nullptr;
@@ -146,6 +148,8 @@ double ProcessSeconds()
             std::chrono::duration<double>(std::chrono::steady_clock::now() - challengeBegin).count();
         if (code == 0 && !(WriteAll(fd, &drawing, sizeof drawing) && WriteAll(fd, &startSeconds, sizeof startSeconds)))
             code = 5;
+        const int drawnBefore = Engine::RenderSystem::Get().framesDrawn();
+        int drawnLast = drawnBefore;
         for (int i = 0; code == 0 && i < kFrames; ++i) {
             auto begin = std::chrono::steady_clock::now();
             const double cpuBegin = ProcessSeconds();
@@ -153,14 +157,17 @@ double ProcessSeconds()
             // The frame is measured until it is really drawn (the driver queues its work).
             if (auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr)
                 backend->Finish();
-            double seconds[2] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
-                                 ProcessSeconds() - cpuBegin};
+            const int drawnNow = Engine::RenderSystem::Get().framesDrawn();
+            double seconds[3] = {std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(),
+                                 ProcessSeconds() - cpuBegin, drawnNow != drawnLast ? 1.0 : 0.0};
+            drawnLast = drawnNow;
             if (!WriteAll(fd, seconds, sizeof seconds))
                 code = 5;
         }
         auto* backend = drawing > 0 ? Engine::RenderSystem::Get().backend() : nullptr;
         double drawCalls = backend ? backend->drawCalls() : 0;
-        if (code == 0 && !WriteAll(fd, &drawCalls, sizeof drawCalls))
+        double drawn = static_cast<double>(Engine::RenderSystem::Get().framesDrawn() - drawnBefore) / kFrames;
+        if (code == 0 && !(WriteAll(fd, &drawCalls, sizeof drawCalls) && WriteAll(fd, &drawn, sizeof drawn)))
             code = 5;
         program.Stop();
     }
@@ -169,7 +176,7 @@ double ProcessSeconds()
     ::_exit(code);
 }
 
-void Frames(benchmark::State& state, bool draw, bool challenge)
+void Frames(benchmark::State& state, bool draw, int voxels)
 {
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -187,16 +194,18 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
             ::dup2(null, STDERR_FILENO);
         }
         const char* shots = std::getenv("GAME_FRAME_BENCH_SHOT");
-        std::string shot = shots && draw ? std::string(shots) + "/" + (challenge ? "challenge" : "map") + ".png" : "";
-        PlayAndMeasure(fds[1], draw, challenge, shot);
+        std::string shot = shots && draw ? std::string(shots) + "/" +
+                                               (voxels > 0 ? "challenge" + std::to_string(voxels) : "map") + ".png"
+                                         : "";
+        PlayAndMeasure(fds[1], draw, voxels, shot);
     }
     ::close(fds[1]);
     double drawing = 0, startSeconds = 0;
     bool ok = ReadAll(fds[0], &drawing, sizeof drawing) && ReadAll(fds[0], &startSeconds, sizeof startSeconds);
-    double cpuSeconds = 0;
-    int frames = 0;
+    double cpuSeconds = 0, drawnSeconds = 0;
+    int frames = 0, drawnFrames = 0;
     for (auto _ : state) {
-        double seconds[2] = {0, 0};
+        double seconds[3] = {0, 0, 0};
         if (!ok || !ReadAll(fds[0], seconds, sizeof seconds)) {
             state.SkipWithError("the game stopped before its frames were measured");
             break;
@@ -204,44 +213,60 @@ void Frames(benchmark::State& state, bool draw, bool challenge)
         state.SetIterationTime(seconds[0]);
         cpuSeconds += seconds[1];
         ++frames;
+        if (seconds[2] > 0) {
+            drawnSeconds += seconds[0];
+            ++drawnFrames;
+        }
     }
     // The process's time per frame (LP_NUM_THREADS=1: the frame on one core).
     if (frames > 0)
         state.counters["cpu_ms"] = cpuSeconds * 1000.0 / frames;
-    double drawCalls = 0;
-    if (ok && ReadAll(fds[0], &drawCalls, sizeof drawCalls) && draw)
+    double drawCalls = 0, drawn = 0;
+    if (ok && ReadAll(fds[0], &drawCalls, sizeof drawCalls) && ReadAll(fds[0], &drawn, sizeof drawn) && draw) {
         state.counters["draw_calls"] = drawCalls;
+        // The share of the measured frames that were drawn (the others showed no change and were left as they were).
+        state.counters["drawn_frames"] = drawn;
+        // The wall time of a frame that was drawn.
+        if (drawnFrames > 0)
+            state.counters["drawn_frame_ms"] = drawnSeconds * 1000.0 / drawnFrames;
+    }
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (draw)
         state.SetLabel(drawing > 0 ? "drawn offscreen" : "nothing drawn: no OpenGL");
     // From the switch to the challenge to its first playable frame (the initial voxels built).
-    if (challenge)
+    if (voxels > 0)
         state.counters["start_s"] = startSeconds;
 }
 
 void BM_MapFrame_Logic(benchmark::State& state)
 {
-    Frames(state, false, false);
+    Frames(state, false, 0);
 }
 void BM_MapFrame_Rendered(benchmark::State& state)
 {
-    Frames(state, true, false);
+    Frames(state, true, 0);
 }
 void BM_Challenge4000Frame_Logic(benchmark::State& state)
 {
-    Frames(state, false, true);
+    Frames(state, false, 4000);
 }
 void BM_Challenge4000Frame_Rendered(benchmark::State& state)
 {
-    Frames(state, true, true);
+    Frames(state, true, 4000);
+}
+// The whole frame of the running game (engine passes, the constructor, physics, UI), nothing drawn.
+void BM_Challenge27000Frame_Logic(benchmark::State& state)
+{
+    Frames(state, false, 27000);
 }
 
 BENCHMARK(BM_MapFrame_Logic)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapFrame_Rendered)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Challenge4000Frame_Logic)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Challenge4000Frame_Rendered)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Challenge27000Frame_Logic)->UseManualTime()->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

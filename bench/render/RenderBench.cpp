@@ -44,6 +44,8 @@ bool Ready(benchmark::State& state)
     }
     Application::ResetWorld();
     Screen::SetResolution(1280, 720);
+    // Each frame is drawn, as it is what is measured, though nothing in it changes.
+    RenderSystem::Get().SetLeaveUnchangedFrames(false);
     return true;
 }
 

@@ -271,19 +271,22 @@ void Server::RunBatch(const std::vector<WriteJob*>& batch)
     }
 }
 
-std::mutex& Server::UserLock(const std::string& userId)
+std::shared_ptr<const Server::CachedPlayer> Server::CachePlayer(const std::string& userId, std::string text,
+                                                                const PlayerRecord& player)
 {
-    return userLocks_[std::hash<std::string>{}(userId) % userLocks_.size()];
-}
-
-void Server::CachePlayer(const std::string& userId, std::string text, const PlayerRecord& player)
-{
-    auto entry = std::make_shared<const CachedPlayer>(CachedPlayer{std::move(text), player});
+    auto entry = std::make_shared<const CachedPlayer>(std::move(text), player);
     std::lock_guard lock(cacheMutex_);
     // A plain bound on memory; a busy local server holds far fewer players.
     if (cache_.size() >= kCachedPlayers && !cache_.count(userId))
         cache_.clear();
-    cache_[userId] = std::move(entry);
+    cache_[userId] = entry;
+    return entry;
+}
+
+const std::string& Server::CachedPlayer::StateAnswer(const Server& server) const
+{
+    std::call_once(built_, [&] { answer_ = server.StateText(player); });
+    return answer_;
 }
 
 Server::Controls Server::ReadControls() const
@@ -483,6 +486,7 @@ void Server::LoadPlayer(Context& context, Store& store)
     }
     if (cached && cached->text == *text) {
         context.player = cached->player;
+        context.cached = std::move(cached);
         return;
     }
     json stored = json::parse(*text, nullptr, false);
@@ -490,7 +494,7 @@ void Server::LoadPlayer(Context& context, Store& store)
     if (stored.is_discarded() || !stored.is_object())
         throw std::runtime_error("the stored player " + context.userId + " cannot be read");
     context.player = PlayerRecord::FromJson(stored);
-    CachePlayer(context.userId, std::move(*text), context.player);
+    context.cached = CachePlayer(context.userId, std::move(*text), context.player);
 }
 
 Response Server::HandleUser(Context& context)
@@ -502,33 +506,38 @@ Response Server::HandleUser(Context& context)
         Refuse(401, "unauthorized", "An access token is required");
     context.token = *token;
     const std::string digest = Sha256::Hex(*token);
-    // Locks in this order only: the player, a connection, the writes.
-    std::lock_guard userLock(UserLock(context.userId));
     if (request.method != "POST" && request.method != "PUT")
         return HandleUserRead(context, digest);
+    return HandleUserWrite(context, digest);
+}
 
-    // A command reads and writes in one transaction of the writer: no read transaction of its own, and no other
-    // request of this player runs meanwhile.
+Response Server::HandleUserWrite(Context& context, const std::string& tokenDigest)
+{
+    // The whole request runs in one job of the writer: no read transaction of its own, and the writes before it
+    // (of this player too) are what it reads. Locks in this order only: a connection, the writes.
+    const Request& request = context.request;
     std::string requestId = request.Header("Melko-Request-Id");
     bool replayable = !requestId.empty();
     std::optional<Response> replayed;
-    bool routed = false;
+    std::optional<ApiError> refused;
     std::string state, reply;
-    try {
-        Write(nullptr, [&](Store& writer) {
-            context.store = &writer;
-            Authorize(context, writer, digest);
-            if (replayable) {
-                if (auto stored = writer.FindReply(context.userId, requestId)) {
-                    if (stored->method != request.method || stored->path != request.path)
-                        Refuse(409, "request_id_reused", "This request id was used for another request");
-                    replayed = JsonResponse(stored->status, stored->body);
-                    return;
-                }
+    Write(nullptr, [&](Store& writer) {
+        context.store = &writer;
+        Authorize(context, writer, tokenDigest);
+        if (replayable) {
+            if (auto stored = writer.FindReply(context.userId, requestId)) {
+                if (stored->method != request.method || stored->path != request.path)
+                    Refuse(409, "request_id_reused", "This request id was used for another request");
+                replayed = JsonResponse(stored->status, stored->body);
+                return;
             }
-            LoadPlayer(context, writer);
-            int64_t accepted = AcceptedClientTime(context);
-            routed = true;
+        }
+        LoadPlayer(context, writer);
+        context.cached.reset();
+        int64_t accepted = AcceptedClientTime(context);
+        if (replayable)
+            writer.Savepoint();
+        try {
             json body = RunUserRoute(context);
             if (!request.Header("Melko-Client-Time").empty())
                 context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
@@ -537,37 +546,64 @@ Response Server::HandleUser(Context& context)
             reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
             if (replayable)
                 writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
-        });
-    } catch (const ApiError& error) {
-        // What the command refused is undone; the refusal is kept for a repeat.
-        if (routed && replayable && error.status != 401 && error.status != 405 && !IsConnectionStatus(error.status)) {
-            StoredReply refusal{request.method, request.path, error.status, ErrorBody(error.code, error.message)};
-            Write(nullptr, [&](Store& writer) { writer.SaveReply(context.userId, requestId, refusal); });
+        } catch (const ApiError& error) {
+            // What the command refused is undone; the refusal is kept for a repeat, in the same commit.
+            if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
+                throw;
+            writer.RollbackToSavepoint();
+            writer.SaveReply(context.userId, requestId,
+                             {request.method, request.path, error.status, ErrorBody(error.code, error.message)});
+            refused = error;
+            return;
         }
-        throw;
-    }
+        if (replayable)
+            writer.ReleaseSavepoint();
+    });
     if (replayed)
         return std::move(*replayed);
+    if (refused)
+        throw *refused;
     CachePlayer(context.userId, std::move(state), context.player);
     return JsonResponse(200, std::move(reply));
 }
 
 Response Server::HandleUserRead(Context& context, const std::string& tokenDigest)
 {
-    auto store = stores_->Acquire();
-    context.store = &*store;
-    ReadTransaction reads(*store);
-    Authorize(context, *store, tokenDigest);
-    LoadPlayer(context, *store);
-    // Reads store nothing unless they changed the player.
-    json body = RunUserRoute(context);
-    std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-    if (context.changed) {
-        std::string state = context.player.ToText();
-        reads.End();
-        Write(&*store, [&](Store& writer) { writer.SaveState(context.userId, state); });
-        CachePlayer(context.userId, std::move(state), context.player);
+    // No lock of the player: the reads see one snapshot of the store.
+    {
+        auto store = stores_->Acquire();
+        context.store = &*store;
+        ReadTransaction reads(*store);
+        Authorize(context, *store, tokenDigest);
+        LoadPlayer(context, *store);
+        // Reads store nothing unless they changed the player.
+        json body = RunUserRoute(context);
+        if (!context.changed) {
+            std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+            return JsonResponse(200, std::move(reply));
+        }
     }
+    // A read that changes the player (a new login day, a challenge assigned) runs again as a write, on the player
+    // as stored then: a command stored since the snapshot is not overwritten.
+    context.store = nullptr;
+    context.changed = false;
+    context.replyText.clear();
+    context.cached.reset();
+    std::string state, reply;
+    Write(nullptr, [&](Store& writer) {
+        context.store = &writer;
+        Authorize(context, writer, tokenDigest);
+        LoadPlayer(context, writer);
+        json body = RunUserRoute(context);
+        reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+        state.clear();
+        if (context.changed) {
+            state = context.player.ToText();
+            writer.SaveState(context.userId, state);
+        }
+    });
+    if (!state.empty())
+        CachePlayer(context.userId, std::move(state), context.player);
     return JsonResponse(200, std::move(reply));
 }
 

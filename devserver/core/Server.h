@@ -63,7 +63,8 @@ public:
     explicit Server(ServerOptions options);
     ~Server();
 
-    // Thread-safe. Requests of different players run side by side; those of one player one at a time.
+    // Thread-safe. Reads run side by side, those of one player too; the writes of a player's commands run one at a
+    // time, each reading what the one before it stored.
     Response Handle(const Request& request, int64_t nowMs);
 
     bool TestMode() const { return options_.testMode; }
@@ -97,7 +98,6 @@ private:
         std::string suggestedVersion;
     };
     Controls ReadControls() const;
-    std::mutex& UserLock(const std::string& userId);
     // Runs the job in a write transaction; its exception, if any, comes back out after the commit. In memory the
     // job runs on the caller's connection, or on one taken for it.
     void Write(Store* own, const std::function<void(Store&)>& job);
@@ -116,6 +116,9 @@ private:
     Response Dispatch(Context& context);
     Response HandleUser(Context& context);
     Response HandleUserRead(Context& context, const std::string& tokenDigest);
+    // A command, or a read that changed the player, run in a write: read, routed and stored in one go. A refusal
+    // of a replayable command is stored in the same write.
+    Response HandleUserWrite(Context& context, const std::string& tokenDigest);
     // 401 unless the token is the player's.
     static void Authorize(const Context& context, Store& store, const std::string& tokenDigest);
     // The stored player into the context, parsed only when it is not the cached one.
@@ -174,8 +177,6 @@ private:
     ServerOptions options_;
     Content content_;
     std::unique_ptr<StorePool> stores_;
-    // Held across a player's whole request; players share a lock now and then, which only costs time.
-    std::array<std::mutex, 64> userLocks_;
     // Writes go through one connection of their own (none in memory), one batch at a time, so that SQLite
     // never has to wait for its own lock; the writes waiting meanwhile make the next batch.
     std::unique_ptr<Store> writer_;
@@ -187,15 +188,24 @@ private:
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
-    // Players as last read or written, by user: a stored text equal to the cached one needs no parsing.
+    // Players as last read or written, by user: a stored text equal to the cached one needs no parsing, and the
+    // reads of that state share one answer, built by the first of them.
     struct CachedPlayer
     {
+        CachedPlayer(std::string text, PlayerRecord player) : text(std::move(text)), player(std::move(player)) {}
         std::string text;
         PlayerRecord player;
+        // The state's answer (StateText of the player).
+        const std::string& StateAnswer(const Server& server) const;
+
+    private:
+        mutable std::once_flag built_;
+        mutable std::string answer_;
     };
     std::mutex cacheMutex_;
     std::unordered_map<std::string, std::shared_ptr<const CachedPlayer>> cache_;
-    void CachePlayer(const std::string& userId, std::string text, const PlayerRecord& player);
+    std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text,
+                                                    const PlayerRecord& player);
     std::mt19937_64 random_;
     int64_t clockOffset_ = 0;
     int failCount_ = 0;

@@ -22,6 +22,8 @@ struct Server::Context
     std::string userId;
     std::string token;
     PlayerRecord player;
+    // The cached player the request's player was read from, while it is unchanged.
+    std::shared_ptr<const CachedPlayer> cached;
     // The player's store connection while the request runs.
     Store* store = nullptr;
     // Set by a read that changed the player (a new login day, a challenge assigned), so that it is stored.

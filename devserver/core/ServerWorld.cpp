@@ -25,7 +25,8 @@ json Server::GetState(Context& context)
         AssignChallenge(player, nullptr);
         context.changed = true;
     }
-    context.replyText = StateText(player);
+    // Unchanged, the player's state is the cached one: its answer is shared until the next write.
+    context.replyText = !context.changed && context.cached ? context.cached->StateAnswer(*this) : StateText(player);
     return nullptr;
 }
 

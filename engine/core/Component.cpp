@@ -58,7 +58,7 @@ void Component::DestroyNow()
     Ref<Component> self(this);
     if (auto* b = dynamic_cast<Behaviour*>(this)) {
         if (b->enabledState_) {
-            b->enabledState_ = false;
+            w.SetEnabledState(b, false);
             Guard("OnDisable", [b] { b->OnDisable(); });
         }
         if (self && awoken_)

@@ -1,5 +1,6 @@
 #pragma once
 // Components attached to scene objects, and behaviours with their engine hooks.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,9 +50,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour whose class leaves one of these three alone is not visited in its pass: the base version
+    // tells the engine so when it runs (an override never calls it).
+    virtual void FixedUpdate() { baseHookRan_ = this; }
+    virtual void Update() { baseHookRan_ = this; }
+    virtual void LateUpdate() { baseHookRan_ = this; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Application focus and pause, delivered to every live behaviour.
@@ -74,6 +77,10 @@ private:
     bool enabled_ = true;
     bool enabledState_ = false; // OnEnable delivered, OnDisable not yet
     bool started_ = false;
+    // The pass hooks (World's hook bits) the class may implement; cleared as the base versions are found.
+    std::uint8_t hooks_ = 0xff;
+    std::uint64_t order_ = 0; // when it was added to the world
+    static inline Behaviour* baseHookRan_ = nullptr;
 };
 
 } // namespace Engine

@@ -137,7 +137,7 @@ void SceneObject::DestroyNow()
         }
     for (auto& c : comps)
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabledState_) {
-            b->enabledState_ = false;
+            w.SetEnabledState(b, false);
             Guard("OnDisable", [b] { b->OnDisable(); });
         }
     for (auto& c : comps)

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Guard.h"
@@ -12,6 +13,12 @@
 #include "engine/routines/RoutineScheduler.h"
 
 namespace Engine {
+
+namespace {
+constexpr std::uint8_t kFixedUpdateHook = 1;
+constexpr std::uint8_t kUpdateHook = 2;
+constexpr std::uint8_t kLateUpdateHook = 4;
+} // namespace
 
 World& World::Get()
 {
@@ -75,9 +82,11 @@ void World::Attach(SceneObject* owner, std::unique_ptr<Component> component)
     c->owner_ = owner;
     owner->components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        behaviourIndex_[b] = behaviours_.size();
-        behaviours_.push_back(b);
-        startsPending_ = true;
+        b->order_ = nextOrder_++;
+        if (!baseHooks_.empty())
+            if (auto it = baseHooks_.find(std::type_index(typeid(*b))); it != baseHooks_.end())
+                b->hooks_ = static_cast<std::uint8_t>(b->hooks_ & ~it->second);
+        behaviours_.Add(b->order_, b);
     }
     if (building())
         pendingAwake_.emplace_back(c);
@@ -122,11 +131,40 @@ void World::RefreshEnabled(Behaviour* b)
 {
     bool should = b->awoken_ && b->enabled_ && b->IsAlive() && b->owner_->activeInHierarchy_;
     if (should && !b->enabledState_) {
-        b->enabledState_ = true;
+        SetEnabledState(b, true);
         Guard("OnEnable", [b] { b->OnEnable(); });
     } else if (!should && b->enabledState_) {
-        b->enabledState_ = false;
+        SetEnabledState(b, false);
         Guard("OnDisable", [b] { b->OnDisable(); });
+    }
+}
+
+void World::SetEnabledState(Behaviour* b, bool enabled)
+{
+    if (b->enabledState_ == enabled)
+        return;
+    b->enabledState_ = enabled;
+    const std::uint64_t order = b->order_;
+    if (order == 0)
+        return; // not in the world
+    if (enabled) {
+        if (!b->started_)
+            starts_.Add(order, b);
+        if (b->hooks_ & kFixedUpdateHook)
+            fixedUpdates_.Add(order, b);
+        if (b->hooks_ & kUpdateHook)
+            updates_.Add(order, b);
+        if (b->hooks_ & kLateUpdateHook)
+            lateUpdates_.Add(order, b);
+    } else {
+        if (!b->started_)
+            starts_.Remove(order);
+        if (b->hooks_ & kFixedUpdateHook)
+            fixedUpdates_.Remove(order);
+        if (b->hooks_ & kUpdateHook)
+            updates_.Remove(order);
+        if (b->hooks_ & kLateUpdateHook)
+            lateUpdates_.Remove(order);
     }
 }
 
@@ -205,33 +243,17 @@ void World::RemoveFromParentOrRoots(SceneObject* o)
 
 void World::UnregisterBehaviour(Behaviour* b)
 {
-    auto it = behaviourIndex_.find(b);
-    if (it == behaviourIndex_.end())
+    const std::uint64_t order = b->order_;
+    if (order == 0)
         return;
-    behaviours_[it->second] = nullptr;
-    behaviourIndex_.erase(it);
-    needsCompact_ = true;
+    SetEnabledState(b, false);
+    behaviours_.Remove(order);
+    b->order_ = 0;
 }
 
 void World::ReleaseObject(SceneObject* o)
 {
     objects_.erase(o);
-}
-
-void World::Compact()
-{
-    if (!needsCompact_)
-        return;
-    needsCompact_ = false;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < behaviours_.size(); ++r) {
-        if (Behaviour* b = behaviours_[r]) {
-            behaviours_[w] = b;
-            behaviourIndex_[b] = w;
-            ++w;
-        }
-    }
-    behaviours_.resize(w);
 }
 
 void World::ForEachObject(const std::function<bool(SceneObject*)>& fn, bool includeInactive)
@@ -259,81 +281,78 @@ void World::ForEachObject(const std::function<bool(SceneObject*)>& fn, bool incl
     }
 }
 
+template <typename F>
+void World::CallPassHook(BehaviourList& list, Behaviour* b, std::uint8_t hook, const char* where, F&& call)
+{
+    Behaviour::baseHookRan_ = nullptr;
+    Guard(where, [&] { call(b); });
+    if (Behaviour::baseHookRan_ != b)
+        return;
+    // The base version did nothing else, so the behaviour is still alive.
+    Behaviour::baseHookRan_ = nullptr;
+    b->hooks_ = static_cast<std::uint8_t>(b->hooks_ & ~hook);
+    list.Remove(b->order_);
+    baseHooks_[std::type_index(typeid(*b))] |= hook;
+}
+
 void World::RunFixedUpdate()
 {
-    std::size_t n = behaviours_.size();
-    if (!startsPending_) {
-        for (std::size_t i = 0; i < n; ++i)
-            if (Behaviour* b = behaviours_[i]; b && b->enabledState_)
-                Guard("FixedUpdate", [b] { b->FixedUpdate(); });
-        Compact();
-        return;
-    }
-    startsPending_ = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b)
-            continue;
-        if (!b->enabledState_) {
-            if (!b->started_)
-                startsPending_ = true;
-            continue;
-        }
-        if (!b->started_) {
+    // Starts and fixed updates in the order the behaviours were added, each Start just before its behaviour's
+    // first FixedUpdate; behaviours added during the pass wait for the next one.
+    const std::uint64_t end = nextOrder_;
+    starts_.BeginWalk();
+    fixedUpdates_.BeginWalk();
+    std::uint64_t after = 0;
+    for (;;) {
+        const BehaviourList::Entry* start = starts_.Next(after, end);
+        const BehaviourList::Entry* fixed = fixedUpdates_.Next(after, end);
+        if (!start && !fixed)
+            break;
+        const bool starting = start && (!fixed || start->order <= fixed->order);
+        Behaviour* b = starting ? start->behaviour : fixed->behaviour;
+        after = b->order_;
+        if (starting) {
+            starts_.Remove(b->order_);
             b->started_ = true;
             Ref<Behaviour> ref(b);
             Guard("Start", [b] { b->Start(); });
-            if (!ref || !b->enabledState_)
+            if (!ref || !b->enabledState_ || !(b->hooks_ & kFixedUpdateHook))
                 continue;
         }
-        Guard("FixedUpdate", [b] { b->FixedUpdate(); });
+        CallPassHook(fixedUpdates_, b, kFixedUpdateHook, "FixedUpdate", [](Behaviour* x) { x->FixedUpdate(); });
     }
-    if (n < behaviours_.size())
-        startsPending_ = true; // added during the pass
-    Compact();
+    fixedUpdates_.EndWalk();
+    starts_.EndWalk();
 }
 
 void World::RunUpdate()
 {
-    std::size_t n = behaviours_.size();
-    if (startsPending_) {
-        startsPending_ = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (!b || b->started_)
-                continue;
-            if (!b->enabledState_) {
-                startsPending_ = true;
-                continue;
-            }
-            b->started_ = true;
-            Guard("Start", [b] { b->Start(); });
-        }
-        if (n < behaviours_.size())
-            startsPending_ = true; // added during the pass
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->enabledState_ && b->started_)
-            Guard("Update", [b] { b->Update(); });
-    }
-    Compact();
+    const std::uint64_t end = nextOrder_;
+    starts_.Walk(end, [this](Behaviour* b) {
+        starts_.Remove(b->order_);
+        b->started_ = true;
+        Guard("Start", [b] { b->Start(); });
+    });
+    updates_.Walk(end, [this](Behaviour* b) {
+        if (b->started_)
+            CallPassHook(updates_, b, kUpdateHook, "Update", [](Behaviour* x) { x->Update(); });
+    });
 }
 
 void World::RunLateUpdate()
 {
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->enabledState_ && b->started_)
-            Guard("LateUpdate", [b] { b->LateUpdate(); });
-    }
-    Compact();
+    const std::uint64_t end = nextOrder_;
+    lateUpdates_.Walk(end, [this](Behaviour* b) {
+        if (b->started_)
+            CallPassHook(lateUpdates_, b, kLateUpdateHook, "LateUpdate", [](Behaviour* x) { x->LateUpdate(); });
+    });
 }
 
 void World::DeliverToBehaviours(const std::function<void(Behaviour*)>& fn)
 {
-    std::vector<Ref<Behaviour>> all(behaviours_.begin(), behaviours_.end());
+    std::vector<Ref<Behaviour>> all;
+    all.reserve(behaviours_.size());
+    behaviours_.ForEach([&all](Behaviour* b) { all.emplace_back(b); });
     for (auto& b : all)
         if (b && b->awoken_)
             Guard("application event", [&] { fn(b.get()); });
@@ -370,7 +389,6 @@ void World::RunDestroys()
             if (Object* o = ref.get())
                 o->DestroyNow();
     }
-    Compact();
 }
 
 void World::QueueFinished(std::shared_ptr<AsyncOperation> op)
@@ -488,8 +506,11 @@ void World::Reset()
         dontDestroyScene.reset();
     }
     objects_.clear();
-    behaviours_.clear();
-    behaviourIndex_.clear();
+    behaviours_.Clear();
+    starts_.Clear();
+    fixedUpdates_.Clear();
+    updates_.Clear();
+    lateUpdates_.Clear();
     pendingAwake_.clear();
     pendingDestroy_.clear();
     timedDestroy_.clear();
@@ -498,8 +519,6 @@ void World::Reset()
     activeScene = nullptr;
     buildingScene = nullptr;
     buildDepth_ = 0;
-    needsCompact_ = false;
-    startsPending_ = false;
 }
 
 } // namespace Engine

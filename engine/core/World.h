@@ -1,11 +1,14 @@
 #pragma once
 // Engine-internal: owner of scenes, objects and the per-frame lists.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/BehaviourList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +28,8 @@ public:
     void RefreshActive(SceneObject* object);
     void MarkActive(SceneObject* object, std::vector<std::pair<Ref<SceneObject>, bool>>& changed);
     void RefreshEnabled(Behaviour* behaviour);
+    // Sets whether OnEnable was delivered (and OnDisable not yet), entering or leaving the frame's passes.
+    void SetEnabledState(Behaviour* behaviour, bool enabled);
     void AwakeComponent(Component* component);
 
     void BeginBuild() { ++buildDepth_; }
@@ -67,13 +72,20 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
 
 private:
-    void Compact();
+    // Calls one pass hook; a behaviour found to leave it to the base version leaves the pass, and so do the
+    // behaviours of its class added from then on.
+    template <typename F>
+    void CallPassHook(BehaviourList& list, Behaviour* b, std::uint8_t hook, const char* where, F&& call);
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
-    std::unordered_map<Behaviour*, std::size_t> behaviourIndex_;
-    bool needsCompact_ = false;
-    // Some behaviour has not had Start yet (spares the per-frame pass over all of them).
-    bool startsPending_ = false;
+    // Every behaviour; and the ones each pass visits: enabled and not yet started, and enabled with the hook.
+    BehaviourList behaviours_;
+    BehaviourList starts_;
+    BehaviourList fixedUpdates_;
+    BehaviourList updates_;
+    BehaviourList lateUpdates_;
+    std::uint64_t nextOrder_ = 1;
+    // The pass hooks each class is known to leave to the base version.
+    std::unordered_map<std::type_index, std::uint8_t> baseHooks_;
     int buildDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Object>> pendingDestroy_;

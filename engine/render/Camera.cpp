@@ -67,6 +67,8 @@ void Camera::Render()
 {
     ++renderCount_;
     if (RenderBackend* backend = RenderSystem::Get().backend()) {
+        if (!RenderSystem::Get().inFrame())
+            RenderSystem::Get().NoteRenderOutsideFrame();
         VoxelModel::BuildChanged();
         backend->RenderCamera(*this);
         return;

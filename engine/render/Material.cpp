@@ -10,6 +10,15 @@
 
 namespace Engine {
 
+namespace {
+std::uint64_t lastMaterialVersion = 0;
+} // namespace
+
+void Material::Changed()
+{
+    version_ = ++lastMaterialVersion;
+}
+
 Material::Material(std::shared_ptr<Shader> shader)
 {
     SetShader(shader ? std::move(shader) : Shader::Find("Standard"));
@@ -19,6 +28,7 @@ Material::Material(const Material& source)
     : Object(), shader_(source.shader_), colors_(source.colors_), floats_(source.floats_), textures_(source.textures_),
       renderQueue_(source.renderQueue_)
 {
+    Changed();
     SetName(source.name());
 }
 
@@ -33,6 +43,7 @@ void Material::SetShader(std::shared_ptr<Shader> shader)
         floats_.try_emplace(k, v);
     for (auto& [k, v] : shader_->textures)
         textures_.try_emplace(k, nullptr);
+    Changed();
 }
 
 bool Material::HasProperty(const std::string& name) const
@@ -49,6 +60,7 @@ Color Material::GetColor(const std::string& name) const
 void Material::SetColor(const std::string& name, const Color& color)
 {
     colors_[name] = color;
+    Changed();
 }
 
 float Material::GetFloat(const std::string& name) const
@@ -60,6 +72,7 @@ float Material::GetFloat(const std::string& name) const
 void Material::SetFloat(const std::string& name, float value)
 {
     floats_[name] = value;
+    Changed();
 }
 
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const
@@ -71,6 +84,7 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture)
 {
     textures_[name] = std::move(texture);
+    Changed();
 }
 
 namespace {

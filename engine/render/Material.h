@@ -1,5 +1,6 @@
 #pragma once
 // A shader with named colour, number and texture values ("_Color", "_MainTex").
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,7 +39,13 @@ public:
     std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(std::shared_ptr<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
     int renderQueue() const { return renderQueue_; }
-    void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    void SetRenderQueue(int queue)
+    {
+        renderQueue_ = queue;
+        Changed();
+    }
+    // A stamp that changes with every shader or value set, never the same for two materials.
+    std::uint64_t version() const { return version_; }
 
     // A material from its text form (JSON with the data file conventions of engine/data/DataConventions.h,
     // "kind": "material": "shader", "colors", "floats", "textures" by resource path);
@@ -46,11 +53,13 @@ public:
     static std::shared_ptr<Material> Parse(const std::string& name, const std::string& text);
 
 private:
+    void Changed();
     std::shared_ptr<Shader> shader_;
     std::map<std::string, Color> colors_;
     std::map<std::string, float> floats_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;
     int renderQueue_ = 2000;
+    std::uint64_t version_ = 0;
 };
 
 } // namespace Engine

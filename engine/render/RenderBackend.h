@@ -27,6 +27,9 @@ public:
     virtual void Finish() {}
     // Draw calls of the last frame (or of the cameras rendered since BeginFrame).
     virtual int drawCalls() const = 0;
+    // The next frame is to be drawn even if nothing in it changed: the backend draws something of its own that
+    // changes from frame to frame (a debug overlay), or it is still merging what keeps still.
+    virtual bool WantsNextFrame() const { return false; }
 };
 
 } // namespace Engine

@@ -7,6 +7,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/VoxelModel.h"
 
 namespace Engine {
 
@@ -59,8 +60,21 @@ void RenderSystem::RenderFrame()
     ++framesRendered_;
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
-    if (backend_)
+    if (backend_) {
+        // Voxel models build their changed meshes before the frame is looked at, not while it is drawn.
+        VoxelModel::BuildChanged();
+        if (!leaveUnchanged_ || backend_->WantsNextFrame() || !next_.Take(cams, outsideRenders_)) {
+            drawn_.Clear();
+        } else if (!drawn_.empty() && next_ == drawn_) {
+            ++framesUnchanged_;
+            return;
+        } else {
+            drawn_.Swap(next_);
+        }
+        ++framesDrawn_;
         backend_->BeginFrame();
+    }
+    inFrame_ = true;
     // Drawing, a camera of the screen is left out when a later one clears the whole screen anyway: its
     // picture would not be seen. (Without a backend every camera keeps its turn.)
     std::size_t firstSeen = 0;
@@ -73,6 +87,7 @@ void RenderSystem::RenderFrame()
     for (std::size_t i = 0; i < cams.size(); ++i)
         if (i >= firstSeen || cams[i]->targetTexture())
             cams[i]->Render();
+    inFrame_ = false;
     if (backend_)
         backend_->EndFrame();
 }
@@ -80,6 +95,7 @@ void RenderSystem::RenderFrame()
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend)
 {
     backend_ = std::move(backend);
+    drawn_.Clear();
 }
 
 } // namespace Engine

@@ -1,9 +1,11 @@
 #pragma once
 // Engine-internal: the live renderers and cameras, and the render step of the frame.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/IndexedList.h"
+#include "engine/render/FrameSignature.h"
 
 namespace Engine {
 
@@ -21,9 +23,22 @@ public:
     void Remove(Camera* c);
     const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
     const std::vector<Camera*>& cameras() const { return cameras_; }
-    // Renders every active camera, in depth order.
+    // Renders every active camera, in depth order. With a backend, a frame that would draw the same picture as
+    // the last one drawn is not drawn again: the screen keeps that picture.
     void RenderFrame();
     int framesRendered() const { return framesRendered_; }
+    // Frames the backend drew, and frames left as they were.
+    int framesDrawn() const { return framesDrawn_; }
+    int framesUnchanged() const { return framesUnchanged_; }
+    // A camera rendered outside the frame (into a texture that the screen may show).
+    void NoteRenderOutsideFrame() { ++outsideRenders_; }
+    bool inFrame() const { return inFrame_; }
+    // Off: every frame is drawn, changed or not (benchmarks of the drawing itself).
+    void SetLeaveUnchangedFrames(bool leave)
+    {
+        leaveUnchanged_ = leave;
+        drawn_.Clear();
+    }
     // The backend that draws; none is headless (the default).
     RenderBackend* backend() const { return backend_.get(); }
     void SetBackend(std::unique_ptr<RenderBackend> backend);
@@ -33,6 +48,13 @@ private:
     IndexedList<Renderer> renderers_;
     std::vector<Camera*> cameras_; // creation order
     int framesRendered_ = 0;
+    int framesDrawn_ = 0;
+    int framesUnchanged_ = 0;
+    std::uint64_t outsideRenders_ = 0;
+    bool inFrame_ = false;
+    bool leaveUnchanged_ = true;
+    // The last drawn frame's (empty when it is not known), and the one being looked at.
+    FrameSignature drawn_, next_;
     std::unique_ptr<RenderBackend> backend_;
 };
 

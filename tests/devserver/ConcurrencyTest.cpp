@@ -64,6 +64,52 @@ TEST_P(Concurrency, ParallelPlayersLoseNoWrite)
     EXPECT_EQ(players[0]->State()["preferences"].size(), size_t(kPlayers * kRounds));
 }
 
+// Reads of one player run beside its commands. Each read here moves the player to another login day (the zone
+// flips by a day), so it stores the player too; it must never put back a player older than a command's.
+TEST_P(Concurrency, ReadsThatStoreThePlayerKeepItsCommands)
+{
+    Devserver::Server server(Options(true, Database()));
+    int64_t now = kStart;
+    Player player(server, now);
+    player.SignUp();
+    constexpr int kReaders = 3, kRounds = 30;
+    std::atomic<int> failures{0};
+    std::atomic<int> logins{0};
+    std::vector<std::thread> threads;
+    // A client of its own per thread, on the same player.
+    auto client = [&] {
+        auto own = std::make_unique<Player>(server, now);
+        own->userId = player.userId;
+        own->token = player.token;
+        return own;
+    };
+    threads.emplace_back([&, buyer = client()] {
+        for (int round = 0; round < kRounds; ++round) {
+            json funds = {{"funds", json::array({{{"type", "coins"}, {"quantity", "3"}}})}};
+            if (buyer->CallAs("POST", "cheats/addFunds", "funds-" + std::to_string(round), now, funds.dump()).status !=
+                200)
+                ++failures;
+        }
+    });
+    for (int i = 0; i < kReaders; ++i) {
+        threads.emplace_back([&, i, reader = client()] {
+            for (int round = 0; round < kRounds; ++round) {
+                Devserver::Headers zone{{"Melko-Client-Zone", (round + i) % 2 ? "12" : "-12"}};
+                auto answer = reader->Call("GET", "state", "", zone);
+                if (answer.status != 200)
+                    ++failures;
+                else
+                    ++logins;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(logins, kReaders * kRounds);
+    EXPECT_EQ(player.Coins(), 300 + 3 * kRounds);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Concurrency, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 

@@ -192,6 +192,8 @@ struct GLRenderBackend::Impl
     int drawCalls = 0;
     // Whether this frame's screen image was begun (cleared, or wholly covered by a camera's clear).
     bool screenStarted = false;
+    // Some batch has objects to merge in the coming frames.
+    bool merging = false;
 
     // Quads waiting to be drawn with one texture and one transform.
     std::vector<QuadVertex> quadVerts;

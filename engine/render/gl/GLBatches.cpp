@@ -54,6 +54,10 @@ void GLRenderBackend::Impl::DrawRun(const std::vector<const Item*>& items, unsig
         Rebuild(b, items, eye);
     else if (!valid)
         extras.assign(items.begin(), items.end());
+    // Objects still settling, or a rebuild waiting for its gap: the next frames merge them, changed or not.
+    merging = merging || ((!valid || settledOutside > 0) && !due) ||
+              std::any_of(extras.begin(), extras.end(),
+                          [&](const Item* it) { return frame - b.seen[it->renderer].since < kSettle; });
     if (b.seen.size() > items.size() * 2 + 64)
         for (auto i = b.seen.begin(); i != b.seen.end();)
             i = i->second.frame == frame ? std::next(i) : b.seen.erase(i);

@@ -382,6 +382,7 @@ void GLRenderBackend::BeginFrame()
     impl_->SweepCanvasMeshes();
     impl_->drawCalls = 0;
     impl_->screenStarted = false;
+    impl_->merging = false;
 }
 
 void GLRenderBackend::EndFrame()
@@ -429,6 +430,11 @@ int GLRenderBackend::drawCalls() const
 void GLRenderBackend::SetOverlayHook(std::function<void()> hook)
 {
     impl_->overlay = std::move(hook);
+}
+
+bool GLRenderBackend::WantsNextFrame() const
+{
+    return impl_->overlay || impl_->merging;
 }
 
 std::string GLRenderBackend::DeviceName()

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -207,6 +208,72 @@ TEST_F(LifecycleEdgeTest, StartRunsOnceBeforeTheFirstUpdateHoweverLateTheBehavio
     EXPECT_EQ(lines, (std::vector<std::string>{"first.FixedUpdate", "spawned.FixedUpdate", "fixed.Start",
                                                "fixed.FixedUpdate", "first.Update", "spawned.Update", "fixed.Update",
                                                "first.Update", "late.Update", "spawned.Update", "fixed.Update"}));
+}
+
+// Updates and late updates noted; in its Update it enables and disables the behaviours it was given, once.
+class PassNoted : public Behaviour
+{
+public:
+    std::string id;
+    Behaviour* enable = nullptr;
+    Behaviour* disable = nullptr;
+    void Update() override
+    {
+        journal->push_back(id + ".Update");
+        if (enable)
+            std::exchange(enable, nullptr)->SetEnabled(true);
+        if (disable)
+            std::exchange(disable, nullptr)->SetEnabled(false);
+    }
+    void LateUpdate() override { journal->push_back(id + ".LateUpdate"); }
+};
+
+// Leaves Update and FixedUpdate to the base.
+class OnlyLateNoted : public Behaviour
+{
+public:
+    std::string id;
+    void LateUpdate() override { journal->push_back(id + ".LateUpdate"); }
+};
+
+TEST_F(LifecycleEdgeTest, BehavioursEnabledOrDisabledDuringAPassKeepTheirPlaceInTheOrder)
+{
+    Time::SetFixedDeltaTime(1.0f); // no fixed step in these short frames
+    auto make = [](const std::string& id) {
+        auto* b = SceneObject::Create(id)->AddComponent<PassNoted>();
+        b->id = id;
+        return b;
+    };
+    auto* a = make("a");
+    auto* x = SceneObject::Create("x")->AddComponent<OnlyLateNoted>();
+    x->id = "x";
+    auto* b = make("b");
+    auto* c = make("c");
+    auto* d = make("d");
+    auto* e = make("e");
+    Step(1, 0.1f);
+    b->SetEnabled(false);
+    d->SetEnabled(false);
+    // a enables d, after it in the pass, which runs in it; c enables b, before it, which waits for the late
+    // updates; a disables e, which is skipped.
+    a->enable = d;
+    a->disable = e;
+    c->enable = b;
+    lines.clear();
+    Step(1, 0.1f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.LateUpdate", "x.LateUpdate",
+                                               "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+    // Another of a class already known to leave Update to the base still has its late update.
+    auto* y = SceneObject::Create("y")->AddComponent<OnlyLateNoted>();
+    y->id = "y";
+    e->SetEnabled(true);
+    x->SetEnabled(false);
+    x->SetEnabled(true);
+    lines.clear();
+    Step(1, 0.1f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update", "e.Update",
+                                               "a.LateUpdate", "x.LateUpdate", "b.LateUpdate", "c.LateUpdate",
+                                               "d.LateUpdate", "e.LateUpdate", "y.LateUpdate"}));
 }
 
 // --- routines whose owner dies while they run

@@ -1,11 +1,16 @@
 // Canvases drawn by the OpenGL backend offscreen, compared with checked-in PNGs (tests/golden/).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
@@ -292,3 +297,63 @@ TEST_F(OffscreenCanvasTest, ACanvasDrawnAgainShowsWhatChangedSinceTheLastFrame)
     frame();
     EXPECT_EQ(at(-100, 0), (Color32{0, 0, 255, 255}));
 }
+
+namespace {
+
+// A frame that would draw the picture of the last one drawn is left as it is; each kind of change is drawn.
+TEST_F(OffscreenCanvasTest, AnUnchangedFrameIsNotDrawnAgainAndEachChangeIs)
+{
+    SceneObject* eye = SceneObject::Create("Camera");
+    eye->transform().SetPosition(glm::vec3(0, 0, -3));
+    auto* cam = eye->AddComponent<Camera>();
+    cam->SetClearFlags(CameraClearFlags::SolidColor);
+    cam->SetBackgroundColor(Color(0, 0, 0, 1));
+    SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+    auto material = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    material->SetColor(Color(1, 0, 0, 1));
+    cube->GetComponent<MeshRenderer>()->SetSharedMaterial(material);
+    Image* box = ColourBox("box", glm::vec2(-120, 0), glm::vec2(40, 40), Color(0, 0, 1, 1));
+    RenderSystem& system = RenderSystem::Get();
+    auto pixel = [](int x, int y) { return Read(nullptr, 320, 240)->GetPixel32(x, y); };
+
+    Step();
+    int drawn = system.framesDrawn();
+    EXPECT_EQ(pixel(160, 120), (Color32{255, 0, 0, 255}));
+    Step(3);
+    EXPECT_EQ(system.framesDrawn(), drawn);
+    EXPECT_EQ(pixel(160, 120), (Color32{255, 0, 0, 255})); // the picture stays
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a material's colour", [&] { material->SetColor(Color(0, 1, 0, 1)); }},
+        {"a renderer's placement", [&] { cube->transform().SetPosition(glm::vec3(0.1f, 0, 0)); }},
+        {"an image's colour", [&] { box->SetColor(Color(1, 1, 0, 1)); }},
+        {"an object switched off", [&] { cube->SetActive(false); }},
+        {"the camera's background", [&] { cam->SetBackgroundColor(Color(0, 0, 1, 1)); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(system.framesDrawn(), ++drawn) << what;
+        Step();
+        EXPECT_EQ(system.framesDrawn(), drawn) << what;
+    }
+    // The last picture: no cube on the blue background, the box yellow.
+    EXPECT_EQ(pixel(160, 120), (Color32{0, 0, 255, 255}));
+    EXPECT_EQ(pixel(40, 120), (Color32{255, 255, 0, 255}));
+
+    // A placement set again to what it was changes nothing, and what no camera sees moves unseen.
+    eye->transform().SetPosition(eye->transform().position());
+    box->transform().SetLocalPosition(box->transform().localPosition());
+    SceneObject* behind = Primitives::Create(PrimitiveType::Cube);
+    behind->transform().SetPosition(glm::vec3(0, 0, -10));
+    Step();
+    behind->transform().SetPosition(glm::vec3(0, 0, -9));
+    Step();
+    EXPECT_EQ(system.framesDrawn(), drawn);
+    behind->transform().SetPosition(glm::vec3(0, 0, 0));
+    Step();
+    EXPECT_EQ(system.framesDrawn(), drawn + 1);
+    EXPECT_NE(pixel(160, 120), (Color32{0, 0, 255, 255}));
+}
+
+} // namespace
