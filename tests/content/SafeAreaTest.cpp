@@ -39,11 +39,17 @@ TEST_F(SafeAreaTest, EdgeControlsStayOnScreenAt9x16And9x19AndALandscapeWindow)
     {
         const char* screen;
         const char* path;
+        // A panel that waits below the screen until it opens: measured where it opens ("" the root).
+        const char* openPanel = nullptr;
     };
     const Element elements[] = {
         {"UI/Screens/GameplayScreen", "BombButton"},
         {"UI/Screens/GameplayScreen", "BackButton"},
         {"UI/Screens/GameSplashScreen", "Version"},
+        // The panels' close controls, below the heads-up display that covers the panels' top.
+        {"UI/Screens/MainScreen", "Tabs/Content/Map/Chests/CloseChests", "Tabs/Content/Map/Chests"},
+        {"Templates/Screens/Main/Inventory", "CloseInventory", ""},
+        {"Templates/Screens/Main/MainScreenTabShop", "Close"},
     };
     struct Shape
     {
@@ -66,13 +72,26 @@ TEST_F(SafeAreaTest, EdgeControlsStayOnScreenAt9x16And9x19AndALandscapeWindow)
             Engine::SceneObject* screen = Engine::Instantiate(tmpl, canvasObject);
             ASSERT_NE(screen, nullptr);
             Step(2);
+            // The frame it must stay in: the screen, or the full-screen panel it belongs to (its page of
+            // the main screen's slide view shows as the screen).
+            Engine::Transform* frame = &canvasObject->transform();
+            Engine::Rect area = canvas->rectTransform()->rect();
+            if (e.openPanel) {
+                Engine::SceneObject* panel = *e.openPanel ? screen->FindChild(e.openPanel) : screen;
+                ASSERT_NE(panel, nullptr);
+                panel->transform().SetLocalPosition(glm::vec3(0.0f));
+                auto* panelRect = dynamic_cast<RectTransform*>(&panel->transform());
+                ASSERT_NE(panelRect, nullptr);
+                EXPECT_EQ(panelRect->rect().height, area.height) << "the panel covers the screen";
+                frame = panelRect;
+                area = panelRect->rect();
+            }
             Engine::SceneObject* o = screen->FindChild(e.path);
             ASSERT_NE(o, nullptr);
             auto* rt = dynamic_cast<RectTransform*>(&o->transform());
             ASSERT_NE(rt, nullptr);
-            const Engine::Rect area = canvas->rectTransform()->rect();
             for (const glm::vec3& corner : rt->GetWorldCorners()) {
-                glm::vec3 p = canvasObject->transform().InverseTransformPoint(corner);
+                glm::vec3 p = frame->InverseTransformPoint(corner);
                 EXPECT_GE(p.x, area.xMin());
                 EXPECT_LE(p.x, area.xMax());
                 EXPECT_GE(p.y, area.yMin());
