@@ -245,6 +245,7 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
     static const std::vector<StepEntry> steps{
         {"start-up to the map", &AutoPlaySession::StartUp},
         {"tutorial", &AutoPlaySession::Tutorial},
+        {"taps on the interface start no stage", &AutoPlaySession::TapsOnTheInterface},
         {"first story stage won", &AutoPlaySession::FirstStage},
         {"replay of the stage", &AutoPlaySession::Replay},
         {"random challenge won", &AutoPlaySession::RandomWon},
@@ -322,6 +323,7 @@ Engine::Routine AutoPlaySession::Tutorial()
                 profile->OnOkButtonClicked();
         } else if (!challengePlayed && Constructor() && Constructor()->IsPlaying()) {
             challengePlayed = true;
+            AUTO_RUN(WrongVoxelUndone());
             AUTO_RUN(PlayToWin("the tutorial's challenge", false));
         } else if (auto* popup = AnyOpenPopup()) {
             Engine::Debug::Log("Autoplay: closing " + popup->TypeName());
@@ -400,6 +402,7 @@ Engine::Routine AutoPlaySession::RandomWon()
     AUTO_WAIT(OnMapClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
     const int models = ModelCount();
     AUTO_RUN(StartRandomChallenge());
+    AUTO_RUN(GlitchPicture());
     AUTO_RUN(PlayToWin("the random challenge"));
     if (ModelCount() != models + 1)
         Fail("the won model is not in the inventory");
