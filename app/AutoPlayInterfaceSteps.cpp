@@ -236,16 +236,19 @@ Engine::Routine AutoPlaySession::WrongVoxelUndone()
     Engine::Debug::Log("Autoplay: a wrong voxel in the tutorial placed and taken off");
 }
 
-Engine::Routine AutoPlaySession::GlitchPicture()
+void AutoPlaySession::GlitchShot()
 {
-    for (Wait until(3); !until.Passed(); co_yield nullptr)
-        if (auto* ui = Ui(); ui && ui->GetActiveScreen("GlitchScreen2")) {
-            // Its text drawn, before the challenge's scene loads under it.
-            co_yield nullptr;
-            co_yield nullptr;
-            Shot("glitch");
-            co_return;
-        }
+    auto* ui = Ui();
+    auto* glitch = ui ? ui->GetActiveScreen("GlitchScreen2") : nullptr;
+    if (!glitch || glitch->State() != Corvane::UI::UIState::Open) {
+        glitchOpenSince = -1;
+        return;
+    }
+    // A moment after it opened: its text drawn.
+    if (glitchOpenSince < 0)
+        glitchOpenSince = Engine::Time::frameCount();
+    else if (Engine::Time::frameCount() - glitchOpenSince >= 20)
+        Shot("glitch");
 }
 
 Engine::Routine AutoPlaySession::TapsOnTheInterface()

@@ -386,8 +386,10 @@ Engine::Routine AutoPlaySession::StartRandomChallenge()
     };
     // The main screen's button starts it after its transition; the map state's own start when the button cannot.
     if (auto* screen = MainScreen(); screen && Press(screen->randomGamePlayButton)) {
-        for (Deadline until(3); !started() && !until.Passed();)
+        for (Deadline until(3); !started() && !until.Passed();) {
+            GlitchShot();
             co_yield nullptr;
+        }
     }
     if (!started()) {
         Engine::Debug::Log("Autoplay: the random button started nothing; the map state starts the challenge");
@@ -402,7 +404,6 @@ Engine::Routine AutoPlaySession::RandomWon()
     AUTO_WAIT(OnMapClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
     const int models = ModelCount();
     AUTO_RUN(StartRandomChallenge());
-    AUTO_RUN(GlitchPicture());
     AUTO_RUN(PlayToWin("the random challenge"));
     if (ModelCount() != models + 1)
         Fail("the won model is not in the inventory");
