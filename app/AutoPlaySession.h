@@ -76,6 +76,12 @@ private:
     Engine::Routine ServerError();
     Engine::Routine Language();
     Engine::Routine Compare();
+    // Taps where a popup or panel covers a stage (AutoPlayInterfaceSteps.cpp).
+    Engine::Routine TapsOnTheInterface();
+    // In the tutorial's model: a voxel in a wrong colour, then held away.
+    Engine::Routine WrongVoxelUndone();
+    // The glitch screen before a random challenge, once, while it is open.
+    void GlitchShot();
 
     // Plays the challenge being started to a win, through the win popup and back to the map.
     // The first challenge played with `picture` true leaves the gameplay screenshot (the tutorial's
@@ -103,6 +109,7 @@ private:
     Outcome outcome = Outcome::Done;
     std::string reason;
     std::vector<std::string> shotsTaken;
+    int glitchOpenSince = -1; // the frame the glitch screen was first seen open
     std::chrono::steady_clock::time_point stepStart;
 };
 

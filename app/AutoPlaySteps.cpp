@@ -245,6 +245,7 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
     static const std::vector<StepEntry> steps{
         {"start-up to the map", &AutoPlaySession::StartUp},
         {"tutorial", &AutoPlaySession::Tutorial},
+        {"taps on the interface start no stage", &AutoPlaySession::TapsOnTheInterface},
         {"first story stage won", &AutoPlaySession::FirstStage},
         {"replay of the stage", &AutoPlaySession::Replay},
         {"random challenge won", &AutoPlaySession::RandomWon},
@@ -322,6 +323,7 @@ Engine::Routine AutoPlaySession::Tutorial()
                 profile->OnOkButtonClicked();
         } else if (!challengePlayed && Constructor() && Constructor()->IsPlaying()) {
             challengePlayed = true;
+            AUTO_RUN(WrongVoxelUndone());
             AUTO_RUN(PlayToWin("the tutorial's challenge", false));
         } else if (auto* popup = AnyOpenPopup()) {
             Engine::Debug::Log("Autoplay: closing " + popup->TypeName());
@@ -384,8 +386,10 @@ Engine::Routine AutoPlaySession::StartRandomChallenge()
     };
     // The main screen's button starts it after its transition; the map state's own start when the button cannot.
     if (auto* screen = MainScreen(); screen && Press(screen->randomGamePlayButton)) {
-        for (Deadline until(3); !started() && !until.Passed();)
+        for (Deadline until(3); !started() && !until.Passed();) {
+            GlitchShot();
             co_yield nullptr;
+        }
     }
     if (!started()) {
         Engine::Debug::Log("Autoplay: the random button started nothing; the map state starts the challenge");

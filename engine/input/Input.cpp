@@ -46,6 +46,7 @@ struct FingerState
     bool changed = false;  // moved, began or ended this frame
     bool boundary = false; // began or ended this frame
     long order = 0;
+    bool beganOverUI = false; // the press started over an interface element that blocks raycasts
 };
 
 constexpr int kButtons = 3;
@@ -78,6 +79,8 @@ struct InputState
     std::array<ButtonState, kKeys> keys{};
     glm::vec3 acceleration{0.0f, 0.0f, -1.0f};
     std::function<bool(int)> overUI;
+    std::function<bool(const glm::vec2&)> uiAt;
+    bool pressOverUI = false;
 
     Ref<SceneObject> pressed;
     // Text typed since the last frame, and what the current frame shows.
@@ -289,12 +292,20 @@ SceneObject* PointerTarget(const glm::vec2& p)
     return nullptr;
 }
 
+bool UIAt(const glm::vec2& p)
+{
+    InputState& s = S();
+    return s.uiAt && s.uiAt(p);
+}
+
 void SendPointerEvents()
 {
     InputState& s = S();
     const ButtonState& b = s.buttons[0];
     if (b.down) {
-        SceneObject* target = PointerTarget(s.mouse);
+        // A press that starts on the interface belongs to it, not to the world behind it.
+        s.pressOverUI = UIAt(s.mouse);
+        SceneObject* target = s.pressOverUI ? nullptr : PointerTarget(s.mouse);
         s.pressed = target;
         Send(target, [](MouseHandler* h) { h->OnMouseDown(); });
     } else if (b.held) {
@@ -347,8 +358,11 @@ void Frame()
     }
     s.queue = std::move(later);
 
-    for (auto& f : s.fingers)
+    for (auto& f : s.fingers) {
         UpdateTouchTimes(f, now);
+        if (f.touch.phase == TouchPhase::Began)
+            f.beganOverUI = UIAt(f.touch.position);
+    }
     std::sort(s.fingers.begin(), s.fingers.end(),
               [](const FingerState& a, const FingerState& b) { return a.order < b.order; });
 
@@ -368,6 +382,7 @@ void Frame()
             m.touch.phase = TouchPhase::Began;
             s.mouseTouchLive = true;
             UpdateTouchTimes(m, now);
+            m.beganOverUI = UIAt(m.touch.position);
             s.touches.push_back(m.touch);
         } else if (s.mouseTouchLive) {
             m.lastFramePosition = m.touch.position;
@@ -529,6 +544,29 @@ void Input::SetPointerOverUIProvider(std::function<bool(int)> provider)
     State().overUI = std::move(provider);
 }
 
+bool Input::IsScreenPointOverUI(const glm::vec2& position)
+{
+    State();
+    return UIAt(position);
+}
+
+void Input::SetUIHitTest(std::function<bool(const glm::vec2&)> hitTest)
+{
+    State().uiAt = std::move(hitTest);
+}
+
+bool Input::TouchBeganOverUI(int fingerId)
+{
+    InputState& s = State();
+    if (fingerId == -1)
+        return s.buttons[0].held && s.pressOverUI;
+    if (FingerState* f = FindFinger(fingerId))
+        return f->beganOverUI;
+    if (s.mouseTouchLive && fingerId == s.mouseTouch.touch.fingerId)
+        return s.mouseTouch.beganOverUI;
+    return false;
+}
+
 void Input::InjectTouchBegin(int fingerId, const glm::vec2& position)
 {
     State().queue.push_back({EventKind::TouchBegin, fingerId, position, true});
@@ -575,9 +613,11 @@ const std::string& Input::inputString()
 void Input::Reset()
 {
     InputState& s = State();
-    auto provider = s.overUI; // the UI system registers it once
+    auto provider = s.overUI; // the UI system registers them once
+    auto hitTest = s.uiAt;
     s = InputState{};
     s.overUI = provider;
+    s.uiAt = hitTest;
 }
 
 } // namespace Engine

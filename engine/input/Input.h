@@ -49,6 +49,13 @@ public:
     // as the UI event system tells through the provider; false without one.
     static bool IsPointerOverUI(int pointerId = -1);
     static void SetPointerOverUIProvider(std::function<bool(int pointerId)> provider);
+    // Whether an interface element that blocks raycasts is at a screen point, as the UI event
+    // system tells through its hit test (installed once); false without one. A press that starts
+    // there reaches no world object: no mouse handler gets its down, drag or up.
+    static bool IsScreenPointOverUI(const glm::vec2& position);
+    static void SetUIHitTest(std::function<bool(const glm::vec2& position)> hitTest);
+    // Whether the touch with that finger id (-1: the held left button) began over the interface.
+    static bool TouchBeganOverUI(int fingerId);
 
     // Injection.
     static void InjectTouchBegin(int fingerId, const glm::vec2& position);

@@ -45,6 +45,8 @@ void Install()
         EventSystem* es = EventSystem::current();
         return es && es->IsPointerOverGameObject(pointerId);
     });
+    Input::SetUIHitTest(
+        [](const glm::vec2& p) { return EventSystem::current() && !EventSystem::RaycastAll(p).empty(); });
 }
 
 // The point in an object's local space from the point in its parent's.

@@ -142,6 +142,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
         b.Field("BtnBackToMain", &WinStagePopup::BtnBackToMain);
         b.Field("LoaderBlockGO", &WinStagePopup::LoaderBlockGO);
         b.Field("portrait", &WinStagePopup::portrait);
+        b.Field("rewardText", &WinStagePopup::rewardText);
     });
     r.Register<WinRandomPopup>("Game.UI.WinRandomPopup", [](ClassBuilder<WinRandomPopup>& b) {
         b.Base<Corvane::UI::UIPopup>();

@@ -352,10 +352,12 @@ void GameVoxelConstructor::OnRemoveVoxel(IVoxelController* controller)
 {
     if (!controller || !gameStateData || isExploding)
         return;
-    if (rulesManager->GetRuleByType<GameRules::DisableDeleteVoxelRule>())
-        return;
     // A hidden voxel is not removed twice.
     if (!controller->IsVisible())
+        return;
+    // Without removing, a wrong voxel still comes off (its stock returns): every colour's stock is
+    // what the model needs, so a wrong one kept would leave the game without a way to win.
+    if (rulesManager->GetRuleByType<GameRules::DisableDeleteVoxelRule>() && controller->IsCorrect())
         return;
     bool correct = controller->IsCorrect();
     bool outer = controller->IsOuterVoxel();

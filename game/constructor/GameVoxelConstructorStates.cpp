@@ -324,6 +324,7 @@ void GameVoxelConstructor::OnGameWonAnimFinished()
     lvlDefinition_->OnGameWonAnimFinished();
     auto parameters = std::make_shared<GameData::WinPopupParameters>();
     parameters->bpDef = blueprintDef;
+    parameters->prevXp = userPrevXp;
     Engine::Ref<GameVoxelConstructor> self(this);
     parameters->onClosed = [self] {
         if (auto* constructor = self.get())

@@ -317,6 +317,9 @@ void MapScroll::FixedUpdate()
     bool available = screen && screen->IsMapActive() && !(ui && ui->AnyPopupActive());
     if (available) {
         int count = Engine::Input::touchCount();
+        // A finger that went down on the interface does not scroll the map behind it.
+        if (count == 1 && Engine::Input::TouchBeganOverUI(Engine::Input::GetTouch(0).fingerId))
+            count = 0;
         if (count == 1) {
             Engine::Touch touch = Engine::Input::GetTouch(0);
             if (!isTouching) {

@@ -93,7 +93,8 @@ void CameraController::UpdateInput()
     if (count == 0 && Engine::Input::IsPointerOverUI(-1))
         return;
     for (int i = 0; i < count; ++i)
-        if (Engine::Input::IsPointerOverUI(Engine::Input::GetTouch(i).fingerId))
+        if (Engine::Input::IsPointerOverUI(Engine::Input::GetTouch(i).fingerId) ||
+            Engine::Input::TouchBeganOverUI(Engine::Input::GetTouch(i).fingerId))
             return;
     if (count == 1) {
         Engine::Touch touch = Engine::Input::GetTouch(0);

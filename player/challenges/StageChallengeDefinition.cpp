@@ -6,6 +6,7 @@
 #include "player/challenges/ChallengeServices.h"
 #include "player/challenges/CorrectVoxelsRule.h"
 #include "player/challenges/DisableCancelRule.h"
+#include "player/challenges/WinPopupParameters.h"
 #include "player/model/Island.h"
 #include "player/settings/GameSettings.h"
 
@@ -55,7 +56,16 @@ void StageChallengeDefinition::OnChallengeCompleted(bool win, const GameplayData
             _waitServerResponse = false;
     };
     services.CompleteStage(
-        _stageData->Id, [stopWaiting](const EffectList&) { stopWaiting(); },
+        _stageData->Id,
+        [weak, this, stopWaiting](const EffectList& effects) {
+            if (weak.lock()) {
+                // The rewards show on the win popup, open already or still to come.
+                _rewards = effects;
+                if (auto popup = _winPopup.lock())
+                    popup->effects = effects;
+            }
+            stopWaiting();
+        },
         [stopWaiting](const std::string& code, const std::string& message) {
             Engine::Debug::LogError("Stage report failed: " + code + " - " + message);
             stopWaiting();
@@ -66,6 +76,11 @@ void StageChallengeDefinition::OnChallengeCompleted(bool win, const GameplayData
 
 void StageChallengeDefinition::ShowWinPopup(std::shared_ptr<WinPopupParameters> parameters)
 {
+    if (parameters) {
+        if (_rewards)
+            parameters->effects = *_rewards;
+        _winPopup = parameters;
+    }
     ShowStageWinPopup(parameters);
 }
 

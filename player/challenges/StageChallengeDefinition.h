@@ -2,6 +2,7 @@
 // A story stage of the map.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "player/challenges/ChallengeDefinition.h"
@@ -28,6 +29,9 @@ public:
 protected:
     bool _isRebuild = false;
     std::shared_ptr<PlayerData::Stage> _stageData;
+    // What the server granted for the win, and the win popup's parameters that show it.
+    std::optional<EffectList> _rewards;
+    std::weak_ptr<WinPopupParameters> _winPopup;
 };
 
 } // namespace Game::GameData

@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kSteps{
     "start-up to the map",
     "tutorial",
+    "taps on the interface start no stage",
     "first story stage won",
     "replay of the stage",
     "random challenge won",
@@ -136,7 +137,8 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         std::cout << "[ skipped  ] pictures: no OpenGL context on this machine" << std::endl;
         return;
     }
-    for (const char* name : {"splash", "map", "gameplay", "win-popup", "map-stage-won"})
+    for (const char* name : {"splash", "map", "tutorial-wrong-voxel", "tutorial-wrong-voxel-undone", "gameplay",
+                             "win-popup", "map-stage-won", "glitch"})
         EXPECT_TRUE(IsPng(fs::path(shots) / (std::string(name) + ".png"))) << name;
     for (const char* name : {"inventory", "shop"}) {
         const fs::path file = fs::path(shots) / (std::string(name) + ".png");

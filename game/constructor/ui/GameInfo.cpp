@@ -41,6 +41,9 @@ void GameInfo::Initialize(const std::string& blueprintId, GameMode modelType)
     negativeMessagesIndex = 0;
     positiveMessages.clear();
     negativeMessages.clear();
+    // Nothing said in the last game is left over.
+    if (auto* dialogues = Dialogues.get())
+        dialogues->Hide();
     if (auto* texts = Texts()) {
         if (blueprintId == "random")
             texts->GetRandomFeedbackTexts(blueprintId, positiveMessages, negativeMessages);

@@ -72,8 +72,28 @@ void MovilText::Close()
     if (wait_)
         StopRoutine(wait_);
     wait_ = {};
-    if (gameObject().activeInHierarchy())
-        MoveTo(TOP_POSITION, Engine::Ease::BackIn, nullptr);
+    if (!gameObject().activeInHierarchy()) {
+        Hide();
+        return;
+    }
+    // It leaves upwards and is gone: a closed message never shows again in a later game.
+    Engine::Ref<MovilText> self(this);
+    MoveTo(TOP_POSITION, Engine::Ease::BackIn, [self] {
+        if (auto* m = self.get())
+            m->Hide();
+    });
+}
+
+void MovilText::Hide()
+{
+    if (tween_)
+        tween_->Kill();
+    tween_ = {};
+    if (wait_)
+        StopRoutine(wait_);
+    wait_ = {};
+    active = false;
+    gameObject().SetActive(false);
 }
 
 } // namespace Game::UI

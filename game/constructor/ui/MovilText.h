@@ -34,6 +34,8 @@ public:
     void Show(const std::string& msg);
     void SetTextColor(const Engine::Color& color);
     void Close();
+    // Gone at once, wherever it was.
+    void Hide();
     bool Active() const { return active; }
     std::string Text() const;
 

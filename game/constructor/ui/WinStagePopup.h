@@ -7,7 +7,11 @@
 namespace Engine::UI {
 class Button;
 class RawImage;
+class RichText;
 } // namespace Engine::UI
+namespace Game::GameData {
+struct WinPopupParameters;
+}
 
 namespace Game::UI {
 
@@ -22,12 +26,20 @@ public:
     void OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters) override;
     void OnClosing() override;
     void onContinue() { Close(); }
+    void Update() override;
+    // The rewards' line, once the server's answer is in: coins, experience and a capsule.
+    static std::string RewardText(const Game::GameData::WinPopupParameters& win);
 
     Engine::Ref<Engine::UI::Button> BtnBackToMain;
     Engine::Ref<Engine::SceneObject> LoaderBlockGO;
     Engine::Ref<Engine::UI::RawImage> portrait;
+    Engine::Ref<Engine::UI::RichText> rewardText;
     // The won model's portrait in the raw image above.
     WinPortrait won;
+
+private:
+    std::shared_ptr<Game::GameData::WinPopupParameters> win_;
+    bool rewardShown_ = false;
 };
 
 } // namespace Game::UI

@@ -135,6 +135,14 @@ void InventoryRarityTabs::MoveScrollToTab(ModelRarity rarity)
     AnimateRarityButtonsColors(rarity);
 }
 
+void InventoryRarityTabs::StartOnTab(ModelRarity rarity)
+{
+    if (auto* slide = slideScrollRect.get())
+        slide->ForceScrollToStartingTab(static_cast<int>(rarity));
+    currentRarityTab = rarity;
+    AnimateRarityButtonsColors(rarity);
+}
+
 void InventoryRarityTabs::OnChangeSubScreen(int rarity)
 {
     const auto clamped = static_cast<ModelRarity>(std::clamp(rarity, 0, TAB_COUNT - 1));

@@ -72,6 +72,8 @@ public:
     void RefreshItems(const Items* newItems, OnItemCreated created);
     void RemoveItems();
     void MoveScrollToTab(PlayerData::ModelRarity rarity);
+    // Shows the tab at once, without the slide.
+    void StartOnTab(PlayerData::ModelRarity rarity);
     // Shows the tab's "no models" text exactly when it has no entries.
     void SetTabTextState(PlayerData::ModelRarity rarity, int count);
     void AnimateRarityButtonsColors(PlayerData::ModelRarity rarity);

@@ -184,6 +184,13 @@ void InventorySubScreen::Open(Action callback)
     MainVerticalSubScreen::Open(std::move(callback));
     RebuildIds();
     RefreshTitle();
+    // The panel opens on the first tab; with that one empty, on the first that has models.
+    if (auto* tabs = rarityTabs.get(); tabs && itemsPerRarity[kRarities[0]].empty())
+        for (ModelRarity rarity : kRarities)
+            if (!itemsPerRarity[rarity].empty()) {
+                tabs->StartOnTab(rarity);
+                break;
+            }
 }
 
 void InventorySubScreen::Close(Action callback)

@@ -82,6 +82,8 @@ char32_t FillUserProfilePopup::ValidateInput(char32_t addedChar) const
 void FillUserProfilePopup::NameImputChanged(const std::string&)
 {
     PlaySoundFx(INPUT_TEXT_SOUND);
+    // The name is being mended: it is no longer shown as at fault.
+    SetNormalNameData();
 }
 
 UserGender FillUserProfilePopup::GetAvatarGender() const

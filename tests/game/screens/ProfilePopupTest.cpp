@@ -132,6 +132,23 @@ TEST_F(ProfilePopupTest, RejectedEntriesShowTheirMessageAndMarkTheNameWhenItIsAt
     EXPECT_EQ(UIManager::Instance()->ActivePopups().size(), 1u) << "the form stays open";
 }
 
+TEST_F(ProfilePopupTest, ANameMarkedAtFaultLosesTheMarkAsSoonAsItIsEdited)
+{
+    FillUserProfilePopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    popup->NameInput->SetText("Al");
+    AgeUp(*popup, 1);
+    popup->ConfirmButton->Press();
+    Step();
+    ASSERT_TRUE(popup->ErrorNameBackground->activeSelf());
+    ASSERT_EQ(popup->NameLabel->color(), popup->ErrorNameColor);
+    CloseMessages();
+    popup->NameInput->ProcessText("b");
+    Step();
+    EXPECT_FALSE(popup->ErrorNameBackground->activeSelf());
+    EXPECT_EQ(popup->NameLabel->color(), popup->NameLabelColor);
+}
+
 TEST_F(ProfilePopupTest, AValidEntrySendsOneProfileCommandAndThePlayersProfileShowsIt)
 {
     FillUserProfilePopup* popup = Open();

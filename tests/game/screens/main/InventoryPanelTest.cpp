@@ -262,6 +262,25 @@ TEST_F(InventoryPanelTest, OpeningAlwaysShowsTheCommonTabAndTabSwitchesNeverLeav
     EXPECT_EQ(color(0), enabled);
 }
 
+TEST_F(InventoryPanelTest, WithNoCommonModelItOpensOnTheFirstTabThatHasModels)
+{
+    Start({{"E", "EXCEPTIONAL", 1}});
+    Open();
+    EXPECT_EQ(Tabs()->CurrentRarityTab(), ModelRarity::EXCEPTIONAL);
+    EXPECT_FLOAT_EQ(Tabs()->slideScrollRect->Scroll->horizontalNormalizedPosition(), 1.0f);
+    EXPECT_EQ(Tabs()->rarityBtns[2].textColorAnimation->Label()->color(),
+              Tabs()->rarityBtns[2].textColorAnimation->enableColor);
+
+    // A common model won since: back to the first tab.
+    panel->Close(nullptr);
+    StepSeconds(0.7f);
+    Player::Instance().Inventory()->AddItem(
+        std::make_shared<Game::PlayerData::InventoryItem>("m_A", "Model A", "A", 1, ModelRarity::COMMON, 1));
+    Step(2);
+    Open();
+    EXPECT_EQ(Tabs()->CurrentRarityTab(), ModelRarity::COMMON);
+}
+
 TEST_F(InventoryPanelTest, ATapPreviewsTheModelWithTheWholeInventoryToBrowse)
 {
     Start({{"A", "COMMON", 2}, {"B", "RARE", 1}, {"C", "COMMON", 0}});

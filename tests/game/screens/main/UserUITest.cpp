@@ -65,7 +65,8 @@ TEST_F(UserUITest, UnchangedValuesShowAtOnce)
 {
     EXPECT_EQ(Text("HUD/Coins/Value"), "10");
     EXPECT_EQ(Text("HUD/Gems/Value"), "2000");
-    EXPECT_EQ(Text("HUD/Level"), "3");
+    // The number is its own object over the star (one graphic an object).
+    EXPECT_EQ(Text("HUD/Level/Number"), "3");
     EXPECT_EQ(Text("HUD/XpBar/Progress"), "40/100");
     EXPECT_FLOAT_EQ(Bar(), 0.4f);
     EXPECT_FALSE(hud->CountingCoins());
