@@ -14,6 +14,7 @@
 #include "game/screens/main/InventoryItemView.h"
 #include "game/screens/main/InventoryRarityTabs.h"
 #include "game/screens/main/InventorySubScreen.h"
+#include "game/screens/main/LevelInfo.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/UserUI.h"
@@ -101,6 +102,7 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
     RegisterInventoryTypes(r);
     r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
         b.Base<Engine::Behaviour>();
+        b.Field("avatar", &UserUI::avatar);
         b.Field("xpBar", &UserUI::xpBar);
         b.Field("userNameTxt", &UserUI::userNameTxt);
         b.Field("lvlTxt", &UserUI::lvlTxt);
@@ -111,6 +113,12 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("hardCoinTexts", &UserUI::hardCoinTexts);
         b.Field("softCoinAnimators", &UserUI::softCoinAnimators);
         b.Field("hardCoinAnimators", &UserUI::hardCoinAnimators);
+    });
+    r.Register<LevelInfo>("Game.UI.LevelInfo", [](ClassBuilder<LevelInfo>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("idleInfo", &LevelInfo::idleInfo);
+        b.Field("overInfo", &LevelInfo::overInfo);
+        b.Field("toolTip", &LevelInfo::toolTip);
     });
     r.Register<MainScreen>("Game.UI.MainScreen", [](ClassBuilder<MainScreen>& b) {
         b.Base<Corvane::UI::UIScreen>();
