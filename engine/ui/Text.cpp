@@ -86,7 +86,7 @@ bool Text::Overflows()
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect();
     constexpr float slack = 0.5f;
-    return extent_.x > r.width + slack || extent_.y > r.height + slack;
+    return extent_.x > r.width + slack || extent_.y > r.height + slack || brokeWord_;
 }
 
 const Font& Text::LayoutFont() const
@@ -124,7 +124,7 @@ void Text::Layout()
     int size = fontSize_;
     extent_ = LayoutAt(size);
     if (bestFit_ && r.width > 0 && r.height > 0)
-        while (size > minFontSize_ && (extent_.x > r.width || extent_.y > r.height))
+        while (size > minFontSize_ && (extent_.x > r.width || extent_.y > r.height || brokeWord_))
             extent_ = LayoutAt(--size);
     layoutFontSize_ = size;
 }
@@ -134,6 +134,7 @@ glm::vec2 Text::LayoutAt(int size)
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect();
     characters_.clear();
+    brokeWord_ = false;
     Parse(text_, characters_);
     if (size != fontSize_ && fontSize_ > 0) {
         const float scale = static_cast<float>(size) / static_cast<float>(fontSize_);
@@ -159,6 +160,8 @@ glm::vec2 Text::LayoutAt(int size)
         float w = Advance(c);
         if (wrapping && x + w > r.width && i > lineStarts.back()) {
             std::size_t start = lastSpace != std::string::npos && lastSpace + 1 > lineStarts.back() ? lastSpace + 1 : i;
+            if (start == i && c.codepoint != U' ' && characters_[i - 1].codepoint != U' ')
+                brokeWord_ = true; // no space to break at: the word is cut
             lineStarts.push_back(start);
             x = 0;
             for (std::size_t k = start; k < i; ++k)

@@ -85,7 +85,8 @@ public:
     void SetMinFontSize(int size);
     // The font size of the last layout (below fontSize when a best fit shrank it).
     int layoutFontSize();
-    // Whether the last layout leaves the rectangle (a line wider, or the lines taller, than it).
+    // Whether the last layout leaves the rectangle (a line wider, or the lines taller, than it) or
+    // cuts a word across lines for want of a space.
     bool Overflows();
 
     // The glyph atlas of the font (none for a font without glyphs).
@@ -132,6 +133,7 @@ private:
     int minFontSize_ = 10;
     int layoutFontSize_ = 0;
     glm::vec2 extent_{0.0f};
+    bool brokeWord_ = false;
     std::vector<TextCharacter> characters_;
     int lines_ = 0;
     float layoutWidth_ = -1;
