@@ -75,6 +75,8 @@ private:
     Engine::Routine Shop();
     Engine::Routine ServerError();
     Engine::Routine Language();
+    Engine::Routine EveryLanguage();
+    Engine::Routine HudAndLevelTooltip();
     Engine::Routine Compare();
 
     // Plays the challenge being started to a win, through the win popup and back to the map.
