@@ -13,8 +13,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/data/ContentLoader.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -35,6 +37,13 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
+        // The labels measured with the font the game draws them with.
+        const std::string file = Engine::GlyphAtlas::DefaultFontFile();
+        if (file.empty())
+            GTEST_SKIP() << "the default font file is not installed: " << Engine::GlyphAtlas::DefaultFontPath;
+        auto glyphs = Engine::GlyphAtlas::Open(file);
+        ASSERT_TRUE(glyphs);
+        Engine::UI::Font::GetDefault()->SetGlyphs(std::move(glyphs));
         Engine::Resources::SetRoot((fs::path(SourceDir()) / "assets").string());
         auto made = Engine::Resources::LoadTemplate("Templates/Managers/LocalizationManager");
         ASSERT_TRUE(made);
@@ -44,6 +53,12 @@ protected:
         root = Engine::UI::RectTransform::CreateObject("Canvas");
         root->AddComponent<Engine::UI::Canvas>();
         static_cast<Engine::UI::RectTransform*>(&root->transform())->SetSizeDelta({1080.0f, 1920.0f});
+    }
+
+    void TearDown() override
+    {
+        Engine::UI::Font::GetDefault()->SetGlyphs(nullptr);
+        HeadlessTest::TearDown();
     }
 
     static std::vector<std::string> Templates()

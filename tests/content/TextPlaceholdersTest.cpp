@@ -32,28 +32,32 @@ std::multiset<std::string> Placeholders(const std::string& text)
     return out;
 }
 
-Corvane::Localization::TextTable Table(const std::string& code)
+class TextPlaceholdersTest : public Engine::Testing::HeadlessTest
 {
-    Corvane::Localization::CsvLocalizationParser parser;
-    return parser.Parse(Read(fs::path(Engine::Testing::HeadlessTest::SourceDir()) / "assets/tids" / (code + ".txt")));
-}
+protected:
+    static fs::path File(const std::string& code) { return fs::path(SourceDir()) / "assets/tids" / (code + ".txt"); }
+    static Corvane::Localization::TextTable Table(const std::string& code)
+    {
+        Corvane::Localization::CsvLocalizationParser parser;
+        return parser.Parse(Read(File(code)));
+    }
+};
 
-TEST(TextPlaceholdersTest, PlaceholdersAreFoundInMarkupOfEveryKind)
+TEST_F(TextPlaceholdersTest, PlaceholdersAreFoundInMarkupOfEveryKind)
 {
     EXPECT_EQ(Placeholders("Stage {STAGE_NUMBER}: @%1 of @%2 {#{TITLE_ID}} {#TID_OK}"),
               (std::multiset<std::string>{"{STAGE_NUMBER}", "@%1", "@%2", "{#{TITLE_ID}}", "{#TID_OK}"}));
     EXPECT_TRUE(Placeholders("Plain text, 100% {not closed").empty());
 }
 
-TEST(TextPlaceholdersTest, EveryTranslationKeepsEachPlaceholderOfItsEnglishText)
+TEST_F(TextPlaceholdersTest, EveryTranslationKeepsEachPlaceholderOfItsEnglishText)
 {
     const auto english = Table("en");
     ASSERT_GT(english.size(), 100u);
     int tables = 0;
     for (Language lang : Corvane::Localization::AllLanguages()) {
         const std::string code = Corvane::Localization::LanguageCode(lang);
-        if (lang == Language::en ||
-            !fs::exists(fs::path(Engine::Testing::HeadlessTest::SourceDir()) / "assets/tids" / (code + ".txt")))
+        if (lang == Language::en || !fs::exists(File(code)))
             continue;
         ++tables;
         SCOPED_TRACE(code);

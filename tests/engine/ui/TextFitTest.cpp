@@ -48,10 +48,12 @@ TEST_F(CanvasTest, AWrappingBestFitLabelShrinksUntilItsLinesFitTheHeightAndLongW
     EXPECT_FALSE(text->Overflows());
     EXPECT_LT(text->layoutFontSize(), 20);
 
-    // One word wider than the rectangle cannot wrap: it shrinks.
+    // One word wider than the rectangle is not cut across lines: it shrinks.
+    text->SetMinFontSize(6);
     text->SetText("Geschicklichkeitsspiel");
     EXPECT_FALSE(text->Overflows());
-    EXPECT_LE(text->layoutFontSize(), 9);
+    EXPECT_EQ(text->layoutFontSize(), 9) << "22 characters fit 100 px at size 9";
+    EXPECT_EQ(text->lineCount(), 1);
 }
 
 } // namespace
