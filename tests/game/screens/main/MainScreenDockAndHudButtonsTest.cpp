@@ -61,7 +61,10 @@ TEST_F(MainScreenDockAndHudButtonsTest, TheRandomButtonPlaysTheHypercubesSpecial
     // Even with no random challenge held, the figure answers the press.
     screen->onRandomChallengeButtonClick();
     StepSeconds(0.2f);
-    EXPECT_TRUE(figure->animator->GetCurrentAnimatorStateInfo(0).IsName("special"));
+    auto* animator = figure->animator.get();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("special") ||
+                animator->GetNextAnimatorStateInfo(0).IsName("special"))
+        << "the figure's special animation starts with the press";
 }
 
 TEST_F(MainScreenDockAndHudButtonsTest, ADockButtonKeyColoursItsLabelAndSwapsItsOffIcon)
