@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "server/commands/ClientServices.h"
 #include "tests/support/HeadlessTest.h"
 
 namespace {
@@ -20,10 +21,17 @@ protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
+        // A closing panel sends its analytics event: to nobody here.
+        Game::Api::Commands::ClientServices::Reset();
         canvas = Engine::UI::RectTransform::CreateObject("Canvas");
         canvas->AddComponent<Engine::UI::Canvas>();
         canvas->AddComponent<Engine::UI::CanvasScaler>()->referenceResolution = {1242.0f, 2688.0f};
         screen = Engine::UI::RectTransform::CreateObject("MainScreen", canvas);
+    }
+    void TearDown() override
+    {
+        Game::Api::Commands::ClientServices::Reset();
+        HeadlessTest::TearDown();
     }
     Engine::SceneObject* canvas = nullptr;
     Engine::SceneObject* screen = nullptr;
