@@ -31,6 +31,8 @@ const std::vector<std::string> kSteps{
     "coin pack and gem pack bought",
     "restart after a server error",
     "language switched",
+    "the map in every language",
+    "heads-up display and level tooltip",
     "client model equals the server state",
 };
 // The step whose error lines the scenario provokes.
@@ -136,8 +138,11 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         std::cout << "[ skipped  ] pictures: no OpenGL context on this machine" << std::endl;
         return;
     }
-    for (const char* name : {"splash", "map", "gameplay", "win-popup", "map-stage-won"})
+    for (const char* name : {"splash", "map", "gameplay", "win-popup", "map-stage-won", "hud", "level-tooltip"})
         EXPECT_TRUE(IsPng(fs::path(shots) / (std::string(name) + ".png"))) << name;
+    // The map in each of the eight languages.
+    for (const char* lang : {"en", "es", "pt", "fr", "it", "de", "ru", "tr"})
+        EXPECT_TRUE(IsPng(fs::path(shots) / ("map-" + std::string(lang) + ".png"))) << lang;
     for (const char* name : {"inventory", "shop"}) {
         const fs::path file = fs::path(shots) / (std::string(name) + ".png");
         if (output.find(std::string("Autoplay screenshot ") + name + ":") != std::string::npos)
