@@ -75,6 +75,8 @@ private:
     Engine::Routine Shop();
     Engine::Routine ServerError();
     Engine::Routine Language();
+    Engine::Routine EveryLanguage();
+    Engine::Routine HudAndLevelTooltip();
     Engine::Routine Compare();
     // Taps where a popup or panel covers a stage (AutoPlayInterfaceSteps.cpp).
     Engine::Routine TapsOnTheInterface();

@@ -8,11 +8,14 @@
 #include "app/ModelComparison.h"
 #include "devserver/core/Server.h"
 #include "engine/core/Application.h"
+#include "engine/core/Find.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
 #include "engine/reflect/Registry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/constructor/GameVoxelConstructor.h"
 #include "game/constructor/ui/LosePopup.h"
 #include "game/constructor/ui/WinRandomPopup.h"
@@ -22,6 +25,7 @@
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/map/StageController.h"
+#include "game/screens/main/LevelInfo.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/tasks/triggers/GameTaskTriggersManager.h"
 #include "player/challenges/RulesManager.h"
@@ -38,6 +42,7 @@
 #include "presentation/localization/LocalizationManager.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
+#include "presentation/widgets/LabelLocalization.h"
 #include "server/commands/CommandsManager.h"
 #include "server/endpoints/CapsuleTapFlows.h"
 #include "services/debug/CheatTool.h"
@@ -255,6 +260,8 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
         {"coin pack and gem pack bought", &AutoPlaySession::Shop},
         {"restart after a server error", &AutoPlaySession::ServerError},
         {"language switched", &AutoPlaySession::Language},
+        {"the map in every language", &AutoPlaySession::EveryLanguage},
+        {"heads-up display and level tooltip", &AutoPlaySession::HudAndLevelTooltip},
         {"client model equals the server state", &AutoPlaySession::Compare},
     };
     return steps;
@@ -746,6 +753,72 @@ Engine::Routine AutoPlaySession::Compare()
                        ", level " + std::to_string(Facade().GetUserLevel()) + ", models " +
                        std::to_string(ModelCount()) + ", capsules " +
                        std::to_string(Facade().GetNotEmptyCapsules().size()) + ")");
+}
+
+namespace {
+// The labels in sight that show a bare text id, or a localized text outside their frame, as lines.
+std::string LabelFaults()
+{
+    std::string faults;
+    for (auto* text : Engine::FindObjectsOfType<Engine::UI::Text>()) {
+        if (!text->isActiveAndEnabled() || text->text().empty())
+            continue;
+        const std::string& t = text->text();
+        const bool bareId = t.rfind("TID_", 0) == 0 && t.find(' ') == std::string::npos;
+        auto* rt = text->rectTransform();
+        const bool sized = rt && rt->rect().width > 0 && rt->rect().height > 0;
+        const bool localized = text->gameObject().GetComponent<Corvane::Localization::LabelLocalization>();
+        if (bareId || (sized && localized && text->Overflows()))
+            faults += "\n  " + text->gameObject().name() + (bareId ? " (text id): " : " (outside its frame): ") + t;
+    }
+    return faults;
+}
+} // namespace
+
+Engine::Routine AutoPlaySession::EveryLanguage()
+{
+    auto* localization = Corvane::Localization::LocalizationManager::IsReady()
+                             ? Corvane::Localization::LocalizationManager::Instance()
+                             : nullptr;
+    if (!localization || localization->EnabledLanguages().size() < 2) {
+        NotAvailable("the game has one language");
+        co_return;
+    }
+    AUTO_WAIT(OnMapClosingPopups(), 20, "the map");
+    const auto from = localization->CurrentLanguage();
+    for (auto lang : localization->EnabledLanguages()) {
+        const std::string code = Corvane::Localization::LanguageCode(lang);
+        if (!localization->SetLanguage(lang)) {
+            Fail("the language " + code + " could not be set");
+            continue;
+        }
+        AUTO_PAUSE(0.4);
+        if (const std::string faults = LabelFaults(); !faults.empty())
+            Fail("labels in " + code + ":" + faults);
+        Shot("map-" + code);
+    }
+    localization->SetLanguage(from);
+    AUTO_PAUSE(0.2);
+}
+
+Engine::Routine AutoPlaySession::HudAndLevelTooltip()
+{
+    AUTO_WAIT(OnMapClosingPopups(), 20, "the map");
+    auto* screen = MainScreen();
+    auto* info = screen ? screen->gameObject().GetComponentInChildren<UI::LevelInfo>(true) : nullptr;
+    if (!info) {
+        Fail("the heads-up display has no level badge");
+        co_return;
+    }
+    Shot("hud");
+    Engine::UI::PointerEventData e;
+    info->OnPointerEnter(e);
+    AUTO_PAUSE(0.3);
+    if (!info->showingInfo)
+        Fail("the level tooltip did not show");
+    Shot("level-tooltip");
+    info->OnPointerExit(e);
+    AUTO_WAIT(!info->showingInfo, 5, "the level tooltip to hide");
 }
 
 } // namespace Game::Program

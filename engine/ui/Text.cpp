@@ -62,6 +62,33 @@ void Text::SetWrap(bool wrap)
     MarkLayoutDirty();
 }
 
+void Text::SetBestFit(bool fit)
+{
+    bestFit_ = fit;
+    MarkLayoutDirty();
+}
+
+void Text::SetMinFontSize(int size)
+{
+    minFontSize_ = std::max(1, size);
+    MarkLayoutDirty();
+}
+
+int Text::layoutFontSize()
+{
+    characters();
+    return layoutFontSize_;
+}
+
+bool Text::Overflows()
+{
+    characters();
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect();
+    constexpr float slack = 0.5f;
+    return extent_.x > r.width + slack || extent_.y > r.height + slack || brokeWord_;
+}
+
 const Font& Text::LayoutFont() const
 {
     return font_ ? *font_ : *Font::GetDefault();
@@ -94,10 +121,28 @@ void Text::Layout()
     Rect r = rt ? rt->rect() : Rect();
     layoutDirty_ = false;
     layoutWidth_ = r.width;
-    characters_.clear();
-    Parse(text_, characters_);
+    int size = fontSize_;
+    extent_ = LayoutAt(size);
+    if (bestFit_ && r.width > 0 && r.height > 0)
+        while (size > minFontSize_ && (extent_.x > r.width || extent_.y > r.height || brokeWord_))
+            extent_ = LayoutAt(--size);
+    layoutFontSize_ = size;
+}
 
-    const float lineHeight = LayoutFont().lineHeight() * static_cast<float>(fontSize_) * lineSpacing_;
+glm::vec2 Text::LayoutAt(int size)
+{
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect();
+    characters_.clear();
+    brokeWord_ = false;
+    Parse(text_, characters_);
+    if (size != fontSize_ && fontSize_ > 0) {
+        const float scale = static_cast<float>(size) / static_cast<float>(fontSize_);
+        for (TextCharacter& c : characters_)
+            c.size *= scale;
+    }
+
+    const float lineHeight = LayoutFont().lineHeight() * static_cast<float>(size) * lineSpacing_;
     const bool wrapping = wrap_ && r.width > 0;
     // Break into lines: at "\n", and when wrapping, after the last space that still fits.
     std::vector<std::size_t> lineStarts{0};
@@ -115,6 +160,8 @@ void Text::Layout()
         float w = Advance(c);
         if (wrapping && x + w > r.width && i > lineStarts.back()) {
             std::size_t start = lastSpace != std::string::npos && lastSpace + 1 > lineStarts.back() ? lastSpace + 1 : i;
+            if (start == i && c.codepoint != U' ' && characters_[i - 1].codepoint != U' ')
+                brokeWord_ = true; // no space to break at: the word is cut
             lineStarts.push_back(start);
             x = 0;
             for (std::size_t k = start; k < i; ++k)
@@ -133,12 +180,18 @@ void Text::Layout()
     int row = static_cast<int>(alignment_) / 3;
     float totalHeight = lineHeight * static_cast<float>(std::max(lines_, 1));
     float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + totalHeight * 0.5f : r.yMin() + totalHeight;
+    float widest = 0;
     for (std::size_t line = 0; line < lineStarts.size(); ++line) {
         std::size_t begin = lineStarts[line];
         std::size_t end = line + 1 < lineStarts.size() ? lineStarts[line + 1] : characters_.size();
         float width = 0;
         for (std::size_t k = begin; k < end; ++k)
             width += Advance(characters_[k]);
+        // A space where a wrapped line breaks takes no room.
+        float inked = width;
+        for (std::size_t k = end; k > begin && !characters_[k - 1].visible; --k)
+            inked -= Advance(characters_[k - 1]);
+        widest = std::max(widest, inked);
         float left = column == 0 ? r.xMin() : column == 1 ? r.center().x - width * 0.5f : r.xMax() - width;
         float cx = left;
         float y = top - lineHeight * static_cast<float>(line + 1);
@@ -150,6 +203,7 @@ void Text::Layout()
             cx += c.width;
         }
     }
+    return {widest, lines_ > 0 ? totalHeight : 0.0f};
 }
 
 void Text::ForceMeshUpdate()

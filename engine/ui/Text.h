@@ -78,6 +78,16 @@ public:
     void SetLineSpacing(float spacing);
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap);
+    // A best-fit label lays its text out smaller, down to minFontSize, until it fits its rectangle.
+    bool bestFit() const { return bestFit_; }
+    void SetBestFit(bool fit);
+    int minFontSize() const { return minFontSize_; }
+    void SetMinFontSize(int size);
+    // The font size of the last layout (below fontSize when a best fit shrank it).
+    int layoutFontSize();
+    // Whether the last layout leaves the rectangle (a line wider, or the lines taller, than it) or
+    // cuts a word across lines for want of a space.
+    bool Overflows();
 
     // The glyph atlas of the font (none for a font without glyphs).
     std::shared_ptr<Texture> mainTexture() const override;
@@ -107,6 +117,8 @@ protected:
 
 private:
     void Layout();
+    // Lays the text out at one font size; returns the widest line and the height of the lines.
+    glm::vec2 LayoutAt(int size);
     float Advance(const TextCharacter& c) const;
     const Font& LayoutFont() const;
 
@@ -117,6 +129,11 @@ private:
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     float lineSpacing_ = 1.0f;
     bool wrap_ = true;
+    bool bestFit_ = false;
+    int minFontSize_ = 10;
+    int layoutFontSize_ = 0;
+    glm::vec2 extent_{0.0f};
+    bool brokeWord_ = false;
     std::vector<TextCharacter> characters_;
     int lines_ = 0;
     float layoutWidth_ = -1;

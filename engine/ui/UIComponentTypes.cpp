@@ -131,6 +131,8 @@ void RegisterGraphics(Reflect::Registry& r)
         b.Property("alignment", &Text::alignment, &Text::SetAlignment);
         b.Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
         b.Property("wrap", &Text::wrap, &Text::SetWrap);
+        b.Property("bestFit", &Text::bestFit, &Text::SetBestFit);
+        b.Property("minFontSize", &Text::minFontSize, &Text::SetMinFontSize);
     });
     r.Register<RichText>("Engine.UI.RichText", [](ClassBuilder<RichText>& b) {
         b.Base<Text>();

@@ -32,6 +32,8 @@ const std::vector<std::string> kSteps{
     "coin pack and gem pack bought",
     "restart after a server error",
     "language switched",
+    "the map in every language",
+    "heads-up display and level tooltip",
     "client model equals the server state",
 };
 // The step whose error lines the scenario provokes.
@@ -138,8 +140,11 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         return;
     }
     for (const char* name : {"splash", "map", "tutorial-wrong-voxel", "tutorial-wrong-voxel-undone", "gameplay",
-                             "win-popup", "map-stage-won", "glitch"})
+                             "win-popup", "map-stage-won", "glitch", "hud", "level-tooltip"})
         EXPECT_TRUE(IsPng(fs::path(shots) / (std::string(name) + ".png"))) << name;
+    // The map in each of the eight languages.
+    for (const char* lang : {"en", "es", "pt", "fr", "it", "de", "ru", "tr"})
+        EXPECT_TRUE(IsPng(fs::path(shots) / ("map-" + std::string(lang) + ".png"))) << lang;
     for (const char* name : {"inventory", "shop"}) {
         const fs::path file = fs::path(shots) / (std::string(name) + ".png");
         if (output.find(std::string("Autoplay screenshot ") + name + ":") != std::string::npos)

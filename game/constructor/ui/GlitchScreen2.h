@@ -2,6 +2,7 @@
 // The screen over the change to a random or custom challenge: a looped sound and the camera's glitch
 // for at least two seconds.
 #include "engine/core/Object.h"
+#include "game/contracts/GlitchScreenParameters.h"
 #include "presentation/ui/UIScreen.h"
 
 namespace Corvane::Sound {
@@ -9,9 +10,6 @@ class SoundChannel;
 }
 
 namespace Game::UI {
-
-class GlitchScreen2Parameters : public Corvane::UI::UIBaseParameters
-{};
 
 class GlitchScreen2 : public Corvane::UI::UIScreen
 {

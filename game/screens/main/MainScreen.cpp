@@ -14,7 +14,9 @@
 #include "game/contracts/FlowServices.h"
 #include "game/contracts/FlowTasks.h"
 #include "game/contracts/GameFlow.h"
+#include "game/contracts/GlitchScreenParameters.h"
 #include "game/screens/ScreenMetrics.h"
+#include "game/screens/components/SmallComponents.h"
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
@@ -142,6 +144,8 @@ void MainScreen::OnAwake()
     wire(menuButton, &MainScreen::onMenuButtonClick);
     wire(shopButton, &MainScreen::onShopButtonClick);
     wire(cancelEditionButton, &MainScreen::onCancelEditionButtonClick);
+    wire(addCoinsButton, &MainScreen::onAddCoinsClick);
+    wire(addGemsButton, &MainScreen::onAddGemsClick);
     if (auto* slide = slideScrollRect.get()) {
         slide->ListenForDragEvents();
         changingToken = slide->changingSubScreen.Add([self](int next) {
@@ -444,6 +448,8 @@ void MainScreen::SetInputEnabled(bool enable)
 
 void MainScreen::onRandomChallengeButtonClick()
 {
+    if (auto* figure = hypercubeAnimator.get())
+        figure->ForceSpecialAnim();
     auto* ui = UIManager::Instance();
     if (InventoryOrChestScreensOpen() || !RandomChallengeAvailable() || (ui && ui->AnyPopupActive()))
         return;
@@ -479,7 +485,8 @@ void MainScreen::DoTransitionAndPlay(std::function<void()> play)
         if (auto* b = s->loaderBlocker.get())
             b->SetActive(true);
         if (auto* ui = UIManager::Instance())
-            ui->ShowScreen("GlitchScreen2", Corvane::UI::UIScreenShowMode::KeepPrevious);
+            ui->ShowScreen("GlitchScreen2", std::make_shared<GlitchScreen2Parameters>(),
+                           Corvane::UI::UIScreenShowMode::KeepPrevious);
         RunAfter(s, GLITCH_MIN_TIME, [self, run, play] {
             if (auto* s2 = self.get(); s2 && s2->transitionRun == run)
                 play();
@@ -502,7 +509,8 @@ void MainScreen::ShowGlitchAndContinue(float duration)
 {
     RunAfter(this, 0.0f, [this, duration] {
         if (auto* ui = UIManager::Instance())
-            ui->ShowScreen("GlitchScreen2", Corvane::UI::UIScreenShowMode::KeepPrevious);
+            ui->ShowScreen("GlitchScreen2", std::make_shared<GlitchScreen2Parameters>(),
+                           Corvane::UI::UIScreenShowMode::KeepPrevious);
         RunAfter(this, duration, [] {
             if (auto* ui = UIManager::Instance())
                 if (auto* glitch = ui->GetActiveScreen("GlitchScreen2"))

@@ -22,6 +22,7 @@ namespace Game::UI {
 
 class HorizontalSlideViewScrollRect;
 class MainSubScreen;
+class PlayRandomAnimFromTimeToTime;
 class ShopSubScreen;
 
 // Numeric badge: hidden at 0 or less; a paused badge ignores one non-forced value.
@@ -76,7 +77,11 @@ public:
     Engine::Ref<Engine::SceneObject> loaderBlocker, dock;
     Engine::Ref<Engine::UI::Button> randomGamePlayButton, inventoryButton, chestsButton, menuButton, shopButton,
         cancelEditionButton;
+    // The heads-up display's buttons that open the shop tab.
+    Engine::Ref<Engine::UI::Button> addCoinsButton, addGemsButton;
     Engine::Ref<NotificationsCounter> chestsNotis, inventoryNotis;
+    // The figure beside the random button: plays now and then, and at once when the button is pressed.
+    Engine::Ref<PlayRandomAnimFromTimeToTime> hypercubeAnimator;
     Engine::Ref<MainSubScreen> chests, inventory;
     // The two tabs as pages of a slide view: SHOP left, MAIN right.
     Engine::Ref<HorizontalSlideViewScrollRect> slideScrollRect;
@@ -112,6 +117,8 @@ public:
     void onInventoryButtonClick();
     void OpenChestsSubScreen() override;
     void onShopButtonClick();
+    void onAddCoinsClick() { onShopButtonClick(); }
+    void onAddGemsClick() { onShopButtonClick(); }
     void onMenuButtonClick();
     void onCancelEditionButtonClick();
     void onRandomChallengeButtonClick();

@@ -10,13 +10,17 @@
 #include "engine/ui/RecyclingVerticalList.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
+#include "game/screens/components/SmallComponents.h"
 #include "game/screens/main/ChestSlots.h"
+#include "game/screens/main/DockButtonId.h"
 #include "game/screens/main/InventoryItemView.h"
 #include "game/screens/main/InventoryRarityTabs.h"
 #include "game/screens/main/InventorySubScreen.h"
+#include "game/screens/main/LevelInfo.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/UserUI.h"
+#include "game/screens/profile/AvatarPictures.h"
 #include "game/screens/widgets/HorizontalSlideViewScrollRect.h"
 #include "game/screens/widgets/RarityGradients.h"
 #include "game/screens/widgets/TextColorAnimation.h"
@@ -94,6 +98,11 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("bloquer", &MainVerticalSubScreen::bloquer);
         b.Field("height", &MainVerticalSubScreen::height);
     });
+    r.Register<MainLateralSubScreen>("Game.UI.MainLateralSubScreen", [](ClassBuilder<MainLateralSubScreen>& b) {
+        b.Base<MainSubScreen>();
+        b.Field("screenPanel", &MainLateralSubScreen::screenPanel);
+        b.Field("_openPosition", &MainLateralSubScreen::_openPosition);
+    });
     r.Register<ChestsSubScreen>("Game.UI.ChestsSubScreen", [](ClassBuilder<ChestsSubScreen>& b) {
         b.Base<MainVerticalSubScreen>();
         b.Field("ChestsContainer", &ChestsSubScreen::ChestsContainer);
@@ -101,6 +110,7 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
     RegisterInventoryTypes(r);
     r.Register<UserUI>("Game.UI.UserUI", [](ClassBuilder<UserUI>& b) {
         b.Base<Engine::Behaviour>();
+        b.Field("avatar", &UserUI::avatar);
         b.Field("xpBar", &UserUI::xpBar);
         b.Field("userNameTxt", &UserUI::userNameTxt);
         b.Field("lvlTxt", &UserUI::lvlTxt);
@@ -111,6 +121,19 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("hardCoinTexts", &UserUI::hardCoinTexts);
         b.Field("softCoinAnimators", &UserUI::softCoinAnimators);
         b.Field("hardCoinAnimators", &UserUI::hardCoinAnimators);
+    });
+    r.Register<DockButtonId>("Game.UI.DockButtonId", [](ClassBuilder<DockButtonId>& b) {
+        b.Base<Corvane::UI::ButtonId>();
+        b.Field("coloreableText", &DockButtonId::coloreableText);
+        b.Field("iconOff", &DockButtonId::iconOff);
+        b.Field("onTextColor", &DockButtonId::onTextColor);
+        b.Field("offTextColor", &DockButtonId::offTextColor);
+    });
+    r.Register<LevelInfo>("Game.UI.LevelInfo", [](ClassBuilder<LevelInfo>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("idleInfo", &LevelInfo::idleInfo);
+        b.Field("overInfo", &LevelInfo::overInfo);
+        b.Field("toolTip", &LevelInfo::toolTip);
     });
     r.Register<MainScreen>("Game.UI.MainScreen", [](ClassBuilder<MainScreen>& b) {
         b.Base<Corvane::UI::UIScreen>();
@@ -125,6 +148,9 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("menuButton", &MainScreen::menuButton);
         b.Field("shopButton", &MainScreen::shopButton);
         b.Field("cancelEditionButton", &MainScreen::cancelEditionButton);
+        b.Field("addCoinsButton", &MainScreen::addCoinsButton);
+        b.Field("addGemsButton", &MainScreen::addGemsButton);
+        b.Field("hypercubeAnimator", &MainScreen::hypercubeAnimator);
         b.Field("chestsNotis", &MainScreen::chestsNotis);
         b.Field("inventoryNotis", &MainScreen::inventoryNotis);
         b.Field("chests", &MainScreen::chests);

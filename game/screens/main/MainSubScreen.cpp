@@ -99,8 +99,26 @@ void MainSubScreen::OnCloseFinished()
         cb();
 }
 
+std::optional<glm::vec2> CanvasReferenceResolution(const Engine::SceneObject& object)
+{
+    // The scaler of the interface's canvas: on the object named "Canvas" above, else the nearest one.
+    Engine::UI::CanvasScaler* nearest = nullptr;
+    for (const Engine::Transform* t = &object.transform(); t; t = t->parent()) {
+        auto* scaler = t->gameObject().GetComponent<Engine::UI::CanvasScaler>();
+        if (scaler && t->gameObject().name() == "Canvas")
+            return scaler->referenceResolution;
+        if (scaler && !nearest)
+            nearest = scaler;
+    }
+    if (nearest)
+        return nearest->referenceResolution;
+    return std::nullopt;
+}
+
 void MainVerticalSubScreen::OnAwake()
 {
+    if (auto resolution = CanvasReferenceResolution(gameObject()))
+        height = resolution->y;
     if (auto* b = bloquer.get())
         b->SetActive(false);
     gameObject().transform().SetLocalPosition({0, -height, 0});
@@ -135,6 +153,48 @@ void MainVerticalSubScreen::StartCloseAnimation()
             s->move.reset();
             if (auto* b = s->bloquer.get())
                 b->SetActive(false);
+            s->OnCloseFinished();
+        }
+    });
+}
+
+void MainLateralSubScreen::OnAwake()
+{
+    if (auto resolution = CanvasReferenceResolution(gameObject()))
+        width = resolution->x;
+}
+
+void MainLateralSubScreen::StartOpenAnimation()
+{
+    KillMove();
+    auto* panel = screenPanel.get();
+    if (!panel) {
+        OnOpenFinished();
+        return;
+    }
+    Engine::Ref<MainLateralSubScreen> self(this);
+    move = Engine::Tweener::MoveLocal(panel, _openPosition, MOVE_TIME);
+    move->OnComplete([self] {
+        if (auto* s = self.get()) {
+            s->move.reset();
+            s->OnOpenFinished();
+        }
+    });
+}
+
+void MainLateralSubScreen::StartCloseAnimation()
+{
+    KillMove();
+    auto* panel = screenPanel.get();
+    if (!panel) {
+        OnCloseFinished();
+        return;
+    }
+    Engine::Ref<MainLateralSubScreen> self(this);
+    move = Engine::Tweener::MoveLocal(panel, {0, 0, 0}, MOVE_TIME);
+    move->OnComplete([self] {
+        if (auto* s = self.get()) {
+            s->move.reset();
             s->OnCloseFinished();
         }
     });

@@ -2,13 +2,17 @@
 // Panels of the main screen's map tab: stay in the hierarchy, inactive while closed.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
 class SceneObject;
+class Transform;
 class Tween;
 } // namespace Engine
 namespace Engine::UI {
@@ -67,6 +71,7 @@ public:
     std::string TypeName() const override { return "MainVerticalSubScreen"; }
 
     Engine::Ref<Engine::SceneObject> bloquer;
+    // The height of the canvas's reference resolution, read when the panel wakes (kept without a scaler).
     float height = 1920.0f;
 
     void OnAwake() override;
@@ -75,5 +80,27 @@ protected:
     void StartOpenAnimation() override;
     void StartCloseAnimation() override;
 };
+
+// Slides its inner panel sideways to its open position and back.
+class MainLateralSubScreen : public MainSubScreen
+{
+public:
+    static constexpr float MOVE_TIME = 0.3f;
+    std::string TypeName() const override { return "MainLateralSubScreen"; }
+
+    Engine::Ref<Engine::Transform> screenPanel;
+    // The width of the canvas's reference resolution, read when the panel wakes.
+    float width = 1080.0f;
+    glm::vec3 _openPosition{0.0f};
+
+    void OnAwake() override;
+
+protected:
+    void StartOpenAnimation() override;
+    void StartCloseAnimation() override;
+};
+
+// The reference resolution of the canvas scaler above an object, if there is one.
+std::optional<glm::vec2> CanvasReferenceResolution(const Engine::SceneObject& object);
 
 } // namespace Game::UI

@@ -10,6 +10,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "foundation/core/AssetsManager.h"
+#include "game/screens/profile/AvatarPictures.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerProfile.h"
 #include "player/model/PlayerWallet.h"
@@ -86,6 +87,8 @@ void UserUI::OnUserGenderChanged()
     auto profile = Player::Instance().UserProfile();
     if (auto* t = userNameTxt.get())
         t->SetText(profile ? profile->Name() : std::string());
+    if (auto* a = avatar.get())
+        a->Refresh();
 }
 
 void UserUI::ShowCurrency(bool gem, int value)
@@ -201,7 +204,7 @@ void UserUI::UpdateXpBySteps(float from, float to)
     animXp = true;
     if (auto* sound = Corvane::Sound::SoundManager::IsAvailable() ? Corvane::Sound::SoundManager::Instance() : nullptr)
         if (auto clip = Clip(XP_REWARD))
-            sound->PlayUISound(clip, 1.0f);
+            sound->PlayFxSound(clip, transform(), 1.0f);
     hudDelay = HUD_ANIM_DELAY;
 }
 

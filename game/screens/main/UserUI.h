@@ -21,6 +21,8 @@ class SoundChannel;
 
 namespace Game::UI {
 
+class AvatarIdImage;
+
 class UserUI : public Engine::Behaviour
 {
 public:
@@ -36,6 +38,8 @@ public:
 
     std::string TypeName() const override { return "UserUI"; }
 
+    // The player's avatar picture, refreshed with the profile.
+    Engine::Ref<AvatarIdImage> avatar;
     Engine::Ref<Engine::UI::Slider> xpBar;
     Engine::Ref<Engine::UI::RichText> userNameTxt, lvlTxt, lvlProgressTxt;
     Engine::Ref<Engine::Animator> xpRewardAnimator, xpHudAnimator;

@@ -46,13 +46,7 @@ void SettingsPopup::OnPopupAwake()
     const Language current = LocalizationManager::IsAvailable() && LocalizationManager::Instance()
                                  ? LocalizationManager::Instance()->CurrentLanguage()
                                  : Language::en;
-    const std::pair<Engine::UI::Toggle*, Language> toggles[] = {
-        {enToggle.get(), Language::en}, {esToggle.get(), Language::es}, {ruToggle.get(), Language::ru},
-        {ptToggle.get(), Language::pt}, {deToggle.get(), Language::de}, {itToggle.get(), Language::it},
-        {frToggle.get(), Language::fr}, {trToggle.get(), Language::tr}};
-    for (const auto& [toggle, lang] : toggles)
-        if (toggle)
-            toggle->SetIsOn(lang == current);
+    ShowLanguageInUse();
     _lastSelectedLang = current;
     if (!musicToggleCheckmark && musicToggle)
         musicToggleCheckmark = musicToggle->gameObject().FindChild("Checkmark");
@@ -119,8 +113,27 @@ void SettingsPopup::FindAndChangeSelectedLang()
             break;
         }
     ChangeLang(selected);
+    // A language that could not be set leaves its toggle off and the one in use on.
+    ShowLanguageInUse();
     PlaySoundFxIfShould(selected);
     SetLastSelectedLang(selected);
+}
+
+void SettingsPopup::ShowLanguageInUse()
+{
+    const Language current = LocalizationManager::IsAvailable() && LocalizationManager::Instance()
+                                 ? LocalizationManager::Instance()->CurrentLanguage()
+                                 : Language::en;
+    const std::pair<Engine::UI::Toggle*, Language> toggles[] = {
+        {enToggle.get(), Language::en}, {esToggle.get(), Language::es}, {ruToggle.get(), Language::ru},
+        {ptToggle.get(), Language::pt}, {deToggle.get(), Language::de}, {itToggle.get(), Language::it},
+        {frToggle.get(), Language::fr}, {trToggle.get(), Language::tr}};
+    for (const auto& [toggle, lang] : toggles)
+        if (toggle && lang != current)
+            toggle->SetIsOnWithoutNotify(false);
+    for (const auto& [toggle, lang] : toggles)
+        if (toggle && lang == current)
+            toggle->SetIsOnWithoutNotify(true);
 }
 
 void SettingsPopup::ChangeLang(Language lang)

@@ -36,6 +36,8 @@ public:
 
     void onLangChanged();
     void FindAndChangeSelectedLang();
+    // Each language toggle on exactly when its language is the one in use.
+    void ShowLanguageInUse();
     void ChangeLang(Language lang);
     void PlaySoundFxIfShould(Language selectedLang);
     bool AlreadyPlaySoundForThisLangChange(Language selectedLang) const { return selectedLang == _lastSelectedLang; }

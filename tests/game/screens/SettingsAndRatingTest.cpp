@@ -115,6 +115,29 @@ TEST_F(SettingsAndRatingTest, SoundTogglesSetTheVolumesAndALanguageToggleSwitche
     EXPECT_EQ(results, std::vector<UIPopupResult>{UIPopupResult::Cancel});
 }
 
+// The toggles show the language in use: one that cannot be set falls back to the current one.
+TEST_F(SettingsAndRatingTest, TheLanguageTogglesFollowTheLanguageInUse)
+{
+    auto* settings = Open<SettingsPopup>(SettingsPopup::POPUP_NAME);
+    ASSERT_NE(settings, nullptr);
+    settings->esToggle->SetIsOn(true);
+    ASSERT_EQ(LocalizationManager::Instance()->CurrentLanguage(), Language::es);
+    EXPECT_TRUE(settings->esToggle->isOn());
+    EXPECT_FALSE(settings->enToggle->isOn());
+    // This scene has no Russian table.
+    settings->ruToggle->SetIsOn(true);
+    EXPECT_EQ(LocalizationManager::Instance()->CurrentLanguage(), Language::es);
+    EXPECT_FALSE(settings->ruToggle->isOn()) << "a language that is not enabled does not stay selected";
+    EXPECT_TRUE(settings->esToggle->isOn());
+    settings->enToggle->SetIsOn(true);
+    EXPECT_EQ(LocalizationManager::Instance()->CurrentLanguage(), Language::en);
+    for (auto* toggle :
+         {settings->esToggle.get(), settings->ruToggle.get(), settings->ptToggle.get(), settings->deToggle.get(),
+          settings->itToggle.get(), settings->frToggle.get(), settings->trToggle.get()})
+        EXPECT_FALSE(toggle->isOn());
+    EXPECT_TRUE(settings->enToggle->isOn());
+}
+
 TEST_F(SettingsAndRatingTest, TheWebPageButtonsOpenTheAddressesOfTheSettings)
 {
     Game::Settings::GameSettings::ApplySettings({{"support.url", "https://support.example/?b_id=voxel-islands"},
