@@ -179,7 +179,7 @@ void IslandController::OnActivateIsland(const Api::Commands::ValidationPtr& vali
 {
     if (!validation || !validation->Success()) {
         Engine::Debug::LogError("Cannot activate island " + island_->Id + " due to " +
-                                std::to_string(validation ? int(validation->Cause()) : -1));
+                                (validation ? Api::Commands::CauseName(validation->Cause()) : "no answer"));
         return;
     }
     if (auto* overlay = lockedIslandGO.get())
