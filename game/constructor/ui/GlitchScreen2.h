@@ -2,6 +2,7 @@
 // The screen over the change to a random or custom challenge: a looped sound and the camera's glitch
 // for at least two seconds.
 #include "engine/core/Object.h"
+#include "game/contracts/ScreenContracts.h"
 #include "presentation/ui/UIScreen.h"
 
 namespace Corvane::Sound {
@@ -13,7 +14,7 @@ namespace Game::UI {
 class GlitchScreen2Parameters : public Corvane::UI::UIBaseParameters
 {};
 
-class GlitchScreen2 : public Corvane::UI::UIScreen
+class GlitchScreen2 : public Corvane::UI::UIScreen, public Logic::IMinTimeScreen
 {
 public:
     static constexpr const char* SCREEN_NAME = "GlitchScreen2";
@@ -25,7 +26,7 @@ public:
     void OnInit(const Corvane::UI::UIBaseParametersPtr& parameters) override;
     void OnClosing() override;
     void Update() override;
-    bool MinTimeReady() const { return timeShowingScreen > MIN_TIME; }
+    bool MinTimeReady() const override { return timeShowingScreen > MIN_TIME; }
     float TimeShowingScreen() const { return timeShowingScreen; }
 
 private:
