@@ -12,6 +12,7 @@
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/ChestsStatusUI.h"
 #include "game/screens/main/MenuSubScreen.h"
+#include "game/screens/main/RewardItemView.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/settings/LangsSubMenu.h"
 #include "presentation/ui/ButtonId.h"
@@ -29,6 +30,11 @@ void RegisterMenuAndShopTypes(Engine::Reflect::Registry& r)
                                            {"INACTIVE", CapsuleSlotStatus::INACTIVE},
                                            {"ACTIVE", CapsuleSlotStatus::ACTIVE},
                                            {"COMPLETED", CapsuleSlotStatus::COMPLETED}});
+    r.Register<RewardItemView>("Game.UI.RewardItemView", [](ClassBuilder<RewardItemView>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("model", &RewardItemView::model);
+        b.Field("chest", &RewardItemView::chest);
+    });
     r.Register<UIChestStatus>("Game.UI.UIChestStatus", [](ClassBuilder<UIChestStatus>& b) {
         b.Base<Engine::Behaviour>();
         b.Field("status", &UIChestStatus::status);

@@ -83,6 +83,12 @@ Engine::Routine ShowDialogSubTask::Update()
             }
         }
     }
+    if (tids.empty()) {
+        // Nothing to say: no popup of bare ids.
+        Engine::Debug::Log("No dialogue texts for " + (dialogId.empty() ? dialogTids : dialogId));
+        completed = true;
+        co_return;
+    }
     // The id the popup reports: the group, or the first text id without its prefix.
     handedId = dialogId.empty() ? dialogTids : dialogId;
     auto parameters = std::make_shared<DialoguePopupParameters>(handedId, dialogType, tids, true, replaceObj);
