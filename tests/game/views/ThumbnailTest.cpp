@@ -8,7 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/core/AsyncResult.h"
-#include "game/views/ModelThumbnailRenderer.h"
+#include "engine/core/Find.h"
+#include "game/views/ModelPortraitManager.h"
+#include "game/views/PortraitThumbnails.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/model/JsonReader.h"
@@ -17,7 +19,8 @@
 namespace {
 
 using Game::Blueprints::BlueprintsManager;
-using Game::Views::ModelThumbnailRenderer;
+using Game::Views::ModelPortraitManager;
+using Game::Views::PortraitThumbnails;
 
 std::shared_ptr<Game::GameData::BlueprintDefinition> Tower()
 {
@@ -58,7 +61,7 @@ protected:
         OffscreenTest::SetUp();
         if (IsSkipped())
             return;
-        renderer = std::make_shared<ModelThumbnailRenderer>();
+        renderer = std::make_shared<PortraitThumbnails>();
         BlueprintsManager::SetSource(std::make_shared<OneBlueprint>());
         BlueprintsManager::SetPortraitRenderer(renderer);
         Engine::SceneObject::Create("Blueprints")->AddComponent<BlueprintsManager>();
@@ -70,20 +73,20 @@ protected:
         BlueprintsManager::SetPortraitRenderer(nullptr);
         OffscreenTest::TearDown();
     }
-    std::shared_ptr<ModelThumbnailRenderer> renderer;
+    std::shared_ptr<PortraitThumbnails> renderer;
     BlueprintsManager* manager = nullptr;
 };
 
 TEST(ThumbnailPlacementTest, ThumbnailPortraitsNeverStandWhereThePopupPortraitsDo)
 {
-    const glm::vec3 win = ModelThumbnailRenderer::PortraitPosition(0);
-    const glm::vec3 preview = ModelThumbnailRenderer::PortraitPosition(ModelThumbnailRenderer::PREVIEW_PORTRAIT_INDEX);
+    const glm::vec3 win = ModelPortraitManager::PlaceOf(0);
+    const glm::vec3 preview = ModelPortraitManager::PlaceOf(PortraitThumbnails::PREVIEW_PORTRAIT_INDEX);
     for (int index : {-1, 0, 1, 2, 5, 40}) {
-        glm::vec3 p = ModelThumbnailRenderer::PortraitPosition(ModelThumbnailRenderer::PortraitIndex(index));
+        glm::vec3 p = ModelPortraitManager::PlaceOf(PortraitThumbnails::PortraitIndex(index));
         EXPECT_NE(p, win) << index;
         EXPECT_NE(p, preview) << index;
         if (index >= 0) {
-            EXPECT_NE(p, ModelThumbnailRenderer::PortraitPosition(ModelThumbnailRenderer::PortraitIndex(index + 1)));
+            EXPECT_NE(p, ModelPortraitManager::PlaceOf(PortraitThumbnails::PortraitIndex(index + 1)));
         }
     }
 }
@@ -99,7 +102,9 @@ TEST_F(ThumbnailTest, BlueprintThumbnailIs512SquareInTheCacheAndShowsTheModel)
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 512);
     EXPECT_EQ(texture->height(), 512);
-    EXPECT_NE(renderer->lastPosition, ModelThumbnailRenderer::PortraitPosition(1));
+    // The portrait that made it is gone.
+    Step(2);
+    EXPECT_TRUE(Engine::FindObjectsOfType<ModelPortraitManager>().empty());
 
     std::string file = manager->CacheFolderPath() + "/tower.png";
     ASSERT_TRUE(std::filesystem::exists(file));
