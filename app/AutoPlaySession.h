@@ -70,6 +70,7 @@ private:
     Engine::Routine FirstStage();
     Engine::Routine Replay();
     Engine::Routine RandomWon();
+    Engine::Routine ExceptionalWon();
     Engine::Routine RandomLost();
     Engine::Routine Capsule();
     Engine::Routine PlaceAndSell();

@@ -14,6 +14,7 @@
 #include "player/model/Island.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerMap.h"
+#include "player/model/RejectCauseNames.h"
 #include "player/model/Spot.h"
 #include "player/model/Stage.h"
 #include "player/settings/GameSettings.h"

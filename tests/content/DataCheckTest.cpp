@@ -166,6 +166,23 @@ TEST_F(DataCheckTest, EveryTriggerParsesAndItsTaskExists)
             << "trigger " << trigger->Name() << " starts the unknown task \"" << trigger->TaskName() << "\"";
 }
 
+// The gameplay screen asks the bomb's question once the trigger "FirstBomb" has completed: the packaged
+// triggers have it, once only, with a task to run.
+TEST_F(DataCheckTest, TheFirstBombTriggerIsPackaged)
+{
+    ASSERT_TRUE(ParseTasks());
+    TriggersParser parser(TriggersParser::DefaultPath);
+    parser.ParseNow();
+    bool found = false;
+    for (const auto& trigger : Corvane::TaskTriggers::TaskTriggersSettings::Instance().GetTaskTriggersDefinitions())
+        if (trigger->Name() == "FirstBomb") {
+            found = true;
+            EXPECT_TRUE(trigger->OnlyOnce());
+            EXPECT_TRUE(HasTask(trigger->TaskName()));
+        }
+    EXPECT_TRUE(found);
+}
+
 // The XML reader skips elements it does not know, so a misspelt condition would leave a lock open: every
 // element inside a lock is a condition kind, and the names it gives (states, stages, triggers) exist.
 TEST_F(DataCheckTest, EveryLockConditionIsKnownAndNamesWhatExists)

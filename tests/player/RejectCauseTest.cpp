@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "player/model/RejectCause.h"
+#include "player/model/RejectCauseNames.h"
 
 using Game::Api::Commands::CauseName;
 using Game::Api::Commands::RejectCause;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Find.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/core/AsyncResult.h"
-#include "engine/core/Find.h"
 #include "game/views/ModelPortraitManager.h"
 #include "game/views/PortraitThumbnails.h"
 #include "player/blueprints/BlueprintDefinition.h"
@@ -115,11 +115,17 @@ TEST_F(ThumbnailTest, BlueprintThumbnailIs512SquareInTheCacheAndShowsTheModel)
     EXPECT_EQ(decoded.width(), 512);
     EXPECT_EQ(decoded.height(), 512);
 
-    // A real picture: the model covers the centre, the corners stay transparent.
-    Engine::Color32 centre = decoded.GetPixel32(256, 256), corner = decoded.GetPixel32(2, 2);
-    EXPECT_EQ(corner.a, 0);
-    EXPECT_EQ(centre.a, 255);
-    EXPECT_GT(int(centre.r) + int(centre.g) + int(centre.b), 60);
+    // A real picture, framed as the popups' portraits are: the model drawn opaque, the corners transparent.
+    EXPECT_EQ(decoded.GetPixel32(2, 2).a, 0);
+    int drawn = 0, lit = 0;
+    for (int y = 0; y < 512; y += 4)
+        for (int x = 0; x < 512; x += 4) {
+            Engine::Color32 p = decoded.GetPixel32(x, y);
+            drawn += p.a == 255;
+            lit += p.a == 255 && int(p.r) + int(p.g) + int(p.b) > 60;
+        }
+    EXPECT_GT(drawn, 20);
+    EXPECT_GT(lit, drawn / 2);
 }
 
 } // namespace

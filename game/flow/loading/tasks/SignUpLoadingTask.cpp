@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "game/contracts/FlowServices.h"
 #include "player/facades/PlayerFacade.h"
+#include "player/model/RejectCauseNames.h"
 #include "player/settings/GameSettings.h"
 #include "server/commands/CommandsManager.h"
 #include "server/commands/Validation.h"
