@@ -398,16 +398,13 @@ TEST_F(GameStatesTest, GamePlaySetsUpTheLevelStartsWithoutALoaderScreenAndFinish
     logic->SwitchToState(GameState::GamePlay, std::make_shared<GameStateGamePlayParamters>(tutorial, Duck()));
     GameStateGamePlay* play = GameLogic::GetGameStateGamePlay();
     ASSERT_NE(play, nullptr);
-    // The camera registers before the menu exists: the palette is told the aspect only by a camera that
-    // registers once the menu is there.
+    // A camera registering once the menu exists tells the palette its aspect.
     auto* camera = Engine::SceneObject::Create("Camera")->AddComponent<Engine::Behaviour>();
     play->Camera(camera, "0.5625");
     Step();
     ASSERT_NE(made, nullptr);
     ASSERT_NE(play->Menu(), nullptr);
-    EXPECT_EQ(static_cast<FakeMenu*>(play->Menu())->aspect, "");
-    play->Camera(camera, "0.5");
-    EXPECT_EQ(static_cast<FakeMenu*>(play->Menu())->aspect, "0.5");
+    EXPECT_EQ(static_cast<FakeMenu*>(play->Menu())->aspect, "0.5625");
     // No "LoaderScreen" is up: the game starts without waiting; the pre-challenge task is missing, so it
     // counts as ended.
     Step(3);
@@ -426,11 +423,23 @@ TEST_F(GameStatesTest, GamePlaySetsUpTheLevelStartsWithoutALoaderScreenAndFinish
     EXPECT_EQ(Engine::SceneManager::GetSceneByName("Gameplay"), nullptr);
 }
 
+// Plays only once it has its gameplay screen, as the constructor does.
+class ScreenWaitingConstructor : public FakeConstructor
+{
+public:
+    void StartGame(Corvane::UI::UIScreen* screen) override
+    {
+        if (screen)
+            FakeConstructor::StartGame(screen);
+    }
+};
+
 TEST_F(GameStatesTest, ARandomChallengeWaitsForTheGlitchScreensMinimumTime)
 {
-    GameplayParts::Set(
-        {[](Engine::SceneObject& level) -> IGameVoxelConstructor* { return level.AddComponent<FakeConstructor>(); },
-         nullptr});
+    GameplayParts::Set({[](Engine::SceneObject& level) -> IGameVoxelConstructor* {
+                            return level.AddComponent<ScreenWaitingConstructor>();
+                        },
+                        nullptr});
     Engine::Resources::RegisterTemplate(GameStateGamePlay::TILES_SELECTION,
                                         [](Engine::SceneObject& root) { root.AddComponent<FakeMenu>(); });
     GameLogic* logic = InMain();
@@ -455,16 +464,14 @@ TEST_F(GameStatesTest, TheTimeAlertShowsTheGameplayCamerasAlertBackground)
     auto tutorial = Game::GameData::TutorialChallengeDefinition::Create("Zuvevid", "duck", 1);
     logic->SwitchToState(GameState::GamePlay, std::make_shared<GameStateGamePlayParamters>(tutorial, Duck()));
     ASSERT_NE(GameLogic::GetGameStateGamePlay(), nullptr);
-    Engine::SceneObject* cameraObject = Engine::SceneObject::Create("CameraBase");
-    Engine::SceneObject* alert = Engine::SceneObject::Create("AlertBackground");
-    alert->transform().SetParent(&cameraObject->transform(), false);
-    alert->SetActive(false);
-    cameraObject->SetActive(false);
-    auto* camera = cameraObject->AddComponent<Game::Logic::Gameplay::GameCameraController>();
-    camera->alertBackground = Engine::Ref<Engine::SceneObject>(alert);
-    cameraObject->SetActive(true); // registers itself with the GamePlay state
-    Step();
-    ASSERT_EQ(GameLogic::GetGameStateGamePlay()->Camera(), camera);
+    // The "Gameplay" scene's camera registers itself; its alert background starts hidden.
+    Step(5);
+    auto* camera =
+        dynamic_cast<Game::Logic::Gameplay::GameCameraController*>(GameLogic::GetGameStateGamePlay()->Camera());
+    ASSERT_NE(camera, nullptr);
+    Engine::SceneObject* alert = camera->alertBackground.get();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(alert->activeSelf());
 
     auto& facade = Game::Facades::GameplayFacade::Instance();
     facade.SetTimeAlertVisible(true);

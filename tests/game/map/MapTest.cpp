@@ -11,6 +11,7 @@
 #include "game/map/SpotController.h"
 #include "game/map/StageController.h"
 #include "player/model/InventoryItem.h"
+#include "player/model/JsonReader.h"
 #include "player/model/Island.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerInventory.h"
@@ -476,7 +477,8 @@ TEST_F(PlacingTest, AModelGoneOrASpotReplacedMeanwhileEndsTheEditing)
     EXPECT_EQ(SpotOf("island1-spot1")->CurrentState(), "Activated");
 
     // The spot chosen first was replaced by a refill of the map before the model was picked.
-    auto stale = std::make_shared<Game::PlayerData::Spot>(*spot);
+    Game::PlayerData::Json data = ServerState()["world"]["islands"][0]["stages"][0]["spots"][0];
+    auto stale = std::make_shared<Game::PlayerData::Spot>(spot->Number, &data);
     placing.OnFreeSpotTap(stale);
     ASSERT_TRUE(screen.editing);
     placing.OnInventoryItemSelected(FirstModel());
