@@ -6,14 +6,12 @@
 #include "engine/reflect/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RawImage.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/ChestsStatusUI.h"
 #include "game/screens/main/MenuSubScreen.h"
-#include "game/screens/main/RewardItemView.h"
 #include "game/screens/main/ShopSubScreen.h"
 #include "game/screens/settings/LangsSubMenu.h"
 #include "presentation/ui/ButtonId.h"
@@ -31,11 +29,6 @@ void RegisterMenuAndShopTypes(Engine::Reflect::Registry& r)
                                            {"INACTIVE", CapsuleSlotStatus::INACTIVE},
                                            {"ACTIVE", CapsuleSlotStatus::ACTIVE},
                                            {"COMPLETED", CapsuleSlotStatus::COMPLETED}});
-    r.Register<RewardItemView>("Game.UI.RewardItemView", [](ClassBuilder<RewardItemView>& b) {
-        b.Base<Engine::Behaviour>();
-        b.Field("model", &RewardItemView::model);
-        b.Field("chest", &RewardItemView::chest);
-    });
     r.Register<UIChestStatus>("Game.UI.UIChestStatus", [](ClassBuilder<UIChestStatus>& b) {
         b.Base<Engine::Behaviour>();
         b.Field("status", &UIChestStatus::status);
