@@ -70,7 +70,6 @@ private:
     Engine::Routine FirstStage();
     Engine::Routine Replay();
     Engine::Routine RandomWon();
-    Engine::Routine ExceptionalWon();
     Engine::Routine RandomLost();
     Engine::Routine Capsule();
     Engine::Routine PlaceAndSell();

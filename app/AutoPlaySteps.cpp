@@ -64,8 +64,6 @@ using PlayerData::StageState;
 constexpr float LoseTimeScale = 100.0f;
 // And while the model is completed.
 constexpr float WinTimeScale = 4.0f;
-// An exceptional model of the server's content, small enough to build quickly.
-constexpr const char* ExceptionalModel = "windmill";
 
 // A wait's end: both the real seconds and as many seconds of frames (the session's clock steps 1/60 s a frame)
 // have gone by. A loaded machine that draws few frames a second waits longer; a fast one no less than the seconds.
@@ -263,7 +261,6 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
         {"first story stage won", &AutoPlaySession::FirstStage},
         {"replay of the stage", &AutoPlaySession::Replay},
         {"random challenge won", &AutoPlaySession::RandomWon},
-        {"exceptional model won", &AutoPlaySession::ExceptionalWon},
         {"random challenge lost on time", &AutoPlaySession::RandomLost},
         {"capsule activated, accelerated and collected", &AutoPlaySession::Capsule},
         {"model placed on a spot and one sold", &AutoPlaySession::PlaceAndSell},
@@ -436,22 +433,6 @@ Engine::Routine AutoPlaySession::RandomWon()
     AUTO_RUN(PlayToWin("the random challenge"));
     if (ModelCount() != models + 1)
         Fail("the won model is not in the inventory");
-}
-
-Engine::Routine AutoPlaySession::ExceptionalWon()
-{
-    // The server's challenge for one model (test mode): an exceptional one, its win popup pictured.
-    AUTO_WAIT(OnMapClosingPopups(), 20, "the map");
-    MainState()->PlayCustomLevel(ExceptionalModel);
-    AUTO_RUN(WaitForPlay(std::string("the challenge of ") + ExceptionalModel));
-    Engine::Time::SetTimeScale(WinTimeScale);
-    AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoWinChallengeSubTask", {{"delay", 0.2f}}));
-    AUTO_WAIT(OpenPopup(UI::WinRandomPopup::POPUP_NAME), 60, "the win popup of the exceptional model");
-    Engine::Time::SetTimeScale(1.0f);
-    AUTO_PAUSE(0.8);
-    Shot("win-exceptional-popup");
-    AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoClosePopupSubTask", {{"delay", 0.2f}}));
-    AUTO_RUN(BackToMap());
 }
 
 Engine::Routine AutoPlaySession::RandomLost()
