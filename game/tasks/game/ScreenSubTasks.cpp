@@ -75,7 +75,9 @@ Engine::Routine ShowDialogSubTask::Update()
         }
         dialogId = first;
     } else {
-        auto* localization = Localization::GameLocalizationManager::Instance();
+        auto* localization = Localization::GameLocalizationManager::IsAvailable()
+                                 ? Localization::GameLocalizationManager::Instance()
+                                 : nullptr;
         if (localization) {
             tids = localization->getTextGroupIds(dialogId);
             if (tids.empty()) {
