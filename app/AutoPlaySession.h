@@ -64,6 +64,7 @@ private:
     // The scenario: every step in order.
     static const std::vector<StepEntry>& Steps();
 
+    Engine::Routine StartUpAfterServerError();
     Engine::Routine StartUp();
     Engine::Routine Tutorial();
     Engine::Routine FirstStage();
@@ -93,6 +94,8 @@ private:
     Engine::Routine StartRandomChallenge();
     // Waits for the map with the post-challenge actions over, closing what they open.
     Engine::Routine BackToMap();
+    // Waits for the game of a challenge to start, reading the guide's intro on the way.
+    Engine::Routine WaitForPlay(std::string what);
     // Runs an automated-play subtask of the task library by its parameters.
     Engine::Routine RunSubTask(std::string className, std::vector<std::pair<std::string, float>> parameters);
 

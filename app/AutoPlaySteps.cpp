@@ -25,9 +25,11 @@
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/flow/states/GameStateMain.h"
 #include "game/map/StageController.h"
+#include "game/screens/components/SmallComponents.h"
 #include "game/screens/main/LevelInfo.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/tasks/triggers/GameTaskTriggersManager.h"
+#include "game/views/GameCameraController.h"
 #include "player/challenges/RulesManager.h"
 #include "player/challenges/TimeLimitRule.h"
 #include "player/facades/PlayerFacade.h"
@@ -234,6 +236,15 @@ std::string FirstModel()
     return std::string();
 }
 
+// The gameplay camera shows the time alert's background.
+bool TimeAlertShown()
+{
+    auto* gameplay = Logic::GameLogic::GetGameStateGamePlay();
+    auto* camera = gameplay ? dynamic_cast<Logic::Gameplay::GameCameraController*>(gameplay->Camera()) : nullptr;
+    auto* alert = camera ? camera->alertBackground.get() : nullptr;
+    return alert && alert->activeInHierarchy();
+}
+
 // A button of the main screen, pressed as a tap would; false when it refuses or is missing.
 bool Press(const Engine::Ref<Engine::UI::Button>& button)
 {
@@ -248,6 +259,7 @@ bool Press(const Engine::Ref<Engine::UI::Button>& button)
 const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
 {
     static const std::vector<StepEntry> steps{
+        {"server error on the first start-up", &AutoPlaySession::StartUpAfterServerError},
         {"start-up to the map", &AutoPlaySession::StartUp},
         {"tutorial", &AutoPlaySession::Tutorial},
         {"taps on the interface start no stage", &AutoPlaySession::TapsOnTheInterface},
@@ -265,6 +277,23 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
         {"client model equals the server state", &AutoPlaySession::Compare},
     };
     return steps;
+}
+
+Engine::Routine AutoPlaySession::StartUpAfterServerError()
+{
+    if (!context.server) {
+        NotAvailable("the game plays against another server");
+        co_return;
+    }
+    // The first request of the start-up fails: the reload popup, then the whole start-up again, and the tutorial
+    // still runs afterwards (next steps).
+    Engine::Debug::Log("Autoplay: the server fails the first start-up request with 500 (an error line follows)");
+    context.server->FailNext(1, 500);
+    AUTO_WAIT(OpenPopup("MessagePopup"), 60, "the reload popup of the first start-up");
+    AUTO_PAUSE(0.3);
+    if (auto* popup = OpenPopup("MessagePopup"))
+        popup->OnOkButtonClicked();
+    AUTO_WAIT(State() == Logic::GameState::Loading && !OpenPopup("MessagePopup"), 10, "the reload");
 }
 
 Engine::Routine AutoPlaySession::StartUp()
@@ -438,6 +467,16 @@ Engine::Routine AutoPlaySession::RandomLost()
     Engine::Debug::Log("Autoplay: waiting for the " + std::to_string(static_cast<int>(limit)) +
                        " s of the challenge to run out (time sped up)");
     Engine::Time::SetTimeScale(LoseTimeScale);
+    // The clock runs out: the alert's background shows behind the model.
+    AUTO_WAIT(TimeAlertShown() || OpenPopup(UI::LosePopup::POPUP_NAME), 40, "the time alert");
+    if (TimeAlertShown()) {
+        Engine::Time::SetTimeScale(1.0f);
+        AUTO_PAUSE(0.5);
+        Shot("time-alert");
+        Engine::Time::SetTimeScale(LoseTimeScale);
+    } else {
+        Fail("the time ran out without the alert's background");
+    }
     AUTO_WAIT(OpenPopup(UI::LosePopup::POPUP_NAME), 40, "the lose popup");
     // Extra time once when the popup offers it for gems, then the clock runs out again.
     if (Constructor()->GameStateData()->Extension) {
@@ -455,9 +494,27 @@ Engine::Routine AutoPlaySession::RandomLost()
     AUTO_RUN(BackToMap());
 }
 
+Engine::Routine AutoPlaySession::WaitForPlay(std::string what)
+{
+    for (Deadline until(30); !(Constructor() && Constructor()->IsPlaying());) {
+        if (until.Passed()) {
+            Fail("waited 30 s for " + what + " to start");
+            co_return;
+        }
+        // The guide introduces a story model before its game starts: read, pictured once, closed.
+        if (State() == Logic::GameState::GamePlay && OpenPopup("DialoguePopup")) {
+            AUTO_PAUSE(1.0);
+            Shot("story-intro");
+            if (auto* popup = OpenPopup("DialoguePopup"))
+                popup->OnOkButtonClicked();
+        }
+        co_yield nullptr;
+    }
+}
+
 Engine::Routine AutoPlaySession::PlayToWin(std::string what, bool picture)
 {
-    AUTO_WAIT(Constructor() && Constructor()->IsPlaying(), 30, what + " to start");
+    AUTO_RUN(WaitForPlay(what));
     AUTO_PAUSE(0.3);
     // The first picture of a challenge in play, its palette slid in (1.5 s) and its stock still full.
     if (picture && std::find(shotsTaken.begin(), shotsTaken.end(), "gameplay") == shotsTaken.end()) {
@@ -473,6 +530,9 @@ Engine::Routine AutoPlaySession::PlayToWin(std::string what, bool picture)
     // Its opening animation over.
     AUTO_PAUSE(0.6);
     Shot("win-popup");
+    // The random win popup with the won model's rarity look.
+    if (OpenPopup(UI::WinRandomPopup::POPUP_NAME))
+        Shot("win-random-popup");
     AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoClosePopupSubTask", {{"delay", 0.2f}}));
     AUTO_RUN(BackToMap());
 }
@@ -495,6 +555,18 @@ Engine::Routine AutoPlaySession::BackToMap()
         if (until.Passed()) {
             Fail("the map did not come back within 40 s (" + WhatHidesTheMap() + ")");
             co_return;
+        }
+        // A random win's prize over the map, pictured once.
+        if (State() == Logic::GameState::Main && !Engine::FindObjectsOfType<UI::RewardItemView>().empty() &&
+            std::find(shotsTaken.begin(), shotsTaken.end(), "random-reward") == shotsTaken.end()) {
+            AUTO_PAUSE(0.8);
+            Shot("random-reward");
+        }
+        // The guide's word after a story stage, pictured once before it is read.
+        if (State() == Logic::GameState::Main && OpenPopup("DialoguePopup") &&
+            std::find(shotsTaken.begin(), shotsTaken.end(), "story-ended") == shotsTaken.end()) {
+            AUTO_PAUSE(1.0);
+            Shot("story-ended");
         }
         // What the post-challenge actions open (rewards, dialogues) is closed as the player would.
         if (State() == Logic::GameState::Main)

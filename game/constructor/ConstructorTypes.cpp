@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UITweener.h"
 #include "foundation/scene/AnimationEventListener.h"
+#include "game/constructor/LevelData.h"
 #include "game/constructor/menu/Scrolleable3DList.h"
 #include "game/constructor/menu/VoxelColorItem.h"
 #include "game/constructor/menu/VoxelColorItemAnimator.h"
@@ -52,6 +53,14 @@ void RegisterTypes(Engine::Reflect::Registry& r)
             "Game.Utils.AnimationEventListener",
             [](ClassBuilder<Game::Utils::AnimationEventListener>& b) { b.Base<Engine::Behaviour>(); });
     const std::string c = "Game.Logic.Gameplay.Constructor.";
+    r.Register<LevelData>(c + "LevelData", [](ClassBuilder<LevelData>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("BlueprintId", &LevelData::BlueprintId);
+        b.Field("StartFromFloor", &LevelData::StartFromFloor);
+        b.Field("StartingLevlY", &LevelData::StartingLevlY);
+        b.Field("LimitTime", &LevelData::LimitTime);
+        b.Field("CorrectVoxelsPercent", &LevelData::CorrectVoxelsPercent);
+    });
     r.Register<AnimPlaceVoxel>(c + "AnimPlaceVoxel",
                                [](ClassBuilder<AnimPlaceVoxel>& b) { b.Base<Engine::Behaviour>(); });
     r.Register<VoxelNodeController>(c + "VoxelNodeController",

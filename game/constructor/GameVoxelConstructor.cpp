@@ -134,7 +134,7 @@ void GameVoxelConstructor::Initialize(std::shared_ptr<GameData::BlueprintDefinit
 Engine::Routine GameVoxelConstructor::RefusedBlueprint()
 {
     SetInputEnabled(true);
-    Game::UI::GamePopups::Message("ERROR", "NO_INTERNET", nullptr);
+    Game::UI::GamePopups::Message("ERROR", "MODEL_TOO_BIG", nullptr);
     co_yield nullptr;
     CallFinish(GameData::EmptyChallengeResult::Create(lvlDefinition_));
 }
@@ -523,6 +523,9 @@ Engine::Routine GameVoxelConstructor::ExitGame()
 
 void GameVoxelConstructor::OnDestroy()
 {
+    // A challenge left mid-way takes its debug buttons with it.
+    if (constructorHelper)
+        constructorHelper->RemoveCheatButtons();
     if (blueprintDef)
         for (const std::string& color : blueprintDef->Palette())
             Game::Utils::TextureChanger::Instance().ChangeAlphaToMaterial(color, 255);

@@ -158,8 +158,10 @@ void GameVoxelConstructor::StopGame()
     if (!gameStateData)
         return;
     bool resuming = pendingResume && !pendingResume.IsDone();
-    // Only a game that plays (or is about to) can pause.
-    if (gameStateData->State != GameplayState::Playing && !resuming)
+    // Only a game that plays (or is about to) can pause; so can a pre-challenge task before the start,
+    // which then resumes the game itself.
+    const bool beforeStart = gameStateData->State == GameplayState::None && !endDecided && !isExploding;
+    if (gameStateData->State != GameplayState::Playing && !resuming && !beforeStart)
         return;
     if (resuming) {
         StopRoutine(pendingResume);

@@ -14,6 +14,7 @@
 #include "game/contracts/IGameCameraController.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
+#include "game/views/GameCameraController.h"
 #include "player/challenges/ChallengeServices.h"
 #include "player/facades/GameplayFacade.h"
 #include "presentation/ui/UIManager.h"
@@ -75,7 +76,11 @@ public:
             ui->ShowPopup(UI::LosePopup::POPUP_NAME, parameters, Corvane::UI::UIPopupShowMode::KeepPrevious));
     }
     void SetScreenAlertVisible(UI::GameplayScreen& screen, bool visible) override { screen.SetAlertVisible(visible); }
-    void SetCameraAlertVisible(Logic::GameStateGamePlay&, bool) override {}
+    void SetCameraAlertVisible(Logic::GameStateGamePlay& state, bool visible) override
+    {
+        if (auto* camera = dynamic_cast<Logic::Gameplay::GameCameraController*>(state.Camera()))
+            camera->SetAlertVisible(visible);
+    }
 };
 
 } // namespace

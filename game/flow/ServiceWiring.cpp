@@ -12,7 +12,8 @@
 #include "game/flow/states/GameStateGamePlay.h"
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
-#include "game/views/ModelThumbnailRenderer.h"
+#include "game/views/GameCameraController.h"
+#include "game/views/PortraitThumbnails.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/facades/GameplayFacade.h"
 #include "player/facades/TriggersFacade.h"
@@ -107,7 +108,11 @@ public:
         return nullptr;
     }
     void SetScreenAlertVisible(Game::UI::GameplayScreen&, bool) override {}
-    void SetCameraAlertVisible(Logic::GameStateGamePlay&, bool) override {}
+    void SetCameraAlertVisible(Logic::GameStateGamePlay& state, bool visible) override
+    {
+        if (auto* camera = dynamic_cast<Game::Logic::Gameplay::GameCameraController*>(state.Camera()))
+            camera->SetAlertVisible(visible);
+    }
 };
 
 Corvane::Tasks::TaskRecord ToRecord(const Game::Utils::ConfiguredTasks::Fields& fields)
@@ -209,7 +214,7 @@ void ServiceWiring::Install()
     // The construction game's parts, screens and popups, and its host of the gameplay facade.
     Gameplay::Constructor::ConstructorWiring::Install();
     // Real thumbnails for the blueprint cache.
-    Game::Blueprints::BlueprintsManager::SetPortraitRenderer(std::make_shared<Game::Views::ModelThumbnailRenderer>());
+    Game::Blueprints::BlueprintsManager::SetPortraitRenderer(std::make_shared<Game::Views::PortraitThumbnails>());
 }
 
 } // namespace Game::Logic

@@ -14,6 +14,7 @@
 #include "player/model/Island.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerMap.h"
+#include "player/model/RejectCauseNames.h"
 #include "player/model/Spot.h"
 #include "player/model/Stage.h"
 #include "player/settings/GameSettings.h"
@@ -179,7 +180,7 @@ void IslandController::OnActivateIsland(const Api::Commands::ValidationPtr& vali
 {
     if (!validation || !validation->Success()) {
         Engine::Debug::LogError("Cannot activate island " + island_->Id + " due to " +
-                                std::to_string(validation ? int(validation->Cause()) : -1));
+                                (validation ? Api::Commands::CauseName(validation->Cause()) : "no answer"));
         return;
     }
     if (auto* overlay = lockedIslandGO.get())

@@ -157,11 +157,13 @@ void ModelPlacing::PlaceItem()
                            (_spotToPlace ? _spotToPlace->Id : std::string("(none)")) + ": " +
                            (!item || item->Quantity() <= 0 ? "the model is no longer in the inventory"
                                                            : "the spot is no longer on the map"));
+        EndEditing();
         return;
     }
     if (!spot->IsActivated()) {
         Engine::Debug::LogWarning("Cannot place model " + *_itemToPlace + " on spot " + spot->Id +
                                   ": the spot is not bought");
+        EndEditing();
         return;
     }
     std::weak_ptr<PlayerData::PlayerInventory> inventory = player.Inventory();
@@ -169,6 +171,11 @@ void ModelPlacing::PlaceItem()
         if (auto inv = inventory.lock())
             inv->UnseenItems(0);
     });
+    EndEditing();
+}
+
+void ModelPlacing::EndEditing()
+{
     Clear();
     if (setEditing)
         setEditing(false);

@@ -34,6 +34,8 @@ public:
     void OnSpotPreviewClosed() override;
     // Leaving the Main state forgets the editing.
     void Clear();
+    // Nothing chosen, the main screen idle and the spots back to their own look.
+    void EndEditing();
     // Asks for the preview; a second one while one is loading is ignored (false).
     bool PreviewModel(const std::string& blueprintId, const std::string& popup,
                       std::optional<std::vector<std::string>> blueprintIdList);

@@ -23,8 +23,22 @@
 
 namespace Game::Map {
 
+void SpotController::BindAnimationEvents()
+{
+    auto* events = gameObject().GetComponent<Utils::AnimationEventListener>();
+    if (!events)
+        events = gameObject().AddComponent<Utils::AnimationEventListener>();
+    animEvents = Engine::Ref<Utils::AnimationEventListener>(events);
+    Engine::Ref<SpotController> self(this);
+    events->AddAction("activatedFx", [self] {
+        if (auto* me = self.get())
+            me->SpawnActivatedFX();
+    });
+}
+
 void SpotController::Initialize(std::shared_ptr<PlayerData::Spot> spot)
 {
+    BindAnimationEvents();
     spot_ = std::move(spot);
     if (Engine::Transform* model = transform().Find("modelParent/model")) {
         modelSprite = Engine::Ref<Engine::SpriteRenderer>(model->gameObject().GetComponent<Engine::SpriteRenderer>());
@@ -49,6 +63,9 @@ void SpotController::Initialize(std::shared_ptr<PlayerData::Spot> spot)
 
 void SpotController::OnEnable()
 {
+    // A relay that wakes with a hidden spot's first showing starts empty.
+    if (animEvents)
+        BindAnimationEvents();
     if (pendingPicture != 0 && spot_ && !spot_->IsEmpty())
         LoadTexture(spot_->BlueprintId.value_or(""), spot_->BlueprintVersion, pendingPicture == 2);
     pendingPicture = 0;
@@ -89,7 +106,7 @@ void SpotController::ClearFxs()
 void SpotController::ActivatedLook()
 {
     Play(ACTIVATED);
-    SpawnFX("FXBaseSpotIdle");
+    SpawnActivatedFX();
 }
 
 void SpotController::UpdateView()
@@ -160,7 +177,7 @@ void SpotController::OnActivateValidation(const Api::Commands::ValidationPtr& va
         ClearFxs();
         Play(ACTIVATE);
         SpawnFX("FXCubosExplosionSuaveSpot");
-        SpawnFX("FXBaseSpotIdle");
+        SpawnActivatedFX();
         PlayMapSound(BUY_SPOT_SOUND_FX_NAME);
         MapMetrics::SendEvent(MapMetrics::EVENT_GP_BUY_SPOT, MapMetrics::DataForBuyingSpot(*spot_, true));
         MapMetrics::SendEvent(MapMetrics::EVENT_MONT_COIN_SPENT,

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/routines/Routine.h"
+#include "foundation/scene/AnimationEventListener.h"
 #include "foundation/scene/MapClickeableSceneObject.h"
 
 namespace Engine {
@@ -56,6 +57,7 @@ public:
     // The animator state played last (also without an animator).
     const std::string& CurrentState() const { return current; }
     Engine::SceneObject* CurrentFX() const { return currentFX.get(); }
+    Utils::AnimationEventListener* AnimEvents() const { return animEvents.get(); }
     Engine::SpriteRenderer* ModelSprite() const { return modelSprite.get(); }
     int Layer() const { return layer_; }
 
@@ -64,6 +66,9 @@ private:
     void SpawnFX(const std::string& name);
     void ClearFxs();
     void ActivatedLook();
+    void SpawnActivatedFX() { SpawnFX("FXBaseSpotIdle"); }
+    // The spot's animations show the idle effect through the "activatedFx" event.
+    void BindAnimationEvents();
     void OnActivateValidation(const std::shared_ptr<const Api::Commands::Validation>& validation);
     void LoadTexture(std::string blueprintId, int blueprintVersion, bool showAnim);
     static Engine::Routine TextureRoutine(Engine::Ref<SpotController> self, std::string blueprintId,
@@ -74,6 +79,7 @@ private:
     std::shared_ptr<PlayerData::Spot> spot_;
     Engine::Ref<Engine::Animator> animator;
     Engine::Ref<Engine::SceneObject> currentFX;
+    Engine::Ref<Utils::AnimationEventListener> animEvents;
     std::string current;
     Engine::EventToken placedToken = 0;
     int pictureRequest = 0;

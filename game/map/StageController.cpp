@@ -21,6 +21,7 @@
 #include "player/model/Player.h"
 #include "player/model/Stage.h"
 #include "player/settings/GameSettings.h"
+#include "presentation/ui/UIManager.h"
 #include "presentation/widgets/LocalizationHelper.h"
 #include "server/commands/CommandsManager.h"
 #include "server/commands/Validation.h"
@@ -277,15 +278,6 @@ void StageController::OnTap()
         return;
     if (Engine::Time::time() - boughtAt < TAP_GUARD_AFTER_BUY)
         return;
-    if (auto* screen = MapHooks::Current().mainScreen ? MapHooks::Current().mainScreen() : nullptr;
-        screen && screen->IsCurrentModeEditing()) {
-        MapHooks::Current().showMessage("CANT_PLACE_MODEL", "CANT_PLACE_MODEL");
-        return;
-    }
-    if (Settings::GameSettings::DebugIgnoreLocks()) {
-        PlayStoryLevel();
-        return;
-    }
     if (Logic::FlowServices::Get().AutoComplete()) {
         // Finished through the server instead of bought, played or previewed; shown completed at once.
         Engine::Ref<StageController> self(this);
@@ -293,6 +285,15 @@ void StageController::OnTap()
             if (auto* me = self.get())
                 me->CompletedView();
         });
+        return;
+    }
+    if (auto* screen = MapHooks::Current().mainScreen ? MapHooks::Current().mainScreen() : nullptr;
+        screen && screen->IsCurrentModeEditing()) {
+        MapHooks::Current().showMessage("CANT_PLACE_MODEL", "CANT_PLACE_MODEL");
+        return;
+    }
+    if (Settings::GameSettings::DebugIgnoreLocks()) {
+        PlayStoryLevel();
         return;
     }
     switch (_stage->State) {
@@ -331,6 +332,10 @@ void StageController::PlayStoryLevel()
         return;
     startingLevel = true;
     PlayMapSound("Stage_select");
+    // The blueprint still has to arrive: the loader covers the wait.
+    if (!isBlueprintLoaded)
+        if (auto* ui = Corvane::UI::UIManager::IsAvailable() ? Corvane::UI::UIManager::Instance() : nullptr)
+            ui->ShowScreen("LoaderScreen", Corvane::UI::UIScreenShowMode::KeepPrevious);
     MapHooks::Current().playStoryLevel(_stage);
 }
 

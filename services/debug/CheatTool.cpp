@@ -309,9 +309,10 @@ void ShopSubScreenHelper::AddCheatButtons()
     for (const auto& [name, funds] : entries) {
         const std::string type = funds.first;
         const int quantity = funds.second;
-        AddButton(name, [this, type, quantity] {
-            if (addFunds)
-                addFunds(type, quantity);
+        // The buttons may outlive the tab: they keep their own copy of the action.
+        AddButton(name, [add = addFunds, type, quantity] {
+            if (add)
+                add(type, quantity);
         });
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 
 // The scenario in order, as the session names its steps.
 const std::vector<std::string> kSteps{
+    "server error on the first start-up",
     "start-up to the map",
     "tutorial",
     "taps on the interface start no stage",
@@ -36,8 +38,8 @@ const std::vector<std::string> kSteps{
     "heads-up display and level tooltip",
     "client model equals the server state",
 };
-// The step whose error lines the scenario provokes.
-const std::string kServerErrorStep = "restart after a server error";
+// The steps whose error lines the scenario provokes.
+const std::set<std::string> kServerErrorSteps{"server error on the first start-up", "restart after a server error"};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -124,7 +126,7 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         if (auto p = line.find("Autoplay step "); p != std::string::npos && line.find('/') != std::string::npos)
             step = line.substr(line.find(": ", p) + 2);
         const bool error = line.find("[Error]") != std::string::npos || line.find("[Exception]") != std::string::npos;
-        if (error && step != kServerErrorStep)
+        if (error && !kServerErrorSteps.count(step))
             unexpected += line + "\n";
     }
     EXPECT_TRUE(unexpected.empty()) << unexpected;

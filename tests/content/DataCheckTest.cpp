@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "game/tasks/locks/GameLocks.h"
@@ -165,6 +166,23 @@ TEST_F(DataCheckTest, EveryTriggerParsesAndItsTaskExists)
             << "trigger " << trigger->Name() << " starts the unknown task \"" << trigger->TaskName() << "\"";
 }
 
+// The gameplay screen asks the bomb's question once the trigger "FirstBomb" has completed: the packaged
+// triggers have it, once only, with a task to run.
+TEST_F(DataCheckTest, TheFirstBombTriggerIsPackaged)
+{
+    ASSERT_TRUE(ParseTasks());
+    TriggersParser parser(TriggersParser::DefaultPath);
+    parser.ParseNow();
+    bool found = false;
+    for (const auto& trigger : Corvane::TaskTriggers::TaskTriggersSettings::Instance().GetTaskTriggersDefinitions())
+        if (trigger->Name() == "FirstBomb") {
+            found = true;
+            EXPECT_TRUE(trigger->OnlyOnce());
+            EXPECT_TRUE(HasTask(trigger->TaskName()));
+        }
+    EXPECT_TRUE(found);
+}
+
 // The XML reader skips elements it does not know, so a misspelt condition would leave a lock open: every
 // element inside a lock is a condition kind, and the names it gives (states, stages, triggers) exist.
 TEST_F(DataCheckTest, EveryLockConditionIsKnownAndNamesWhatExists)
@@ -260,6 +278,49 @@ TEST_F(DataCheckTest, EveryPopupAndDialogueInTheDataExists)
                 << Relative(file) << " plays the dialogue \"" << (*it)[1] << "\", which is not in dialogues.txt";
         }
     }
+}
+
+// The story dialogues a world's stages need ("{blueprint}_intro" before the build, "{blueprint}_ended" after
+// the win) that the dialogue list or a language table lacks, one line each.
+std::vector<std::string> MissingStoryDialogues(const std::string& world, const std::set<std::string>& dialogues,
+                                               const std::map<std::string, std::set<std::string>>& tables)
+{
+    std::vector<std::string> missing;
+    static const std::regex blueprint(R"re("blueprintId"\s*:\s*"([^"]+)")re");
+    for (std::sregex_iterator it(world.begin(), world.end(), blueprint), end; it != end; ++it) {
+        for (const char* part : {"_intro", "_ended"}) {
+            const std::string id = Upper("TID_" + std::string((*it)[1]) + part + "_1");
+            if (!dialogues.count(id))
+                missing.push_back(id + " (dialogues.txt)");
+            for (const auto& [language, ids] : tables)
+                if (!ids.count(id))
+                    missing.push_back(id + " (" + language + ")");
+        }
+    }
+    return missing;
+}
+
+TEST_F(DataCheckTest, EveryStoryStageOfTheServersWorldHasItsIntroAndEndedDialogues)
+{
+    fs::path tids = fs::path(SourceDir()) / "assets/tids";
+    std::set<std::string> dialogues = TextIds(tids / "dialogues.txt");
+    std::map<std::string, std::set<std::string>> tables;
+    for (const auto& entry : fs::directory_iterator(tids))
+        if (entry.path().extension() == ".txt" && entry.path().filename() != "dialogues.txt")
+            tables[entry.path().filename().string()] = TextIds(entry.path());
+    ASSERT_FALSE(tables.empty());
+    const std::string world = Read(fs::path(SourceDir()) / "devserver/content/world.json");
+    ASSERT_NE(world.find("blueprintId"), std::string::npos);
+    std::string list;
+    for (const auto& line : MissingStoryDialogues(world, dialogues, tables))
+        list += "  " + line + "\n";
+    EXPECT_TRUE(list.empty()) << "story dialogues missing:\n" << list;
+
+    // A stage the texts know nothing of is named, in the list and in every table.
+    auto planted =
+        MissingStoryDialogues(R"({"stages": [{"blueprintId": "duck"}, {"blueprintId": "ghost"}]})", dialogues, tables);
+    EXPECT_EQ(planted.size(), 2 * (1 + tables.size()));
+    EXPECT_EQ(planted.front(), "TID_GHOST_INTRO_1 (dialogues.txt)");
 }
 
 // Text ids in templates ("localizationId"), in the data and in the code are in the English table.

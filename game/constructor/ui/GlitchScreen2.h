@@ -3,6 +3,7 @@
 // for at least two seconds.
 #include "engine/core/Object.h"
 #include "game/contracts/GlitchScreenParameters.h"
+#include "game/contracts/ScreenContracts.h"
 #include "presentation/ui/UIScreen.h"
 
 namespace Corvane::Sound {
@@ -11,7 +12,7 @@ class SoundChannel;
 
 namespace Game::UI {
 
-class GlitchScreen2 : public Corvane::UI::UIScreen
+class GlitchScreen2 : public Corvane::UI::UIScreen, public Logic::IMinTimeScreen
 {
 public:
     static constexpr const char* SCREEN_NAME = "GlitchScreen2";
@@ -23,7 +24,7 @@ public:
     void OnInit(const Corvane::UI::UIBaseParametersPtr& parameters) override;
     void OnClosing() override;
     void Update() override;
-    bool MinTimeReady() const { return timeShowingScreen > MIN_TIME; }
+    bool MinTimeReady() const override { return timeShowingScreen > MIN_TIME; }
     float TimeShowingScreen() const { return timeShowingScreen; }
 
 private:

@@ -8,6 +8,7 @@
 #include "foundation/core/AssetsManager.h"
 #include "game/constructor/ui/WinPopupUIParameters.h"
 #include "game/contracts/ButtonActions.h"
+#include "game/contracts/RarityLook.h"
 #include "player/effects/AddCapsule.h"
 #include "player/effects/AddModel.h"
 #include "player/model/CapsuleSlot.h"
@@ -23,6 +24,16 @@ void WinRandomPopup::OnPopupAwake()
     if (exceptionalGlow && exceptionalUI.empty())
         exceptionalUI.push_back(exceptionalGlow);
     won.Awake(portrait);
+}
+
+void WinRandomPopup::SetHexUIByRarity(Game::PlayerData::ModelRarity rarity)
+{
+    if (rarity == Game::PlayerData::ModelRarity::EXCEPTIONAL)
+        for (const auto& ref : exceptionalUI)
+            if (auto* o = ref.get())
+                o->SetActive(true);
+    if (auto* look = gameObject().GetComponent<IRarityLook>())
+        look->SetImagesGradients(rarity, true);
 }
 
 void WinRandomPopup::onContinue()
@@ -50,10 +61,8 @@ void WinRandomPopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parame
     if (p && p->Win) {
         for (const auto& effect : p->Win->effects) {
             if (auto* model = dynamic_cast<Game::Api::Effects::AddModel*>(effect.get())) {
-                if (model->Model() && model->Model()->Rarity() == Game::PlayerData::ModelRarity::EXCEPTIONAL)
-                    for (const auto& ref : exceptionalUI)
-                        if (auto* o = ref.get())
-                            o->SetActive(true);
+                if (model->Model())
+                    SetHexUIByRarity(model->Model()->Rarity());
             } else if (auto* capsule = dynamic_cast<Game::Api::Effects::AddCapsule*>(effect.get())) {
                 if (capsule->Capsule())
                     if (auto* image = prizeCapsuleImg.get())

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "game/constructor/ui/WinPortrait.h"
+#include "player/model/InventoryItem.h"
 #include "presentation/ui/UIPopup.h"
 
 namespace Engine::UI {
@@ -25,6 +26,8 @@ public:
     void OnClosing() override;
     void onContinue();
     bool CapsuleWon() const { return capsuleWon; }
+    // The exceptional-only objects for an exceptional model, then the popup's rarity gradients.
+    void SetHexUIByRarity(Game::PlayerData::ModelRarity rarity);
 
     Engine::Ref<Engine::SceneObject> LoaderBlockGO;
     Engine::Ref<Engine::UI::Image> prizeCapsuleImg;

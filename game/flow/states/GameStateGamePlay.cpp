@@ -33,6 +33,13 @@ Corvane::UI::UIManager* UI()
     return Corvane::UI::UIManager::Instance();
 }
 
+// The platform's entry effect, handed to the pre-challenge tasks loaded.
+Engine::Reflect::Value EffectTemplate()
+{
+    auto fx = Corvane::Utils::Assets::AssetsManager::LoadTemplate("Particles/FXEditorEnterPlatformExplosion");
+    return fx ? Engine::Reflect::Value::From(fx) : Engine::Reflect::Value();
+}
+
 bool MinTimeReady(Corvane::UI::UIScreen* screen)
 {
     auto* timed = dynamic_cast<IMinTimeScreen*>(screen);
@@ -174,9 +181,6 @@ void GameStateGamePlay::SetLevelData(const std::shared_ptr<GameData::ChallengeDe
     if (IVoxelColorsMenu* menu = Menu()) {
         menu->IsCameraEnabled(false);
         menu->SetupColorPalette(bpDef->Palette(), bpDef->PaletteStock(), constructor->GetPaletteOrder(*bpDef));
-        // A camera that registered before the menu existed still gets its aspect to the palette.
-        if (_camera)
-            menu->FixResolution(_cameraAspect);
     }
     constructor->InitializeVoxelModel();
     _challengeDefinition = constructor->lvlDefinition() ? constructor->lvlDefinition() : challengeDefinition;
@@ -184,7 +188,7 @@ void GameStateGamePlay::SetLevelData(const std::shared_ptr<GameData::ChallengeDe
         Engine::Debug::Log("Execute RandomPreChallenge task");
         auto colors = _challengeDefinition->GetBackgroundColors();
         Corvane::Tasks::TaskRecord record;
-        record.Set("fxTemplate", "Particles/FXEditorEnterPlatformExplosion");
+        record.Set("fxTemplate", EffectTemplate());
         record.Set("fxContainer", Engine::Reflect::Value::From(&container->transform()));
         record.Set("platform", Engine::Reflect::Value::From(container));
         record.Set("color1", colors[0]);
@@ -234,7 +238,7 @@ void GameStateGamePlay::StartGame()
                                      ? gameStateParameters->BlueprintDefinition->Name()
                                      : _challengeDefinition->BlueprintId().value_or("");
         Corvane::Tasks::TaskRecord record;
-        record.Set("fxTemplate", "Particles/FXEditorEnterPlatformExplosion");
+        record.Set("fxTemplate", EffectTemplate());
         record.Set("fxContainer", Engine::Reflect::Value::From(&_levelContainer.get()->transform()));
         record.Set("platform", Engine::Reflect::Value::From(_levelContainer.get()));
         record.Set("dialogId", name + "_intro");

@@ -114,7 +114,10 @@ void GameStateLoading::OnLoadTasksCompleted()
         if (auto* triggers = Corvane::TaskTriggers::TaskTriggersManager::Instance();
             triggers && !triggers->BoundService())
             triggers->Initialize(Corvane::TaskTriggers::TaskTriggersService::SharedInstance());
-    Corvane::TaskTriggers::TaskTriggersService::Instance().Init();
+    auto& service = Corvane::TaskTriggers::TaskTriggersService::Instance();
+    service.Init();
+    // A restart before the first start-up completed paused the triggers: they run from here on.
+    service.Resume();
     FlowServices::Get().InitCheatTool();
     initialized = true;
     FlowServices::Get().ApplicationStarted();

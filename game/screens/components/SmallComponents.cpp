@@ -12,10 +12,10 @@
 
 namespace Game::UI {
 
-void RewardItemView::ShowChest(std::shared_ptr<Engine::Sprite> chestIcon)
+void RewardItemView::ShowChest(const std::shared_ptr<Engine::Sprite>& chestIcon)
 {
     if (auto* image = gameObject().GetComponentInChildren<Engine::UI::Image>(true))
-        image->SetSprite(std::move(chestIcon));
+        image->SetSprite(chestIcon);
 }
 
 void RewardItemView::ShowModel(const std::string& blueprintId, int blueprintVersion)

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/contracts/GameServices.h"
 
 namespace Engine {
 class Animator;
@@ -16,12 +17,12 @@ class Sprite;
 
 namespace Game::UI {
 
-class RewardItemView : public Engine::Behaviour
+class RewardItemView : public Engine::Behaviour, public Tasks::IRewardItemView
 {
 public:
     std::string TypeName() const override { return "RewardItemView"; }
-    void ShowChest(std::shared_ptr<Engine::Sprite> chestIcon);
-    void ShowModel(const std::string& blueprintId, int blueprintVersion);
+    void ShowChest(const std::shared_ptr<Engine::Sprite>& chestIcon) override;
+    void ShowModel(const std::string& blueprintId, int blueprintVersion) override;
 
 private:
     Engine::Routine LoadTexture(std::string blueprintId, int blueprintVersion);

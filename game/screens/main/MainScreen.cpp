@@ -70,28 +70,6 @@ void SetShown(const Engine::Ref<Engine::UI::Button>& button, bool shown)
         b->gameObject().SetActive(shown);
 }
 
-// Runs after a delay on the screen's own clock; dropped with the screen.
-struct Delayed
-{
-    float left;
-    std::function<void()> run;
-};
-std::vector<std::pair<const MainScreen*, Delayed>>& DelayedRuns()
-{
-    static std::vector<std::pair<const MainScreen*, Delayed>> runs;
-    return runs;
-}
-
-void RunAfter(const MainScreen* owner, float seconds, std::function<void()> run)
-{
-    DelayedRuns().push_back({owner, Delayed{seconds, std::move(run)}});
-}
-
-void DropRuns(const MainScreen* owner)
-{
-    std::erase_if(DelayedRuns(), [owner](const auto& r) { return r.first == owner; });
-}
-
 } // namespace
 
 MainScreenHooks& MainScreenHooks::Current()
@@ -189,7 +167,7 @@ void MainScreen::OnClose()
     unseenCapsules = {};
     unseenInventory = {};
     ++transitionRun;
-    DropRuns(this);
+    delayedRuns.clear();
     RegisterRewardObjects(false);
     if (auto* slide = slideScrollRect.get()) {
         slide->StopListeningForDragEvents();
@@ -232,19 +210,23 @@ void MainScreen::Update()
         mode != MainScreenMode::EDITING && forceScrollEnabled && !InventoryOrChestScreensOpen() && !mapScrolling;
     if (auto* slide = slideScrollRect.get())
         slide->OnUpdateScrollState(dragEnabled);
-    auto& runs = DelayedRuns();
     const float dt = Engine::Time::deltaTime();
     std::vector<std::function<void()>> due;
-    for (auto it = runs.begin(); it != runs.end();) {
-        if (it->first == this && (it->second.left -= dt) <= 0) {
-            due.push_back(std::move(it->second.run));
-            it = runs.erase(it);
+    for (auto it = delayedRuns.begin(); it != delayedRuns.end();) {
+        if ((it->left -= dt) <= 0) {
+            due.push_back(std::move(it->run));
+            it = delayedRuns.erase(it);
         } else {
             ++it;
         }
     }
     for (auto& run : due)
         run();
+}
+
+void MainScreen::RunAfter(float seconds, std::function<void()> run)
+{
+    delayedRuns.push_back(DelayedRun{seconds, std::move(run)});
 }
 
 void MainScreen::Mode(MainScreenMode value)
@@ -478,7 +460,7 @@ void MainScreen::DoTransitionAndPlay(std::function<void()> play)
     }
     const int run = ++transitionRun;
     Engine::Ref<MainScreen> self(this);
-    RunAfter(this, 0.0f, [self, run, play = std::move(play)] {
+    RunAfter(0.0f, [self, run, play = std::move(play)] {
         auto* s = self.get();
         if (!s || s->transitionRun != run)
             return;
@@ -487,7 +469,7 @@ void MainScreen::DoTransitionAndPlay(std::function<void()> play)
         if (auto* ui = UIManager::Instance())
             ui->ShowScreen("GlitchScreen2", std::make_shared<GlitchScreen2Parameters>(),
                            Corvane::UI::UIScreenShowMode::KeepPrevious);
-        RunAfter(s, GLITCH_MIN_TIME, [self, run, play] {
+        s->RunAfter(GLITCH_MIN_TIME, [self, run, play] {
             if (auto* s2 = self.get(); s2 && s2->transitionRun == run)
                 play();
         });
@@ -507,11 +489,15 @@ void MainScreen::OnChallengeStartFailed()
 
 void MainScreen::ShowGlitchAndContinue(float duration)
 {
-    RunAfter(this, 0.0f, [this, duration] {
+    Engine::Ref<MainScreen> self(this);
+    RunAfter(0.0f, [self, duration] {
+        auto* s = self.get();
+        if (!s)
+            return;
         if (auto* ui = UIManager::Instance())
             ui->ShowScreen("GlitchScreen2", std::make_shared<GlitchScreen2Parameters>(),
                            Corvane::UI::UIScreenShowMode::KeepPrevious);
-        RunAfter(this, duration, [] {
+        s->RunAfter(duration, [] {
             if (auto* ui = UIManager::Instance())
                 if (auto* glitch = ui->GetActiveScreen("GlitchScreen2"))
                     glitch->Close();

@@ -2,6 +2,7 @@
 // The hub between challenges: the shop and map tabs, the dock, the panels and the back key.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -147,7 +148,15 @@ private:
     void DoTransitionAndPlay(std::function<void()> play);
     static void SetInputEnabled(bool enable);
     bool PanelOpen(const MainSubScreen* panel) const;
+    // Runs after a delay on the screen's own clock; dropped with the screen or on close.
+    void RunAfter(float seconds, std::function<void()> run);
 
+    struct DelayedRun
+    {
+        float left;
+        std::function<void()> run;
+    };
+    std::vector<DelayedRun> delayedRuns;
     MainScreenMode mode = MainScreenMode::IDLE;
     Engine::EventToken changingToken = 0;
     float placedWidth = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Object.h"
+#include "game/contracts/RarityLook.h"
 
 namespace Engine::UI {
 class UIGradient;
@@ -34,7 +35,7 @@ struct GradientObject
     bool canBeDisabled = false;
 };
 
-class RarityHexUIGradient : public Engine::Behaviour
+class RarityHexUIGradient : public Engine::Behaviour, public IRarityLook
 {
 public:
     std::string TypeName() const override { return "RarityHexUIGradient"; }
@@ -42,7 +43,7 @@ public:
     std::vector<GradientObject> gradientObjects;
 
     // isEnable false shows the disabled gradient on the objects that can be disabled.
-    void SetImagesGradients(PlayerData::ModelRarity rarity, bool isEnable);
+    void SetImagesGradients(PlayerData::ModelRarity rarity, bool isEnable) override;
 };
 
 } // namespace Game::UI

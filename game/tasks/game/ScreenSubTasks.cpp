@@ -75,13 +75,21 @@ Engine::Routine ShowDialogSubTask::Update()
         }
         dialogId = first;
     } else {
-        auto* localization = Localization::GameLocalizationManager::Instance();
+        auto* localization = Localization::GameLocalizationManager::IsAvailable()
+                                 ? Localization::GameLocalizationManager::Instance()
+                                 : nullptr;
         if (localization) {
             tids = localization->getTextGroupIds(dialogId);
             if (tids.empty()) {
                 tids = localization->getTextGroupIds(dialogDefId);
             }
         }
+    }
+    if (tids.empty()) {
+        // Nothing to say: no popup of bare ids.
+        Engine::Debug::Log("No dialogue texts for " + (dialogId.empty() ? dialogTids : dialogId));
+        completed = true;
+        co_return;
     }
     // The id the popup reports: the group, or the first text id without its prefix.
     handedId = dialogId.empty() ? dialogTids : dialogId;

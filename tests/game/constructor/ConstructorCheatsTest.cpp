@@ -80,3 +80,21 @@ TEST_F(ConstructorTest, CheatAddTimeWithoutLosePopupDoesNothing)
     EXPECT_EQ(rig.State(), GameplayState::Playing);
     EXPECT_EQ(c->GameStateData()->TimesAddedExtraTime, 0);
 }
+
+TEST_F(ConstructorTest, ConstructorDestroyedMidChallengeTakesItsCheatButtons)
+{
+    auto& hooks = ConstructorHelper::InstalledHooks();
+    const auto saved = hooks;
+    int added = 0;
+    int removed = 0;
+    hooks.addCheatButtons = [&](ConstructorHelper&) { ++added; };
+    hooks.removeCheatButtons = [&](ConstructorHelper&) { ++removed; };
+    auto model = MakeBlueprint("one", 1, 1, 1, {"FF0000"}, {{0, 0, 0, 0}});
+    GameVoxelConstructor* c = Play(model, WinChallenge());
+    ASSERT_EQ(added, 1);
+    ASSERT_EQ(rig.State(), GameplayState::Playing);
+    Engine::Object::Destroy(&c->gameObject());
+    rig.Step(2);
+    EXPECT_EQ(removed, 1);
+    hooks = saved;
+}

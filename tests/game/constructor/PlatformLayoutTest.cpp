@@ -6,6 +6,9 @@
 #include "engine/core/Transform.h"
 #include "game/constructor/layout/BigModelsUsher.h"
 #include "game/constructor/layout/NormalModelsUsher.h"
+#include "game/contracts/GamePopups.h"
+#include "game/screens/popups/ConfirmationPopup.h"
+#include "game/screens/popups/MessagePopup.h"
 #include "player/challenges/ChallengeResult.h"
 #include "tests/game/constructor/ConstructorTest.h"
 
@@ -197,7 +200,22 @@ TEST_F(PlatformLayoutTest, IdsCoverTenPlatformsASideAndALargerModelIsRefusedAtTh
 
     auto tooWide = MakeBlueprint("tooWide", 101, 1, 1, {"FFFFFF"}, {{100, 0, 0, 0}});
     auto challenge = std::make_shared<TestChallenge>(std::vector<Game::GameData::ChallengeDefinition::RulePtr>{});
+    std::vector<std::string> shown;
+    auto capture = [&](const std::string& title, const std::string& message, Corvane::UI::OnPopupClosedDelegate) {
+        shown.push_back(title + "/" + message);
+    };
+    Game::UI::GamePopups::Install(capture, capture);
     GameVoxelConstructor* c = rig.Build(tooWide, challenge);
+    Step(1);
+    Game::UI::GamePopups::Install(
+        [](const std::string& t, const std::string& m, Corvane::UI::OnPopupClosedDelegate cb) {
+            Game::UI::MessagePopup::Show(t, m, std::move(cb));
+        },
+        [](const std::string& t, const std::string& m, Corvane::UI::OnPopupClosedDelegate cb) {
+            Game::UI::ConfirmationPopup::Show(t, m, std::move(cb));
+        });
+    // Its own text, not the connection one.
+    EXPECT_EQ(shown, std::vector<std::string>{"ERROR/MODEL_TOO_BIG"});
     EXPECT_TRUE(c->IsRefused());
     EXPECT_TRUE(log().Contains(Engine::LogType::Error, "too large"));
     EXPECT_EQ(c->Usher(), nullptr);

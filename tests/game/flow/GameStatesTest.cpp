@@ -33,12 +33,14 @@
 #include "game/map/ModelPlacing.h"
 #include "game/screens/preview/ModelPreviewPopup.h"
 #include "game/screens/preview/ModelPreviewPopupParameters.h"
+#include "game/views/GameCameraController.h"
 #include "game/views/ModelPortraitManager.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/challenges/ChallengeResult.h"
 #include "player/challenges/RandomChallengeDefinition.h"
 #include "player/challenges/TutorialChallengeDefinition.h"
+#include "player/facades/GameplayFacade.h"
 #include "player/model/JsonReader.h"
 #include "player/model/Player.h"
 #include "player/settings/GameSettings.h"
@@ -120,9 +122,10 @@ public:
                            const std::vector<std::string>&) override
     {}
     void FixResolution(const std::string& value) override { aspect = value; }
-    void StartGame() override {}
+    void StartGame() override { ++started; }
     Game::Logic::Gameplay::Menu::VoxelColorsMenu* AsVoxelColorsMenu() override { return nullptr; }
     std::string aspect;
+    int started = 0;
 };
 
 // Never answers: a fetch stays pending.
@@ -282,6 +285,19 @@ TEST_F(GameStatesTest, WithoutASplashTheStartUpGraphRunsAndRestartRunsOnlyTheRes
     EXPECT_FALSE(log().Contains("Running IronSourceLoadingTask"));
 }
 
+TEST_F(GameStatesTest, ARestartBeforeTheFirstStartUpCompletedLeavesTheTriggersRunning)
+{
+    GameLogic* logic = StartLogic();
+    Step();
+    ASSERT_EQ(logic->State(), GameState::Loading);
+    // The server's error popup reloads the game while the first start-up graph still runs.
+    logic->RestartApp();
+    auto& triggers = Corvane::TaskTriggers::TaskTriggersService::Instance();
+    EXPECT_TRUE(triggers.IsPaused());
+    ASSERT_TRUE(StepUntilState(GameState::Main)) << Engine::Testing::Dump(log());
+    EXPECT_FALSE(triggers.IsPaused()) << "the start-up graph ran again and its completion resumes the triggers";
+}
+
 TEST_F(GameStatesTest, MainFirstEntryBuildsTheMapForAnEmptyResultWithBothFlagsSet)
 {
     InMain();
@@ -382,7 +398,7 @@ TEST_F(GameStatesTest, GamePlaySetsUpTheLevelStartsWithoutALoaderScreenAndFinish
     logic->SwitchToState(GameState::GamePlay, std::make_shared<GameStateGamePlayParamters>(tutorial, Duck()));
     GameStateGamePlay* play = GameLogic::GetGameStateGamePlay();
     ASSERT_NE(play, nullptr);
-    // The camera registers before the menu exists; the palette still learns its aspect.
+    // A camera registering once the menu exists tells the palette its aspect.
     auto* camera = Engine::SceneObject::Create("Camera")->AddComponent<Engine::Behaviour>();
     play->Camera(camera, "0.5625");
     Step();
@@ -405,6 +421,63 @@ TEST_F(GameStatesTest, GamePlaySetsUpTheLevelStartsWithoutALoaderScreenAndFinish
     EXPECT_EQ(log().CountContaining("Game state Main"), 2);
     Step(2);
     EXPECT_EQ(Engine::SceneManager::GetSceneByName("Gameplay"), nullptr);
+}
+
+// Plays only once it has its gameplay screen, as the constructor does.
+class ScreenWaitingConstructor : public FakeConstructor
+{
+public:
+    void StartGame(Corvane::UI::UIScreen* screen) override
+    {
+        if (screen)
+            FakeConstructor::StartGame(screen);
+    }
+};
+
+TEST_F(GameStatesTest, ARandomChallengeWaitsForTheGlitchScreensMinimumTime)
+{
+    GameplayParts::Set({[](Engine::SceneObject& level) -> IGameVoxelConstructor* {
+                            return level.AddComponent<ScreenWaitingConstructor>();
+                        },
+                        nullptr});
+    Engine::Resources::RegisterTemplate(GameStateGamePlay::TILES_SELECTION,
+                                        [](Engine::SceneObject& root) { root.AddComponent<FakeMenu>(); });
+    GameLogic* logic = InMain();
+    ASSERT_NE(UI()->ShowScreen("GlitchScreen2", Corvane::UI::UIScreenShowMode::KeepPrevious), nullptr);
+    logic->SwitchToState(GameState::GamePlay, std::make_shared<GameStateGamePlayParamters>(RandomChallenge(), Duck()));
+    Step(30);
+    auto* menu = static_cast<FakeMenu*>(GameLogic::GetGameStateGamePlay()->Menu());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->started, 0) << "the glitch screen has not been up for its two seconds";
+    StepSeconds(2.0f);
+    EXPECT_EQ(menu->started, 1);
+}
+
+TEST_F(GameStatesTest, TheTimeAlertShowsTheGameplayCamerasAlertBackground)
+{
+    GameplayParts::Set(
+        {[](Engine::SceneObject& level) -> IGameVoxelConstructor* { return level.AddComponent<FakeConstructor>(); },
+         nullptr});
+    Engine::Resources::RegisterTemplate(GameStateGamePlay::TILES_SELECTION,
+                                        [](Engine::SceneObject& root) { root.AddComponent<FakeMenu>(); });
+    GameLogic* logic = InMain();
+    auto tutorial = Game::GameData::TutorialChallengeDefinition::Create("Zuvevid", "duck", 1);
+    logic->SwitchToState(GameState::GamePlay, std::make_shared<GameStateGamePlayParamters>(tutorial, Duck()));
+    ASSERT_NE(GameLogic::GetGameStateGamePlay(), nullptr);
+    // The "Gameplay" scene's camera registers itself; its alert background starts hidden.
+    Step(5);
+    auto* camera =
+        dynamic_cast<Game::Logic::Gameplay::GameCameraController*>(GameLogic::GetGameStateGamePlay()->Camera());
+    ASSERT_NE(camera, nullptr);
+    Engine::SceneObject* alert = camera->alertBackground.get();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_FALSE(alert->activeSelf());
+
+    auto& facade = Game::Facades::GameplayFacade::Instance();
+    facade.SetTimeAlertVisible(true);
+    EXPECT_TRUE(alert->activeSelf());
+    facade.SetTimeAlertVisible(false);
+    EXPECT_FALSE(alert->activeSelf());
 }
 
 } // namespace

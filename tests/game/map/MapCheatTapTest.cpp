@@ -6,12 +6,14 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "game/contracts/FlowServices.h"
+#include "game/map/MapHooks.h"
 #include "game/map/StageController.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/blueprints/IBlueprintsSource.h"
 #include "player/model/JsonReader.h"
 #include "player/model/Stage.h"
+#include "presentation/ui/UIManager.h"
 #include "tests/game/map/MapRig.h"
 
 namespace MapTests {
@@ -96,6 +98,59 @@ TEST_F(MapCheatTapTest, AStageCompletedOnTheShownMapShowsItsModelsPictureThoughI
     ASSERT_NE(stage->ModelPicture()->sprite(), nullptr) << "the completed stage shows no picture";
     ASSERT_NE(stage->ModelPicture()->sprite()->texture(), nullptr);
     EXPECT_EQ(stage->ModelPicture()->sprite()->texture()->width(), 512);
+}
+
+} // namespace
+} // namespace MapTests
+
+namespace MapTests {
+namespace {
+
+class StageTapOrderTest : public MapFixture
+{
+protected:
+    void TearDown() override
+    {
+        Game::Logic::FlowServices::Set(nullptr);
+        MapFixture::TearDown();
+    }
+};
+
+TEST_F(StageTapOrderTest, AutoCompleteComesBeforeTheEditingModeMessage)
+{
+    SignUpAndLoad();
+    RegisterTemplates();
+    BuildMap();
+    auto services = std::make_shared<AutoCompleteServices>();
+    Game::Logic::FlowServices::Set(services);
+    screen.editing = true;
+    StageOf("island1-stage1")->OnTap();
+    EXPECT_EQ(services->completed, std::vector<std::string>{"island1-stage1"});
+    EXPECT_TRUE(messages.empty()) << messages.front().first;
+}
+
+TEST_F(StageTapOrderTest, PlayingAStageWhoseBlueprintIsNotLoadedShowsTheLoaderFirst)
+{
+    SignUpAndLoad();
+    RegisterTemplates();
+    BuildMap();
+    auto* ui = Corvane::UI::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    std::vector<std::string> shownAtPlay;
+    Game::Map::MapHooks::Current().playStoryLevel = [&](const std::shared_ptr<Game::PlayerData::Stage>& s) {
+        plays.push_back(s->Id);
+        shownAtPlay.push_back(ui->GetActiveScreen("LoaderScreen") ? "loader" : "none");
+    };
+    auto* stage = StageOf("island1-stage1");
+    if (stage->stage()->State == Game::PlayerData::StageState::Deactivated) {
+        stage->OnTap();
+        Settle(5);
+    }
+    ASSERT_FALSE(stage->IsBlueprintLoaded()) << "no blueprint source: nothing was fetched";
+    StepSeconds(1.0f);
+    stage->OnTap();
+    EXPECT_EQ(plays, std::vector<std::string>{"island1-stage1"});
+    EXPECT_EQ(shownAtPlay, std::vector<std::string>{"loader"});
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "game/map/StageController.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Island.h"
+#include "player/model/JsonReader.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerInventory.h"
 #include "player/model/PlayerMap.h"
@@ -458,6 +459,33 @@ TEST_F(PlacingTest, PlacingWhenTheItemOrSpotIsGoneOnlyLogs)
     placing.OnFreeSpotTap(Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot2"));
     EXPECT_TRUE(log().Contains("the spot is not bought"));
     EXPECT_EQ(SentTo("place").size(), sent);
+}
+
+TEST_F(PlacingTest, AModelGoneOrASpotReplacedMeanwhileEndsTheEditing)
+{
+    BuySpot("island1-spot1");
+    auto& placing = ModelPlacing::Instance();
+    auto spot = Game::PlayerData::Player::Instance().Map()->GetSpot("island1-spot1");
+
+    // The model in hand was sold before the spot was tapped.
+    placing.OnInventoryItemSelected("no-such-model");
+    ASSERT_TRUE(screen.editing);
+    ASSERT_EQ(SpotOf("island1-spot1")->CurrentState(), "Selection");
+    placing.OnFreeSpotTap(spot);
+    EXPECT_FALSE(screen.editing);
+    EXPECT_FALSE(placing.ItemToPlace());
+    EXPECT_EQ(SpotOf("island1-spot1")->CurrentState(), "Activated");
+
+    // The spot chosen first was replaced by a refill of the map before the model was picked.
+    Game::PlayerData::Json data = ServerState()["world"]["islands"][0]["stages"][0]["spots"][0];
+    auto stale = std::make_shared<Game::PlayerData::Spot>(spot->Number, &data);
+    placing.OnFreeSpotTap(stale);
+    ASSERT_TRUE(screen.editing);
+    placing.OnInventoryItemSelected(FirstModel());
+    EXPECT_TRUE(log().Contains("the spot is no longer on the map"));
+    EXPECT_FALSE(screen.editing);
+    EXPECT_FALSE(placing.SpotToPlace());
+    EXPECT_EQ(SpotOf("island1-spot1")->CurrentState(), "Activated");
 }
 
 TEST_F(PlacingTest, ASecondPreviewWhileOneIsLoadingIsIgnored)

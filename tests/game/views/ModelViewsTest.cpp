@@ -22,7 +22,7 @@
 #include "game/views/ModelPreview.h"
 #include "game/views/ModelPreviewCameraController.h"
 #include "game/views/ModelPreviewManager.h"
-#include "game/views/ModelThumbnailRenderer.h"
+#include "game/views/PortraitThumbnails.h"
 #include "game/views/RotationFollow.h"
 #include "game/views/ScreenshotUtils.h"
 #include "player/blueprints/BlueprintDefinition.h"
@@ -151,7 +151,7 @@ TEST_F(ModelViewsTest, PortraitsStandApartByIndexAndNeverWhereThumbnailsAreMade)
     EXPECT_EQ(win->transform().position(), glm::vec3(0, 0, 0));
     EXPECT_EQ(preview->transform().position(), glm::vec3(1000, 0, 0));
     for (int index : {-1, 0, 1, 7})
-        EXPECT_NE(Game::Views::ModelThumbnailRenderer::PortraitIndex(index), 1);
+        EXPECT_NE(Game::Views::PortraitThumbnails::PortraitIndex(index), 1);
     // Each shows its own model, under its own root.
     EXPECT_EQ(win->BlueprintName(), "a");
     EXPECT_EQ(preview->BlueprintName(), "b");

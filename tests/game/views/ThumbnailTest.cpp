@@ -5,10 +5,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Find.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Texture2D.h"
 #include "foundation/core/AsyncResult.h"
-#include "game/views/ModelThumbnailRenderer.h"
+#include "game/views/ModelPortraitManager.h"
+#include "game/views/PortraitThumbnails.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/BlueprintsManager.h"
 #include "player/model/JsonReader.h"
@@ -17,7 +19,8 @@
 namespace {
 
 using Game::Blueprints::BlueprintsManager;
-using Game::Views::ModelThumbnailRenderer;
+using Game::Views::ModelPortraitManager;
+using Game::Views::PortraitThumbnails;
 
 std::shared_ptr<Game::GameData::BlueprintDefinition> Tower()
 {
@@ -58,7 +61,7 @@ protected:
         OffscreenTest::SetUp();
         if (IsSkipped())
             return;
-        renderer = std::make_shared<ModelThumbnailRenderer>();
+        renderer = std::make_shared<PortraitThumbnails>();
         BlueprintsManager::SetSource(std::make_shared<OneBlueprint>());
         BlueprintsManager::SetPortraitRenderer(renderer);
         Engine::SceneObject::Create("Blueprints")->AddComponent<BlueprintsManager>();
@@ -70,20 +73,20 @@ protected:
         BlueprintsManager::SetPortraitRenderer(nullptr);
         OffscreenTest::TearDown();
     }
-    std::shared_ptr<ModelThumbnailRenderer> renderer;
+    std::shared_ptr<PortraitThumbnails> renderer;
     BlueprintsManager* manager = nullptr;
 };
 
 TEST(ThumbnailPlacementTest, ThumbnailPortraitsNeverStandWhereThePopupPortraitsDo)
 {
-    const glm::vec3 win = ModelThumbnailRenderer::PortraitPosition(0);
-    const glm::vec3 preview = ModelThumbnailRenderer::PortraitPosition(ModelThumbnailRenderer::PREVIEW_PORTRAIT_INDEX);
+    const glm::vec3 win = ModelPortraitManager::PlaceOf(0);
+    const glm::vec3 preview = ModelPortraitManager::PlaceOf(PortraitThumbnails::PREVIEW_PORTRAIT_INDEX);
     for (int index : {-1, 0, 1, 2, 5, 40}) {
-        glm::vec3 p = ModelThumbnailRenderer::PortraitPosition(ModelThumbnailRenderer::PortraitIndex(index));
+        glm::vec3 p = ModelPortraitManager::PlaceOf(PortraitThumbnails::PortraitIndex(index));
         EXPECT_NE(p, win) << index;
         EXPECT_NE(p, preview) << index;
         if (index >= 0) {
-            EXPECT_NE(p, ModelThumbnailRenderer::PortraitPosition(ModelThumbnailRenderer::PortraitIndex(index + 1)));
+            EXPECT_NE(p, ModelPortraitManager::PlaceOf(PortraitThumbnails::PortraitIndex(index + 1)));
         }
     }
 }
@@ -99,7 +102,9 @@ TEST_F(ThumbnailTest, BlueprintThumbnailIs512SquareInTheCacheAndShowsTheModel)
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 512);
     EXPECT_EQ(texture->height(), 512);
-    EXPECT_NE(renderer->lastPosition, ModelThumbnailRenderer::PortraitPosition(1));
+    // The portrait that made it is gone.
+    Step(2);
+    EXPECT_TRUE(Engine::FindObjectsOfType<ModelPortraitManager>().empty());
 
     std::string file = manager->CacheFolderPath() + "/tower.png";
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -110,11 +115,17 @@ TEST_F(ThumbnailTest, BlueprintThumbnailIs512SquareInTheCacheAndShowsTheModel)
     EXPECT_EQ(decoded.width(), 512);
     EXPECT_EQ(decoded.height(), 512);
 
-    // A real picture: the model covers the centre, the corners stay transparent.
-    Engine::Color32 centre = decoded.GetPixel32(256, 256), corner = decoded.GetPixel32(2, 2);
-    EXPECT_EQ(corner.a, 0);
-    EXPECT_EQ(centre.a, 255);
-    EXPECT_GT(int(centre.r) + int(centre.g) + int(centre.b), 60);
+    // A real picture, framed as the popups' portraits are: the model drawn opaque, the corners transparent.
+    EXPECT_EQ(decoded.GetPixel32(2, 2).a, 0);
+    int drawn = 0, lit = 0;
+    for (int y = 0; y < 512; y += 4)
+        for (int x = 0; x < 512; x += 4) {
+            Engine::Color32 p = decoded.GetPixel32(x, y);
+            drawn += p.a == 255;
+            lit += p.a == 255 && int(p.r) + int(p.g) + int(p.b) > 60;
+        }
+    EXPECT_GT(drawn, 20);
+    EXPECT_GT(lit, drawn / 2);
 }
 
 } // namespace

@@ -120,6 +120,21 @@ TEST_F(CheatToolTest, ShopGroupListsEachButtonOnceWhenShownAgain)
     EXPECT_EQ(presses, 0);
 }
 
+TEST_F(CheatToolTest, ShopButtonsStillWorkAfterTheTabIsGone)
+{
+    CheatUI overlay;
+    std::vector<std::pair<std::string, int>> funds;
+    {
+        // A tab made and destroyed without ever being shown.
+        ShopSubScreenHelper shop(CheatTool::Instance(), &overlay,
+                                 [&](const std::string& type, int quantity) { funds.emplace_back(type, quantity); });
+    }
+    // Overwrite the freed helper's memory with another one's.
+    auto other = std::make_unique<ShopSubScreenHelper>(CheatTool::Instance(), nullptr, nullptr);
+    EXPECT_TRUE(overlay.Press("Coins x10"));
+    EXPECT_EQ(funds, (std::vector<std::pair<std::string, int>>{{"coins", 10}}));
+}
+
 TEST_F(CheatToolTest, HelpersDoNothingWithoutOverlay)
 {
     int presses = 0;

@@ -3,6 +3,7 @@
 #include "engine/log/Debug.h"
 #include "game/contracts/FlowServices.h"
 #include "player/facades/PlayerFacade.h"
+#include "player/model/RejectCauseNames.h"
 #include "player/settings/GameSettings.h"
 #include "server/commands/CommandsManager.h"
 #include "server/commands/Validation.h"
@@ -14,41 +15,12 @@ namespace {
 using Api::Accounts::Credentials;
 using Result = Utils::AsyncResult<Credentials>;
 
-const char* CauseName(Api::Commands::RejectCause cause)
-{
-    switch (cause) {
-    case Api::Commands::RejectCause::NotAllowed:
-        return "NotAllowed";
-    case Api::Commands::RejectCause::EmptyName:
-        return "EmptyName";
-    case Api::Commands::RejectCause::ShortName:
-        return "ShortName";
-    case Api::Commands::RejectCause::InvalidAge:
-        return "InvalidAge";
-    case Api::Commands::RejectCause::NotEnoughGems:
-        return "NotEnoughGems";
-    case Api::Commands::RejectCause::NotEnoughCoins:
-        return "NotEnoughCoins";
-    case Api::Commands::RejectCause::IslandLocked:
-        return "IslandLocked";
-    case Api::Commands::RejectCause::StageLocked:
-        return "StageLocked";
-    case Api::Commands::RejectCause::SpotLocked:
-        return "SpotLocked";
-    case Api::Commands::RejectCause::InvalidState:
-        return "InvalidState";
-    case Api::Commands::RejectCause::InvalidCapsuleState:
-        return "InvalidCapsuleState";
-    }
-    return "NotAllowed";
-}
-
 Api::Commands::ValidationCallback OnValidation(std::shared_ptr<Result> result)
 {
     return [result](const Api::Commands::ValidationPtr& validation) {
         if (validation && !validation->Success())
-            result->SetError("validation",
-                             std::string("Validation failed with cause: ") + CauseName(validation->Cause()));
+            result->SetError("validation", std::string("Validation failed with cause: ") +
+                                               Api::Commands::CauseName(validation->Cause()));
     };
 }
 

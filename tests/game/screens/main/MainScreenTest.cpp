@@ -422,6 +422,23 @@ TEST_F(MainScreenTest, TheTabsArePagesOfASlideViewThatButtonsTheBackKeyAndDragsS
 
 // The capsule reward's coins fly into the holder above everything, to the coin counter's icon: both are
 // registered for the task data while the screen is open.
+TEST_F(MainScreenTest, AScreenDestroyedWithoutClosingTakesItsDelayedRunsWithIt)
+{
+    // A transition and a glitch pending when the screen goes away without OnClose.
+    screen->onRandomChallengeButtonClick();
+    screen->ShowGlitchAndContinue(0.5f);
+    Engine::Object::DestroyImmediate(&screen->gameObject());
+    screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
+    ASSERT_NE(screen, nullptr);
+    StepSeconds(3.0f);
+    EXPECT_TRUE(played.empty()) << "the old screen's transition never plays";
+    EXPECT_EQ(UIManager::Instance()->GetActiveScreen("GlitchScreen2"), nullptr);
+    // The new screen's own runs still go.
+    screen->onRandomChallengeButtonClick();
+    StepSeconds(2.5f);
+    EXPECT_EQ(played, std::vector<std::string>{"random"});
+}
+
 TEST_F(MainScreenTest, TheRewardIconsHolderAndTheCoinIconAreRegisteredWhileTheScreenIsOpen)
 {
     auto& hooks = Game::UI::ChestItemHooks::Current();
