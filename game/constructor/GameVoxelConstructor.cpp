@@ -11,7 +11,6 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/render/Material.h"
-#include "foundation/core/AssetsManager.h"
 #include "foundation/scene/TextureChanger.h"
 #include "game/constructor/ConstructorHelper.h"
 #include "game/constructor/ConstructorTasks.h"
@@ -39,9 +38,7 @@
 
 namespace Game::Logic::Gameplay::Constructor {
 
-using Corvane::Utils::Assets::AssetsManager;
 using Facades::GameplayFacade;
-using GameRules::RuleType;
 using GameRules::TimeLimitRule;
 
 namespace {
