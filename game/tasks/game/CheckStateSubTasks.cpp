@@ -40,6 +40,23 @@ void GameCheckStateSubTask::Bind(Engine::Reflect::ClassBuilder<GameCheckStateSub
     Corvane::Tasks::SubTaskTypes::BindLeaf<Corvane::Tasks::AbstractMelkoCheckStateSubTask>(b);
 }
 
+Engine::Routine GameCheckStateSubTask::Update()
+{
+    built_ = false;
+    current_.clear();
+    expected_.clear();
+    return AbstractMelkoCheckStateSubTask::Update();
+}
+
+void GameCheckStateSubTask::Keep(std::string expected, std::string current)
+{
+    if (built_)
+        return;
+    built_ = true;
+    expected_ = std::move(expected);
+    current_ = std::move(current);
+}
+
 std::optional<int> GameCheckStateSubTask::WholeNumber(const std::string& name) const
 {
     if (!HasParameterValue(name))
@@ -61,7 +78,7 @@ bool CheckCapsuleStateSubTask::CheckState()
     const auto inactive = WholeNumber("inactive");
     const auto active = WholeNumber("active");
     const auto completed = WholeNumber("completed");
-    expected_ = Without(
+    std::string expected = Without(
         Engine::Format("inactive: {0} - active: {1} - completed: {2}", Text(inactive), Text(active), Text(completed)),
         "-1");
     int counts[3] = {0, 0, 0};
@@ -82,7 +99,7 @@ bool CheckCapsuleStateSubTask::CheckState()
             break;
         }
     }
-    current_ = Engine::Format("inactive: {0} - active: {1} - completed: {2}", counts[0], counts[1], counts[2]);
+    Keep(expected, Engine::Format("inactive: {0} - active: {1} - completed: {2}", counts[0], counts[1], counts[2]));
     return (!Given(inactive) || *inactive == counts[0]) && (!Given(active) || *active == counts[1]) &&
            (!Given(completed) || *completed == counts[2]);
 }
@@ -98,7 +115,7 @@ bool CheckCurrencySubTask::CheckState()
     const auto minSc = WholeNumber("minSc");
     const auto maxSc = WholeNumber("maxSc");
     const auto hc = WholeNumber("hc");
-    expected_ =
+    std::string expected =
         Engine::Format("sc: {0} - hc: {1} - minSc: {2} - maxSc: {3}", Text(sc), Text(hc), Text(minSc), Text(maxSc));
     const int coins = PlayerFacade::Instance().GetSoftCoins();
     const int gems = PlayerFacade::Instance().GetHardCoins();
@@ -111,7 +128,7 @@ bool CheckCurrencySubTask::CheckState()
         ok = ok && coins >= *minSc;
     if (Given(maxSc))
         ok = ok && coins <= *maxSc;
-    current_ = Engine::Format("sc: {0} - hc: {1}", coins, gems);
+    Keep(expected, Engine::Format("sc: {0} - hc: {1}", coins, gems));
     return ok;
 }
 
@@ -124,15 +141,17 @@ bool CheckMapSubTask::CheckState()
 {
     const std::string stageId = TryGetParameterValue<std::string>("stageId", "");
     const std::string stageState = TryGetParameterValue<std::string>("stageState", "");
-    expected_ = Engine::Format("stage: {0} - state: {1}", stageId, stageState);
-    if (stageId.empty() || stageState.empty())
+    std::string expected = Engine::Format("stage: {0} - state: {1}", stageId, stageState);
+    if (stageId.empty() || stageState.empty()) {
+        Keep(expected, std::string());
         return true;
+    }
     auto stage = PlayerFacade::Instance().GetMapStage(stageId);
     if (!stage) {
-        current_ = Engine::Format("stage: {0} - state: {1}", stageId, std::string());
+        Keep(expected, Engine::Format("stage: {0} - state: {1}", stageId, std::string()));
         return false;
     }
-    current_ = Engine::Format("stage: {0} - state: {1}", stage->Id, StateName(stage->State));
+    Keep(expected, Engine::Format("stage: {0} - state: {1}", stage->Id, StateName(stage->State)));
     return PlayerData::EqualsIgnoreCase(StateName(stage->State), stageState);
 }
 
@@ -147,10 +166,11 @@ bool CheckUserLevelSubTask::CheckState()
     const int minXp = WholeNumber("minXp").value_or(0);
     const int maxXp = WholeNumber("maxXp").value_or(INT_MAX);
     const auto level = WholeNumber("level");
-    expected_ = Engine::Format("level: {0}  - xp: {1} - minXp: {2} - maxXp: {3}", Text(level), xp, minXp, maxXp);
+    std::string expected =
+        Engine::Format("level: {0}  - xp: {1} - minXp: {2} - maxXp: {3}", Text(level), xp, minXp, maxXp);
     const int experience = PlayerFacade::Instance().GetUserXp();
     const int userLevel = PlayerFacade::Instance().GetUserLevel();
-    current_ = Engine::Format("xp: {0} - level: {1}", experience, userLevel);
+    Keep(expected, Engine::Format("xp: {0} - level: {1}", experience, userLevel));
     bool ok = minXp <= experience && experience < maxXp;
     if (xp >= 0)
         ok = ok && experience == xp;

@@ -8,7 +8,8 @@
 
 namespace Game::Tasks::CheckState {
 
-// A game check: reads whole-number parameters, keeps the texts of its last evaluation.
+// A game check: reads whole-number parameters, keeps the report texts of the first evaluation of a run (a
+// failed retry reports what the first evaluation found).
 class GameCheckStateSubTask : public Corvane::Tasks::AbstractMelkoCheckStateSubTask
 {
 public:
@@ -16,12 +17,18 @@ public:
     static void Bind(Engine::Reflect::ClassBuilder<GameCheckStateSubTask>& b);
     std::string CurrentState() override { return current_; }
     std::string ExpectedState() override { return expected_; }
+    Engine::Routine Update() override;
 
 protected:
+    // Stores the texts at the run's first evaluation; later evaluations leave them as built.
+    void Keep(std::string expected, std::string current);
     // The parameter when given as a whole number; none otherwise.
     std::optional<int> WholeNumber(const std::string& name) const;
     std::string current_;
     std::string expected_;
+
+private:
+    bool built_ = false;
 };
 
 #define CHECK_STATE_SUBTASK(ClassName, atOnce)                                                                         \
