@@ -133,7 +133,7 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
     EXPECT_TRUE(fs::exists(fs::path(data) / "prefs.json"));
     EXPECT_TRUE(fs::exists(fs::path(data) / "devserver.db"));
     // Every event the scenario passes through, with typed values.
-    ExpectSessionAnalytics((fs::path(data) / "analytics.jsonl").string());
+    ExpectSessionAnalytics((fs::path(data) / "analytics.jsonl").string(), output);
 
     // The pictures, when something is drawn.
     if (output.find("Drawing with") == std::string::npos) {

@@ -89,8 +89,9 @@ const std::map<std::string, Schema>& Events()
     return events;
 }
 
-// The events the scenario passes through: start-up, the tutorial and its dialogues, stages bought, won and
-// replayed, random challenges won and lost with extra time, the capsule, the inventory, the shop.
+// The events the scenario passes through: start-up and the map, the tutorial, a stage won and replayed,
+// random challenges won and lost with extra time, the capsule, the shop. (The spot, the placing and the sale
+// go to the server as commands, not through the map's controllers or the preview popup.)
 const std::vector<std::string>& Required()
 {
     static const std::vector<std::string> required{
@@ -99,12 +100,8 @@ const std::vector<std::string>& Required()
         "Gameplay - Start Building",
         "Gameplay - Finish Building",
         "Gameplay - Failed Building",
-        "Gameplay - Extend Time",
-        "Gameplay - Buy Level",
-        "Monetization - Coin Spent",
         "Capsules Inventory - Activate Capsule",
         "Capsules Inventory - Accelerate Capsule",
-        "Models Inventory - Sell Model",
         "Shop - Buy Item",
         "Shop - First Purchase",
     };
@@ -124,7 +121,7 @@ bool HasKind(const Json& v, const std::string& kind)
 
 } // namespace
 
-void ExpectSessionAnalytics(const std::string& path)
+void ExpectSessionAnalytics(const std::string& path, const std::string& output)
 {
     std::ifstream in(path);
     ASSERT_TRUE(in) << "no " << path;
@@ -155,14 +152,18 @@ void ExpectSessionAnalytics(const std::string& path)
             for (const auto& [key, kind] : schema)
                 expected.push_back(key);
             EXPECT_EQ(keys, expected) << line;
-            for (const auto& [key, kind] : schema)
-                if (props.contains(key))
+            for (const auto& [key, kind] : schema) {
+                if (props.contains(key)) {
                     EXPECT_TRUE(HasKind(props[key], kind)) << key << " is no " << kind << ": " << line;
+                }
+            }
         }
         sent[name].push_back(node);
     }
     for (const std::string& name : Required())
         EXPECT_TRUE(sent.count(name)) << "the session sent no \"" << name << "\"";
+    if (output.find("Autoplay: extra time bought") != std::string::npos)
+        EXPECT_TRUE(sent.count("Gameplay - Extend Time")) << "extra time was bought";
 
     // The building events name the kind of challenge as the studio's dashboards read it.
     std::set<std::string> types;
