@@ -162,8 +162,9 @@ void ExpectSessionAnalytics(const std::string& path, const std::string& output)
     }
     for (const std::string& name : Required())
         EXPECT_TRUE(sent.count(name)) << "the session sent no \"" << name << "\"";
-    if (output.find("Autoplay: extra time bought") != std::string::npos)
+    if (output.find("Autoplay: extra time bought") != std::string::npos) {
         EXPECT_TRUE(sent.count("Gameplay - Extend Time")) << "extra time was bought";
+    }
 
     // The building events name the kind of challenge as the studio's dashboards read it.
     std::set<std::string> types;
