@@ -384,6 +384,9 @@ void GameVoxelConstructor::OnGameOver()
 void GameVoxelConstructor::OnAddTime()
 {
     ++gameStateData->TimesAddedExtraTime;
+    // The clock stopped when the time ran out: the last frame's overshoot (long frames of a fast game clock)
+    // is not taken from the extension.
+    gameStateData->ElapsedTime = std::min(gameStateData->ElapsedTime, gameStateData->TimeLimit);
     gameStateData->TimeLimit += static_cast<float>(gameStateData->Extension->Time().TotalSeconds());
     // Debug check: the time left is the extension's.
     if (const auto& checker = Api::Commands::ClientServices::StateChecker())
