@@ -118,18 +118,13 @@ void ServicesWiring::Install()
 
     auto& analytics = Metrics::AnalyticsManager::Instance();
     analytics.Initialize();
-    Api::Commands::ClientServices::SetAnalytics(
-        [](const std::string& name, const std::map<std::string, std::string>& data) {
-            auto& manager = Metrics::AnalyticsManager::Instance();
-            if (data.empty()) {
-                manager.SendEvent(name);
-                return;
-            }
-            Metrics::PropertyBag bag;
-            for (const auto& [key, value] : data)
-                bag.emplace_back(key, value);
-            manager.SendEvent(name, bag);
-        });
+    Api::Commands::ClientServices::SetAnalytics([](const std::string& name, const Metrics::PropertyBag* data) {
+        auto& manager = Metrics::AnalyticsManager::Instance();
+        if (data)
+            manager.SendEvent(name, *data);
+        else
+            manager.SendEvent(name);
+    });
     // The profile form's user properties, once the server has taken the profile.
     UI::ScreenMetrics::SetProfileUpdatedHandler([] { Metrics::AnalyticsManager::Instance().OnUserProfileUpdated(); });
     if (auto services =

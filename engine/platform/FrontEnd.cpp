@@ -28,6 +28,10 @@ namespace Engine {
 
 namespace {
 
+// The device lying flat, and shaken.
+constexpr glm::vec3 RestingAcceleration{0.0f, 0.0f, -1.0f};
+constexpr glm::vec3 ShakenAcceleration{0.0f, 0.0f, -3.0f};
+
 KeyCode ToKey(SDL_Keycode k)
 {
     if (k >= SDLK_a && k <= SDLK_z)
@@ -238,9 +242,13 @@ struct FrontEnd::Impl
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat == 0)
+                if (e.key.repeat == 0) {
                     if (KeyCode k = ToKey(e.key.keysym.sym); k != KeyCode::None)
                         Input::InjectKey(k, e.type == SDL_KEYDOWN);
+                    // The desktop has no accelerometer: F2 held shakes the device at 3 g.
+                    if (e.key.keysym.sym == SDLK_F2)
+                        Input::SetAcceleration(e.type == SDL_KEYDOWN ? ShakenAcceleration : RestingAcceleration);
+                }
                 break;
             case SDL_TEXTINPUT:
                 Input::InjectText(e.text.text);

@@ -39,6 +39,7 @@
 #include "player/model/Player.h"
 #include "presentation/sound/MusicManager.h"
 #include "presentation/ui/UIManager.h"
+#include "server/commands/ClientServices.h"
 
 namespace Game::Logic::Gameplay::Constructor {
 
@@ -249,6 +250,10 @@ void GameVoxelConstructor::FinishGame()
     switch (result) {
     case RuleType::Result::WIN: {
         endDecided = true;
+        // Debug check: a won model leaves no stock in the palette.
+        if (const auto& checker = Api::Commands::ClientServices::StateChecker())
+            if (auto* menu = colorsMenu.get())
+                checker->CheckVoxelStock(menu->GetStockCount(), 0);
         if (auto* screen = gameplayScreen.get())
             screen->HideHudButtons();
         usherStrategy->ShowAllPlatforms();
@@ -382,7 +387,13 @@ void GameVoxelConstructor::OnGameOver()
 void GameVoxelConstructor::OnAddTime()
 {
     ++gameStateData->TimesAddedExtraTime;
+    // The clock stopped when the time ran out: the last frame's overshoot (long frames of a fast game clock)
+    // is not taken from the extension.
+    gameStateData->ElapsedTime = std::min(gameStateData->ElapsedTime, gameStateData->TimeLimit);
     gameStateData->TimeLimit += static_cast<float>(gameStateData->Extension->Time().TotalSeconds());
+    // Debug check: the time left is the extension's.
+    if (const auto& checker = Api::Commands::ClientServices::StateChecker())
+        checker->CheckRemainingTime(*gameStateData);
     rulesManager->AddRule(
         std::make_shared<TimeLimitRule>(gameStateData->TimeLimit, gameStateData->Extension, RuleType::Result::LOSE));
     HideAlertMode();

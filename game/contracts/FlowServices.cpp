@@ -1,8 +1,7 @@
 #include "game/contracts/FlowServices.h"
 
-#include <sstream>
-
 #include "engine/log/Debug.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "player/settings/GameSettings.h"
 #include "server/commands/ClientServices.h"
 
@@ -43,12 +42,10 @@ std::shared_ptr<Utils::AsyncResult<bool>> IFlowServices::BuyProduct(const ShopPr
 
 void IFlowServices::SendBuyIntent(const ShopProductInfo& product)
 {
-    std::ostringstream price;
-    price << product.CostValue;
-    Api::Commands::ClientServices::SendEvent("Shop - Buy Item Intent", {{"item_id", product.Id},
-                                                                        {"item_qty", std::to_string(product.Quantity)},
-                                                                        {"item_price_currency", product.CostCurrency},
-                                                                        {"item_price", price.str()}});
+    Api::Commands::ClientServices::SendEvent(
+        Metrics::MetricEvents::EVENT_SH_BUY_ITEM_INTENT,
+        Metrics::MetricsDataGenerator::DataForBuyingShopProductIntent(product.Id, product.Quantity,
+                                                                      product.CostCurrency, product.CostValue));
 }
 
 void IFlowServices::InitVideoAds(const std::string&)

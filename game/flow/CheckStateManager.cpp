@@ -1,9 +1,12 @@
 #include "game/flow/CheckStateManager.h"
 
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/log/Debug.h"
 #include "game/screens/popups/MessagePopup.h"
+#include "player/challenges/GameplayData.h"
 #include "player/challenges/TimeExtension.h"
 #include "player/effects/AddCoins.h"
 #include "player/effects/AddGems.h"
@@ -34,15 +37,35 @@ const std::shared_ptr<CheckStateManager>& CheckStateManager::Instance()
     return instance;
 }
 
+int CheckStateManager::currentCoins()
+{
+    return PlayerFacade::Instance().GetSoftCoins();
+}
+int CheckStateManager::currentGems()
+{
+    return PlayerFacade::Instance().GetHardCoins();
+}
+int CheckStateManager::currentXp()
+{
+    return PlayerFacade::Instance().GetUserXp();
+}
+int CheckStateManager::currentInventoryCount()
+{
+    return PlayerFacade::Instance().GetInventoryItemsQuantity();
+}
+int CheckStateManager::currentNotEmptyCapsules()
+{
+    return static_cast<int>(PlayerFacade::Instance().GetNotEmptyCapsules().size());
+}
+
 CheckingState CheckStateManager::CurrentState()
 {
-    const auto& facade = PlayerFacade::Instance();
     CheckingState state;
-    state.coins = facade.GetSoftCoins();
-    state.gems = facade.GetHardCoins();
-    state.xp = facade.GetUserXp();
-    state.items = facade.GetInventoryItemsQuantity();
-    state.capsules = static_cast<int>(facade.GetNotEmptyCapsules().size());
+    state.coins = currentCoins();
+    state.gems = currentGems();
+    state.xp = currentXp();
+    state.inventoryCount = currentInventoryCount();
+    state.capsulesCount = currentNotEmptyCapsules();
     return state;
 }
 
@@ -85,14 +108,14 @@ void CheckStateManager::CheckSellModel(const CheckingState& previous, const std:
 void CheckStateManager::CheckPlaceModel(const CheckingState& previous, const EffectList& effects)
 {
     CheckingState expected = previous;
-    expected.items -= 1;
+    expected.inventoryCount -= 1;
     CheckEffectsResult(expected, effects);
 }
 
 void CheckStateManager::CheckCollectCapsule(const CheckingState& previous, const EffectList& effects)
 {
     CheckingState expected = previous;
-    expected.capsules -= 1;
+    expected.capsulesCount -= 1;
     CheckEffectsResult(expected, effects);
 }
 
@@ -130,22 +153,35 @@ void CheckStateManager::CheckEffectsResult(const CheckingState& previous, const 
             expected.xp = level->Xp();
         else if (const auto* named = dynamic_cast<const Fx::Effect*>(e)) {
             if (named->Name() == "AddModel")
-                expected.items += 1;
+                expected.inventoryCount += 1;
             else if (named->Name() == "AddCapsule")
-                expected.capsules += 1;
+                expected.capsulesCount += 1;
         }
     }
     const CheckingState now = CurrentState();
     CheckResult(CheckType::Coins, now.coins, expected.coins);
     CheckResult(CheckType::Gems, now.gems, expected.gems);
     CheckResult(CheckType::Xp, now.xp, expected.xp);
-    CheckResult(CheckType::Models, now.items, expected.items);
-    CheckResult(CheckType::Capsules, now.capsules, expected.capsules);
+    CheckResult(CheckType::Models, now.inventoryCount, expected.inventoryCount);
+    CheckResult(CheckType::Capsules, now.capsulesCount, expected.capsulesCount);
+}
+
+void CheckStateManager::CheckEffects(const CheckingState& previous, const EffectList& effects)
+{
+    CheckEffectsResult(previous, effects);
 }
 
 void CheckStateManager::CheckVoxelStock(int currentStock, int expectedStock)
 {
     CheckResult(CheckType::Stock, currentStock, expectedStock);
+}
+
+void CheckStateManager::CheckRemainingTime(const Logic::Gameplay::GameplayData& gameplayData)
+{
+    const int current =
+        static_cast<int>(gameplayData.TimeLimit - std::floor(static_cast<double>(gameplayData.ElapsedTime)));
+    const int expected = gameplayData.Extension ? static_cast<int>(gameplayData.Extension->Time().TotalSeconds()) : 0;
+    CheckResult(CheckType::Time, current, expected);
 }
 
 void CheckStateManager::CheckResult(CheckType type, int current, int expected)

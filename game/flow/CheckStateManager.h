@@ -26,8 +26,13 @@ public:
 
     static const std::shared_ptr<CheckStateManager>& Instance();
 
-    // A snapshot of the player now.
+    // A snapshot of the player now, and its five quantities one by one.
     Api::Commands::CheckingState CurrentState() override;
+    static int currentCoins();
+    static int currentGems();
+    static int currentXp();
+    static int currentInventoryCount();
+    static int currentNotEmptyCapsules();
 
     void CheckActivateStage(const Api::Commands::CheckingState& previous, const std::string& stageId) override;
     void CheckActivateSpot(const Api::Commands::CheckingState& previous, const std::string& spotId) override;
@@ -40,7 +45,11 @@ public:
     void CheckCompleteStage(const Api::Commands::CheckingState& previous, const EffectList& effects,
                             const std::string& stageId) override;
     void CheckEffectsResult(const Api::Commands::CheckingState& previous, const EffectList& effects) override;
-    void CheckVoxelStock(int currentStock, int expectedStock);
+    void CheckEffects(const Api::Commands::CheckingState& previous, const EffectList& effects);
+    // The palette's remaining stock when a challenge is won (expected 0).
+    void CheckVoxelStock(int currentStock, int expectedStock) override;
+    // After extra time: the time limit less the elapsed whole seconds against the extension's seconds.
+    void CheckRemainingTime(const Logic::Gameplay::GameplayData& gameplayData) override;
 
     // Logs the result; a mismatch turns the input off and shows the error popup.
     void CheckResult(CheckType type, int current, int expected);

@@ -1,6 +1,7 @@
 #include "game/flow/ConstructorWiring.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Find.h"
 #include "engine/reflect/Registry.h"
 #include "game/constructor/ConstructorTypes.h"
 #include "game/constructor/GameVoxelConstructor.h"
@@ -17,7 +18,9 @@
 #include "game/views/GameCameraController.h"
 #include "player/challenges/ChallengeServices.h"
 #include "player/facades/GameplayFacade.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "presentation/ui/UIManager.h"
+#include "server/commands/ClientServices.h"
 
 namespace Game::Logic::Gameplay::Constructor {
 
@@ -92,6 +95,18 @@ void ConstructorWiring::Install()
     auto& services = GameData::ChallengeServices::Current();
     services.ShowWinStagePopup = Opener(UI::WinStagePopup::POPUP_NAME);
     services.ShowWinRandomPopup = Opener(UI::WinRandomPopup::POPUP_NAME);
+    // "Gameplay - Finish Building", with what the player did with the gameplay camera.
+    services.SendFinishEvent = [](const Logic::Gameplay::GameplayData& data,
+                                  const GameData::ChallengeDefinition& challenge, bool won) {
+        Metrics::CameraUsage usage;
+        if (auto* camera = Engine::FindObjectOfType<Logic::Gameplay::GameCameraController>(true)) {
+            usage.zoomed = camera->UserUsedCameraZoom;
+            usage.panned = camera->UserUsedCameraPan;
+        }
+        Api::Commands::ClientServices::SendEvent(
+            Metrics::MetricEvents::EVENT_GP_FINISH_BUILD,
+            Metrics::MetricsDataGenerator::DataForFinishLevel(data, challenge, won, usage));
+    };
     Facades::GameplayFacade::SetHost(std::make_shared<ConstructorHost>());
     GameplayFactory factory;
     factory.AddConstructor = [](Engine::SceneObject& level) -> IGameVoxelConstructor* {

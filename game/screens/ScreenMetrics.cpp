@@ -1,5 +1,6 @@
 #include "game/screens/ScreenMetrics.h"
 
+#include "player/metrics/MetricsDataGenerator.h"
 #include "server/commands/ClientServices.h"
 
 namespace Game::UI {
@@ -31,18 +32,19 @@ std::string CutCharacters(const std::string& text, int count)
 ScreenMetrics::Data ScreenMetrics::DataForShowDialogue(const std::string& dialogId, const std::string& dialogType,
                                                        bool skipped, int pageSkipped)
 {
-    return {{"dialog_id", dialogId},
-            {"dialog_type", dialogType},
-            {"user_skipped", skipped ? "true" : "false"},
-            {"page_number_skipped", std::to_string(pageSkipped)}};
+    return Metrics::MetricsDataGenerator::DataForShowDialogue(dialogId, dialogType, skipped, pageSkipped);
 }
 
 ScreenMetrics::Data ScreenMetrics::DataForInternalRate(const std::string& promptId, bool response,
                                                        const std::string& comment)
 {
-    return {{"rate_type", promptId},
-            {"calification", response ? "good" : "bad"},
-            {"comments", CutCharacters(comment, MAX_COMMENT_CHARS)}};
+    return Metrics::MetricsDataGenerator::DataForInternalRate(promptId, response,
+                                                              CutCharacters(comment, MAX_COMMENT_CHARS));
+}
+
+void ScreenMetrics::SendEvent(const std::string& name)
+{
+    Api::Commands::ClientServices::SendEvent(name);
 }
 
 void ScreenMetrics::SendEvent(const std::string& name, const Data& data)

@@ -61,10 +61,15 @@ void ClientServices::SetAppUrl(std::function<std::string()> provider)
     S().appUrl = std::move(provider);
 }
 
-void ClientServices::SendEvent(const std::string& name, const std::map<std::string, std::string>& data)
+void ClientServices::SendEvent(const std::string& name)
 {
     if (S().analytics)
-        S().analytics(name, data);
+        S().analytics(name, nullptr);
+}
+void ClientServices::SendEvent(const std::string& name, const Metrics::PropertyBag& data)
+{
+    if (S().analytics)
+        S().analytics(name, &data);
 }
 void ClientServices::SetAnalytics(AnalyticsSink sink)
 {

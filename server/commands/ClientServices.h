@@ -2,11 +2,11 @@
 // The neighbours the server client calls on, installed by the program (and by tests).
 // Without a popup service a popup counts as closed at once with None.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "player/metrics/MetricTypes.h"
 #include "server/commands/IPopupService.h"
 #include "server/commands/IStateChecker.h"
 
@@ -30,9 +30,11 @@ public:
     static std::string AppUrl();
     static void SetAppUrl(std::function<std::string()> provider);
 
-    // Analytics events with their data.
-    using AnalyticsSink = std::function<void(const std::string& name, const std::map<std::string, std::string>& data)>;
-    static void SendEvent(const std::string& name, const std::map<std::string, std::string>& data);
+    // Analytics events: a name of MetricEvents and, when the event has parameters, the bag its
+    // MetricsDataGenerator builder made (none: the event has no parameters).
+    using AnalyticsSink = std::function<void(const std::string& name, const Metrics::PropertyBag* data)>;
+    static void SendEvent(const std::string& name);
+    static void SendEvent(const std::string& name, const Metrics::PropertyBag& data);
     static void SetAnalytics(AnalyticsSink sink);
 
     // The cheat tool's automatic completion flag.

@@ -7,9 +7,12 @@
 namespace Game::Api::Effects {
 class IEffect;
 }
-namespace Game::Logic::Gameplay::GameRules {
+namespace Game::Logic::Gameplay {
+class GameplayData;
+namespace GameRules {
 class TimeExtension;
 }
+} // namespace Game::Logic::Gameplay
 
 namespace Game::Api::Commands {
 
@@ -19,8 +22,8 @@ struct CheckingState
     int coins = 0;
     int gems = 0;
     int xp = 0;
-    int items = 0;
-    int capsules = 0;
+    int inventoryCount = 0;
+    int capsulesCount = 0;
 };
 
 class IStateChecker
@@ -39,6 +42,10 @@ public:
     virtual void CheckCompleteStage(const CheckingState& previous, const EffectList& effects,
                                     const std::string& stageId) = 0;
     virtual void CheckEffectsResult(const CheckingState& previous, const EffectList& effects) = 0;
+    // The constructor's checks: no stock left when a challenge is won (current against expected), and the
+    // remaining time after extra time was granted against the extension's seconds.
+    virtual void CheckVoxelStock(int currentStock, int expectedStock) = 0;
+    virtual void CheckRemainingTime(const Logic::Gameplay::GameplayData& gameplayData) = 0;
 };
 
 } // namespace Game::Api::Commands

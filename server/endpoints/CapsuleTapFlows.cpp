@@ -1,5 +1,6 @@
 #include "server/endpoints/CapsuleTapFlows.h"
 
+#include "player/metrics/MetricsDataGenerator.h"
 #include "server/commands/ClientServices.h"
 #include "server/commands/CommandsManager.h"
 
@@ -16,10 +17,6 @@ std::shared_ptr<CapsuleSlot> SlotOf(PlayerCapsules& capsules, int slotId)
     auto it = capsules.Capsules().find(slotId);
     return it == capsules.Capsules().end() ? nullptr : it->second;
 }
-std::map<std::string, std::string> DataForCapsule(const CapsuleSlot& slot)
-{
-    return {{"capsule_type", std::string(EnumName(CapsuleRarityNames, slot.Rarity()))}};
-}
 // Reacts only to a passing check; the slot is held weakly, a refill may replace it.
 Api::Commands::ValidationCallback OnValidation(const std::shared_ptr<CapsuleSlot>& slot, const char* eventName,
                                                bool opened)
@@ -29,7 +26,7 @@ Api::Commands::ValidationCallback OnValidation(const std::shared_ptr<CapsuleSlot
         auto s = weak.lock();
         if (!s || !validation->Success())
             return;
-        ClientServices::SendEvent(eventName, DataForCapsule(*s));
+        ClientServices::SendEvent(eventName, Metrics::MetricsDataGenerator::DataForCapsule(*s));
         if (opened)
             s->CapsuleOpened.Invoke(s.get());
     };
@@ -73,7 +70,8 @@ void CapsuleTapFlows::TryActivate(const std::shared_ptr<CapsuleSlot>& slot)
     auto* commands = CommandsManager::Instance();
     if (!commands || !slot->Id())
         return;
-    commands->ActivateCapsule(*slot->Id(), OnValidation(slot, "Capsules Inventory - Activate Capsule", false));
+    commands->ActivateCapsule(*slot->Id(),
+                              OnValidation(slot, Metrics::MetricEvents::EVENT_CINV_ACTIVATE_CAPSULE, false));
 }
 
 void CapsuleTapFlows::TryCollect(const std::shared_ptr<CapsuleSlot>& slot)
@@ -87,7 +85,8 @@ void CapsuleTapFlows::TryCollect(const std::shared_ptr<CapsuleSlot>& slot)
     auto* commands = CommandsManager::Instance();
     if (!commands || !slot->Id())
         return;
-    commands->CollectCapsule(*slot->Id(), OnValidation(slot, "Capsules Inventory - Open Capsule", true), nullptr);
+    commands->CollectCapsule(*slot->Id(), OnValidation(slot, Metrics::MetricEvents::EVENT_CINV_OPEN_CAPSULE, true),
+                             nullptr);
     ClientServices::SetWaitBlockerVisibility(false);
 }
 
@@ -117,7 +116,7 @@ void CapsuleTapFlows::TryAccelerate(const std::shared_ptr<CapsuleSlot>& slot)
                 auto* manager = CommandsManager::Instance();
                 if (result != PopupResult::Ok || !s || !manager)
                     return;
-                manager->AccelerateCapsule(id, OnValidation(s, "Capsules Inventory - Accelerate Capsule", true),
+                manager->AccelerateCapsule(id, OnValidation(s, Metrics::MetricEvents::EVENT_CINV_ACCEL_CAPSULE, true),
                                            nullptr);
                 ClientServices::SetWaitBlockerVisibility(false);
             });

@@ -81,6 +81,9 @@ public:
     static constexpr float ChangeInterval = 2.0f;
     static constexpr float OpenTime = 0.15f;
     static constexpr float CloseTime = 0.1f;
+    // A frame shakes when the device's acceleration is above this, in g.
+    static constexpr float ShakeAcceleration = 2.0f;
+    static bool IsShaking(float accelerationMagnitude) { return accelerationMagnitude > ShakeAcceleration; }
 
     bool Enabled() const { return isEnabled; }
     void Enabled(bool value);
@@ -103,8 +106,8 @@ public:
     void SetDirty() { dirty = true; }
     bool Dirty() const { return dirty; }
 
-    // One frame: time is the fixed-step game time, dt the scaled frame time; toggle is the open key (the
-    // phone's shake) held this frame.
+    // One frame: time is the fixed-step game time, dt the scaled frame time; toggle: the frame shakes (the
+    // device's acceleration above 2 g, or the desktop's open key held).
     void Update(float time, float dt, bool toggle);
     // Runs the button's action; false when there is none.
     bool Press(const std::string& name);

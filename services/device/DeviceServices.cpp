@@ -1,5 +1,7 @@
 #include "services/device/DeviceServices.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -48,13 +50,8 @@ DeviceServices::DeviceServices(const std::string& dataFolder, std::string launch
             if (auto* commands = Api::Commands::CommandsManager::Instance())
                 commands->RegisterDevice(deviceId, token);
     };
-    context.track = [](const std::string& name, const NotificationJson& data) {
-        Metrics::PropertyBag bag;
-        for (auto& [key, value] : data.items())
-            bag.emplace_back(key, value.is_boolean()  ? Metrics::PropertyValue(value.get<bool>())
-                                  : value.is_string() ? Metrics::PropertyValue(value.get<std::string>())
-                                                      : Metrics::PropertyValue(value.dump()));
-        Metrics::AnalyticsManager::Instance().SendEvent(name, bag);
+    context.track = [](const std::string& name, const Metrics::PropertyBag& data) {
+        Metrics::AnalyticsManager::Instance().SendEvent(name, data);
     };
     context.createAdapter = [b = bridge] { return b; };
     notifications = std::make_shared<MyNotificationsManager>(std::move(context));
@@ -201,9 +198,12 @@ bool DeviceServices::SkipCheckStates() const
 
 void DeviceServices::Tick(float dt)
 {
-    if (cheatUI)
-        cheatUI->Update(Engine::Time::fixedTime(), Engine::Time::deltaTime(),
-                        Engine::Input::GetKey(Engine::KeyCode::F1));
+    if (cheatUI) {
+        // A shake of the device opens and closes the overlay; F1 is the desktop's way in.
+        const bool shaking = CheatUI::IsShaking(glm::length(Engine::Input::acceleration())) ||
+                             Engine::Input::GetKey(Engine::KeyCode::F1);
+        cheatUI->Update(Engine::Time::fixedTime(), Engine::Time::deltaTime(), shaking);
+    }
     bridge->Update(Utils::DateTime::UtcNow());
     if (initialized)
         notifications->Update();

@@ -35,8 +35,10 @@ public:
     std::shared_ptr<Utils::AsyncResult<Logic::SocialCredentials>> SocialLogin() override;
     void ApplicationStarted() override;
     void InitVideoAds(const std::string& appId) override;
-    // The cheat tool with its overlay (opened by F1, drawn in the debug overlay).
+    // The cheat tool with its overlay (opened by a shake of the device or F1, drawn in the debug overlay).
     void InitCheatTool() override;
+    // The overlay once the cheat tool is set up; none before.
+    CheatUI* CheatOverlay() const { return cheatUI.get(); }
     bool AutoComplete() const override;
     bool SkipCheckStates() const override;
     void CompleteRandomChallenge() override;

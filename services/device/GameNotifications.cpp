@@ -1,6 +1,7 @@
 #include "services/device/GameNotifications.h"
 
 #include "engine/log/Debug.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "player/model/PlayerCapsules.h"
 #include "services/device/LocalNotificationBridge.h"
 
@@ -158,7 +159,7 @@ void MyNotificationsManager::HandleDeepLink(const std::optional<NotificationJson
         context.checkTriggers();
 }
 
-NotificationJson MyNotificationsManager::GetOpenEventData(const std::optional<NotificationJson>& payload) const
+Metrics::PropertyBag MyNotificationsManager::GetOpenEventData(const std::optional<NotificationJson>& payload) const
 {
     auto member = [&](const char* name) {
         if (!payload)
@@ -166,11 +167,7 @@ NotificationJson MyNotificationsManager::GetOpenEventData(const std::optional<No
         auto it = payload->find(name);
         return it != payload->end() && it->is_string() ? it->get<std::string>() : std::string("none");
     };
-    NotificationJson data;
-    data["fromNotification"] = payload.has_value();
-    data["notificationType"] = member("type");
-    data["notificationId"] = member("id");
-    return data;
+    return Metrics::MetricsDataGenerator::DataForOpenGame(payload.has_value(), member("type"), member("id"));
 }
 
 void MyNotificationsManager::TrackLaunchEvents(const std::optional<NotificationJson>& payload)
@@ -178,12 +175,13 @@ void MyNotificationsManager::TrackLaunchEvents(const std::optional<NotificationJ
     if (DateTime::Now() <= pauseTime + TimeSpan::FromSeconds(context.minResumeSeconds))
         return;
     if (context.track)
-        context.track("Navigation - Open Game", GetOpenEventData(payload));
+        context.track(Metrics::MetricEvents::EVENT_NAV_OPEN_GAME, GetOpenEventData(payload));
     if (!service->AreNotificationsEnabled())
         return;
     auto next = NextFireDate();
     if (next && *next < DateTime::Now() && context.track)
-        context.track("Navigation - Local Notification Shown", NotificationJson{{"notificationType", "local"}});
+        context.track(Metrics::MetricEvents::EVENT_NAV_LOCAL_NOTI_SHOWN,
+                      Metrics::MetricsDataGenerator::DataForNotificationShown("local"));
 }
 
 void MyNotificationsManager::ResetLongTermNotifications()

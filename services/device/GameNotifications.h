@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/contracts/GameServices.h"
+#include "player/metrics/MetricTypes.h"
 #include "services/device/LocalNotifications.h"
 
 namespace Game::PlayerData {
@@ -23,7 +24,7 @@ struct NotificationsContext
     std::function<bool()> tutorialCompleted;
     std::function<std::string(const std::string& textId)> text;
     std::function<void()> checkTriggers;
-    std::function<void(const std::string& eventName, const NotificationJson& data)> track;
+    std::function<void(const std::string& eventName, const Metrics::PropertyBag& data)> track;
     std::function<void(const std::string& deviceId, const std::string& token)> registerDevice;
     std::function<std::shared_ptr<INotificationAdapter>()> createAdapter;
     int prescheduleHours = 6;
@@ -105,7 +106,8 @@ public:
     const std::string& DeepLink() const override { return NotificationsManager::DeepLink(); }
     void SetDeepLink(std::string link) override { NotificationsManager::DeepLink(std::move(link)); }
 
-    NotificationJson GetOpenEventData(const std::optional<NotificationJson>& payload) const;
+    // The "Navigation - Open Game" bag of a launch payload (none: not opened from a notification).
+    Metrics::PropertyBag GetOpenEventData(const std::optional<NotificationJson>& payload) const;
     // How many scheduling passes have run (for the logs and tests).
     int Passes() const { return passes; }
 

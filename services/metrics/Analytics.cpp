@@ -28,12 +28,6 @@ using Json = nlohmann::ordered_json;
 using PlayerData::UserGender;
 
 namespace {
-std::string DecimalText(double value)
-{
-    char buffer[64];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, ptr) : "0";
-}
 
 // A value as JSON: numbers as numbers (decimals written by to_chars, with a point), the rest as text.
 Json ToJson(const PropertyValue& value)
@@ -68,96 +62,6 @@ std::string Members(const Json& object)
     return text.size() > 2 ? text.substr(1, text.size() - 2) : "";
 }
 } // namespace
-
-std::string ToText(const PropertyValue& value)
-{
-    return std::visit(
-        [](const auto& v) -> std::string {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>)
-                return std::to_string(v);
-            else if constexpr (std::is_same_v<T, bool>)
-                return v ? "True" : "False";
-            else if constexpr (std::is_same_v<T, float>)
-                return DecimalText(static_cast<double>(v));
-            else if constexpr (std::is_same_v<T, Decimal>)
-                return DecimalText(v.value);
-            else if constexpr (std::is_same_v<T, EnumValue>)
-                return v.name;
-            else
-                return v;
-        },
-        value);
-}
-
-namespace MetricsDataGenerator {
-PropertyBag DataForIslandCompleted(int currentIsland, int coinsBalance)
-{
-    return {{"current_island", currentIsland}, {"coins_balance", coinsBalance}};
-}
-PropertyBag DataForCoinsSpent(const std::string& type, int coinsSpent)
-{
-    return {{"type", type}, {"coins_spent", coinsSpent}};
-}
-PropertyBag DataForInventoriedItem(const std::string& modelId)
-{
-    return {{"model_id", modelId}};
-}
-PropertyBag DataForShowDialogue(const std::string& dialogId, const std::string& dialogType, bool skipped,
-                                int pageSkipped)
-{
-    return {{"dialog_id", dialogId},
-            {"dialog_type", dialogType},
-            {"user_skipped", skipped},
-            {"page_number_skipped", pageSkipped}};
-}
-PropertyBag DataForNotificationShown(const std::string& notiType)
-{
-    return {{"notification_type", notiType}};
-}
-PropertyBag DataForOpenGame(bool fromNoti, const std::string& notiType, const std::string& notiId)
-{
-    return {{"referral", std::string(fromNoti ? "notification" : "openApp")},
-            {"notification_type", notiType},
-            {"notification_id", notiId}};
-}
-PropertyBag DataForBuyingShopProductIntent(const std::string& id, int quantity, const std::string& currency,
-                                           double cost)
-{
-    return FillCommonDictionaryShopProducts(id, quantity, currency, cost);
-}
-PropertyBag FillCommonDictionaryShopProducts(const std::string& id, int quantity, const std::string& currency,
-                                             double cost)
-{
-    return {{"item_id", id}, {"item_qty", quantity}, {"item_price_currency", currency}, {"item_price", Decimal{cost}}};
-}
-PropertyBag DataForInternalRate(const std::string& promptId, bool response, const std::string& comment)
-{
-    return {{"rate_type", promptId}, {"calification", std::string(response ? "good" : "bad")}, {"comments", comment}};
-}
-PropertyBag DataForFirstPurchase(const std::string& id, const std::string& currency, double price, int stagesCompleted)
-{
-    return {{"item_id", id},
-            {"item_price_currency", currency},
-            {"item_price", Decimal{price}},
-            {"stages_completed", stagesCompleted}};
-}
-PropertyBag DataForOutOfResources(int currentIsland, int coinsBalance, int gemsBalance, const std::string& outOfType)
-{
-    return {{"current_island", currentIsland},
-            {"coins_balance", coinsBalance},
-            {"gems_balance", gemsBalance},
-            {"out_of", outOfType}};
-}
-PropertyBag DataForFirstHyperCube(int currentIsland, const std::string& modelId, int coinsBalance)
-{
-    return {{"current_island", currentIsland}, {"model_id", modelId}, {"coins_balance", coinsBalance}};
-}
-PropertyBag DataForFirstModelSold(int currentIsland, const std::string& modelId, int coinsBalance)
-{
-    return {{"current_island", currentIsland}, {"model_id", modelId}, {"coins_balance", coinsBalance}};
-}
-} // namespace MetricsDataGenerator
 
 namespace Adapters {
 

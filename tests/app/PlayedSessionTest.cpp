@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/app/SessionAnalytics.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,6 +137,8 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
     EXPECT_NE(output.find("Game stopped after"), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(data) / "prefs.json"));
     EXPECT_TRUE(fs::exists(fs::path(data) / "devserver.db"));
+    // Every event the scenario passes through, with typed values.
+    ExpectSessionAnalytics((fs::path(data) / "analytics.jsonl").string(), output);
 
     // The pictures, when something is drawn.
     if (output.find("Drawing with") == std::string::npos) {

@@ -31,8 +31,12 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        ClientServices::SetAnalytics([this](const std::string& name, const std::map<std::string, std::string>& data) {
-            events.push_back(name + ":" + (data.count("capsule_type") ? data.at("capsule_type") : ""));
+        ClientServices::SetAnalytics([this](const std::string& name, const Game::Metrics::PropertyBag* data) {
+            std::string type;
+            for (const auto& [key, value] : data ? *data : Game::Metrics::PropertyBag{})
+                if (key == "capsule_type" && std::holds_alternative<Game::Metrics::EnumValue>(value))
+                    type = std::get<Game::Metrics::EnumValue>(value).name;
+            events.push_back(name + ":" + type);
         });
         SignUpAndLoad();
         // Two won capsules: one from the first stage, one from a random challenge.

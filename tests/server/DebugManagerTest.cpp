@@ -35,6 +35,8 @@ public:
         calls.push_back("complete " + id);
     }
     void CheckEffectsResult(const CheckingState&, const EffectList&) override { calls.push_back("effects"); }
+    void CheckVoxelStock(int, int) override { calls.push_back("stock"); }
+    void CheckRemainingTime(const Game::Logic::Gameplay::GameplayData&) override { calls.push_back("time"); }
     int snapshots = 0;
     std::vector<std::string> calls;
 };

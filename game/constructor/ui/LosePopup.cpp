@@ -7,8 +7,11 @@
 #include "game/contracts/ButtonActions.h"
 #include "game/contracts/GamePopups.h"
 #include "player/challenges/TimeLimitRule.h"
+#include "player/facades/PlayerFacade.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "presentation/sound/SoundManager.h"
 #include "presentation/widgets/LocalizationHelper.h"
+#include "server/commands/ClientServices.h"
 #include "server/commands/CommandsManager.h"
 #include "server/commands/Validation.h"
 
@@ -23,13 +26,17 @@ LosePopup::VideoAds& LosePopup::Ads()
     return ads;
 }
 
-LosePopup::Metrics& LosePopup::Events()
+namespace {
+// "Gameplay - Extend Time": the method ("gems" or "ads"), whether a video was offered, the gem cost.
+void SendExtendTime(const GameData::ChallengeDefinition& challenge, const std::string& method, bool offered, int cost)
 {
-    static Metrics metrics;
-    return metrics;
+    const bool repeated =
+        Facades::PlayerFacade::Instance().IsModelAlreadyOnInventory(challenge.BlueprintId().value_or(""));
+    Api::Commands::ClientServices::SendEvent(
+        Metrics::MetricEvents::EVENT_GP_EXTEND_TIME,
+        Metrics::MetricsDataGenerator::DataForExtendTime(challenge, method, offered, cost, repeated));
 }
 
-namespace {
 void Activate(const Engine::Ref<Engine::SceneObject>& object, bool active)
 {
     if (auto* o = object.get())
@@ -70,8 +77,10 @@ void LosePopup::OnPopupInit(const Corvane::UI::UIPopupParametersPtr& parameters)
         if (auto* gems = BtnAddTimeGems.get())
             gems->gameObject().SetActive(true);
     }
-    if (challenge && Events().failedBuilding)
-        Events().failedBuilding(*challenge, VideoOffered());
+    if (challenge)
+        Api::Commands::ClientServices::SendEvent(
+            Metrics::MetricEvents::EVENT_GP_FAILED_BUILD,
+            Metrics::MetricsDataGenerator::DataForFailedBuilding(*challenge, VideoOffered()));
 }
 
 bool LosePopup::VideoOffered() const
@@ -103,8 +112,8 @@ void LosePopup::OnAddTimeWithGems()
 void LosePopup::OnExtendTimeValidation(bool valid, bool notEnoughGems)
 {
     if (valid) {
-        if (challenge && Events().extendTime)
-            Events().extendTime(*challenge, "gems", VideoOffered(), cost);
+        if (challenge)
+            SendExtendTime(*challenge, "gems", VideoOffered(), cost);
         Activate(LoaderBlockGO, true);
         ClosePopup(UIPopupResult::Ok);
         return;
@@ -125,8 +134,8 @@ void LosePopup::OnAddTimeWithVideo()
                        return;
                    Activate(popup->LoaderBlockGO, true);
                    popup->ClosePopup(UIPopupResult::Ok);
-                   if (popup->challenge && Events().extendTime)
-                       Events().extendTime(*popup->challenge, "ads", true, popup->cost);
+                   if (popup->challenge)
+                       SendExtendTime(*popup->challenge, "ads", true, popup->cost);
                });
 }
 

@@ -25,15 +25,6 @@ public:
         std::function<void(std::function<void()> onFail, std::function<void()> onFinish)> play;
     };
     static VideoAds& Ads();
-    // The extend-time and failed-building analytics events, installed by the analytics service.
-    struct Metrics
-    {
-        std::function<void(const GameData::ChallengeDefinition&, const std::string& method, bool videoOffered,
-                           int cost)>
-            extendTime;
-        std::function<void(const GameData::ChallengeDefinition&, bool videoOffered)> failedBuilding;
-    };
-    static Metrics& Events();
 
     std::string TypeName() const override { return "LosePopup"; }
 

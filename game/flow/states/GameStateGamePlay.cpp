@@ -17,6 +17,7 @@
 #include "player/challenges/ChallengeDefinition.h"
 #include "player/challenges/ChallengeResult.h"
 #include "player/challenges/StageChallengeDefinition.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "player/model/Island.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIScreen.h"
@@ -195,17 +196,8 @@ void GameStateGamePlay::SetLevelData(const std::shared_ptr<GameData::ChallengeDe
         record.Set("color2", colors[1]);
         StartPreChallengeWait(FlowTasks::Execute("RandomPreChallenge", record));
     }
-    Api::Commands::ClientServices::SendEvent(
-        "Gameplay - Start Building",
-        {{"model_id", challengeDefinition->BlueprintId().value_or("")},
-         {"model_type", challengeDefinition->ModelType() == GameMode::STORY    ? "STORY"
-                        : challengeDefinition->ModelType() == GameMode::RANDOM ? "RANDOM"
-                                                                               : "TUTORIAL"},
-         {"rebuild",
-          std::dynamic_pointer_cast<GameData::StageChallengeDefinition>(challengeDefinition) &&
-                  std::dynamic_pointer_cast<GameData::StageChallengeDefinition>(challengeDefinition)->IsRebuild()
-              ? "true"
-              : "false"}});
+    Api::Commands::ClientServices::SendEvent(Metrics::MetricEvents::EVENT_GP_START_BUILD,
+                                             Metrics::MetricsDataGenerator::DataForStartBuild(*challengeDefinition));
 }
 
 void GameStateGamePlay::StartGame()

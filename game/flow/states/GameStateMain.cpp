@@ -26,6 +26,7 @@
 #include "player/challenges/TutorialChallengeDefinition.h"
 #include "player/effects/AddCapsule.h"
 #include "player/facades/PlayerFacade.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "player/model/CapsuleSlot.h"
 #include "player/model/Island.h"
 #include "player/model/JsonReader.h"
@@ -206,10 +207,9 @@ void GameStateMain::ShowPostChallengeActions(const std::shared_ptr<GameData::Cha
         bool showNextIsland = false;
         int lastStageNumber = 1;
         if (next && island && !next->IsLocked() && stage->Number >= static_cast<int>(island->Stages.size())) {
-            Api::Commands::ClientServices::SendEvent(
-                "Gameplay - Island completed",
-                {{"current_island", std::to_string(n)},
-                 {"coins_balance", std::to_string(facade.GetWallet() ? facade.GetWallet()->Coins() : 0)}});
+            Api::Commands::ClientServices::SendEvent(Metrics::MetricEvents::EVENT_GP_ISLAND_COMPLETED,
+                                                     Metrics::MetricsDataGenerator::DataForIslandCompleted(
+                                                         n, facade.GetWallet() ? facade.GetWallet()->Coins() : 0));
             lastStageNumber = static_cast<int>(next->Stages.size());
             showNextIsland = true;
         }
@@ -278,11 +278,11 @@ void GameStateMain::PlayRandomLevel()
     if (auto stats = facade.GetPlayer().Stats()) {
         if (stats->PlayedRandomCount() == 1) {
             auto map = facade.GetPlayer().Map();
-            Api::Commands::ClientServices::SendEvent(
-                "Gameplay - First Hypercube",
-                {{"current_island", std::to_string(map ? map->MaxIslandReached() : 0)},
-                 {"model_id", challenge ? challenge->BlueprintId().value_or("") : ""},
-                 {"coins_balance", std::to_string(facade.GetWallet() ? facade.GetWallet()->Coins() : 0)}});
+            Api::Commands::ClientServices::SendEvent(Metrics::MetricEvents::EVENT_FIRST_HYPERCUBE,
+                                                     Metrics::MetricsDataGenerator::DataForFirstHyperCube(
+                                                         map ? map->MaxIslandReached() : 0,
+                                                         challenge ? challenge->BlueprintId().value_or("") : "",
+                                                         facade.GetWallet() ? facade.GetWallet()->Coins() : 0));
         }
         stats->IncrementRandomGames();
     }

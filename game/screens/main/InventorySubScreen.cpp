@@ -13,6 +13,7 @@
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "player/blueprints/BlueprintsManager.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerInventory.h"
@@ -242,7 +243,8 @@ void InventorySubScreen::OnPlaceItem(const ItemPtr& item)
 {
     if (!item || item->Quantity() <= 0)
         return;
-    ScreenMetrics::SendEvent(EVENT_INV_SELECT_MODEL, {{"model_id", item->ModelId()}});
+    ScreenMetrics::SendEvent(EVENT_INV_SELECT_MODEL,
+                             Metrics::MetricsDataGenerator::DataForInventoriedItem(item->ModelId()));
     auto map = Player::Instance().Map();
     if (map && map->SpotsEmpty() + map->SpotsCompleted() != 0) {
         if (const auto& selected = InventoryHooks::Current().inventoryItemSelected)

@@ -9,6 +9,7 @@
 
 #include "engine/core/Event.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "player/metrics/MetricTypes.h"
 #include "presentation/widgets/LocalizationHelper.h"
 
 namespace Game::Data::Player::Inventory {
@@ -41,7 +42,7 @@ public:
     using ItemPtr = std::shared_ptr<PlayerData::InventoryItem>;
     static constexpr const char* TAP_ON_INV_ITEM_SOUND = "Select_model";
     static constexpr const char* PREVIEW_POPUP = "InventoryModelPreviewPopup";
-    static constexpr const char* EVENT_INV_SELECT_MODEL = "Models Inventory - Select Model";
+    static constexpr const char* EVENT_INV_SELECT_MODEL = Metrics::MetricEvents::EVENT_INV_SELECT_MODEL;
     static constexpr int MIN_ITEMS_NEEDED = 0;
     static constexpr int MAX_ITEMS_NEEDED = 3;
 

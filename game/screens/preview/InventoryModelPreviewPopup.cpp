@@ -11,6 +11,7 @@
 #include "game/screens/popups/ConfirmationPopup.h"
 #include "game/screens/popups/MessagePopup.h"
 #include "player/facades/PlayerFacade.h"
+#include "player/metrics/MetricsDataGenerator.h"
 #include "player/model/InventoryItem.h"
 #include "player/model/Player.h"
 #include "player/model/PlayerMap.h"
@@ -54,7 +55,8 @@ void InventoryModelPreviewPopup::SetImagesData(const std::shared_ptr<PlayerData:
 void InventoryModelPreviewPopup::OnPlace()
 {
     Engine::Debug::Log("Place");
-    Api::Commands::ClientServices::SendEvent("Models Inventory - Select Model", {{"model_id", bpName}});
+    Api::Commands::ClientServices::SendEvent(Metrics::MetricEvents::EVENT_INV_SELECT_MODEL,
+                                             Metrics::MetricsDataGenerator::DataForInventoriedItem(bpName));
     auto map = PlayerData::Player::Instance().Map();
     if (map && map->SpotsEmpty() + map->SpotsCompleted() != 0) {
         const std::string model = bpName;
@@ -101,7 +103,8 @@ void InventoryModelPreviewPopup::SellConfirmed(const std::string& modelId)
     } else {
         RegisterModelSold(modelId);
         commands->SellModel(modelId, nullptr);
-        Api::Commands::ClientServices::SendEvent("Models Inventory - Sell Model", {{"model_id", modelId}});
+        Api::Commands::ClientServices::SendEvent(Metrics::MetricEvents::EVENT_INV_SELL_MODEL,
+                                                 Metrics::MetricsDataGenerator::DataForInventoriedItem(modelId));
     }
     // The quantity, the buttons and the look follow the sale at once, and the model is shown again.
     GetModelData(bpName);
@@ -119,10 +122,10 @@ void InventoryModelPreviewPopup::RegisterModelSold(const std::string& modelId)
     if (IsFirstModelSold(stats->SoldModelsCount())) {
         auto map = player.Map();
         auto wallet = player.wallet();
-        Api::Commands::ClientServices::SendEvent("Models Inventory - First Model Sold",
-                                                 {{"current_island", std::to_string(map ? map->MaxIslandReached() : 0)},
-                                                  {"model_id", modelId},
-                                                  {"coins_balance", std::to_string(wallet ? wallet->Coins() : 0)}});
+        Api::Commands::ClientServices::SendEvent(
+            Metrics::MetricEvents::EVENT_FIRST_MODEL_SOLD,
+            Metrics::MetricsDataGenerator::DataForFirstModelSold(map ? map->MaxIslandReached() : 0, modelId,
+                                                                 wallet ? wallet->Coins() : 0));
     }
     stats->IncrementSoldModels();
 }

@@ -63,8 +63,11 @@ protected:
         texts->AddComponent<Game::Localization::GameLocalizationManager>();
         texts->SetActive(true);
         Game::Api::Commands::ClientServices::SetAnalytics(
-            [this](const std::string& name, const std::map<std::string, std::string>& data) {
-                events.push_back({name, data});
+            [this](const std::string& name, const Game::Metrics::PropertyBag* data) {
+                std::map<std::string, std::string> texts;
+                for (const auto& [key, value] : data ? *data : Game::Metrics::PropertyBag{})
+                    texts[key] = Game::Metrics::ToText(value);
+                events.push_back({name, texts});
             });
     }
     void TearDown() override

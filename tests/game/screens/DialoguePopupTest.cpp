@@ -99,7 +99,7 @@ TEST_F(DialoguePopupTest, ReadToTheEndThenReportsOnceSlidesOutAndCloses)
     popup->TapButton->Press();
     ASSERT_EQ(Game::Testing::CountEvents(events, ScreenMetrics::EVENT_GP_SHOW_DIALOG), 1);
     EXPECT_EQ(DialogEvent()->data.at("dialog_id"), "tutorial_welcome");
-    EXPECT_EQ(DialogEvent()->data.at("user_skipped"), "false");
+    EXPECT_EQ(DialogEvent()->data.at("user_skipped"), "False");
     EXPECT_EQ(DialogEvent()->data.at("page_number_skipped"), "0");
     StepSeconds(0.8f);
     EXPECT_EQ(results, std::vector<UIPopupResult>{UIPopupResult::None});
@@ -117,7 +117,7 @@ TEST_F(DialoguePopupTest, SkippingTwiceWhileSlidingOutEndsTheDialogueOnce)
     Back();
     StepSeconds(0.8f);
     EXPECT_EQ(Game::Testing::CountEvents(events, ScreenMetrics::EVENT_GP_SHOW_DIALOG), 1);
-    EXPECT_EQ(DialogEvent()->data.at("user_skipped"), "true");
+    EXPECT_EQ(DialogEvent()->data.at("user_skipped"), "True");
     EXPECT_EQ(DialogEvent()->data.at("page_number_skipped"), "1");
     EXPECT_EQ(results, std::vector<UIPopupResult>{UIPopupResult::None}) << "one slide-out, one close";
 }

@@ -186,7 +186,9 @@ TEST_F(SettingsAndRatingTest, CommentsAreCutByCharactersNotBytes)
     std::string comment;
     for (int i = 0; i < 600; ++i)
         comment += "é";
-    const auto data = ScreenMetrics::DataForInternalRate("p", false, comment);
+    std::map<std::string, std::string> data;
+    for (const auto& [key, value] : ScreenMetrics::DataForInternalRate("p", false, comment))
+        data[key] = Game::Metrics::ToText(value);
     EXPECT_EQ(data.at("comments").size(), 2u * ScreenMetrics::MAX_COMMENT_CHARS);
     EXPECT_EQ(data.at("calification"), "bad");
 }

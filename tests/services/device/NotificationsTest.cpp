@@ -35,8 +35,15 @@ protected:
         context.tutorialCompleted = [this] { return tutorial; };
         context.text = [](const std::string& id) { return "text of " + id; };
         context.checkTriggers = [this] { ++triggerChecks; };
-        context.track = [this](const std::string& name, const NotificationJson& data) {
-            events.push_back(name + " " + data.dump());
+        context.track = [this](const std::string& name, const Game::Metrics::PropertyBag& data) {
+            NotificationJson object = NotificationJson::object();
+            for (const auto& [key, value] : data) {
+                if (const bool* flag = std::get_if<bool>(&value))
+                    object[key] = *flag;
+                else
+                    object[key] = Game::Metrics::ToText(value);
+            }
+            events.push_back(name + " " + object.dump());
         };
         context.createAdapter = [this] {
             bridge = std::make_shared<LocalNotificationBridge>(dataPath(), launchPayload);
@@ -181,7 +188,7 @@ TEST_F(NotificationsTest, LaunchPayloadOpensDeepLinkOnce)
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(
         events[0],
-        R"(Navigation - Open Game {"fromNotification":true,"notificationType":"local","notificationId":"chestReady"})");
+        R"(Navigation - Open Game {"referral":"notification","notification_type":"local","notification_id":"chestReady"})");
 
     // The consumer clears it; later resumes do not bring it back.
     manager->SetDeepLink("");
@@ -202,10 +209,10 @@ TEST_F(NotificationsTest, LaunchPayloadsAndResumeTracking)
     };
     const Case cases[] = {
         {R"({"type":"local","id":"3days"})", "",
-         R"({"fromNotification":true,"notificationType":"local","notificationId":"3days"})"},
-        {"", "", R"({"fromNotification":false,"notificationType":"none","notificationId":"none"})"},
-        {"not json", "", R"({"fromNotification":false,"notificationType":"none","notificationId":"none"})"},
-        {"[1,2]", "", R"({"fromNotification":false,"notificationType":"none","notificationId":"none"})"},
+         R"({"referral":"notification","notification_type":"local","notification_id":"3days"})"},
+        {"", "", R"({"referral":"openApp","notification_type":"none","notification_id":"none"})"},
+        {"not json", "", R"({"referral":"openApp","notification_type":"none","notification_id":"none"})"},
+        {"[1,2]", "", R"({"referral":"openApp","notification_type":"none","notification_id":"none"})"},
     };
     for (const auto& c : cases) {
         events.clear();

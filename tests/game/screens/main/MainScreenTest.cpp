@@ -53,7 +53,7 @@ protected:
         hooks.autoComplete = [this] { return autoComplete; };
         hooks.quit = [this] { ++quits; };
         Game::Api::Commands::ClientServices::SetAnalytics(
-            [this](const std::string& name, const std::map<std::string, std::string>&) { events.push_back(name); });
+            [this](const std::string& name, const Game::Metrics::PropertyBag*) { events.push_back(name); });
         screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
         ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
         Step(2);

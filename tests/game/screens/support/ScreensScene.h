@@ -46,8 +46,11 @@ inline Corvane::UI::UIManager* MakeScreensScene(std::vector<SentEvent>& events,
     texts->SetActive(true);
     Engine::SceneObject::Create("Sound")->AddComponent<Corvane::Sound::SoundManager>();
     Game::Api::Commands::ClientServices::SetAnalytics(
-        [&events](const std::string& name, const std::map<std::string, std::string>& data) {
-            events.push_back({name, data});
+        [&events](const std::string& name, const Game::Metrics::PropertyBag* data) {
+            std::map<std::string, std::string> texts;
+            for (const auto& [key, value] : data ? *data : Game::Metrics::PropertyBag{})
+                texts[key] = Game::Metrics::ToText(value);
+            events.push_back({name, texts});
         });
     return MakeUIScene();
 }

@@ -174,3 +174,28 @@ TEST_F(CheckStateSubTasksTest, ValueReaders)
 }
 
 } // namespace
+
+namespace {
+
+// The coins move between the first evaluation and the retry, and stay wrong: the report shows what the first
+// evaluation found, and a second run of the same task builds its texts anew.
+TEST_F(CheckStateSubTasksTest, AFailedRetryReportsTheFirstEvaluationsTexts)
+{
+    Game::Facades::PlayerFacade::Instance().GetWallet()->Coins(480);
+    auto status = Run("Currency", {{"sc", 500}});
+    Step();
+    Game::Facades::PlayerFacade::Instance().GetWallet()->Coins(490);
+    StepSeconds(3.5f);
+    EXPECT_FALSE(status->Running());
+    EXPECT_FALSE(status->Succeeded());
+    ASSERT_EQ(services->shown.size(), 1u);
+    EXPECT_NE(services->shown[0].find("current=sc: 480 - hc: 20 "), std::string::npos) << services->shown[0];
+
+    services->shown.clear();
+    status = Run("Currency", {{"sc", 500}});
+    StepSeconds(3.5f);
+    ASSERT_EQ(services->shown.size(), 1u);
+    EXPECT_NE(services->shown[0].find("current=sc: 490 - hc: 20 "), std::string::npos) << services->shown[0];
+}
+
+} // namespace
