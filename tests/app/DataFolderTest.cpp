@@ -14,32 +14,15 @@
 
 #include "app/DataFolder.h"
 #include "app/GameProgram.h"
+#include "tests/app/RunGame.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Game::Program::DataFolder;
 
-struct RunOutput
-{
-    std::string output;
-    int exitCode = -1;
-};
-
-RunOutput RunGame(const std::string& args)
-{
-    RunOutput run;
-    std::string command = std::string(GAME_PROGRAM_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        run.output += buffer.data();
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Game::Program::Testing::RunGame;
+using Game::Program::Testing::RunOutput;
 
 fs::perms Mode(const fs::path& path)
 {

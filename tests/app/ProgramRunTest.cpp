@@ -19,31 +19,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/app/RunGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunOutput
-{
-    std::string output;
-    int exitCode = -1;
-};
-
-// Runs the program with the arguments (stdout and stderr together), after the environment settings given.
-RunOutput RunGame(const std::string& args, const std::string& environment = "")
-{
-    RunOutput run;
-    std::string command = environment + " " + std::string(GAME_PROGRAM_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        run.output += buffer.data();
-    int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using Game::Program::Testing::RunGame;
+using Game::Program::Testing::RunOutput;
 
 int Count(const std::string& text, const std::string& part)
 {
