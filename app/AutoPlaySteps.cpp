@@ -285,11 +285,14 @@ Engine::Routine AutoPlaySession::StartUpAfterServerError()
         NotAvailable("the game plays against another server");
         co_return;
     }
-    // The first request of the start-up fails: the reload popup, then the whole start-up again, and the tutorial
-    // still runs afterwards (next steps).
-    Engine::Debug::Log("Autoplay: the server fails the first start-up request with 500 (an error line follows)");
-    context.server->FailNext(1, 500);
+    // The first requests of the start-up fail: the reload popup, then the whole start-up again, and the tutorial
+    // still runs afterwards (next steps). The sign-up and the ad service's id go out together, in either order,
+    // and only the sign-up's failure stops the start-up: both fail, and what is left is called off once the popup
+    // shows.
+    Engine::Debug::Log("Autoplay: the server fails the first start-up requests with 500 (an error line follows)");
+    context.server->FailNext(2, 500);
     AUTO_WAIT(OpenPopup("MessagePopup"), 60, "the reload popup of the first start-up");
+    context.server->FailNext(0, 500);
     AUTO_PAUSE(0.3);
     if (auto* popup = OpenPopup("MessagePopup"))
         popup->OnOkButtonClicked();
