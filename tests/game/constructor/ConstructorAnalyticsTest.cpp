@@ -11,8 +11,7 @@
 #include "player/challenges/ChallengeServices.h"
 #include "player/facades/PlayerFacade.h"
 #include "server/commands/ClientServices.h"
-#include "tests/game/constructor/ConstructorRig.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/game/constructor/ConstructorServerFixture.h"
 
 using namespace ConstructorTests;
 
@@ -28,15 +27,13 @@ struct SentEvent
     PropertyBag data;
 };
 
-class ConstructorAnalyticsTest : public ServerTests::ServerFixture
+class ConstructorAnalyticsTest : public ConstructorServerFixture
 {
 protected:
     bool DebugBuild() const override { return true; }
     void SetUp() override
     {
-        ServerFixture::SetUp();
-        rig.step = [this](int frames, float dt) { Step(frames, dt); };
-        rig.SetUp();
+        ConstructorServerFixture::SetUp();
         ClientServices::SetAnalytics([this](const std::string& name, const PropertyBag* data) {
             sent.push_back({name, data ? *data : PropertyBag{}});
         });
@@ -44,18 +41,7 @@ protected:
     void TearDown() override
     {
         ClientServices::SetAnalytics(nullptr);
-        rig.TearDown();
-        auto& services = Game::GameData::ChallengeServices::Current();
-        services.ShowWinStagePopup = nullptr;
-        services.ShowWinRandomPopup = nullptr;
-        ServerFixture::TearDown();
-    }
-    std::shared_ptr<Game::GameData::ChallengeDefinition> TakeRandomChallenge()
-    {
-        auto& facade = Game::Facades::PlayerFacade::Instance();
-        auto challenge = facade.GetRandomChallenge();
-        facade.RemoveNextRandomChallenge();
-        return challenge;
+        ConstructorServerFixture::TearDown();
     }
     std::vector<const SentEvent*> Named(const std::string& name) const
     {
@@ -74,7 +60,6 @@ protected:
         return found;
     }
 
-    ConstructorRig rig;
     std::vector<SentEvent> sent;
 };
 

@@ -9,8 +9,7 @@
 #include "player/challenges/ChallengeServices.h"
 #include "player/challenges/RandomChallengeDefinition.h"
 #include "player/facades/PlayerFacade.h"
-#include "tests/game/constructor/ConstructorRig.h"
-#include "tests/server/ServerFixture.h"
+#include "tests/game/constructor/ConstructorServerFixture.h"
 
 using namespace ConstructorTests;
 
@@ -18,33 +17,8 @@ namespace {
 
 // The game against the local server's core: the random challenge the player holds, built on a
 // small model of the test's own.
-class ConstructorServerTest : public ServerTests::ServerFixture
-{
-protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        rig.step = [this](int frames, float dt) { Step(frames, dt); };
-        rig.SetUp();
-    }
-    void TearDown() override
-    {
-        rig.TearDown();
-        auto& services = Game::GameData::ChallengeServices::Current();
-        services.ShowWinStagePopup = nullptr;
-        services.ShowWinRandomPopup = nullptr;
-        ServerFixture::TearDown();
-    }
-    std::shared_ptr<Game::GameData::ChallengeDefinition> TakeRandomChallenge()
-    {
-        auto& facade = Game::Facades::PlayerFacade::Instance();
-        auto challenge = facade.GetRandomChallenge();
-        facade.RemoveNextRandomChallenge();
-        return challenge;
-    }
-
-    ConstructorRig rig;
-};
+class ConstructorServerTest : public ConstructorServerFixture
+{};
 
 Game::UI::WinRandomPopup* OpenWinPopup()
 {
