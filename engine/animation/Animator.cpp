@@ -7,6 +7,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Debug.h"
 #include "engine/physics/IndexedList.h"
 
@@ -298,6 +299,97 @@ void Animator::Deliver(const std::vector<AnimationEvent>& fired)
     }
 }
 
+namespace {
+float SampleTime(const AnimatorStateData& s, float time)
+{
+    if (s.length <= 0)
+        return 0.0f;
+    if (!s.loop)
+        return std::clamp(time, 0.0f, s.length);
+    float t = std::fmod(time, s.length);
+    return t < 0 ? t + s.length : t;
+}
+
+float Read(const Transform& t, AnimatedProperty p)
+{
+    switch (p) {
+    case AnimatedProperty::LocalScale:
+    case AnimatedProperty::LocalScaleX:
+        return t.localScale().x;
+    case AnimatedProperty::LocalScaleY:
+        return t.localScale().y;
+    case AnimatedProperty::LocalScaleZ:
+        return t.localScale().z;
+    case AnimatedProperty::LocalPositionX:
+        return t.localPosition().x;
+    case AnimatedProperty::LocalPositionY:
+        return t.localPosition().y;
+    case AnimatedProperty::LocalPositionZ:
+        return t.localPosition().z;
+    case AnimatedProperty::LocalEulerX:
+        return t.localEulerAngles().x;
+    case AnimatedProperty::LocalEulerY:
+        return t.localEulerAngles().y;
+    case AnimatedProperty::LocalEulerZ:
+        return t.localEulerAngles().z;
+    }
+    return 0.0f;
+}
+
+void Write(Transform& t, AnimatedProperty p, float v)
+{
+    switch (p) {
+    case AnimatedProperty::LocalScale:
+        t.SetLocalScale(glm::vec3(v));
+        return;
+    case AnimatedProperty::LocalScaleX:
+    case AnimatedProperty::LocalScaleY:
+    case AnimatedProperty::LocalScaleZ: {
+        glm::vec3 s = t.localScale();
+        s[static_cast<int>(p) - static_cast<int>(AnimatedProperty::LocalScaleX)] = v;
+        t.SetLocalScale(s);
+        return;
+    }
+    case AnimatedProperty::LocalPositionX:
+    case AnimatedProperty::LocalPositionY:
+    case AnimatedProperty::LocalPositionZ: {
+        glm::vec3 s = t.localPosition();
+        s[static_cast<int>(p) - static_cast<int>(AnimatedProperty::LocalPositionX)] = v;
+        t.SetLocalPosition(s);
+        return;
+    }
+    case AnimatedProperty::LocalEulerX:
+    case AnimatedProperty::LocalEulerY:
+    case AnimatedProperty::LocalEulerZ: {
+        glm::vec3 s = t.localEulerAngles();
+        s[static_cast<int>(p) - static_cast<int>(AnimatedProperty::LocalEulerX)] = v;
+        t.SetLocalEulerAngles(s);
+        return;
+    }
+    }
+}
+} // namespace
+
+void Animator::ApplyCurves()
+{
+    auto apply = [this](const Playing& p, float weight) {
+        if (!p.state)
+            return;
+        for (auto& b : p.state->curves) {
+            Transform* t = b.path.empty() ? &transform() : transform().Find(b.path);
+            if (!t)
+                continue;
+            float v = b.curve.Evaluate(SampleTime(*p.state, p.time));
+            if (weight < 1.0f)
+                v = Read(*t, b.property) + (v - Read(*t, b.property)) * weight;
+            Write(*t, b.property, v);
+        }
+    };
+    apply(current_, 1.0f);
+    if (inTransition_ && transitionLength_ > 0)
+        apply(next_, std::clamp(transitionTime_ / transitionLength_, 0.0f, 1.0f));
+}
+
 void Animator::Step(float dt)
 {
     if (!controller_)
@@ -321,6 +413,8 @@ void Animator::Step(float dt)
             inTransition_ = false;
         }
     }
+    // Before a transition out, so a state that ends on this step leaves its last keys.
+    ApplyCurves();
     if (!inTransition_) {
         const AnimatorStateData* s = current_.state;
         float nt = s->length > 0 ? current_.time / s->length : 1.0f;

@@ -4,7 +4,8 @@
 // The animator steps once a frame after Update (scaled time, or unscaled). Play and CrossFade take
 // effect at that step. An event fires on the step whose time range reaches its time: (t0, t1], and
 // [0, t1] on a state's first step. A looping state fires its events again each loop; a state that does
-// not loop holds at its end and fires events at its length once.
+// not loop holds at its end and fires events at its length once. A state's curves set the properties they
+// bind on each step it plays; what a state leaves is kept when the next state has no curve for it.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -90,6 +91,8 @@ private:
     bool Conditions(const AnimatorStateTransition& t) const;
     void Enter(const AnimatorStateData* state, float normalizedTime, float blend);
     void Deliver(const std::vector<AnimationEvent>& fired);
+    // Moves what the playing states' curves bind; while blending, the next state's values are mixed in.
+    void ApplyCurves();
     Param* FindParam(const std::string& name, AnimatorControllerParameterType type, const char* op);
     const Param* FindParam(const std::string& name) const;
 

@@ -1,5 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -63,6 +64,23 @@ bool Flag(const json& j, const char* key, bool fallback, const std::string& wher
     return j[key].get<bool>();
 }
 
+bool PropertyByName(const std::string& n, AnimatedProperty& out)
+{
+    static const std::pair<const char*, AnimatedProperty> names[] = {
+        {"localScale", AnimatedProperty::LocalScale},          {"localScale.x", AnimatedProperty::LocalScaleX},
+        {"localScale.y", AnimatedProperty::LocalScaleY},       {"localScale.z", AnimatedProperty::LocalScaleZ},
+        {"localPosition.x", AnimatedProperty::LocalPositionX}, {"localPosition.y", AnimatedProperty::LocalPositionY},
+        {"localPosition.z", AnimatedProperty::LocalPositionZ}, {"localEulerAngles.x", AnimatedProperty::LocalEulerX},
+        {"localEulerAngles.y", AnimatedProperty::LocalEulerY}, {"localEulerAngles.z", AnimatedProperty::LocalEulerZ},
+    };
+    for (auto& [name, p] : names)
+        if (n == name) {
+            out = p;
+            return true;
+        }
+    return false;
+}
+
 const json& List(const json& doc, const char* key)
 {
     static const json empty = json::array();
@@ -111,6 +129,38 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                 ev.intParameter = static_cast<int>(Number(e, "int", 0.0f, where));
                 ev.stateName = st.name;
                 st.events.push_back(ev);
+            }
+            for (auto& k : List(s, "curves")) {
+                if (!k.is_object())
+                    Fail(where + ": a curve must be an object");
+                AnimatorCurveBinding b;
+                b.path = Text(k, "path", where, false);
+                std::string prop = Text(k, "property", where + " curve");
+                if (!PropertyByName(prop, b.property))
+                    Fail(where + ": unknown curve property \"" + prop + "\"");
+                const json& keys = List(k, "keys");
+                if (keys.empty())
+                    Fail(where + ": curve " + prop + " has no keys");
+                for (auto& key : keys) {
+                    Keyframe f;
+                    if (key.is_array() && key.size() == 2 && key[0].is_number() && key[1].is_number()) {
+                        f.time = key[0].get<float>();
+                        f.value = key[1].get<float>();
+                    } else if (key.is_object()) {
+                        f.time = Number(key, "time", 0.0f, where);
+                        f.value = Number(key, "value", 0.0f, where);
+                        f.inTangent = Number(key, "inTangent", 0.0f, where);
+                        f.outTangent = Number(key, "outTangent", 0.0f, where);
+                    } else {
+                        Fail(where + ": a key of curve " + prop + " must be [time, value] or an object");
+                    }
+                    if (!std::isfinite(f.time) || !std::isfinite(f.value) || !std::isfinite(f.inTangent) ||
+                        !std::isfinite(f.outTangent))
+                        Fail(where + ": a key of curve " + prop + " is not a finite number");
+                    if (b.curve.AddKey(f) < 0)
+                        Fail(where + ": curve " + prop + " has two keys at the same time");
+                }
+                st.curves.push_back(std::move(b));
             }
             if (c->FindState(st.name))
                 Fail("state " + st.name + " is defined twice");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/AnimationEvent.h"
 #include "engine/core/Object.h"
 
@@ -56,6 +57,28 @@ struct AnimatorStateTransition
     bool canTransitionToSelf = false;
 };
 
+// What a state's curve moves on the animator's object or a child of it.
+enum class AnimatedProperty
+{
+    LocalScale, // all three axes
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,
+};
+
+struct AnimatorCurveBinding
+{
+    std::string path; // "" is the animator's own object, else a child path "a/b"
+    AnimatedProperty property = AnimatedProperty::LocalScale;
+    AnimationCurve curve;
+};
+
 struct AnimatorStateData
 {
     std::string name;
@@ -63,6 +86,8 @@ struct AnimatorStateData
     bool loop = false;
     float speed = 1.0f;
     std::vector<AnimationEvent> events;
+    // Sampled at the state's time (wrapped when it loops) on every step while the state plays.
+    std::vector<AnimatorCurveBinding> curves;
 };
 
 class AnimatorController : public Object
@@ -78,7 +103,9 @@ public:
 
     // From JSON text (the data file conventions of engine/data/DataConventions.h; "kind": "animator"):
     // "defaultState", "states" [{name, length, loop, speed, events [{time, function,
-    // string, float, int}]}], "parameters" [{name, type, default}], "transitions" [{from, to, conditions
+    // string, float, int}], curves [{path, property, keys [[time, value] or {time, value, inTangent,
+    // outTangent}]}]}] (property: localScale, localScale.x|y|z, localPosition.x|y|z, localEulerAngles.x|y|z),
+    // "parameters" [{name, type, default}], "transitions" [{from, to, conditions
     // [{parameter, mode, threshold}], hasExitTime, exitTime, duration}]. Throws std::runtime_error
     // naming what is wrong.
     static std::shared_ptr<AnimatorController> Parse(const std::string& name, const std::string& text);

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "tests/support/HeadlessTest.h"
 
 using namespace Engine;
@@ -161,6 +162,15 @@ TEST(AnimatorControllerParse, BadDataIsRefusedWithAClearMessage)
         {R"({"states": [{"name": "A"}], "parameters": [{"name": "p", "type": "Colour"}]})", "unknown type"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "default state B"},
         {R"({"states": [{"name": "A", "events": [{"time": "soon", "function": "f"}]}]})", "must be a number"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "colour", "keys": [[0, 1]]}]}]})",
+         "unknown curve property \"colour\""},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": []}]}]})", "has no keys"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, 1], [0, 2]]}]}]})",
+         "two keys at the same time"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, "big"]]}]}]})",
+         "must be [time, value]"},
+        {R"({"states": [{"name": "A", "curves": [{"property": "localScale", "keys": [[0, 1e300]]}]}]})",
+         "not a finite number"},
     };
     for (auto& c : cases) {
         try {
@@ -170,6 +180,47 @@ TEST(AnimatorControllerParse, BadDataIsRefusedWithAClearMessage)
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// A pulse on the object itself and a nudge on a child: the values follow the curves while the state plays, come
+// to rest at their last keys, and a cross-fade mixes the next state in.
+TEST_F(AnimatorTest, AStatesCurvesMoveItsObjectAndChildrenWhileItPlays)
+{
+    SceneObject* o = SceneObject::Create("counter");
+    SceneObject* icon = SceneObject::Create("Icon");
+    icon->transform().SetParent(&o->transform(), false);
+    auto* a = o->AddComponent<Animator>();
+    a->SetRuntimeAnimatorController(AnimatorController::Parse("counter", R"({
+      "defaultState": "idle",
+      "states": [
+        {"name": "idle", "length": 0.1, "loop": true},
+        {"name": "add", "length": 0.5,
+         "curves": [{"property": "localScale", "keys": [[0, 1], [0.25, 1.5], [0.5, 1]]},
+                    {"path": "Icon", "property": "localPosition.y", "keys": [{"time": 0, "value": 0},
+                                                                             {"time": 0.5, "value": 8}]}]},
+        {"name": "shrink", "length": 1, "curves": [{"property": "localScale.x", "keys": [[0, 0.5], [1, 0.5]]}]}
+      ],
+      "transitions": [{"from": "add", "to": "idle", "hasExitTime": true, "exitTime": 1}]
+    })"));
+    Step(1, kDt);
+    EXPECT_EQ(o->transform().localScale(), glm::vec3(1.0f)); // idle moves nothing
+
+    a->Play("add");
+    Step(2, kDt); // 0.25 s in: the top of the pulse
+    EXPECT_NEAR(o->transform().localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(o->transform().localScale().z, 1.5f, 1e-4f);
+    EXPECT_GT(icon->transform().localPosition().y, 0.0f);
+    Step(3, kDt); // past the end: back at rest, then idle keeps what the pulse left
+    EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).name, "idle");
+    EXPECT_NEAR(o->transform().localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(icon->transform().localPosition().y, 8.0f, 1e-4f);
+
+    a->CrossFade("shrink", 1.0f); // over idle's 0.1 s: halfway after one step of 0.05 s
+    Step(1, 0.05f);
+    EXPECT_NEAR(o->transform().localScale().x, 0.75f, 1e-3f);
+    EXPECT_NEAR(o->transform().localScale().y, 1.0f, 1e-4f);
+    Step(2, 0.05f);
+    EXPECT_NEAR(o->transform().localScale().x, 0.5f, 1e-4f);
 }
 
 TEST_F(AnimatorTest, ControllersLoadThroughResources)

@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "game/screens/main/LevelInfo.h"
@@ -69,6 +70,7 @@ protected:
         return Engine::Resources::StripExtension(Game::UI::AvatarIdImage::PathFor(g, a));
     }
     bool Active(const char* path) const { return screen->gameObject().FindChild(path)->activeSelf(); }
+    glm::vec3 Scale(const char* path) const { return screen->gameObject().FindChild(path)->transform().localScale(); }
 
     std::shared_ptr<Game::PlayerData::PlayerProfile> profile;
     Game::UI::MainScreen* screen = nullptr;
@@ -129,9 +131,18 @@ TEST_F(HudAvatarAndLevelInfoTest, BalanceAndExperienceChangesPlayTheirAnimatorSt
     Player::Instance().wallet()->UpdateGems(-1);
     Step();
     EXPECT_TRUE(hud->hardCoinAnimators[0]->GetCurrentAnimatorStateInfo(0).IsName("removeGems"));
+    // The states are seen: the coin grows, the gem shrinks, and both come back to rest.
+    StepSeconds(0.08f);
+    EXPECT_GT(Scale("HUD/Coins/Icon").x, 1.15f);
+    EXPECT_LT(Scale("HUD/Gems/Icon").x, 0.9f);
+    StepSeconds(0.6f);
+    EXPECT_NEAR(Scale("HUD/Coins/Icon").x, 1.0f, 1e-3f);
+    EXPECT_NEAR(Scale("HUD/Gems/Icon").x, 1.0f, 1e-3f);
     hud->AnimXPChange(40, 60);
     StepSeconds(1.6f);
     EXPECT_TRUE(hud->xpHudAnimator->GetCurrentAnimatorStateInfo(0).IsName("xpHudAnim"));
+    StepSeconds(0.1f);
+    EXPECT_GT(Scale("HUD/XpBar").y, 1.1f) << "the bar swells while it fills";
 }
 
 } // namespace
