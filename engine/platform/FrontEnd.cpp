@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -111,6 +112,9 @@ struct FrontEnd::Impl
         float ddpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
             Screen::SetDpi(ddpi);
+        else
+            // No density reported: the window stands for a phone whose longer side is six inches.
+            Screen::SetDpi(static_cast<float>(std::max(Screen::width(), Screen::height())) / 6.0f);
         SDL_Window* win = window;
         try {
             RenderSystem::Get().SetBackend(std::make_unique<GLRenderBackend>([win](unsigned fbo, int fw, int fh) {
