@@ -29,6 +29,13 @@ namespace Engine {
 
 namespace {
 
+// Without a density from the system, the screen stands for a phone whose longer side is six inches
+// (1920 pixels: 320 dots per inch, the default phone's).
+void SetStandInDensity()
+{
+    Screen::SetDpi(static_cast<float>(std::max(Screen::width(), Screen::height())) / 6.0f);
+}
+
 // The device lying flat, and shaken.
 constexpr glm::vec3 RestingAcceleration{0.0f, 0.0f, -1.0f};
 constexpr glm::vec3 ShakenAcceleration{0.0f, 0.0f, -3.0f};
@@ -113,8 +120,7 @@ struct FrontEnd::Impl
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
             Screen::SetDpi(ddpi);
         else
-            // No density reported: the window stands for a phone whose longer side is six inches.
-            Screen::SetDpi(static_cast<float>(std::max(Screen::width(), Screen::height())) / 6.0f);
+            SetStandInDensity();
         SDL_Window* win = window;
         try {
             RenderSystem::Get().SetBackend(std::make_unique<GLRenderBackend>([win](unsigned fbo, int fw, int fh) {
@@ -387,8 +393,10 @@ FrontEnd::Mode FrontEnd::Start()
         }
     }
     if (m.mode != Mode::Window) {
-        if (m.options.width > 0)
+        if (m.options.width > 0) {
             Screen::SetResolution(m.options.width, m.options.height);
+            SetStandInDensity();
+        }
         if (!m.options.draw)
             Debug::Log("Nothing is drawn (logic only)");
         else if (Offscreen::Start(&why))
