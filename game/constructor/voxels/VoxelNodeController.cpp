@@ -105,7 +105,11 @@ Engine::Camera* VoxelNodeController::ViewingCamera() const
 
 void VoxelNodeController::FitToFinger(const Engine::Camera& camera)
 {
-    auto* renderer = gameObject().GetComponentInChildren<Engine::MeshRenderer>(true);
+    if (!sphere_)
+        sphere_ = gameObject().GetComponentInChildren<Engine::MeshRenderer>(true);
+    if (!collider_)
+        collider_ = GetComponent<Engine::SphereCollider>();
+    auto* renderer = sphere_.get();
     if (!renderer)
         return;
     Engine::Transform& sphere = renderer->transform();
@@ -116,7 +120,7 @@ void VoxelNodeController::FitToFinger(const Engine::Camera& camera)
     // Small changes wait: the camera's every turn would otherwise touch each node.
     if (std::abs(sphere.localScale().x - local) > 0.01f * local)
         sphere.SetLocalScale(glm::vec3(local));
-    if (auto* collider = GetComponent<Engine::SphereCollider>()) {
+    if (auto* collider = collider_.get()) {
         const float radius = 0.5f * diameter / std::max(transform().lossyScale().x, 1e-4f);
         if (std::abs(collider->radius() - radius) > 0.01f * radius)
             collider->SetRadius(radius);

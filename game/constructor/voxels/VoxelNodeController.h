@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "foundation/scene/ClickeableSceneObject.h"
 #include "player/blueprints/Voxel.h"
 #include "player/blueprints/VoxelDefinition.h"
 
 namespace Engine {
 class Camera;
+class MeshRenderer;
+class SphereCollider;
 class Template;
 } // namespace Engine
 
@@ -59,6 +62,8 @@ private:
     std::function<void(Side)> onClick;
     std::function<void()> onHold;
     bool visible = true;
+    Engine::Ref<Engine::MeshRenderer> sphere_;
+    Engine::Ref<Engine::SphereCollider> collider_;
 };
 
 } // namespace Game::Logic::Gameplay::Constructor
