@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -27,6 +28,13 @@
 namespace Engine {
 
 namespace {
+
+// Without a density from the system, the screen stands for a phone whose longer side is six inches
+// (1920 pixels: 320 dots per inch, the default phone's).
+void SetStandInDensity()
+{
+    Screen::SetDpi(static_cast<float>(std::max(Screen::width(), Screen::height())) / 6.0f);
+}
 
 // The device lying flat, and shaken.
 constexpr glm::vec3 RestingAcceleration{0.0f, 0.0f, -1.0f};
@@ -111,6 +119,8 @@ struct FrontEnd::Impl
         float ddpi = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
             Screen::SetDpi(ddpi);
+        else
+            SetStandInDensity();
         SDL_Window* win = window;
         try {
             RenderSystem::Get().SetBackend(std::make_unique<GLRenderBackend>([win](unsigned fbo, int fw, int fh) {
@@ -383,8 +393,10 @@ FrontEnd::Mode FrontEnd::Start()
         }
     }
     if (m.mode != Mode::Window) {
-        if (m.options.width > 0)
+        if (m.options.width > 0) {
             Screen::SetResolution(m.options.width, m.options.height);
+            SetStandInDensity();
+        }
         if (!m.options.draw)
             Debug::Log("Nothing is drawn (logic only)");
         else if (Offscreen::Start(&why))

@@ -40,7 +40,7 @@ std::string TextureChanger::GetMaterialByPrefix(const std::string& colorName)
     if (has(PREFIX_MENU))
         return "Materials/Voxels/VoxelColorSelect";
     if (has(PREFIX_NODE))
-        return "Materials/Voxels/VoxelDefault";
+        return "Materials/Voxels/VoxelNode";
     if (has(PREFIX_PREVIEW))
         return "Materials/Voxels/VoxelPreview";
     return "Materials/Voxels/VoxelDefault";

@@ -95,6 +95,7 @@ void RegisterTypes(Engine::Reflect::Registry& r)
         b.Field("Cube2", &VoxelColorItemAnimator::Cube2);
         b.Field("Cube3", &VoxelColorItemAnimator::Cube3);
         b.Field("Cube4", &VoxelColorItemAnimator::Cube4);
+        b.Field("SelectedMark", &VoxelColorItemAnimator::SelectedMark);
     });
     r.Register<Scrolleable3DList>(m + "Scrolleable3DList", [](ClassBuilder<Scrolleable3DList>& b) {
         b.Base<Engine::Behaviour>();

@@ -12,6 +12,7 @@
 #include "foundation/scene/MapClickeableSceneObject.h"
 #include "game/map/BGFader.h"
 #include "game/map/IslandController.h"
+#include "game/map/MapCameraFit.h"
 #include "game/map/MapScroll.h"
 #include "game/map/MapStateLooks.h"
 #include "game/map/ModelPlacing.h"
@@ -83,6 +84,10 @@ void RegisterTypes(Registry& r)
     r.Register<MapClouds>("Game.Map.MapClouds", [](ClassBuilder<MapClouds>& b) {
         b.Base<Engine::Behaviour>();
         b.Field("speed", &MapClouds::speed);
+    });
+    r.Register<MapCameraFit>("Game.Map.MapCameraFit", [](ClassBuilder<MapCameraFit>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("background", &MapCameraFit::background);
     });
 }
 

@@ -100,23 +100,40 @@ void CameraController::UpdateInput()
         Engine::Touch touch = Engine::Input::GetTouch(0);
         if (!isTouching) {
             isTouching = true;
-            initialTapPosition = touch.position;
+            // A finger that came down between two steps starts where it came down.
+            const bool seenDown = hasDownPosition && downFinger == touch.fingerId;
+            initialTapPosition = seenDown ? downPosition : touch.position;
+            lastStepPosition = initialTapPosition;
+            lastStepFinger = touch.fingerId;
+            hasLastStep = true;
         }
+        hasDownPosition = false;
+        if (!hasLastStep || touch.fingerId != lastStepFinger) {
+            lastStepPosition = touch.position;
+            lastStepFinger = touch.fingerId;
+            hasLastStep = true;
+        }
+        // The movement since the last step that saw the finger: frames without a step lose nothing, and
+        // a frame with two steps does not count its move twice.
+        glm::vec2 move = touch.position - lastStepPosition;
+        lastStepPosition = touch.position;
         if (!AboveBottomBand(touch))
             return;
         if (!isDragging) {
-            if (std::abs(touch.position.x - initialTapPosition.x) > InitialDragThreshold ||
-                std::abs(touch.position.y - initialTapPosition.y) > InitialDragThreshold)
-                isDragging = true;
-            return;
+            if (std::abs(touch.position.x - initialTapPosition.x) <= InitialDragThreshold &&
+                std::abs(touch.position.y - initialTapPosition.y) <= InitialDragThreshold)
+                return;
+            // A quick swipe is over in a few frames: the move that starts the drag turns the view too.
+            isDragging = true;
+            move = touch.position - initialTapPosition;
         }
-        glm::vec2 move = NormalizePosition(touch);
         if (std::abs(move.x) > DragThreshold && move.x != 0.0f)
             RotateHorizontal(move.x);
         if (std::abs(move.y) > DragThreshold && move.y != 0.0f)
             RotateVertical(-move.y);
     } else if (count == 2) {
         isTouching = true;
+        hasLastStep = false;
         Engine::Touch a = Engine::Input::GetTouch(0), b = Engine::Input::GetTouch(1);
         if (!AboveBottomBand(a) && !AboveBottomBand(b))
             return;
@@ -128,6 +145,19 @@ void CameraController::UpdateInput()
     } else if (count == 0) {
         isTouching = false;
         isDragging = false;
+    }
+}
+
+void CameraController::Update()
+{
+    // Noted every frame: physics steps do not run on every frame. Forgotten once no finger is down, so
+    // a tap the steps never saw (or did not take) does not become the start of the next touch.
+    if (Engine::Input::touchCount() == 0)
+        hasDownPosition = false;
+    else if (Engine::Input::touchCount() == 1 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Began) {
+        downPosition = Engine::Input::GetTouch(0).position;
+        downFinger = Engine::Input::GetTouch(0).fingerId;
+        hasDownPosition = true;
     }
 }
 

@@ -45,6 +45,7 @@ public:
 
     void Awake() override;
     void FixedUpdate() override { OnFixedUpdate(); }
+    void Update() override;
     void UpdateInput();
     void RepositionCameraCenter();
 
@@ -58,6 +59,16 @@ public:
     // A tilt after a turn, from the angle before it (not wrapped) and the turn.
     static float ClampedTilt(float tiltBefore, float turn);
     static float ClampedFieldOfView(float fov, float minFov, float maxFov);
+
+private:
+    // Where the one finger was at the last physics step.
+    glm::vec2 lastStepPosition{0.0f};
+    int lastStepFinger = 0;
+    bool hasLastStep = false;
+    // Where a finger came down, seen on the frame it did.
+    glm::vec2 downPosition{0.0f};
+    int downFinger = 0;
+    bool hasDownPosition = false;
 };
 
 } // namespace Game::Logic::Gameplay

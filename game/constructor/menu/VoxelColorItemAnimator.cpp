@@ -65,9 +65,17 @@ void VoxelColorItemAnimator::PlayState(const char* state)
     StockUpdated(currentStock);
 }
 
+bool VoxelColorItemAnimator::MarkShown() const
+{
+    auto* mark = SelectedMark.get();
+    return mark && mark->activeSelf();
+}
+
 void VoxelColorItemAnimator::SetSelected(bool selected, int stock)
 {
     currentStock = stock;
+    if (auto* mark = SelectedMark.get())
+        mark->SetActive(selected);
     if (selected || stock > 0)
         PlayState(selected ? "SelectList" : "UnselectList");
     if (auto* animator = Animator.get())

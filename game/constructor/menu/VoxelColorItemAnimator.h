@@ -1,11 +1,13 @@
 #pragma once
-// The four cubes of a palette item: how many show follows the stock, through the item's animator.
+// The four cubes of a palette item: how many show follows the stock, through the item's animator. The
+// selected item shows its mark, a framed card behind the cubes.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace Engine {
 class Animator;
 class MeshRenderer;
+class SceneObject;
 } // namespace Engine
 
 namespace Game::Utils {
@@ -31,10 +33,12 @@ public:
     void FinalStep();
     void AddingFirstStep();
     int CurrentStock() const { return currentStock; }
+    bool MarkShown() const;
 
     Engine::Ref<Engine::Animator> Animator;
     Engine::Ref<Engine::MeshRenderer> Cube1, Cube2, Cube3, Cube4;
     Engine::Ref<Game::Utils::AnimationEventListener> eventListener;
+    Engine::Ref<Engine::SceneObject> SelectedMark;
 
 private:
     // Plays the state; without an animator the cubes follow the stock at once.

@@ -1,15 +1,20 @@
 #pragma once
-// A small sphere on a voxel's face toward an empty slot: a tap places that slot's voxel.
+// A sphere on a voxel's face toward an empty slot: a tap places that slot's voxel. The sphere (and its
+// hit area) keeps at least a fingertip's width on screen, from the screen's density.
 #include <functional>
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "foundation/scene/ClickeableSceneObject.h"
 #include "player/blueprints/Voxel.h"
 #include "player/blueprints/VoxelDefinition.h"
 
 namespace Engine {
+class Camera;
+class MeshRenderer;
+class SphereCollider;
 class Template;
-}
+} // namespace Engine
 
 namespace Game::Logic::Gameplay::Constructor {
 
@@ -35,6 +40,20 @@ public:
 
     void OnTap() override;
     void OnHold() override;
+    void LateUpdate() override;
+
+    // The smallest diameter a node shows at, in millimetres of screen.
+    static constexpr float FINGER_MM = 7.0f;
+    // The sphere's diameter in world units when a fingertip needs less.
+    static constexpr float MIN_DIAMETER = 0.3f;
+    // The world diameter that covers FINGER_MM at that many screen pixels per world unit and density.
+    static float DiameterFor(float pixelsPerUnit, float dpi);
+    // Screen pixels per world unit at a point, through the camera.
+    static float PixelsPerUnitAt(const Engine::Camera& camera, const glm::vec3& world);
+    // The camera that draws this node: the active one of lowest depth whose mask holds its layer.
+    Engine::Camera* ViewingCamera() const;
+    // Sizes the sphere and its hit area for the camera.
+    void FitToFinger(const Engine::Camera& camera);
 
     const GameData::VoxelDefinition* NeighborDefinition = nullptr;
 
@@ -43,6 +62,8 @@ private:
     std::function<void(Side)> onClick;
     std::function<void()> onHold;
     bool visible = true;
+    Engine::Ref<Engine::MeshRenderer> sphere_;
+    Engine::Ref<Engine::SphereCollider> collider_;
 };
 
 } // namespace Game::Logic::Gameplay::Constructor

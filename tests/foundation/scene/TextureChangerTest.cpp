@@ -32,6 +32,7 @@ protected:
         SetBase("Materials/Voxels/VoxelBlink", 2);
         SetBase("Materials/Voxels/VoxelColorSelect", 3);
         SetBase("Materials/Voxels/VoxelPreview", 4);
+        SetBase("Materials/Voxels/VoxelNode", 5);
     }
     void SetBase(const std::string& path, int id)
     {
@@ -68,7 +69,7 @@ TEST_F(TextureChangerTest, OneSharedMaterialPerNameWithTheBaseOfItsPrefix)
         const char* name;
         float base;
     } cases[] = {
-        {"menu00ff01", 3}, {"preview00ff01", 4}, {"nodepreviewff0001", 1}, {"blinkmenu0000fe", 2}, {"node0000fe", 1}};
+        {"menu00ff01", 3}, {"preview00ff01", 4}, {"nodepreviewff0001", 5}, {"blinkmenu0000fe", 2}, {"node0000fe", 5}};
     for (auto& c : cases)
         EXPECT_EQ(Base(cache.GetMaterialByColor(c.name)), c.base) << c.name;
 }
@@ -141,7 +142,7 @@ TEST_F(TextureChangerTest, AMissingBaseMaterialFailsUntilItExists)
 TEST_F(TextureChangerTest, TheGamePackagesEveryBaseMaterial)
 {
     Resources::ClearOverlay();
-    for (const char* name : {"c0ffee", "blinkc0ffee", "menuc0ffee", "previewc0ffee"}) {
+    for (const char* name : {"c0ffee", "blinkc0ffee", "menuc0ffee", "previewc0ffee", "nodec0ffee"}) {
         auto m = cache.GetMaterialByColor(name);
         ASSERT_TRUE(m && m->shader()) << name;
         EXPECT_EQ(Color32::FromColor(m->GetColor("_Color")).g, 0xff) << name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -129,14 +130,19 @@ TEST_F(CameraRigTest, ADragStartsOnlyAfterTheThresholdAndNeverTurnsInTheBottomTe
     Engine::Input::InjectTouchBegin(0, {540, 960});
     Frame();
     EXPECT_TRUE(rig->IsTouching());
+    Engine::Input::InjectTouchMove(0, {550, 960});
+    Frame();
+    // Within the threshold (17 pixels at 300 dpi): no drag, no turn.
+    EXPECT_FALSE(rig->IsDragging());
+    EXPECT_NEAR(Yaw(rig), 60.0f, 0.01f);
     Engine::Input::InjectTouchMove(0, {580, 960});
     Frame();
-    // The step that passes the threshold only starts the drag.
+    // The step that passes the threshold starts the drag and turns by the whole way from the first touch.
     EXPECT_TRUE(rig->IsDragging());
-    EXPECT_NEAR(Yaw(rig), 60.0f, 0.01f);
+    EXPECT_NEAR(Yaw(rig), 60.0f + 0.15f * 40.0f, 0.05f);
     Engine::Input::InjectTouchMove(0, {620, 960});
     Frame();
-    EXPECT_NEAR(Yaw(rig), 60.0f + 0.15f * 40.0f, 0.05f);
+    EXPECT_NEAR(Yaw(rig), 60.0f + 0.15f * 80.0f, 0.05f);
     EXPECT_TRUE(rig->UserUsedCameraPan);
     // Into the bottom tenth (below 192 pixels): no turn, not even the vertical one.
     const float tilt = rig->Tilt(), yaw = Yaw(rig);
@@ -157,6 +163,46 @@ TEST_F(CameraRigTest, ADragStartsOnlyAfterTheThresholdAndNeverTurnsInTheBottomTe
     Frame();
     EXPECT_FALSE(rig->IsTouching());
     EXPECT_FALSE(rig->IsDragging());
+}
+
+TEST_F(CameraRigTest, AQuickSwipeTurnsTheViewByItsWholeLength)
+{
+    // Frames of 1/60 s against physics steps of 1/50 s: some frames have no step, and a swipe is over in
+    // four frames. Every pixel of it turns the view, once.
+    struct Row
+    {
+        const char* label;
+        std::vector<float> xs; // finger positions, one a frame, from 540
+        float turn;            // degrees
+    } rows[] = {
+        {"one long move, then the release", {540, 840}, 0.15f * 300.0f},
+        {"three moves within a tenth of a second", {540, 640, 760, 900}, 0.15f * 360.0f},
+        {"to the left", {540, 420, 240}, -0.15f * 300.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        auto* rig = MakeRig<ModelPreviewCameraController>();
+        // A tap on the interface just before: the view ignores it, and the swipe does not start from it.
+        Engine::Input::SetPointerOverUIProvider([](int) { return true; });
+        Engine::Input::InjectTouchBegin(0, {100, 1500});
+        Step(1, 1.0f / 60.0f);
+        Engine::Input::InjectTouchEnd(0);
+        Step(3, 1.0f / 60.0f);
+        Engine::Input::SetPointerOverUIProvider(nullptr);
+        Engine::Input::InjectTouchBegin(0, {r.xs[0], 960});
+        Step(1, 1.0f / 60.0f);
+        for (std::size_t i = 1; i < r.xs.size(); ++i) {
+            Engine::Input::InjectTouchMove(0, {r.xs[i], 960});
+            Step(1, 1.0f / 60.0f);
+        }
+        Engine::Input::InjectTouchEnd(0);
+        Step(3, 1.0f / 60.0f);
+        EXPECT_NEAR(Signed(Yaw(rig)) - 60.0f, r.turn, 0.1f);
+        EXPECT_NEAR(rig->Tilt(), 20.0f, 0.01f);
+        EXPECT_FALSE(rig->IsDragging());
+        EXPECT_TRUE(rig->UserUsedCameraPan);
+        rig->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(CameraRigTest, DraggingUpAndDownKeepsTheTiltWithinItsLimits)

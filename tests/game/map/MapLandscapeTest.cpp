@@ -1,0 +1,111 @@
+// The packaged map in a landscape window: the stages' labels keep the size on screen they have on a
+// phone held upright (the interface keeps its size there too), and the background spans the window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Find.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "game/map/IslandController.h"
+#include "game/map/MapCameraFit.h"
+#include "game/map/MapScroll.h"
+#include "game/map/StageController.h"
+#include "player/challenges/ChallengeResult.h"
+#include "tests/game/map/MapRig.h"
+
+namespace MapTests {
+namespace {
+
+using Game::Map::MapCameraFit;
+
+class MapLandscapeTest : public MapFixture
+{
+protected:
+    void TearDown() override
+    {
+        Engine::Screen::Reset();
+        MapFixture::TearDown();
+    }
+    struct Look
+    {
+        float labelPixels = 0;     // the first stage's first label, its height on screen
+        float backgroundWidth = 0; // in world units
+        float viewWidth = 0;       // in world units
+        float islandShare = 0;     // the first island's width over the window's
+    };
+    Look LookAt(int width, int height)
+    {
+        Engine::Screen::SetResolution(width, height);
+        Step(2);
+        Look look;
+        auto* fit = Engine::FindObjectOfType<MapCameraFit>();
+        EXPECT_NE(fit, nullptr);
+        if (!fit)
+            return look;
+        auto* camera = fit->gameObject().GetComponent<Engine::Camera>();
+        const float pixelsPerUnit = float(height) / (2.0f * camera->orthographicSize());
+        look.viewWidth = 2.0f * camera->orthographicSize() * camera->aspect();
+        auto stages = Engine::FindObjectsOfType<Game::Map::StageController>();
+        EXPECT_FALSE(stages.empty());
+        if (!stages.empty())
+            if (auto* label = stages.front()->gameObject().GetComponentInChildren<Engine::UI::RichText>(true))
+                look.labelPixels =
+                    label->rectTransform()->rect().height * label->transform().lossyScale().y * pixelsPerUnit;
+        if (auto* background = fit->background.get())
+            if (auto* sprite = background->gameObject().GetComponent<Engine::SpriteRenderer>())
+                look.backgroundWidth =
+                    sprite->sprite()->rect().width / sprite->sprite()->pixelsPerUnit() * background->lossyScale().x;
+        if (auto* island = scroll->GetIsland(1))
+            if (auto* picture = island->gameObject().GetComponentInChildren<Engine::SpriteRenderer>())
+                look.islandShare = picture->bounds().size().x * pixelsPerUnit / float(width);
+        return look;
+    }
+    Game::Map::MapScroll* scroll = nullptr;
+};
+
+TEST_F(MapLandscapeTest, ALandscapeWindowShowsTheMapAtThePhonesScaleAcrossItsWholeWidth)
+{
+    SignUpAndLoad();
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
+    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
+    ASSERT_TRUE(scroll);
+    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
+    Step(2);
+
+    // The interface's scale is sqrt(width/1080 x height/1920): 1 for both of these.
+    const Look portrait = LookAt(1080, 1920);
+    const Look tall = LookAt(1080, 2340);
+    const Look landscape = LookAt(1920, 1080);
+    ASSERT_GT(portrait.labelPixels, 0.0f);
+    // A phone's shapes keep the layout the map was drawn for.
+    EXPECT_FLOAT_EQ(tall.labelPixels, portrait.labelPixels * 2340.0f / 1920.0f);
+    // The landscape window: labels as large as upright, not shrunk with the window's height.
+    EXPECT_GE(landscape.labelPixels, 0.99f * portrait.labelPixels);
+    EXPECT_LE(landscape.labelPixels, 1.01f * portrait.labelPixels);
+    EXPECT_GE(landscape.labelPixels, 24.0f);
+    for (const Look& look : {portrait, tall, landscape}) {
+        EXPECT_GE(look.backgroundWidth, look.viewWidth);
+        EXPECT_GT(look.islandShare, 0.3f);
+    }
+}
+
+TEST_F(MapLandscapeTest, TheCameraSizeForEachWindowShape)
+{
+    struct Row
+    {
+        float aspect, size;
+    } rows[] = {{9.0f / 16.0f, 8}, {9.0f / 19.5f, 8}, {0.0f, 8}, {16.0f / 9.0f, 4.5f}, {1.0f, 6}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(MapCameraFit::OrthographicSizeFor(8, r.aspect), r.size, 1e-4f) << r.aspect;
+}
+
+} // namespace
+} // namespace MapTests
