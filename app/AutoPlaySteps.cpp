@@ -274,6 +274,7 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
         {"language switched", &AutoPlaySession::Language},
         {"the map in every language", &AutoPlaySession::EveryLanguage},
         {"heads-up display and level tooltip", &AutoPlaySession::HudAndLevelTooltip},
+        {"random challenge of an exceptional model won", &AutoPlaySession::RandomWonExceptional},
         {"client model equals the server state", &AutoPlaySession::Compare},
     };
     return steps;
