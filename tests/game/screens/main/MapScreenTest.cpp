@@ -23,6 +23,7 @@
 #include "player/model/PlayerWallet.h"
 #include "presentation/ui/UIManager.h"
 #include "presentation/ui/UIPopup.h"
+#include "server/commands/ClientServices.h"
 #include "tests/game/support/UIScene.h"
 #include "tests/support/HeadlessTest.h"
 
@@ -199,6 +200,30 @@ TEST_F(MapScreenTest, DestroyLetsGoOfTheButtonsAndThePanels)
     StepSeconds(0.7f);
     EXPECT_FALSE(Open(map->inventory)) << "the buttons no longer reach the main screen";
     EXPECT_TRUE(played.empty());
+}
+
+TEST_F(MapScreenTest, ClosingTheMainScreenDestroysTheMapTab)
+{
+    Show();
+    Step(2);
+    Engine::Ref<Game::UI::MainSubScreen> chests = map->chests;
+    Engine::Ref<Engine::UI::Button> inventoryButton = map->inventoryButton;
+    screen->OpenChestsSubScreen();
+    StepSeconds(0.7f);
+    ASSERT_TRUE(chests->Initialized());
+    screen->CloseSubScreens();
+    StepSeconds(0.7f);
+    std::vector<std::string> events;
+    Game::Api::Commands::ClientServices::SetAnalytics(
+        [&](const std::string& name, const Game::Metrics::PropertyBag*) { events.push_back(name); });
+    screen->Close();
+    // Looked at before the screen manager takes the objects down at the frame's end.
+    ASSERT_NE(chests.get(), nullptr);
+    EXPECT_FALSE(chests->Initialized()) << "the capsules panel was destroyed with the tab";
+    ASSERT_NE(inventoryButton.get(), nullptr);
+    inventoryButton->onClick.Invoke();
+    EXPECT_TRUE(events.empty()) << "the tab's buttons were let go";
+    Game::Api::Commands::ClientServices::SetAnalytics(nullptr);
 }
 
 } // namespace
