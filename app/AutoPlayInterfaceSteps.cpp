@@ -293,12 +293,12 @@ Engine::Routine AutoPlaySession::TapsOnTheInterface()
          }},
         {"the capsules panel",
          [] {
-             if (auto* b = MainScreenShown()->chestsButton.get())
+             if (auto* b = MainScreenShown()->map->chestsButton.get())
                  b->Press();
          },
-         [panelOpen] { return MainScreenShown() && panelOpen(MainScreenShown()->chests); },
+         [panelOpen] { return MainScreenShown() && panelOpen(MainScreenShown()->map->chests); },
          [] {
-             if (auto* p = MainScreenShown()->chests.get())
+             if (auto* p = MainScreenShown()->map->chests.get())
                  p->Close(nullptr);
          }},
         {"the settings", [] { MainScreenShown()->onMenuButtonClick(); }, [settings] { return settings() != nullptr; },

@@ -79,6 +79,8 @@ private:
     Engine::Routine EveryLanguage();
     Engine::Routine HudAndLevelTooltip();
     Engine::Routine Compare();
+    // A random-mode challenge of an exceptional model won, its popup pictured (AutoPlayRarityStep.cpp).
+    Engine::Routine RandomWonExceptional();
     // Taps where a popup or panel covers a stage (AutoPlayInterfaceSteps.cpp).
     Engine::Routine TapsOnTheInterface();
     // In the tutorial's model: a voxel in a wrong colour, then held away.

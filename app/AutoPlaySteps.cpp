@@ -274,6 +274,7 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
         {"language switched", &AutoPlaySession::Language},
         {"the map in every language", &AutoPlaySession::EveryLanguage},
         {"heads-up display and level tooltip", &AutoPlaySession::HudAndLevelTooltip},
+        {"random challenge of an exceptional model won", &AutoPlaySession::RandomWonExceptional},
         {"client model equals the server state", &AutoPlaySession::Compare},
     };
     return steps;
@@ -424,7 +425,7 @@ Engine::Routine AutoPlaySession::StartRandomChallenge()
         return State() != Logic::GameState::Main || (MainState() && MainState()->ChallengeStarting());
     };
     // The main screen's button starts it after its transition; the map state's own start when the button cannot.
-    if (auto* screen = MainScreen(); screen && Press(screen->randomGamePlayButton)) {
+    if (auto* screen = MainScreen(); screen && Press(screen->map->randomGamePlayButton)) {
         for (Deadline until(3); !started() && !until.Passed();) {
             GlitchShot();
             co_yield nullptr;
@@ -612,7 +613,7 @@ Engine::Routine AutoPlaySession::Capsule()
     auto slot = capsules->Capsules().at(slotId);
     const std::string capsuleId = slot->Id().value_or(std::to_string(slotId));
     if (auto* screen = MainScreen())
-        Press(screen->chestsButton);
+        Press(screen->map->chestsButton);
     PlayerData::CapsuleTapFlows::TryActivate(*capsules, slotId);
     AUTO_WAIT(slot->Status() == CapsuleSlotStatus::ACTIVE, 10, "capsule " + capsuleId + " to be active");
     Engine::Debug::Log("Autoplay: capsule " + capsuleId + " activated");
@@ -643,7 +644,7 @@ Engine::Routine AutoPlaySession::Capsule()
 Engine::Routine AutoPlaySession::PlaceAndSell()
 {
     auto* commands = Api::Commands::CommandsManager::Instance();
-    if (auto* screen = MainScreen(); screen && Press(screen->inventoryButton)) {
+    if (auto* screen = MainScreen(); screen && Press(screen->map->inventoryButton)) {
         AUTO_PAUSE(0.6);
         if (screen->InventoryOrChestScreensOpen())
             Shot("inventory");
@@ -705,7 +706,7 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
 Engine::Routine AutoPlaySession::Shop()
 {
     auto* screen = MainScreen();
-    if (screen && Press(screen->shopButton)) {
+    if (screen && Press(screen->map->shopButton)) {
         AUTO_PAUSE(0.8);
         if (screen->CurrentTab() == UI::MainScreen::Tabs::SHOP)
             Shot("shop");

@@ -107,7 +107,7 @@ Game::UI::MainScreen* Setup()
 
 Game::UI::InventorySubScreen* Panel(Game::UI::MainScreen* screen)
 {
-    return screen ? dynamic_cast<Game::UI::InventorySubScreen*>(screen->inventory.get()) : nullptr;
+    return screen ? dynamic_cast<Game::UI::InventorySubScreen*>(screen->map->inventory.get()) : nullptr;
 }
 
 // From the dock's button to the panel at rest, every tab filled.

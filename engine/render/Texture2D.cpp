@@ -321,12 +321,10 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG() const
     image.format = PNG_FORMAT_RGBA;
     // Negative stride: the bottom row comes first in memory.
     const png_int_32 stride = -static_cast<png_int_32>(width_ * 4);
-    png_alloc_size_t size = 0;
+    // One pass into a buffer of the largest size the picture can take: asking for the size first would
+    // compress it twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     const std::vector<Color32>& pixels = Pixels();
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr)) {
-        Debug::LogError(std::string("EncodeToPNG failed: ") + image.message);
-        return {};
-    }
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), stride, nullptr)) {
         Debug::LogError(std::string("EncodeToPNG failed: ") + image.message);

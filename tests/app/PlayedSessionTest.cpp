@@ -38,6 +38,7 @@ const std::vector<std::string> kSteps{
     "language switched",
     "the map in every language",
     "heads-up display and level tooltip",
+    "random challenge of an exceptional model won",
     "client model equals the server state",
 };
 // The steps whose error lines the scenario provokes.
@@ -146,7 +147,7 @@ TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
         return;
     }
     for (const char* name : {"splash", "map", "tutorial-wrong-voxel", "tutorial-wrong-voxel-undone", "gameplay",
-                             "win-popup", "map-stage-won", "glitch", "hud", "level-tooltip"})
+                             "win-popup", "map-stage-won", "glitch", "hud", "level-tooltip", "random-win-exceptional"})
         EXPECT_TRUE(IsPng(fs::path(shots) / (std::string(name) + ".png"))) << name;
     // The map in each of the eight languages.
     for (const char* lang : {"en", "es", "pt", "fr", "it", "de", "ru", "tr"})

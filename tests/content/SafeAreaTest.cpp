@@ -47,7 +47,7 @@ TEST_F(SafeAreaTest, EdgeControlsStayOnScreenAt9x16And9x19AndALandscapeWindow)
         {"UI/Screens/GameplayScreen", "BackButton"},
         {"UI/Screens/GameSplashScreen", "Version"},
         // The panels' close controls, below the heads-up display that covers the panels' top.
-        {"UI/Screens/MainScreen", "Tabs/Content/Map/Chests/CloseChests", "Tabs/Content/Map/Chests"},
+        {"Templates/Screens/Main/MainsScreenTabMap", "Chests/CloseChests", "Chests"},
         {"Templates/Screens/Main/Inventory", "CloseInventory", ""},
         {"Templates/Screens/Main/MainScreenTabShop", "Close"},
     };

@@ -43,6 +43,11 @@ protected:
         bool done = false;
         Commands().CompleteStage("island1-stage1", [&](const EffectList&) { done = true; });
         StepUntil([&] { return done; });
+        // The robot's challenge gives a capsule: asked for with the test-mode cheat, not left to the pool's draw.
+        done = false;
+        Commands().GetCustomChallenge(
+            "robot", nullptr, [&](const ChallengePtr&) { done = true; }, nullptr);
+        StepUntil([&] { return done; });
         done = false;
         Facade().RemoveNextRandomChallenge();
         Commands().CompleteChallenge(true, 10, [&](const EffectList&) { done = true; });

@@ -139,7 +139,12 @@ TEST_F(GameFlowTest, CapsuleActivatedAcceleratedAndCollectedOnAControlledClock)
     EXPECT_EQ(Facade().GetCapsule(id)->Status(), CapsuleSlotStatus::EMPTY);
     EXPECT_GT(Facade().GetSoftCoins(), coins);
 
-    // A new capsule opened at once for gems: the gems come off through the answer's effects.
+    // A new capsule opened at once for gems: the gems come off through the answer's effects. The robot's
+    // challenge gives one: asked for with the test-mode cheat, not left to the pool's draw.
+    done = false;
+    Commands().GetCustomChallenge(
+        "robot", nullptr, [&](const ChallengePtr&) { done = true; }, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return done; }));
     WinRandom();
     auto won = Facade().GetNotEmptyCapsules();
     ASSERT_FALSE(won.empty());

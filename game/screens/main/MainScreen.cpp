@@ -9,14 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
 #include "foundation/core/AssetsManager.h"
 #include "game/contracts/FlowServices.h"
 #include "game/contracts/FlowTasks.h"
 #include "game/contracts/GameFlow.h"
 #include "game/contracts/GlitchScreenParameters.h"
 #include "game/screens/ScreenMetrics.h"
-#include "game/screens/components/SmallComponents.h"
 #include "game/screens/main/ChestItem.h"
 #include "game/screens/main/MainSubScreen.h"
 #include "game/screens/main/ShopSubScreen.h"
@@ -83,29 +81,6 @@ void MainScreenHooks::Reset()
     Current() = Defaults();
 }
 
-void NotificationsCounter::Awake()
-{
-    if (!text)
-        text = gameObject().GetComponentInChildren<Engine::UI::RichText>(true);
-    gameObject().SetActive(false);
-}
-
-void NotificationsCounter::SetValue(int value, bool force)
-{
-    if (!paused || force) {
-        gameObject().SetActive(value > 0);
-        if (auto* t = text.get())
-            t->SetText(std::to_string(value));
-    }
-    paused = false;
-}
-
-void NotificationsCounter::PauseValue(int value)
-{
-    SetValue(value - 1, true);
-    paused = true;
-}
-
 void MainScreen::OnAwake()
 {
     Engine::Ref<MainScreen> self(this);
@@ -116,12 +91,6 @@ void MainScreen::OnAwake()
                     (s->*member)();
             });
     };
-    wire(randomGamePlayButton, &MainScreen::onRandomChallengeButtonClick);
-    wire(inventoryButton, &MainScreen::onInventoryButtonClick);
-    wire(chestsButton, &MainScreen::OpenChestsSubScreen);
-    wire(menuButton, &MainScreen::onMenuButtonClick);
-    wire(shopButton, &MainScreen::onShopButtonClick);
-    wire(cancelEditionButton, &MainScreen::onCancelEditionButtonClick);
     wire(addCoinsButton, &MainScreen::onAddCoinsClick);
     wire(addGemsButton, &MainScreen::onAddGemsClick);
     if (auto* slide = slideScrollRect.get()) {
@@ -140,10 +109,9 @@ void MainScreen::OnInit(const Corvane::UI::UIBaseParametersPtr& parameters)
         slide->SetTabsIndexs({int(Tabs::SHOP), int(Tabs::MAIN)});
     if (!slideScrollRect)
         Engine::Debug::LogError("The main screen has no slide view for its tabs");
-    CreateShopTab();
+    CreateTabs();
     placedWidth = 0.0f;
     KeepTabsPlaced();
-    firstFrame = true;
     UpdateRandomButtonState();
     Player& player = Player::Instance();
     randomReceived =
@@ -176,9 +144,8 @@ void MainScreen::OnClose()
     changingToken = 0;
     if (auto* s = shop.get())
         s->Destroy();
-    for (auto* panel : {inventory.get(), chests.get()})
-        if (panel)
-            panel->Destroy();
+    if (auto* m = map.get())
+        m->Destroy();
 }
 
 void MainScreen::RegisterRewardObjects(bool add)
@@ -198,14 +165,6 @@ void MainScreen::RegisterRewardObjects(bool add)
 void MainScreen::Update()
 {
     KeepTabsPlaced();
-    if (firstFrame) {
-        firstFrame = false;
-        auto& player = Player::Instance();
-        if (auto* c = chestsNotis.get())
-            c->SetValue(player.Capsules() ? player.Capsules()->UnseenCapsules() : 0, false);
-        if (auto* i = inventoryNotis.get())
-            i->SetValue(player.Inventory() ? player.Inventory()->UnseenItems() : 0, false);
-    }
     dragEnabled =
         mode != MainScreenMode::EDITING && forceScrollEnabled && !InventoryOrChestScreensOpen() && !mapScrolling;
     if (auto* slide = slideScrollRect.get())
@@ -232,19 +191,30 @@ void MainScreen::RunAfter(float seconds, std::function<void()> run)
 void MainScreen::Mode(MainScreenMode value)
 {
     mode = value;
-    if (auto* d = dock.get())
+    auto* m = map.get();
+    if (auto* d = m ? m->dock.get() : nullptr)
         d->SetActive(mode == MainScreenMode::IDLE);
-    SetShown(cancelEditionButton, mode == MainScreenMode::EDITING);
+    if (m)
+        SetShown(m->cancelEditionButton, mode == MainScreenMode::EDITING);
 }
 
-bool MainScreen::PanelOpen(const MainSubScreen* panel) const
+bool MainScreen::PanelOpen(const MainSubScreen* panel)
 {
     return panel && panel->IsActive();
 }
 
+MainSubScreen* MainScreen::Panel(bool capsules) const
+{
+    auto* m = map.get();
+    if (!m)
+        return nullptr;
+    return capsules ? m->chests.get() : m->inventory.get();
+}
+
 bool MainScreen::InventoryOrChestScreensOpen() const
 {
-    return PanelOpen(inventory.get()) || PanelOpen(chests.get());
+    auto* m = map.get();
+    return m && m->InventoryOrChestScreensOpen();
 }
 
 MainScreen::Tabs MainScreen::CurrentTab() const
@@ -262,22 +232,33 @@ bool MainScreen::IsMapActive() const
     return CurrentTab() == Tabs::MAIN && !InventoryOrChestScreensOpen() && !dragging;
 }
 
-void MainScreen::CreateShopTab()
+void MainScreen::CreateTabs()
 {
-    if (shop)
-        return;
     auto* slide = slideScrollRect.get();
     Engine::SceneObject* pages = slide ? &slide->gameObject() : &gameObject();
-    auto tabTemplate = Corvane::Utils::Assets::AssetsManager::LoadTemplate(SHOP_TAB);
-    auto* object = tabTemplate ? Engine::Instantiate(tabTemplate, pages) : nullptr;
-    auto* component = object ? object->GetComponent<ShopSubScreen>() : nullptr;
-    if (!component) {
-        Engine::Debug::LogError(std::string("Cannot make the shop tab ") + SHOP_TAB);
-        return;
+    // Parented in page order: SHOP is the left tab.
+    auto make = [pages](const char* path) -> Engine::SceneObject* {
+        auto tabTemplate = Corvane::Utils::Assets::AssetsManager::LoadTemplate(path);
+        return tabTemplate ? Engine::Instantiate(tabTemplate, pages) : nullptr;
+    };
+    if (!shop) {
+        auto* object = make(SHOP_TAB);
+        if (auto* component = object ? object->GetComponent<ShopSubScreen>() : nullptr)
+            shop = Engine::Ref<ShopSubScreen>(component);
+        else
+            Engine::Debug::LogError(std::string("Cannot make the shop tab ") + SHOP_TAB);
     }
-    // The first page: left of the map tab.
-    object->transform().SetAsFirstSibling();
-    shop = Engine::Ref<ShopSubScreen>(component);
+    if (!map) {
+        auto* object = make(MAP_TAB);
+        if (auto* component = object ? object->GetComponent<MapScreen>() : nullptr) {
+            object->SetName("Map");
+            map = Engine::Ref<MapScreen>(component);
+        } else {
+            Engine::Debug::LogError(std::string("Cannot make the map tab ") + MAP_TAB);
+        }
+    }
+    if (auto* m = map.get())
+        m->parentMainScreen = Engine::Ref<MainScreen>(this);
 }
 
 float MainScreen::TabWidth() const
@@ -300,7 +281,7 @@ bool MainScreen::PlaceTabs()
     if (!slide || width <= 0.0f)
         return false;
     // Side by side, one screen wide each, in page order.
-    Engine::SceneObject* mapTab = slide->gameObject().FindChild("Map");
+    Engine::SceneObject* mapTab = map ? &map->gameObject() : nullptr;
     std::pair<Engine::SceneObject*, Tabs> pages[] = {{shop ? &shop->gameObject() : nullptr, Tabs::SHOP},
                                                      {mapTab, Tabs::MAIN}};
     for (auto [page, index] : pages) {
@@ -361,13 +342,13 @@ void MainScreen::SlideTo(Tabs next)
 void MainScreen::onInventoryButtonClick()
 {
     ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_INVENTORY);
-    if (auto* panel = inventory.get())
+    if (auto* panel = Panel(false))
         panel->Open(nullptr);
 }
 
 void MainScreen::OpenChestsSubScreen()
 {
-    auto* panel = chests.get();
+    auto* panel = Panel(true);
     if (!panel)
         return;
     ScreenMetrics::SendEvent(ScreenMetrics::EVENT_NAV_VIEW_CAPSULES);
@@ -385,7 +366,7 @@ void MainScreen::onShopButtonClick()
             s->onShopButtonClick();
     };
     // A panel already closing still gets the callback: it is chained after the running close.
-    for (auto* panel : {chests.get(), inventory.get()}) {
+    for (auto* panel : {Panel(true), Panel(false)}) {
         if (!PanelOpen(panel))
             continue;
         if (panel->IsClosing())
@@ -419,7 +400,7 @@ bool MainScreen::RandomChallengeAvailable() const
 
 void MainScreen::UpdateRandomButtonState()
 {
-    if (auto* b = randomGamePlayButton.get())
+    if (auto* b = map ? map->randomGamePlayButton.get() : nullptr)
         b->SetInteractable(RandomChallengeAvailable());
 }
 
@@ -430,8 +411,6 @@ void MainScreen::SetInputEnabled(bool enable)
 
 void MainScreen::onRandomChallengeButtonClick()
 {
-    if (auto* figure = hypercubeAnimator.get())
-        figure->ForceSpecialAnim();
     auto* ui = UIManager::Instance();
     if (InventoryOrChestScreensOpen() || !RandomChallengeAvailable() || (ui && ui->AnyPopupActive()))
         return;
@@ -507,10 +486,10 @@ void MainScreen::ShowGlitchAndContinue(float duration)
 
 void MainScreen::CloseSubScreens()
 {
-    if (PanelOpen(chests.get()))
-        chests->Close(nullptr);
-    else if (PanelOpen(inventory.get()))
-        inventory->Close(nullptr);
+    if (auto* c = Panel(true); PanelOpen(c))
+        c->Close(nullptr);
+    else if (auto* i = Panel(false); PanelOpen(i))
+        i->Close(nullptr);
 }
 
 void MainScreen::AnimXP(int from, int to)
@@ -521,25 +500,20 @@ void MainScreen::AnimXP(int from, int to)
 
 void MainScreen::RefreshMapInventoryNotification()
 {
-    auto items = Player::Instance().Inventory();
-    if (auto* i = inventoryNotis.get())
-        i->SetValue(items ? items->UnseenItems() : 0, true);
+    if (auto* m = map.get())
+        m->RefreshInventoryNotificationValue(true);
 }
 
 void MainScreen::RefreshMapChestNotification()
 {
-    auto capsules = Player::Instance().Capsules();
-    if (auto* c = chestsNotis.get())
-        c->SetValue(capsules ? capsules->UnseenCapsules() : 0, true);
+    if (auto* m = map.get())
+        m->RefreshChestNotificationValue(true);
 }
 
 void MainScreen::PauseNotifications()
 {
-    auto& player = Player::Instance();
-    if (auto* c = chestsNotis.get())
-        c->PauseValue(player.Capsules() ? player.Capsules()->UnseenCapsules() : 0);
-    if (auto* i = inventoryNotis.get())
-        i->PauseValue(player.Inventory() ? player.Inventory()->UnseenItems() : 0);
+    if (auto* m = map.get())
+        m->PauseNotifications();
 }
 
 void MainScreen::OnButtonPress(const std::string& name)
@@ -554,12 +528,12 @@ void MainScreen::OnAndroidBackKey()
         onCancelEditionButtonClick();
         return;
     }
-    if (PanelOpen(inventory.get())) {
-        inventory->Close(nullptr);
+    if (auto* i = Panel(false); PanelOpen(i)) {
+        i->Close(nullptr);
         return;
     }
-    if (PanelOpen(chests.get())) {
-        chests->Close(nullptr);
+    if (auto* c = Panel(true); PanelOpen(c)) {
+        c->Close(nullptr);
         return;
     }
     if (CurrentTab() == Tabs::MAIN) {

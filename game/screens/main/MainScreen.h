@@ -9,6 +9,7 @@
 #include "game/contracts/GameServices.h"
 #include "game/contracts/MapContracts.h"
 #include "game/contracts/ScreenContracts.h"
+#include "game/screens/main/MapScreen.h"
 #include "presentation/ui/UIScreen.h"
 
 namespace Engine {
@@ -16,30 +17,12 @@ class SceneObject;
 } // namespace Engine
 namespace Engine::UI {
 class Button;
-class RichText;
 } // namespace Engine::UI
 
 namespace Game::UI {
 
 class HorizontalSlideViewScrollRect;
-class MainSubScreen;
-class PlayRandomAnimFromTimeToTime;
 class ShopSubScreen;
-
-// Numeric badge: hidden at 0 or less; a paused badge ignores one non-forced value.
-class NotificationsCounter : public Engine::Behaviour
-{
-public:
-    std::string TypeName() const override { return "NotificationsCounter"; }
-    Engine::Ref<Engine::UI::RichText> text;
-    void Awake() override;
-    void SetValue(int value, bool force);
-    void PauseValue(int value);
-    bool Paused() const { return paused; }
-
-private:
-    bool paused = false;
-};
 
 // What the main screen asks of the Main state, exchangeable for tests.
 struct MainScreenHooks
@@ -75,20 +58,16 @@ public:
 
     std::string TypeName() const override { return "MainScreen"; }
 
-    Engine::Ref<Engine::SceneObject> loaderBlocker, dock;
-    Engine::Ref<Engine::UI::Button> randomGamePlayButton, inventoryButton, chestsButton, menuButton, shopButton,
-        cancelEditionButton;
+    Engine::Ref<Engine::SceneObject> loaderBlocker;
     // The heads-up display's buttons that open the shop tab.
     Engine::Ref<Engine::UI::Button> addCoinsButton, addGemsButton;
-    Engine::Ref<NotificationsCounter> chestsNotis, inventoryNotis;
-    // The figure beside the random button: plays now and then, and at once when the button is pressed.
-    Engine::Ref<PlayRandomAnimFromTimeToTime> hypercubeAnimator;
-    Engine::Ref<MainSubScreen> chests, inventory;
     // The two tabs as pages of a slide view: SHOP left, MAIN right.
     Engine::Ref<HorizontalSlideViewScrollRect> slideScrollRect;
     static constexpr const char* SHOP_TAB = "Templates/Screens/Main/MainScreenTabShop";
-    // The SHOP tab, made when the screen is built.
+    static constexpr const char* MAP_TAB = "Templates/Screens/Main/MainsScreenTabMap";
+    // The SHOP and MAIN tabs, made when the screen is built.
     Engine::Ref<ShopSubScreen> shop;
+    Engine::Ref<MapScreen> map;
     // Where reward icons fly (above the panels and the heads-up display), and the coin counter's icon they
     // fly to; registered for the task data under "RewardsFxHolder" and "CapsulesCoinsIcon" while open.
     Engine::Ref<Engine::SceneObject> rewardsFxHolder, capsulesCoinsIcon;
@@ -140,14 +119,15 @@ private:
     void SlideTo(Tabs next);
     void ChangingSubScreen(int nextScreenIdx);
     void RegisterRewardObjects(bool add);
-    void CreateShopTab();
+    void CreateTabs();
     // Lays the pages out one screen wide; false while the screen has no size yet.
     bool PlaceTabs();
     float TabWidth() const;
     void KeepTabsPlaced();
     void DoTransitionAndPlay(std::function<void()> play);
     static void SetInputEnabled(bool enable);
-    bool PanelOpen(const MainSubScreen* panel) const;
+    static bool PanelOpen(const MainSubScreen* panel);
+    MainSubScreen* Panel(bool capsules) const;
     // Runs after a delay on the screen's own clock; dropped with the screen or on close.
     void RunAfter(float seconds, std::function<void()> run);
 
@@ -163,7 +143,6 @@ private:
     bool mapScrolling = false;
     bool forceScrollEnabled = true;
     bool dragEnabled = true;
-    bool firstFrame = true;
     // Started challenge transitions; a newer run or a close drops the older ones.
     int transitionRun = 0;
     Engine::Subscription randomReceived, unseenCapsules, unseenInventory;

@@ -19,6 +19,7 @@
 #include "game/screens/main/LevelInfo.h"
 #include "game/screens/main/MainScreen.h"
 #include "game/screens/main/MainSubScreen.h"
+#include "game/screens/main/MapScreen.h"
 #include "game/screens/main/UserUI.h"
 #include "game/screens/profile/AvatarPictures.h"
 #include "game/screens/widgets/HorizontalSlideViewScrollRect.h"
@@ -135,26 +136,29 @@ void RegisterMainScreenTypes(Engine::Reflect::Registry& r)
         b.Field("overInfo", &LevelInfo::overInfo);
         b.Field("toolTip", &LevelInfo::toolTip);
     });
+    r.Register<MapScreen>("Game.UI.MapScreen", [](ClassBuilder<MapScreen>& b) {
+        b.Base<Engine::Behaviour>();
+        b.Field("dock", &MapScreen::dock);
+        b.Field("randomGamePlayButton", &MapScreen::randomGamePlayButton);
+        b.Field("inventoryButton", &MapScreen::inventoryButton);
+        b.Field("chestsButton", &MapScreen::chestsButton);
+        b.Field("menuButton", &MapScreen::menuButton);
+        b.Field("shopButton", &MapScreen::shopButton);
+        b.Field("cancelEditionButton", &MapScreen::cancelEditionButton);
+        b.Field("hypercubeAnimator", &MapScreen::hypercubeAnimator);
+        b.Field("chestsNotis", &MapScreen::chestsNotis);
+        b.Field("inventoryNotis", &MapScreen::inventoryNotis);
+        b.Field("chests", &MapScreen::chests);
+        b.Field("inventory", &MapScreen::inventory);
+    });
     r.Register<MainScreen>("Game.UI.MainScreen", [](ClassBuilder<MainScreen>& b) {
         b.Base<Corvane::UI::UIScreen>();
         b.Field("loaderBlocker", &MainScreen::loaderBlocker);
-        b.Field("dock", &MainScreen::dock);
         b.Field("rewardsFxHolder", &MainScreen::rewardsFxHolder);
         b.Field("slideScrollRect", &MainScreen::slideScrollRect);
         b.Field("capsulesCoinsIcon", &MainScreen::capsulesCoinsIcon);
-        b.Field("randomGamePlayButton", &MainScreen::randomGamePlayButton);
-        b.Field("inventoryButton", &MainScreen::inventoryButton);
-        b.Field("chestsButton", &MainScreen::chestsButton);
-        b.Field("menuButton", &MainScreen::menuButton);
-        b.Field("shopButton", &MainScreen::shopButton);
-        b.Field("cancelEditionButton", &MainScreen::cancelEditionButton);
         b.Field("addCoinsButton", &MainScreen::addCoinsButton);
         b.Field("addGemsButton", &MainScreen::addGemsButton);
-        b.Field("hypercubeAnimator", &MainScreen::hypercubeAnimator);
-        b.Field("chestsNotis", &MainScreen::chestsNotis);
-        b.Field("inventoryNotis", &MainScreen::inventoryNotis);
-        b.Field("chests", &MainScreen::chests);
-        b.Field("inventory", &MainScreen::inventory);
     });
 }
 

@@ -77,7 +77,7 @@ protected:
         screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen(MainScreen::SCREEN_NAME));
         ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
         Step(2);
-        panel = dynamic_cast<ChestsSubScreen*>(screen->chests.get());
+        panel = dynamic_cast<ChestsSubScreen*>(screen->map->chests.get());
         ASSERT_NE(panel, nullptr);
     }
     void TearDown() override

@@ -115,7 +115,7 @@ protected:
         screen = dynamic_cast<MainScreen*>(UIManager::Instance()->ShowScreen("MainScreen"));
         ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
         Step(2);
-        panel = dynamic_cast<InventorySubScreen*>(screen->inventory.get());
+        panel = dynamic_cast<InventorySubScreen*>(screen->map->inventory.get());
         ASSERT_NE(panel, nullptr) << "the main screen's inventory is the inventory panel";
     }
     void Open()

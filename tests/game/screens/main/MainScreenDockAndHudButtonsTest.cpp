@@ -54,12 +54,12 @@ TEST_F(MainScreenDockAndHudButtonsTest, TheAddCoinsAndAddGemsButtonsOpenTheShopT
 
 TEST_F(MainScreenDockAndHudButtonsTest, TheRandomButtonPlaysTheHypercubesSpecialAnimationAtOnce)
 {
-    auto* figure = screen->hypercubeAnimator.get();
+    auto* figure = screen->map->hypercubeAnimator.get();
     ASSERT_NE(figure, nullptr);
     ASSERT_NE(figure->animator.get(), nullptr);
     EXPECT_TRUE(figure->animator->GetCurrentAnimatorStateInfo(0).IsName("idle"));
     // Even with no random challenge held, the figure answers the press.
-    screen->onRandomChallengeButtonClick();
+    screen->map->randomGamePlayButton->onClick.Invoke();
     StepSeconds(0.2f);
     auto* animator = figure->animator.get();
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("special") ||
@@ -86,7 +86,7 @@ TEST_F(MainScreenDockAndHudButtonsTest, ADockButtonKeyColoursItsLabelAndSwapsIts
     EXPECT_FALSE(off->activeSelf());
     EXPECT_EQ(label->color(), id->onTextColor);
     // The dock's buttons carry their keys in the template.
-    EXPECT_NE(screen->inventoryButton->gameObject().GetComponent<Game::UI::DockButtonId>(), nullptr);
+    EXPECT_NE(screen->map->inventoryButton->gameObject().GetComponent<Game::UI::DockButtonId>(), nullptr);
 }
 
 } // namespace

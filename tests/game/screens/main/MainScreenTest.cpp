@@ -142,11 +142,11 @@ TEST_F(MainScreenTest, BackKeyCancelsEditingFirstThenClosesAPanelThenAsksToQuitO
     Back();
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(screen->Mode(), Mode::IDLE);
-    EXPECT_TRUE(screen->inventory->IsActive()) << "editing is cancelled before any panel closes";
+    EXPECT_TRUE(screen->map->inventory->IsActive()) << "editing is cancelled before any panel closes";
 
     Back();
     StepSeconds(0.6f);
-    EXPECT_FALSE(screen->inventory->IsActive());
+    EXPECT_FALSE(screen->map->inventory->IsActive());
     EXPECT_EQ(TopPopup(), nullptr);
 
     Back();
@@ -179,7 +179,7 @@ TEST_F(MainScreenTest, ShopButtonWithAPanelOpenClosesItFirstEvenWhenPressedDurin
     screen->onShopButtonClick();
     EXPECT_EQ(screen->CurrentTab(), Tabs::MAIN);
     StepSeconds(1.0f);
-    EXPECT_FALSE(screen->chests->IsActive());
+    EXPECT_FALSE(screen->map->chests->IsActive());
     EXPECT_EQ(screen->CurrentTab(), Tabs::SHOP);
 
     // Pressed while a close started elsewhere is running: chained, not dropped.
@@ -188,7 +188,7 @@ TEST_F(MainScreenTest, ShopButtonWithAPanelOpenClosesItFirstEvenWhenPressedDurin
     screen->onInventoryButtonClick();
     StepSeconds(0.6f);
     int closed = 0;
-    screen->inventory->Close([&] { ++closed; });
+    screen->map->inventory->Close([&] { ++closed; });
     StepSeconds(0.2f);
     screen->onShopButtonClick();
     StepSeconds(1.0f);
@@ -200,14 +200,14 @@ TEST_F(MainScreenTest, RandomChallengeNeedsAHeldChallengeNoPanelAndNoPopupThenPl
 {
     randomHeld = false;
     screen->UpdateRandomButtonState();
-    EXPECT_FALSE(screen->randomGamePlayButton->IsInteractable());
+    EXPECT_FALSE(screen->map->randomGamePlayButton->IsInteractable());
     screen->onRandomChallengeButtonClick();
     StepSeconds(2.5f);
     EXPECT_TRUE(played.empty());
 
     randomHeld = true;
     screen->UpdateRandomButtonState();
-    EXPECT_TRUE(screen->randomGamePlayButton->IsInteractable());
+    EXPECT_TRUE(screen->map->randomGamePlayButton->IsInteractable());
     Game::UI::ConfirmationPopup::Show("BACK", "CONFIRM_EXIT", nullptr);
     Step();
     screen->onRandomChallengeButtonClick();
@@ -244,7 +244,7 @@ TEST_F(MainScreenTest, AutoCompleteRunsTheGivenActionAndAFailedStartLiftsTheBloc
 
 TEST_F(MainScreenTest, PanelsOpenAndCloseRaces)
 {
-    MainSubScreen& panel = *screen->inventory;
+    MainSubScreen& panel = *screen->map->inventory;
     // Two quick closes keep the first callback only.
     panel.Open(nullptr);
     StepSeconds(0.6f);
@@ -272,7 +272,7 @@ TEST_F(MainScreenTest, PanelsOpenAndCloseRaces)
 
 TEST_F(MainScreenTest, VerticalPanelBlocksInputOnlyWhileItMovesAndInitsAgainAfterDestroy)
 {
-    MainSubScreen& panel = *screen->chests;
+    MainSubScreen& panel = *screen->map->chests;
     EXPECT_FALSE(panel.Initialized());
     std::string shown;
     screen->OnShowSubScreen.Add([&](const std::string& name) { shown = name; });
@@ -289,7 +289,7 @@ TEST_F(MainScreenTest, VerticalPanelBlocksInputOnlyWhileItMovesAndInitsAgainAfte
 
 TEST_F(MainScreenTest, BadgesHideAtZeroAndAPausedBadgeIgnoresOneUnforcedValue)
 {
-    NotificationsCounter& badge = *screen->inventoryNotis;
+    NotificationsCounter& badge = *screen->map->inventoryNotis;
     auto text = [&] {
         return Find("Tabs/Content/Map/Dock/ButtonInventory/Badge/Count")->GetComponent<Engine::UI::RichText>()->text();
     };
@@ -326,8 +326,8 @@ TEST_F(MainScreenTest, NavigationEventsFollowTheTabsAndThePanels)
     screen->onInventoryButtonClick();
     EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_INVENTORY), 1);
     StepSeconds(0.6f);
-    screen->inventory->Close(nullptr);
-    screen->inventory->Close(nullptr);
+    screen->map->inventory->Close(nullptr);
+    screen->map->inventory->Close(nullptr);
     StepSeconds(0.6f);
     EXPECT_EQ(Sent(M::EVENT_NAV_VIEW_MAP), 2) << "two quick closes are one close";
 

@@ -163,7 +163,7 @@ TEST_F(ChestsPanelTest, OpeningFirstAndEveryCloseClearTheUnseenCountAndReopening
         0, Game::PlayerData::CapsuleSlotStatus::INACTIVE, Game::PlayerData::CapsuleRarity::COMMON, std::nullopt,
         Game::Utils::TimeSpan::FromMinutes(60), std::nullopt));
     capsules->UnseenCapsules(1);
-    auto* panel = dynamic_cast<Game::UI::ChestsSubScreen*>(screen->chests.get());
+    auto* panel = dynamic_cast<Game::UI::ChestsSubScreen*>(screen->map->chests.get());
     ASSERT_NE(panel, nullptr);
     screen->OpenChestsSubScreen();
     EXPECT_EQ(capsules->UnseenCapsules(), 0);
