@@ -64,8 +64,9 @@ using Corvane::UI::UIPopup;
 using PlayerData::CapsuleSlotStatus;
 using PlayerData::StageState;
 
-// Time is sped up while the session waits for a challenge's clock to run out.
-constexpr float LoseTimeScale = 100.0f;
+// Time is sped up while the session waits for a challenge's clock to run out: about 17 s of the clock a frame,
+// below the alert's last 20 s, so a frame always shows the alert before the loss.
+constexpr float LoseTimeScale = 1000.0f;
 // And while the model is completed.
 constexpr float WinTimeScale = 4.0f;
 
