@@ -13,6 +13,12 @@
 namespace Devserver {
 class Server;
 }
+namespace Engine {
+class SceneObject;
+namespace UI {
+class Button;
+}
+} // namespace Engine
 
 namespace Game::Program {
 
@@ -72,7 +78,19 @@ private:
     Engine::Routine RandomWon();
     Engine::Routine RandomLost();
     Engine::Routine Capsule();
+    // A stage and a spot bought, a model placed and one sold, all by taps (AutoPlayPlacingSteps.cpp).
     Engine::Routine PlaceAndSell();
+    // The game in the background past its first notification, then back.
+    Engine::Routine AwayPastANotification();
+    // A tap where the map shows the object, scrolled to the stage first when it is out of sight.
+    Engine::Routine TapOnTheMap(std::string what, std::function<Engine::SceneObject*()> target, int islandNumber,
+                                int stageNumber);
+    // Waits for the open inventory panel to show the model, its rarity's tab tapped when it is another.
+    Engine::Routine ShowInInventory(std::string model);
+    // Waits for the map free of popups and panels for a moment, closing the popups the triggers open.
+    Engine::Routine SettleOnTheMap(std::string what);
+    // A tap at the middle of the button, once nothing covers it.
+    Engine::Routine TapButton(std::string what, std::function<Engine::UI::Button*()> button);
     Engine::Routine Shop();
     Engine::Routine ServerError();
     Engine::Routine Language();

@@ -229,14 +229,6 @@ int ModelCount()
     return n;
 }
 
-std::string FirstModel()
-{
-    for (const auto& item : Facade().GetInventoryItems())
-        if (item->Quantity() > 0)
-            return item->ModelId();
-    return std::string();
-}
-
 // The gameplay camera shows the time alert's background.
 bool TimeAlertShown()
 {
@@ -270,6 +262,7 @@ const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::Steps()
         {"random challenge lost on time", &AutoPlaySession::RandomLost},
         {"capsule activated, accelerated and collected", &AutoPlaySession::Capsule},
         {"model placed on a spot and one sold", &AutoPlaySession::PlaceAndSell},
+        {"back after a notification's time", &AutoPlaySession::AwayPastANotification},
         {"coin pack and gem pack bought", &AutoPlaySession::Shop},
         {"restart after a server error", &AutoPlaySession::ServerError},
         {"language switched", &AutoPlaySession::Language},
@@ -640,68 +633,6 @@ Engine::Routine AutoPlaySession::Capsule()
     Engine::Debug::Log("Autoplay: capsule " + capsuleId + " collected; it cost " +
                        std::to_string(gems - Facade().GetHardCoins()) + " gems");
     AUTO_WAIT(OnMapClosingPopups(), 10, "the map after the capsule");
-}
-
-Engine::Routine AutoPlaySession::PlaceAndSell()
-{
-    auto* commands = Api::Commands::CommandsManager::Instance();
-    if (auto* screen = MainScreen(); screen && Press(screen->map->inventoryButton)) {
-        AUTO_PAUSE(0.6);
-        if (screen->InventoryOrChestScreensOpen())
-            Shot("inventory");
-        screen->CloseSubScreens();
-        AUTO_WAIT(!screen->InventoryOrChestScreensOpen(), 5, "the inventory panel to close");
-    }
-    if (ModelCount() == 0) {
-        Fail("no model in the inventory");
-        co_return;
-    }
-    // An open spot: the cheapest of the map, opened with coins as a tap on it does.
-    std::shared_ptr<PlayerData::Spot> spot;
-    for (const auto& s : Facade().GetPlayer().Map()->Spots())
-        if (!spot || (s->IsActivated() && !spot->IsActivated()))
-            spot = s;
-    if (!spot) {
-        NotAvailable("the map has no spot");
-        co_return;
-    }
-    if (!spot->IsActivated()) {
-        // Shared with the callbacks, which may outlive a step that gave up waiting.
-        auto answered = std::make_shared<bool>(false), accepted = std::make_shared<bool>(false);
-        commands->ActivateSpot(
-            spot->Id,
-            [answered, accepted](const Api::Commands::ValidationPtr& v) {
-                *answered = true;
-                *accepted = v && v->Success();
-            },
-            nullptr);
-        AUTO_WAIT(*answered, 5, "the spot's activation check");
-        if (!*accepted) {
-            Fail("spot " + spot->Id + " could not be opened");
-            co_return;
-        }
-        AUTO_WAIT(spot->IsActivated(), 10, "spot " + spot->Id + " to open");
-    }
-    const std::string model = FirstModel();
-    auto placed = std::make_shared<bool>(false);
-    commands->PlaceModel(model, spot->Id, [placed](const Api::Commands::EffectList&) { *placed = true; });
-    AUTO_WAIT(*placed && spot->ModelId.value_or("") == model, 10, "model " + model + " on spot " + spot->Id);
-    Engine::Debug::Log("Autoplay: model " + model + " placed on " + spot->Id);
-
-    // A model to sell: one more random challenge won when the inventory is empty now.
-    if (ModelCount() == 0) {
-        Engine::Debug::Log("Autoplay: one more random challenge won for a model to sell");
-        AUTO_WAIT(OnMapClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
-        AUTO_RUN(StartRandomChallenge());
-        AUTO_RUN(PlayToWin("the random challenge"));
-    }
-    const std::string sold = FirstModel();
-    const int coins = Facade().GetSoftCoins(), models = ModelCount();
-    auto soldDone = std::make_shared<bool>(false);
-    commands->SellModel(sold, [soldDone] { *soldDone = true; });
-    AUTO_WAIT(*soldDone && ModelCount() == models - 1, 10, "model " + sold + " to be sold");
-    Engine::Debug::Log("Autoplay: model " + sold + " sold for " + std::to_string(Facade().GetSoftCoins() - coins) +
-                       " coins");
 }
 
 Engine::Routine AutoPlaySession::Shop()

@@ -1,5 +1,6 @@
 #include "app/GameProgram.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/screens/settings/InternalRatePopups.h"
 #include "game/tasks/LibraryTypes.h"
+#include "player/settings/GameSettings.h"
 #include "server/commands/ServerClientSetup.h"
 #include "server/http/HttpRequestFactory.h"
 #include "server/http/IHttpRequest.h"
@@ -90,6 +92,7 @@ void PrintUsage(std::ostream& out)
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
            "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
            "            [--notification-payload JSON] [--autoplay] [--screenshots DIR] [--no-draw]\n"
+           "            [--log-level LEVEL]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
@@ -100,7 +103,8 @@ void PrintUsage(std::ostream& out)
            "  --notification-payload JSON  the payload of the notification that opened the game\n"
            "  --autoplay     the game plays its scenario by itself (debug builds), then exits\n"
            "  --screenshots DIR  the automated session's pictures at named moments, as PNG files in DIR\n"
-           "  --no-draw      with --headless: nothing is drawn, not even offscreen (the game's logic alone)\n";
+           "  --no-draw      with --headless: nothing is drawn, not even offscreen (the game's logic alone)\n"
+           "  --log-level LEVEL  debug, info, warning or error (default info; debug writes whole server answers)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -147,7 +151,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             continue;
         }
         const bool takesValue = a == "--frames" || a == "--fps" || a == "--server" || a == "--data" ||
-                                a == "--assets" || a == "--notification-payload" || a == "--screenshots";
+                                a == "--assets" || a == "--notification-payload" || a == "--screenshots" ||
+                                a == "--log-level";
         if (!takesValue)
             return fail("unknown option " + a);
         if (i + 1 >= args.size())
@@ -174,6 +179,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
             o.notificationPayload = v;
         } else if (a == "--screenshots") {
             o.screenshotDir = v;
+        } else if (a == "--log-level") {
+            static const std::vector<std::pair<std::string, std::string>> levels{
+                {"debug", "Debug"}, {"info", "Log"}, {"warning", "Warning"}, {"error", "Error"}};
+            auto level = std::find_if(levels.begin(), levels.end(), [&v](const auto& l) { return l.first == v; });
+            if (level == levels.end())
+                return fail("--log-level needs debug, info, warning or error, not '" + v + "'");
+            o.logLevel = level->second;
         } else {
             o.assetsDir = v;
         }
@@ -229,6 +241,12 @@ GameProgram::~GameProgram()
 
 bool GameProgram::Start(std::ostream& err)
 {
+    // The level asked for holds from the first line on, and over the packaged settings' own.
+    if (!options.logLevel.empty()) {
+        Loading::Tasks::LoadSettingsLoadingTask::SetOverride("logging.filter", options.logLevel);
+        if (auto level = PlayerData::ParseEnumName(Settings::LogTypeNames, options.logLevel, false))
+            Engine::Debug::logger().filterLogType = *level;
+    }
     dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     const std::string assetsRoot =
         options.assetsDir.empty() ? (fs::path(GAME_SOURCE_DIR) / "assets").string() : options.assetsDir;

@@ -43,6 +43,8 @@ struct ProgramOptions
     bool autoplay = false;
     // Where the automated session writes its named pictures; empty for none.
     std::string screenshotDir;
+    // The log's level as the settings name it ("Debug", "Log", "Warning", "Error"); empty: the settings' own.
+    std::string logLevel;
 };
 
 struct ParseResult

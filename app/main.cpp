@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -13,10 +14,20 @@
 namespace {
 
 std::atomic<bool> interrupted{false};
+// When the signal came, in ns of the monotonic clock (clock_gettime may be called in a signal handler).
+std::atomic<long long> signalledAt{0};
+
+long long MonotonicNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
 
 void OnSignal(int)
 {
-    interrupted = true;
+    if (!interrupted.exchange(true))
+        signalledAt = MonotonicNs();
 }
 
 } // namespace
@@ -56,5 +67,8 @@ int main(int argc, char** argv)
     const bool sessionFailed =
         program.SessionFailed() || (options.autoplay && !program.SessionFinished() && !stoppedByPlayer);
     program.Stop();
+    // How long the stop took from the signal: the frame it came in, the scenes, the server and its connections.
+    if (interrupted)
+        std::cerr << "[Log] Stopped " << (MonotonicNs() - signalledAt) / 1'000'000 << " ms after the signal\n";
     return program.FrontEndFinished() && !sessionFailed ? 0 : 1;
 }

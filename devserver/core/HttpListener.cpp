@@ -1,9 +1,11 @@
 #include "devserver/core/HttpListener.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <mutex>
@@ -11,9 +13,12 @@
 #include <thread>
 #include <utility>
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -56,7 +61,9 @@ std::string RefusalBody(const Refusal& refusal)
     return nlohmann::json{{"error", refusal.code}, {"message", refusal.message}}.dump();
 }
 
-// What one connection may hold and how long it may keep a worker waiting.
+// What one connection may hold and how long it may keep a worker waiting. The header limits hold while the
+// request is read: the library's own limits are built into its shared library (a line's length alone), so
+// these are kept by the stream it reads through (LimitedServer below).
 constexpr std::size_t kMaxHeaderCount = 100;
 constexpr std::size_t kMaxHeaderBytes = 32 * 1024;
 constexpr int kReadTimeoutSeconds = 3;
@@ -188,13 +195,170 @@ private:
     bool stopping_ = false;
 };
 
+// Set on the worker's thread when the request it reads went over the header limits; the error handler answers 431.
+thread_local bool headersOverLimit = false;
+
+int WaitFor(int fd, short events, int milliseconds)
+{
+    pollfd p{fd, events, 0};
+    int n;
+    do
+        n = ::poll(&p, 1, milliseconds);
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// A connection's socket as the library reads it, buffered, with the request line and the headers bounded as
+// they arrive: past kMaxHeaderBytes, or kMaxHeaderCount header lines, before the blank line, reads fail and the
+// connection ends; nothing more of the block is read or kept.
+class HeaderLimitedStream : public httplib::Stream
+{
+public:
+    HeaderLimitedStream(int fd, int readTimeoutMs, int writeTimeoutMs)
+        : fd_(fd), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs)
+    {}
+
+    // The next bytes start a request.
+    void StartRequest()
+    {
+        inHeaders_ = true;
+        headerBytes_ = 0;
+        lines_ = 0;
+        lineLength_ = 0;
+        last_ = 0;
+        over_ = false;
+    }
+    bool Over() const { return over_; }
+    bool Buffered() const { return at_ < end_; }
+
+    bool is_readable() const override { return Buffered() || WaitFor(fd_, POLLIN, readTimeoutMs_) > 0; }
+    bool is_writable() const override { return WaitFor(fd_, POLLOUT, writeTimeoutMs_) > 0; }
+
+    ssize_t read(char* ptr, std::size_t size) override
+    {
+        if (over_)
+            return -1;
+        if (!Buffered()) {
+            if (!is_readable())
+                return -1;
+            ssize_t n;
+            do
+                n = ::recv(fd_, buffer_, sizeof buffer_, 0);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return n;
+            at_ = 0;
+            end_ = static_cast<std::size_t>(n);
+        }
+        std::size_t n = std::min(size, end_ - at_);
+        if (inHeaders_)
+            n = CountHeaderBytes(n);
+        if (n == 0)
+            return -1;
+        std::memcpy(ptr, buffer_ + at_, n);
+        at_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, std::size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        return ::send(fd_, ptr, size, MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+    socket_t socket() const override { return fd_; }
+
+private:
+    // How many of the next n buffered bytes belong to a header block within the limits; marks the stream over
+    // the limits when none does.
+    std::size_t CountHeaderBytes(std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char c = buffer_[at_ + i];
+            if (++headerBytes_ > kMaxHeaderBytes) {
+                over_ = headersOverLimit = true;
+                return i;
+            }
+            if (c == '\n') {
+                // A blank line ends the block: the body is the library's to bound.
+                if (last_ == '\r' && lineLength_ == 1) {
+                    inHeaders_ = false;
+                    return i + 1;
+                }
+                // The request line and kMaxHeaderCount headers.
+                if (++lines_ > kMaxHeaderCount + 1) {
+                    over_ = headersOverLimit = true;
+                    return i;
+                }
+                lineLength_ = 0;
+            } else {
+                ++lineLength_;
+            }
+            last_ = c;
+        }
+        return n;
+    }
+
+    void Address(bool remote, std::string& ip, int& port) const
+    {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        const int got = remote ? ::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &size)
+                               : ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+        if (got != 0 || address.sin_family != AF_INET)
+            return;
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+        ip = text;
+        port = ntohs(address.sin_port);
+    }
+
+    int fd_;
+    int readTimeoutMs_, writeTimeoutMs_;
+    char buffer_[4096];
+    std::size_t at_ = 0, end_ = 0;
+    bool inHeaders_ = true, over_ = false;
+    std::size_t headerBytes_ = 0, lines_ = 0, lineLength_ = 0;
+    char last_ = 0;
+};
+
+// The library's server with each connection read through a HeaderLimitedStream: the requests one after
+// another while the connection is kept alive, each waited for up to the keep-alive time.
+class LimitedServer : public httplib::Server
+{
+private:
+    bool process_and_close_socket(socket_t sock) override
+    {
+        HeaderLimitedStream stream(sock, static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000),
+                                   static_cast<int>(write_timeout_sec_ * 1000 + write_timeout_usec_ / 1000));
+        bool served = false;
+        for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            if (!stream.Buffered() && WaitFor(sock, POLLIN, static_cast<int>(keep_alive_timeout_sec_ * 1000)) <= 0)
+                break;
+            stream.StartRequest();
+            headersOverLimit = false;
+            bool closed = false;
+            served = process_request(stream, left == 1, closed, nullptr);
+            if (!served || closed || stream.Over())
+                break;
+        }
+        headersOverLimit = false;
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return served;
+    }
+};
+
 } // namespace
 
 struct HttpListener::Impl
 {
     Server& server;
     std::function<int64_t()> clock;
-    httplib::Server http;
+    LimitedServer http;
     std::atomic<int> port{0};
 };
 
@@ -212,15 +376,6 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
     impl->http.new_task_queue = [impl] { return new ConnectionWorkers(impl->port); };
     impl->http.set_read_timeout(kReadTimeoutSeconds, 0);
     impl->http.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
-    impl->http.set_pre_routing_handler([](const httplib::Request& in, httplib::Response& out) {
-        std::size_t bytes = 0;
-        for (const auto& [name, value] : in.headers)
-            bytes += name.size() + value.size() + 4;
-        if (in.headers.size() <= kMaxHeaderCount && bytes <= kMaxHeaderBytes)
-            return httplib::Server::HandlerResponse::Unhandled;
-        out.status = 431;
-        return httplib::Server::HandlerResponse::Handled;
-    });
     // Bodies over the limit, of any content type and chunked or not, never reach the core.
     impl->http.set_payload_max_length(Server::kMaxBodyBytes);
     impl->http.set_keep_alive_max_count(1000);
@@ -256,6 +411,9 @@ HttpListener::HttpListener(Server& server, std::function<int64_t()> clock)
     impl->http.Options(any, handler);
     // Refusals by the library (every answer of the core has a body) get a JSON body and a line in the log.
     impl->http.set_error_handler([impl](const httplib::Request& in, httplib::Response& out) {
+        // The library answers 400 to a block it could not read; this one went over the limits.
+        if (headersOverLimit)
+            out.status = 431;
         if (out.body.empty()) {
             out.set_content(RefusalBody(LibraryRefusal(out.status)), "application/json");
             impl->server.LogRequest(in.method.empty() ? "-" : in.method, in.path.empty() ? "-" : in.path, out.status);

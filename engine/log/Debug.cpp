@@ -19,6 +19,8 @@ const char* LogTypeName(LogType type)
         return "Log";
     case LogType::Exception:
         return "Exception";
+    case LogType::Debug:
+        return "Debug";
     }
     return "Log";
 }
@@ -84,6 +86,10 @@ Logger& Debug::logger()
 void Debug::Log(const std::string& message)
 {
     logger().Log(LogType::Log, message);
+}
+void Debug::LogDebug(const std::string& message)
+{
+    logger().Log(LogType::Debug, message);
 }
 void Debug::LogWarning(const std::string& message)
 {

@@ -20,6 +20,8 @@ enum class LogType
     Warning = 2,
     Log = 3,
     Exception = 4,
+    // The least severe: written only when the filter is Debug (whole answers and other bulky detail).
+    Debug = 5,
 };
 
 const char* LogTypeName(LogType type);
@@ -51,7 +53,7 @@ public:
 class Logger
 {
 public:
-    // Lines of a type less severe than the filter are dropped. Log lets everything through.
+    // Lines of a type less severe than the filter are dropped. Log lets everything but Debug through.
     LogType filterLogType = LogType::Log;
     bool logEnabled = true;
 
@@ -73,6 +75,9 @@ public:
     static void Log(const std::string& message);
     static void LogWarning(const std::string& message);
     static void LogError(const std::string& message);
+    // Detail that only a Debug filter lets through.
+    static void LogDebug(const std::string& message);
+    static bool IsDebugEnabled() { return logger().IsLogTypeAllowed(LogType::Debug); }
     // The same with the object the line is about (its name), kept apart from the message.
     static void Log(const std::string& message, const std::string& context);
     static void LogWarning(const std::string& message, const std::string& context);

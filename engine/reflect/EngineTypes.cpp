@@ -46,7 +46,8 @@ void RegisterTypes(Registry& r)
                                                {"Assert", LogType::Assert},
                                                {"Warning", LogType::Warning},
                                                {"Log", LogType::Log},
-                                               {"Exception", LogType::Exception}});
+                                               {"Exception", LogType::Exception},
+                                               {"Debug", LogType::Debug}});
 
     std::vector<std::pair<std::string, Ease>> eases;
     for (Ease ease : Easing::All())

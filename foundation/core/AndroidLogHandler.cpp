@@ -9,7 +9,7 @@ const std::unordered_map<Engine::LogType, std::string>& AndroidLogHandler::Level
 {
     static const std::unordered_map<Engine::LogType, std::string> levels = {
         {Engine::LogType::Log, "i"},   {Engine::LogType::Warning, "w"},   {Engine::LogType::Assert, "e"},
-        {Engine::LogType::Error, "e"}, {Engine::LogType::Exception, "e"},
+        {Engine::LogType::Error, "e"}, {Engine::LogType::Exception, "e"}, {Engine::LogType::Debug, "d"},
     };
     return levels;
 }

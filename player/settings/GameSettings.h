@@ -25,12 +25,13 @@ inline constexpr PlayerData::EnumNameTable<Profile, 3> ProfileNames{{
     {"Prod", Profile::Prod},
 }};
 
-inline constexpr PlayerData::EnumNameTable<Engine::LogType, 5> LogTypeNames{{
+inline constexpr PlayerData::EnumNameTable<Engine::LogType, 6> LogTypeNames{{
     {"Error", Engine::LogType::Error},
     {"Assert", Engine::LogType::Assert},
     {"Warning", Engine::LogType::Warning},
     {"Log", Engine::LogType::Log},
     {"Exception", Engine::LogType::Exception},
+    {"Debug", Engine::LogType::Debug},
 }};
 
 // The binding of one settings property to its key in the settings files.

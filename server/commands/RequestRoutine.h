@@ -31,13 +31,25 @@ private:
     std::shared_ptr<Utils::Http::IHttpRequest> request_;
 };
 
-// An answer as the log shows it: cut after a few kilobytes, with the whole size of its body.
+// An answer as the log shows it at info level: a short head with the whole size of its body.
 inline std::string LoggedBody(const std::string& text, std::size_t bodyBytes)
 {
     constexpr std::size_t shown = 2048;
     if (text.size() <= shown)
         return text;
     return text.substr(0, shown) + "... (" + std::to_string(bodyBytes) + " bytes)";
+}
+
+// The answer's line: its head at info level; the whole answer as well at debug level when it was cut.
+inline void LogAnswer(bool error, const std::string& description, const std::string& masked, std::size_t bodyBytes)
+{
+    const std::string head = LoggedBody(masked, bodyBytes);
+    if (error)
+        Engine::Debug::LogError(Engine::Format("Http response error: {0}", head));
+    else
+        Engine::Debug::Log(Engine::Format("Http response: {0}", head));
+    if (head.size() != masked.size() && Engine::Debug::IsDebugEnabled())
+        Engine::Debug::LogDebug(Engine::Format("Http response for {0}, whole: {1}", description, masked));
 }
 
 template <typename T>
@@ -57,11 +69,10 @@ Engine::Routine SendRequestRoutine(std::shared_ptr<IRequestHandler<T>> handler, 
         co_yield request->Send();
         auto response = request->GetResponse();
         if (response && !HttpUtils::IsConnectionErrorCode(response->StatusCode())) {
-            std::string text =
-                LoggedBody(HttpUtils::MaskBody(response->ToString()), response->Text().value_or("").size());
+            const std::size_t bodyBytes = response->Text().value_or("").size();
             bool unreadable = false;
             if (HttpUtils::IsSuccessCode(response->StatusCode())) {
-                Engine::Debug::Log(Engine::Format("Http response: {0}", text));
+                LogAnswer(false, handler->Description(), HttpUtils::MaskBody(response->ToString()), bodyBytes);
                 // An answer that cannot be read (a captive portal's page, a cut or empty body, one without
                 // what it must carry) is a server error the player is shown, never a silent stop.
                 std::optional<T> answer;
@@ -77,7 +88,7 @@ Engine::Routine SendRequestRoutine(std::shared_ptr<IRequestHandler<T>> handler, 
             }
             if (!HttpUtils::IsSuccessCode(response->StatusCode()) || unreadable) {
                 if (!unreadable)
-                    Engine::Debug::LogError(Engine::Format("Http response error: {0}", text));
+                    LogAnswer(true, handler->Description(), HttpUtils::MaskBody(response->ToString()), bodyBytes);
                 auto decision = handler->HandleServerError(*response);
                 co_yield decision;
                 if (decision->Failed())

@@ -11,6 +11,7 @@
 #include "game/contracts/GameServices.h"
 #include "player/facades/TriggersFacade.h"
 #include "player/model/Player.h"
+#include "player/settings/GameSettings.h"
 #include "presentation/localization/GameLocalizationManager.h"
 #include "server/commands/ClientServices.h"
 #include "server/commands/CommandsManager.h"
@@ -104,6 +105,7 @@ void DeviceServices::ApplicationStarted()
 {
     // The player's capsules are loaded (again, after a restart): listen to the current holder.
     notifications->PlayerInitialized();
+    notifications->UseSettings(Settings::GameSettings::PrescheduleTime(), Settings::GameSettings::MinResumeTime());
     notifications->ApplicationStarted();
 }
 

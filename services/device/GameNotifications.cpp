@@ -126,6 +126,14 @@ std::vector<std::shared_ptr<ILocalNotificationProvider>> MyNotificationsManager:
             std::make_shared<PokeNotificationProvider>(context, 3), ready, inactive};
 }
 
+void MyNotificationsManager::UseSettings(int prescheduleHours, int minResumeSeconds)
+{
+    if (prescheduleHours > 0)
+        context.prescheduleHours = prescheduleHours;
+    if (minResumeSeconds > 0)
+        context.minResumeSeconds = minResumeSeconds;
+}
+
 void MyNotificationsManager::PlayerInitialized()
 {
     auto holder = context.capsules ? context.capsules() : nullptr;

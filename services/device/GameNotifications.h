@@ -108,6 +108,9 @@ public:
 
     // The "Navigation - Open Game" bag of a launch payload (none: not opened from a notification).
     Metrics::PropertyBag GetOpenEventData(const std::optional<NotificationJson>& payload) const;
+    // The packaged settings' hours scheduled ahead and seconds away that make a return an opening (loaded after
+    // the manager was made); a value of 0 or less keeps the one in use.
+    void UseSettings(int prescheduleHours, int minResumeSeconds);
     // How many scheduling passes have run (for the logs and tests).
     int Passes() const { return passes; }
 

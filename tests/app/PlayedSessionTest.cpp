@@ -33,6 +33,7 @@ const std::vector<std::string> kSteps{
     "random challenge lost on time",
     "capsule activated, accelerated and collected",
     "model placed on a spot and one sold",
+    "back after a notification's time",
     "coin pack and gem pack bought",
     "restart after a server error",
     "language switched",

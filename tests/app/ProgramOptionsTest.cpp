@@ -30,6 +30,12 @@ TEST(ProgramOptionsTest, GoodOptionsAreReadAndDefaultsKept)
     EXPECT_EQ(parsed.options->dataDir, "/tmp/d");
     EXPECT_EQ(parsed.options->assetsDir, "/tmp/a");
     EXPECT_TRUE(err.str().empty());
+
+    // The log's level by the settings' own names; none given keeps the settings' level.
+    EXPECT_TRUE(ParseOptions({}, out, err).options->logLevel.empty());
+    for (const auto& [given, level] : std::vector<std::pair<std::string, std::string>>{
+             {"debug", "Debug"}, {"info", "Log"}, {"warning", "Warning"}, {"error", "Error"}})
+        EXPECT_EQ(ParseOptions({"--log-level", given}, out, err).options->logLevel, level);
 }
 
 TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAClearErrorAndExitCodeTwo)
@@ -49,6 +55,8 @@ TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAClearErrorAndExitCodeTwo)
         {{"--fps"}, "--fps needs a value"},
         {{"--server", "127.0.0.1:8080"}, "--server needs an http:// or https:// address"},
         {{"--window"}, "unknown option --window"},
+        {{"--log-level", "verbose"}, "--log-level needs debug, info, warning or error, not 'verbose'"},
+        {{"--log-level"}, "--log-level needs a value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

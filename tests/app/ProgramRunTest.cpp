@@ -234,10 +234,16 @@ TEST_F(ProgramRunTest, TheGameIsServedAndStopsWithinASecondWhileAThousandIdleCon
         ::close(fd);
     ASSERT_TRUE(WIFEXITED(status)) << text();
     EXPECT_EQ(WEXITSTATUS(status), 0) << text();
-    // The sanitizers' bookkeeping of a thousand ending workers takes most of a second in this build, so the whole
-    // program is given two; the listener's own test holds its stop to one.
-    EXPECT_LT(took, std::chrono::seconds(2)) << text();
     EXPECT_NE(text().find("Game stopped after"), std::string::npos) << text();
+    // The game's own stop, from the signal to the end of its last step, within a second.
+    const std::string stopped = "Stopped ";
+    const auto at = text().find(stopped);
+    ASSERT_NE(at, std::string::npos) << text();
+    const int stopMs = std::atoi(text().c_str() + at + stopped.size());
+    EXPECT_LT(stopMs, 1000) << text();
+    // The process's exit after it (the sanitizers' bookkeeping of a thousand ended workers in this build) is given
+    // a margin on top.
+    EXPECT_LT(took, std::chrono::seconds(2)) << text();
 }
 
 } // namespace

@@ -90,16 +90,24 @@ const std::map<std::string, Schema>& Events()
 }
 
 // The events the scenario passes through: start-up and the map, the tutorial, a stage won and replayed,
-// random challenges won and lost with extra time, the capsule, the shop. (The spot, the placing and the sale
-// go to the server as commands, not through the map's controllers or the preview popup.)
+// random challenges won and lost with extra time, the capsule, a stage and a spot bought and a model placed and
+// sold by taps on the map and the inventory, the return after a notification's time, the shop.
 const std::vector<std::string>& Required()
 {
     static const std::vector<std::string> required{
         "Navigation - Open Game",
         "Navigation - View Map",
+        "Navigation - View Models Inventory",
+        "Navigation - Local Notification Shown",
         "Gameplay - Start Building",
         "Gameplay - Finish Building",
         "Gameplay - Failed Building",
+        "Gameplay - Buy Level",
+        "Gameplay - Buy spot",
+        "Monetization - Coin Spent",
+        "Models Inventory - Select Model",
+        "Models Inventory - Sell Model",
+        "Models Inventory - First Model Sold",
         "Capsules Inventory - Activate Capsule",
         "Capsules Inventory - Accelerate Capsule",
         "Shop - Buy Item",
@@ -181,4 +189,24 @@ void ExpectSessionAnalytics(const std::string& path, const std::string& output)
     EXPECT_EQ(ends, (std::set<std::string>{"completed", "quit"}));
     for (const Json& e : sent["Navigation - Open Game"])
         EXPECT_EQ(e["properties"].value("referral", ""), "openApp");
+
+    // The stage and the spot were bought, and each purchase spent its coins right after it.
+    for (const char* bought : {"Gameplay - Buy Level", "Gameplay - Buy spot"}) {
+        bool succeeded = false;
+        for (const Json& e : sent[bought])
+            succeeded = succeeded || e["properties"].value("succesfully", false);
+        EXPECT_TRUE(succeeded) << "no successful \"" << bought << "\"";
+    }
+    std::set<std::string> spentOn;
+    for (const Json& e : sent["Monetization - Coin Spent"]) {
+        spentOn.insert(e["properties"].value("type", ""));
+        EXPECT_GT(e["properties"].value("coins_spent", 0), 0) << e.dump();
+    }
+    EXPECT_EQ(spentOn, (std::set<std::string>{"stage", "spot"}));
+    // The model placed and the one sold are named by their ids.
+    for (const char* name : {"Models Inventory - Select Model", "Models Inventory - Sell Model"})
+        for (const Json& e : sent[name])
+            EXPECT_FALSE(e["properties"].value("model_id", "").empty()) << e.dump();
+    for (const Json& e : sent["Navigation - Local Notification Shown"])
+        EXPECT_EQ(e["properties"].value("notification_type", ""), "local");
 }

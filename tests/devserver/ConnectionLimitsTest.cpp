@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -88,6 +90,62 @@ TEST(ConnectionLimits, TooManyOrTooLargeHeadersAreRefusedWith431)
         large += "X-Large-" + std::to_string(i) + ": " + std::string(4000, 'a') + "\r\n";
     EXPECT_EQ(Ask(server.Port(), large + "\r\n"), "HTTP/1.1 431 Request Header Fields Too Large");
     // An ordinary request still goes through.
+    EXPECT_EQ(Ask(server.Port(), "GET /blueprints/duck HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"),
+              "HTTP/1.1 200 OK");
+}
+
+// The resident memory of this process, in bytes.
+std::size_t ResidentBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    long pages = 0, resident = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+TEST(ConnectionLimits, AHugeHeaderBlockIsRefusedWhileItIsReadAndNeverHeldInMemory)
+{
+    Devserver::EmbeddedServer server(Devserver::ServerOptions{});
+    // The header block of 18.5 MB, sent as it is made, a line at a time in chunks of 64 KB.
+    constexpr std::size_t total = 18'500'000;
+    const std::string line = "X-Filler: " + std::string(990, 'a') + "\r\n";
+    std::string chunk;
+    while (chunk.size() < 64 * 1024)
+        chunk += line;
+    const std::size_t before = ResidentBytes();
+    int fd = Connect(server.Port());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SendAll(fd, "GET /blueprints/duck HTTP/1.1\r\nHost: x\r\n"));
+    std::size_t sent = 0;
+    std::string answer;
+    while (sent < total) {
+        pollfd p{fd, POLLIN | POLLOUT, 0};
+        if (::poll(&p, 1, 5000) <= 0)
+            break;
+        if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
+            answer = Receive(fd, 2);
+            break;
+        }
+        ssize_t n = ::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            break;
+        if (n > 0)
+            sent += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    // The server stopped reading within its limit: the sender never got far, and the answer, when it arrived
+    // before the connection was reset, is the refusal.
+    EXPECT_LT(sent, total / 2);
+    if (!answer.empty()) {
+        EXPECT_EQ(answer.substr(0, answer.find("\r\n")), "HTTP/1.1 431 Request Header Fields Too Large");
+    }
+    const std::size_t after = ResidentBytes();
+    EXPECT_LT(after > before ? after - before : 0, std::size_t{8} << 20) << "resident " << before << " -> " << after;
+    // The server still answers.
     EXPECT_EQ(Ask(server.Port(), "GET /blueprints/duck HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"),
               "HTTP/1.1 200 OK");
 }

@@ -235,6 +235,29 @@ TEST_F(NotificationsTest, LaunchPayloadsAndResumeTracking)
     ASSERT_EQ(events.size(), 1u);
 }
 
+TEST_F(NotificationsTest, TheSettingsTimesHoldOnceGiven)
+{
+    Start();
+    // "min.resume.time = 120": a return after 60 seconds is no new opening, after 121 it is.
+    manager->UseSettings(6, 120);
+    events.clear();
+    manager->OnPause();
+    now = now + TimeSpan(0, 1, 0);
+    manager->OnResume();
+    EXPECT_TRUE(events.empty());
+    manager->OnPause();
+    now = now + TimeSpan(0, 2, 1);
+    manager->OnResume();
+    EXPECT_EQ(events.size(), 1u);
+    // Values that are not set keep the ones in use.
+    manager->UseSettings(0, 0);
+    events.clear();
+    manager->OnPause();
+    now = now + TimeSpan(0, 1, 0);
+    manager->OnResume();
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(NotificationsTest, TokenIsRegisteredOnceThePlayerExists)
 {
     std::vector<std::string> registered;
