@@ -2,6 +2,7 @@
 // inventory on the spot, one sold from its preview popup, then the game sent away past a notification's time.
 // Every tap goes in as a finger gives it, at the screen point where the map's camera or the interface shows it.
 #include "app/AutoPlaySession.h"
+#include "app/AutoPlayWaits.h"
 
 #include <algorithm>
 #include <chrono>
@@ -123,44 +124,6 @@ int ModelCount()
         n += std::max(0, item->Quantity());
     return n;
 }
-
-class Wait
-{
-public:
-    explicit Wait(double seconds)
-        : wall(std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))),
-          frame(Engine::Time::frameCount() + static_cast<int>(seconds * 60))
-    {}
-    bool Passed() const { return std::chrono::steady_clock::now() > wall && Engine::Time::frameCount() > frame; }
-
-private:
-    std::chrono::steady_clock::time_point wall;
-    int frame;
-};
-
-// Gives frames until the condition holds; after the seconds the step fails.
-#define PLACING_WAIT(condition, seconds, what)                                                                         \
-    for (Wait until_(seconds); !(condition);) {                                                                        \
-        if (until_.Passed()) {                                                                                         \
-            Fail(std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + (what));             \
-            co_return;                                                                                                 \
-        }                                                                                                              \
-        co_yield nullptr;                                                                                              \
-    }
-
-// Runs a routine of the session to its end, a frame a step; a failure inside ends the caller too.
-#define PLACING_RUN(expression)                                                                                        \
-    {                                                                                                                  \
-        Engine::Routine inner_ = (expression);                                                                         \
-        while (inner_.MoveNext())                                                                                      \
-            co_yield nullptr;                                                                                          \
-    }                                                                                                                  \
-    if (outcome == Outcome::Failed)                                                                                    \
-        co_return;
-
-#define PLACING_PAUSE(seconds)                                                                                         \
-    for (Wait until_(seconds); !until_.Passed();)                                                                      \
-        co_yield nullptr;
 
 // A tap, as a finger gives it: down, two frames, up, and a few frames for what it starts.
 #define PLACING_TAP(point)                                                                                             \
@@ -326,7 +289,7 @@ Engine::Routine AutoPlaySession::TapOnTheMap(std::string what, std::function<Eng
         // Out of sight: the map scrolls to its stage first.
         if (attempt == 0 && Main() && Main()->MapScroll()) {
             Main()->MapScroll()->ScrollToStage(islandNumber, stageNumber, 0.5f);
-            PLACING_PAUSE(1.2);
+            AUTO_PAUSE(1.2);
         }
     }
     if (!point) {
@@ -340,8 +303,8 @@ Engine::Routine AutoPlaySession::TapOnTheMap(std::string what, std::function<Eng
 Engine::Routine AutoPlaySession::TapButton(std::string what, std::function<Engine::UI::Button*()> button)
 {
     std::optional<glm::vec2> point;
-    PLACING_WAIT((point = ButtonPoint(button())), 5,
-                 "the button " + what + " to be free to tap (" + CoveredBy(button()) + ")");
+    AUTO_WAIT((point = ButtonPoint(button())), 5,
+              "the button " + what + " to be free to tap (" + CoveredBy(button()) + ")");
     Engine::Debug::Log("Autoplay: tap on the button " + what + " at " + Where(*point));
     PLACING_TAP(*point);
 }
@@ -349,9 +312,9 @@ Engine::Routine AutoPlaySession::TapButton(std::string what, std::function<Engin
 Engine::Routine AutoPlaySession::SettleOnTheMap(std::string what)
 {
     // Free for a moment: the triggers' tasks that start as the map shows have opened what they open.
-    for (Wait until(30), free(1.0);;) {
+    for (Deadline until(30), free(1.0);;) {
         if (!MapFreeClosingPopups())
-            free = Wait(1.0);
+            free = Deadline(1.0);
         else if (free.Passed())
             break;
         if (until.Passed()) {
@@ -364,8 +327,8 @@ Engine::Routine AutoPlaySession::SettleOnTheMap(std::string what)
 
 Engine::Routine AutoPlaySession::ShowInInventory(std::string model)
 {
-    PLACING_WAIT(Screen() && Screen()->InventoryOrChestScreensOpen(), 10, "the inventory");
-    PLACING_PAUSE(0.6);
+    AUTO_WAIT(Screen() && Screen()->InventoryOrChestScreensOpen(), 10, "the inventory");
+    AUTO_PAUSE(0.6);
     auto item = Facade().GetItemByModelId(model);
     if (!item) {
         Fail("model " + model + " is not in the inventory");
@@ -374,14 +337,14 @@ Engine::Routine AutoPlaySession::ShowInInventory(std::string model)
     // The panel opens on its first tab: another rarity is a tap on its button away.
     if (!CellButton(model) && item->Rarity() != PlayerData::ModelRarity::COMMON) {
         const auto rarity = item->Rarity();
-        PLACING_RUN(TapButton("of the tab of model " + model, [rarity] { return RarityButton(rarity); }));
+        AUTO_RUN(TapButton("of the tab of model " + model, [rarity] { return RarityButton(rarity); }));
     }
-    PLACING_WAIT(CellButton(model), 10, "model " + model + " shown in the inventory");
+    AUTO_WAIT(CellButton(model), 10, "model " + model + " shown in the inventory");
 }
 
 Engine::Routine AutoPlaySession::PlaceAndSell()
 {
-    PLACING_RUN(SettleOnTheMap("the map"));
+    AUTO_RUN(SettleOnTheMap("the map"));
     auto map = Facade().GetPlayer().Map();
     if (!map || !Screen()) {
         Fail("no map to play on");
@@ -401,17 +364,17 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
     }
     const int islandNumber = stage->Island() ? stage->Island()->Number : 1;
     int coins = Facade().GetSoftCoins();
-    PLACING_RUN(TapOnTheMap(
+    AUTO_RUN(TapOnTheMap(
         stage->Id,
         [id = stage->Id]() -> Engine::SceneObject* {
             auto* view = StageView(id);
             return view ? &view->gameObject() : nullptr;
         },
         islandNumber, stage->Number));
-    PLACING_WAIT(stage->State == StageState::Activated, 10, stage->Id + " to be bought");
+    AUTO_WAIT(stage->State == StageState::Activated, 10, stage->Id + " to be bought");
     Engine::Debug::Log("Autoplay: " + stage->Id + " bought for " + std::to_string(coins - Facade().GetSoftCoins()) +
                        " coins");
-    PLACING_RUN(SettleOnTheMap("the map after buying " + stage->Id));
+    AUTO_RUN(SettleOnTheMap("the map after buying " + stage->Id));
 
     // A spot to buy, and then to fill: the cheapest one whose stage is bought. While one island alone is open the
     // map hides its spots, so nothing can be tapped there: the hidden spot's own tap is given to it.
@@ -436,15 +399,15 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
                            " is given its tap");
     coins = Facade().GetSoftCoins();
     if (spotShown) {
-        PLACING_RUN(TapOnTheMap(spot->Id, spotObject, spotIsland, spotStage->Number));
+        AUTO_RUN(TapOnTheMap(spot->Id, spotObject, spotIsland, spotStage->Number));
     } else {
         SpotView(spot->Id)->OnTap();
     }
-    PLACING_WAIT(spot->IsActivated(), 10, spot->Id + " to be bought");
+    AUTO_WAIT(spot->IsActivated(), 10, spot->Id + " to be bought");
     Engine::Debug::Log("Autoplay: " + spot->Id + " bought for " + std::to_string(coins - Facade().GetSoftCoins()) +
                        " coins");
     // Taps right after the purchase are ignored a moment.
-    PLACING_RUN(SettleOnTheMap("the map after buying " + spot->Id));
+    AUTO_RUN(SettleOnTheMap("the map after buying " + spot->Id));
 
     // The model chosen in the inventory: its preview's place button, then the spot (a shown spot tapped first
     // opens the inventory to choose, and a tap on the model places it).
@@ -455,36 +418,37 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
     }
     const std::string model = placed->ModelId();
     if (spotShown) {
-        PLACING_RUN(TapOnTheMap(spot->Id + " (bought)", spotObject, spotIsland, spotStage->Number));
+        AUTO_RUN(TapOnTheMap(spot->Id + " (bought)", spotObject, spotIsland, spotStage->Number));
     } else {
-        PLACING_RUN(TapButton("of the inventory", [] {
-            return Screen() && Screen()->map ? Screen()->map->inventoryButton.get() : nullptr;
-        }));
+        AUTO_RUN(TapButton("of the inventory",
+                           [] { return Screen() && Screen()->map ? Screen()->map->inventoryButton.get() : nullptr; }));
     }
-    PLACING_RUN(ShowInInventory(model));
+    AUTO_RUN(ShowInInventory(model));
     Shot("inventory");
-    PLACING_RUN(TapButton("of model " + model, [model] { return CellButton(model); }));
+    AUTO_RUN(TapButton("of model " + model, [model] { return CellButton(model); }));
     if (!spotShown) {
-        PLACING_WAIT(Popup("InventoryModelPreviewPopup"), 10, "the preview of model " + model);
-        PLACING_PAUSE(0.6);
-        PLACING_RUN(TapButton("to place", []() -> Engine::UI::Button* {
+        AUTO_WAIT(Popup("InventoryModelPreviewPopup"), 10, "the preview of model " + model);
+        AUTO_PAUSE(0.6);
+        AUTO_RUN(TapButton("to place", []() -> Engine::UI::Button* {
             auto* preview = dynamic_cast<UI::InventoryModelPreviewPopup*>(Popup("InventoryModelPreviewPopup"));
             return preview ? preview->BtnPlace.get() : nullptr;
         }));
-        PLACING_WAIT(Screen() && Screen()->IsCurrentModeEditing() && !Popup("InventoryModelPreviewPopup"), 10,
-                     "the map to choose a spot for " + model);
+        AUTO_WAIT(Screen() && Screen()->IsCurrentModeEditing() && !Popup("InventoryModelPreviewPopup"), 10,
+                  "the map to choose a spot for " + model);
         SpotView(spot->Id)->OnTap();
     }
-    PLACING_WAIT(spot->ModelId.value_or("") == model, 10, "model " + model + " on " + spot->Id);
+    AUTO_WAIT(spot->ModelId.value_or("") == model, 10, "model " + model + " on " + spot->Id);
     Engine::Debug::Log("Autoplay: model " + model + " placed on " + spot->Id);
-    PLACING_RUN(SettleOnTheMap("the map after placing " + model));
+    AUTO_RUN(SettleOnTheMap("the map after placing " + model));
 
     // A model to sell: one more random challenge won when the inventory is empty now.
     if (!OwnedModel()) {
         Engine::Debug::Log("Autoplay: one more random challenge won for a model to sell");
-        PLACING_WAIT(MapFreeClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
-        PLACING_RUN(StartRandomChallenge());
-        PLACING_RUN(PlayToWin("the random challenge"));
+        AUTO_WAIT(MapFreeClosingPopups() && Facade().RandomChallengeAvailable(), 20, "a random challenge");
+        AUTO_RUN(StartRandomChallenge());
+        AUTO_RUN(PlayToWin("the random challenge"));
+        // Back on the map, a trigger's dialogue may follow the win (a first model of a rarity, a new level).
+        AUTO_RUN(SettleOnTheMap("the map after the random challenge"));
     }
     if (!OwnedModel()) {
         Fail("no model in the inventory to sell");
@@ -493,44 +457,44 @@ Engine::Routine AutoPlaySession::PlaceAndSell()
     const std::string sold = OwnedModel()->ModelId();
     coins = Facade().GetSoftCoins();
     const int models = ModelCount();
-    PLACING_RUN(TapButton("of the inventory",
-                          [] { return Screen() && Screen()->map ? Screen()->map->inventoryButton.get() : nullptr; }));
-    PLACING_RUN(ShowInInventory(sold));
-    PLACING_RUN(TapButton("of model " + sold, [sold] { return CellButton(sold); }));
-    PLACING_WAIT(Popup("InventoryModelPreviewPopup"), 10, "the preview of model " + sold);
-    PLACING_PAUSE(0.6);
-    PLACING_RUN(TapButton("to sell", []() -> Engine::UI::Button* {
+    AUTO_RUN(TapButton("of the inventory",
+                       [] { return Screen() && Screen()->map ? Screen()->map->inventoryButton.get() : nullptr; }));
+    AUTO_RUN(ShowInInventory(sold));
+    AUTO_RUN(TapButton("of model " + sold, [sold] { return CellButton(sold); }));
+    AUTO_WAIT(Popup("InventoryModelPreviewPopup"), 10, "the preview of model " + sold);
+    AUTO_PAUSE(0.6);
+    AUTO_RUN(TapButton("to sell", []() -> Engine::UI::Button* {
         auto* preview = dynamic_cast<UI::InventoryModelPreviewPopup*>(Popup("InventoryModelPreviewPopup"));
         return preview ? preview->BtnSell.get() : nullptr;
     }));
-    PLACING_WAIT(Popup("ConfirmationPopup"), 10, "the question whether to sell");
-    PLACING_PAUSE(0.4);
-    PLACING_RUN(TapButton("to confirm the sale", []() -> Engine::UI::Button* {
+    AUTO_WAIT(Popup("ConfirmationPopup"), 10, "the question whether to sell");
+    AUTO_PAUSE(0.4);
+    AUTO_RUN(TapButton("to confirm the sale", []() -> Engine::UI::Button* {
         auto* question = Popup("ConfirmationPopup");
         return question ? question->okButton.get() : nullptr;
     }));
-    PLACING_WAIT(ModelCount() == models - 1 && Facade().GetSoftCoins() > coins, 10, "model " + sold + " to be sold");
+    AUTO_WAIT(ModelCount() == models - 1 && Facade().GetSoftCoins() > coins, 10, "model " + sold + " to be sold");
     Engine::Debug::Log("Autoplay: model " + sold + " sold for " + std::to_string(Facade().GetSoftCoins() - coins) +
                        " coins");
     // The preview and the panel closed by their own buttons.
-    PLACING_RUN(TapButton("to close the preview", []() -> Engine::UI::Button* {
+    AUTO_RUN(TapButton("to close the preview", []() -> Engine::UI::Button* {
         auto* preview = dynamic_cast<UI::ModelPreviewPopup*>(Popup("InventoryModelPreviewPopup"));
         return preview ? preview->BtnBackToMain.get() : nullptr;
     }));
-    PLACING_WAIT(!Popup("InventoryModelPreviewPopup"), 5, "the preview to close");
-    PLACING_PAUSE(0.6);
+    AUTO_WAIT(!Popup("InventoryModelPreviewPopup"), 5, "the preview to close");
+    AUTO_PAUSE(0.6);
     if (Screen() && Screen()->InventoryOrChestScreensOpen()) {
-        PLACING_RUN(TapButton("to close the inventory", []() -> Engine::UI::Button* {
+        AUTO_RUN(TapButton("to close the inventory", []() -> Engine::UI::Button* {
             auto* panel = Screen() && Screen()->map ? Screen()->map->inventory.get() : nullptr;
             return panel ? panel->closeButton.get() : nullptr;
         }));
     }
-    PLACING_RUN(SettleOnTheMap("the map after the sale"));
+    AUTO_RUN(SettleOnTheMap("the map after the sale"));
 }
 
 Engine::Routine AutoPlaySession::AwayPastANotification()
 {
-    PLACING_RUN(SettleOnTheMap("the map"));
+    AUTO_RUN(SettleOnTheMap("the map"));
     // The game goes to the background (the window minimised): its notifications are scheduled from now.
     Engine::Application::SetPaused(true);
     const auto next = Services::NotificationsManager::NextFireDate();
@@ -551,7 +515,7 @@ Engine::Routine AutoPlaySession::AwayPastANotification()
     Utils::TimeHelper::SetDeviceClock([back] { return back; });
     Engine::Application::SetPaused(false);
     Utils::TimeHelper::SetDeviceClock(nullptr);
-    PLACING_RUN(SettleOnTheMap("the map after the return"));
+    AUTO_RUN(SettleOnTheMap("the map after the return"));
 }
 
 } // namespace Game::Program

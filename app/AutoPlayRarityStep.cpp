@@ -2,6 +2,7 @@
 // (its test-mode cheat, as the map's debug tools ask it), played to a win, its popup pictured with the rarity's
 // gradient and glow.
 #include "app/AutoPlaySession.h"
+#include "app/AutoPlayWaits.h"
 
 #include <chrono>
 #include <string>
@@ -26,49 +27,11 @@ namespace Game::Program {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Corvane::UI::UIManager;
 using Corvane::UI::UIPopup;
 
 // As fast as the other wins of the session.
 constexpr float WinTimeScale = 4.0f;
-
-// Both the real seconds and as many seconds of frames (1/60 s a frame) have gone by.
-class Deadline
-{
-public:
-    explicit Deadline(double seconds)
-        : wall(Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))),
-          frame(Engine::Time::frameCount() + static_cast<int>(seconds * 60))
-    {}
-    bool Passed() const { return Clock::now() > wall && Engine::Time::frameCount() > frame; }
-
-private:
-    Clock::time_point wall;
-    int frame;
-};
-
-#define RARITY_WAIT(condition, seconds, what)                                                                          \
-    for (Deadline until_(seconds); !(condition);) {                                                                    \
-        if (until_.Passed()) {                                                                                         \
-            Fail(std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + (what));             \
-            co_return;                                                                                                 \
-        }                                                                                                              \
-        co_yield nullptr;                                                                                              \
-    }
-
-#define RARITY_RUN(expression)                                                                                         \
-    {                                                                                                                  \
-        Engine::Routine inner_ = (expression);                                                                         \
-        while (inner_.MoveNext())                                                                                      \
-            co_yield nullptr;                                                                                          \
-    }                                                                                                                  \
-    if (outcome == Outcome::Failed)                                                                                    \
-        co_return;
-
-#define RARITY_PAUSE(seconds)                                                                                          \
-    for (Deadline until_(seconds); !until_.Passed();)                                                                  \
-        co_yield nullptr;
 
 UIPopup* AnyOpenPopup()
 {
@@ -151,23 +114,23 @@ Engine::Routine AutoPlaySession::RandomWonExceptional()
         NotAvailable("the server has no exceptional model");
         co_return;
     }
-    RARITY_WAIT(OnMapClosingPopups(), 30, "the map");
+    AUTO_WAIT(OnMapClosingPopups(), 30, "the map");
     const int before = Quantity(model);
     Engine::Debug::Log("Autoplay: a random-mode challenge of the exceptional model " + model);
     MainScreen()->onCustomChallengeButtonClick(model);
-    RARITY_RUN(WaitForPlay("the challenge of " + model));
+    AUTO_RUN(WaitForPlay("the challenge of " + model));
     Engine::Time::SetTimeScale(WinTimeScale);
-    RARITY_RUN(RunSubTask("Game.Tasks.Auto.AutoWinChallengeSubTask", {{"delay", 0.2f}}));
-    RARITY_WAIT(OpenWinRandomPopup(), 60, "the random win popup of " + model);
+    AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoWinChallengeSubTask", {{"delay", 0.2f}}));
+    AUTO_WAIT(OpenWinRandomPopup(), 60, "the random win popup of " + model);
     Engine::Time::SetTimeScale(1.0f);
     // Its opening animation over, the rarity's gradient and glow shown.
-    RARITY_PAUSE(0.8);
+    AUTO_PAUSE(0.8);
     auto* popup = OpenWinRandomPopup();
     if (!popup || !popup->exceptionalGlow || !popup->exceptionalGlow->activeInHierarchy())
         Fail("the win popup of " + model + " shows no exceptional glow");
     Shot("random-win-exceptional");
-    RARITY_RUN(RunSubTask("Game.Tasks.Auto.AutoClosePopupSubTask", {{"delay", 0.2f}}));
-    RARITY_RUN(BackToMap());
+    AUTO_RUN(RunSubTask("Game.Tasks.Auto.AutoClosePopupSubTask", {{"delay", 0.2f}}));
+    AUTO_RUN(BackToMap());
     if (Quantity(model) != before + 1)
         Fail("the won " + model + " is not in the inventory");
 }

@@ -1,6 +1,7 @@
 // The session's steps: each plays one part of the game through its own paths (buttons, commands, popups,
 // the automated-play subtasks) and says whether it was done, not available or failed.
 #include "app/AutoPlaySession.h"
+#include "app/AutoPlayWaits.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -58,7 +59,6 @@ namespace Game::Program {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Corvane::UI::UIManager;
 using Corvane::UI::UIPopup;
 using PlayerData::CapsuleSlotStatus;
@@ -69,47 +69,6 @@ using PlayerData::StageState;
 constexpr float LoseTimeScale = 1000.0f;
 // And while the model is completed.
 constexpr float WinTimeScale = 4.0f;
-
-// A wait's end: both the real seconds and as many seconds of frames (the session's clock steps 1/60 s a frame)
-// have gone by. A loaded machine that draws few frames a second waits longer; a fast one no less than the seconds.
-class Deadline
-{
-public:
-    explicit Deadline(double seconds)
-        : wall(Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))),
-          frame(Engine::Time::frameCount() + static_cast<int>(seconds * 60))
-    {}
-    bool Passed() const { return Clock::now() > wall && Engine::Time::frameCount() > frame; }
-
-private:
-    Clock::time_point wall;
-    int frame;
-};
-
-// Gives frames until the condition holds; after the seconds (see Deadline) the step fails.
-#define AUTO_WAIT(condition, seconds, what)                                                                            \
-    for (Deadline until_(seconds); !(condition);) {                                                                    \
-        if (until_.Passed()) {                                                                                         \
-            Fail(std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + (what));             \
-            co_return;                                                                                                 \
-        }                                                                                                              \
-        co_yield nullptr;                                                                                              \
-    }
-
-// Runs a routine of the session to its end, a frame a step; a failure inside ends the caller too.
-#define AUTO_RUN(expression)                                                                                           \
-    {                                                                                                                  \
-        Engine::Routine inner_ = (expression);                                                                         \
-        while (inner_.MoveNext())                                                                                      \
-            co_yield nullptr;                                                                                          \
-    }                                                                                                                  \
-    if (outcome == Outcome::Failed)                                                                                    \
-        co_return;
-
-// Gives the seconds of frames (see Deadline).
-#define AUTO_PAUSE(seconds)                                                                                            \
-    for (Deadline until_(seconds); !until_.Passed();)                                                                  \
-        co_yield nullptr;
 
 UIManager* Manager()
 {
