@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweener.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/core/SessionFlags.h"
@@ -241,11 +242,20 @@ void MapScroll::MarkUnlockedStages()
     }
 }
 
+float MapScroll::ViewHalfHeight() const
+{
+    // The camera's real size: a landscape window sees less height than the portrait layout's 8.
+    if (auto* c = cam.get())
+        if (auto* camera = c->gameObject().GetComponent<Engine::Camera>(); camera && camera->orthographic())
+            return camera->orthographicSize();
+    return 8.0f;
+}
+
 void MapScroll::UpdateTopLimit()
 {
     auto* last = _playedDefinition.LastIsland.get();
     if (last && IsTutorialIslandCompleted())
-        scrollTopLimit = float(last->position() + last->MapHeight / 2 - 8);
+        scrollTopLimit = float(last->position() + last->MapHeight / 2) - ViewHalfHeight();
 }
 
 void MapScroll::PlaceCamera(bool useSaved)
@@ -312,6 +322,8 @@ void MapScroll::ScrollMap(float delta, bool elastic)
 
 void MapScroll::FixedUpdate()
 {
+    // The window may have changed shape since the limit was set.
+    UpdateTopLimit();
     IMapMainScreen* screen = MainSC();
     auto* ui = Corvane::UI::UIManager::Instance();
     bool available = screen && screen->IsMapActive() && !(ui && ui->AnyPopupActive());

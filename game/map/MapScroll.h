@@ -93,6 +93,7 @@ private:
     void MarkUnlockedStages();
     void PlaceCamera(bool useSaved);
     void UpdateTopLimit();
+    float ViewHalfHeight() const;
     void HardCheck();
     void SoftCheck();
     void UpdateIslandMusic(int previous);

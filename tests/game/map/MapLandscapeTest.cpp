@@ -97,6 +97,38 @@ TEST_F(MapLandscapeTest, ALandscapeWindowShowsTheMapAtThePhonesScaleAcrossItsWho
     }
 }
 
+TEST_F(MapLandscapeTest, TheTopOfTheLastIslandScrollsIntoViewInEveryWindowShape)
+{
+    SignUpAndLoad();
+    CompleteStages({"island1-stage1", "island1-stage2", "island1-stage3", "island1-stage4"});
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
+    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
+    ASSERT_TRUE(scroll);
+    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
+    Step(2);
+    auto* last = scroll->PlayedDefinition().LastIsland.get();
+    ASSERT_TRUE(last);
+    const float islandTop = float(last->position()) + float(last->MapHeight) / 2.0f;
+    auto* camera = Engine::FindObjectOfType<MapCameraFit>()->gameObject().GetComponent<Engine::Camera>();
+
+    struct Shape
+    {
+        const char* label;
+        int width, height;
+    };
+    for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"16:9", 1920, 1080}}) {
+        SCOPED_TRACE(shape.label);
+        Engine::Screen::SetResolution(shape.width, shape.height);
+        Step(2);
+        // As far up as a drag goes without the elastic overshoot: the view's top edge meets the island's.
+        for (int i = 0; i < 50; ++i)
+            scroll->ScrollMap(1000.0f, false);
+        const float viewTop = scroll->CameraHeight() + camera->orthographicSize();
+        EXPECT_NEAR(viewTop, islandTop, 1e-3f);
+        scroll->ScrollMap(-100000.0f, false);
+    }
+}
+
 TEST_F(MapLandscapeTest, TheCameraSizeForEachWindowShape)
 {
     struct Row
