@@ -17,6 +17,7 @@
 #include "foundation/core/SessionFlags.h"
 #include "game/contracts/GameFlow.h"
 #include "game/map/IslandController.h"
+#include "game/map/MapCameraFit.h"
 #include "game/map/MapHooks.h"
 #include "player/challenges/ChallengeResult.h"
 #include "player/challenges/StageChallengeDefinition.h"
@@ -244,10 +245,18 @@ void MapScroll::MarkUnlockedStages()
 
 float MapScroll::ViewHalfHeight() const
 {
-    // The camera's real size: a landscape window sees less height than the portrait layout's 8.
+    // The camera's real size: a landscape window sees less height than the portrait layout.
     if (auto* c = cam.get())
         if (auto* camera = c->gameObject().GetComponent<Engine::Camera>(); camera && camera->orthographic())
             return camera->orthographicSize();
+    return PortraitHalfHeight();
+}
+
+float MapScroll::PortraitHalfHeight() const
+{
+    if (auto* c = cam.get())
+        if (auto* fit = c->gameObject().GetComponent<MapCameraFit>(); fit && fit->PortraitSize() > 0)
+            return fit->PortraitSize();
     return 8.0f;
 }
 
@@ -256,6 +265,9 @@ void MapScroll::UpdateTopLimit()
     auto* last = _playedDefinition.LastIsland.get();
     if (last && IsTutorialIslandCompleted())
         scrollTopLimit = float(last->position() + last->MapHeight / 2) - ViewHalfHeight();
+    else
+        // The first island fills a portrait view from the start; a shorter view may rise to its top.
+        scrollTopLimit = std::max(0.0f, PortraitHalfHeight() - ViewHalfHeight());
 }
 
 void MapScroll::PlaceCamera(bool useSaved)

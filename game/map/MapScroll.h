@@ -94,6 +94,7 @@ private:
     void PlaceCamera(bool useSaved);
     void UpdateTopLimit();
     float ViewHalfHeight() const;
+    float PortraitHalfHeight() const;
     void HardCheck();
     void SoftCheck();
     void UpdateIslandMusic(int previous);
