@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FitInsideParent.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -269,6 +270,10 @@ void RegisterLayout(Reflect::Registry& r)
         b.Field("preferredHeight", &LayoutElement::preferredHeightValue);
         b.Field("flexibleWidth", &LayoutElement::flexibleWidthValue);
         b.Field("flexibleHeight", &LayoutElement::flexibleHeightValue);
+    });
+    r.Register<FitInsideParent>("Engine.UI.FitInsideParent", [](ClassBuilder<FitInsideParent>& b) {
+        b.Base<Behaviour>();
+        b.Field("margin", &FitInsideParent::margin);
     });
     r.Register<ContentSizeFitter>("Engine.UI.ContentSizeFitter", [](ClassBuilder<ContentSizeFitter>& b) {
         b.Base<Behaviour>();

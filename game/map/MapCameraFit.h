@@ -31,6 +31,8 @@ public:
     void LateUpdate() override;
     // Applies the fit for the current screen at once.
     void Fit();
+    // The camera's half height as laid out for a portrait window.
+    float PortraitSize() const { return portraitSize_; }
 
 private:
     Engine::Ref<Engine::Camera> camera_;

@@ -11,11 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tweener.h"
 #include "foundation/core/AssetsManager.h"
 #include "foundation/core/SessionFlags.h"
 #include "game/contracts/GameFlow.h"
 #include "game/map/IslandController.h"
+#include "game/map/MapCameraFit.h"
 #include "game/map/MapHooks.h"
 #include "player/challenges/ChallengeResult.h"
 #include "player/challenges/StageChallengeDefinition.h"
@@ -241,11 +243,31 @@ void MapScroll::MarkUnlockedStages()
     }
 }
 
+float MapScroll::ViewHalfHeight() const
+{
+    // The camera's real size: a landscape window sees less height than the portrait layout.
+    if (auto* c = cam.get())
+        if (auto* camera = c->gameObject().GetComponent<Engine::Camera>(); camera && camera->orthographic())
+            return camera->orthographicSize();
+    return PortraitHalfHeight();
+}
+
+float MapScroll::PortraitHalfHeight() const
+{
+    if (auto* c = cam.get())
+        if (auto* fit = c->gameObject().GetComponent<MapCameraFit>(); fit && fit->PortraitSize() > 0)
+            return fit->PortraitSize();
+    return 8.0f;
+}
+
 void MapScroll::UpdateTopLimit()
 {
     auto* last = _playedDefinition.LastIsland.get();
     if (last && IsTutorialIslandCompleted())
-        scrollTopLimit = float(last->position() + last->MapHeight / 2 - 8);
+        scrollTopLimit = float(last->position() + last->MapHeight / 2) - ViewHalfHeight();
+    else
+        // The first island fills a portrait view from the start; a shorter view may rise to its top.
+        scrollTopLimit = std::max(0.0f, PortraitHalfHeight() - ViewHalfHeight());
 }
 
 void MapScroll::PlaceCamera(bool useSaved)
@@ -312,6 +334,8 @@ void MapScroll::ScrollMap(float delta, bool elastic)
 
 void MapScroll::FixedUpdate()
 {
+    // The window may have changed shape since the limit was set.
+    UpdateTopLimit();
     IMapMainScreen* screen = MainSC();
     auto* ui = Corvane::UI::UIManager::Instance();
     bool available = screen && screen->IsMapActive() && !(ui && ui->AnyPopupActive());

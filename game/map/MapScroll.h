@@ -93,6 +93,8 @@ private:
     void MarkUnlockedStages();
     void PlaceCamera(bool useSaved);
     void UpdateTopLimit();
+    float ViewHalfHeight() const;
+    float PortraitHalfHeight() const;
     void HardCheck();
     void SoftCheck();
     void UpdateIslandMusic(int previous);

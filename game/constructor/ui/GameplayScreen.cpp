@@ -99,14 +99,16 @@ void GameplayScreen::SetPanel(const glm::vec3& from, const glm::vec3& to, bool a
     SetLabelPosition(info->transform(), to);
 }
 
+// The panel's anchor is a fixed share of the screen's height above its bottom, where the palette ends at
+// every window shape (the palette's camera keeps its height): shown it rests there, hidden below the screen.
 void GameplayScreen::ShowGameInfoUI(bool anim)
 {
-    SetPanel(glm::vec3(0.0f, -1400.0f, 0.0f), glm::vec3(0.0f, -700.0f, 0.0f), anim);
+    SetPanel(glm::vec3(0.0f, -700.0f, 0.0f), glm::vec3(0.0f), anim);
 }
 
 void GameplayScreen::HideGameInfoUI(bool anim)
 {
-    SetPanel(glm::vec3(0.0f, -700.0f, 0.0f), glm::vec3(0.0f, -1400.0f, 0.0f), anim);
+    SetPanel(glm::vec3(0.0f), glm::vec3(0.0f, -700.0f, 0.0f), anim);
 }
 
 void GameplayScreen::UpdateTexts(GameMode modelType, const Logic::Gameplay::GameplayData& gameState)

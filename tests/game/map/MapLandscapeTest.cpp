@@ -2,7 +2,12 @@
 // phone held upright (the interface keeps its size there too), and the background spans the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Find.h"
 #include "engine/core/Scene.h"
@@ -12,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "game/map/IslandController.h"
@@ -68,7 +74,6 @@ protected:
                 look.islandShare = picture->bounds().size().x * pixelsPerUnit / float(width);
         return look;
     }
-    Game::Map::MapScroll* scroll = nullptr;
 };
 
 TEST_F(MapLandscapeTest, ALandscapeWindowShowsTheMapAtThePhonesScaleAcrossItsWholeWidth)
@@ -94,6 +99,108 @@ TEST_F(MapLandscapeTest, ALandscapeWindowShowsTheMapAtThePhonesScaleAcrossItsWho
     for (const Look& look : {portrait, tall, landscape}) {
         EXPECT_GE(look.backgroundWidth, look.viewWidth);
         EXPECT_GT(look.islandShare, 0.3f);
+    }
+}
+
+TEST_F(MapLandscapeTest, TheTopOfTheLastIslandScrollsIntoViewInEveryWindowShape)
+{
+    SignUpAndLoad();
+    CompleteStages({"island1-stage1", "island1-stage2", "island1-stage3", "island1-stage4"});
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
+    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
+    ASSERT_TRUE(scroll);
+    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
+    Step(2);
+    auto* last = scroll->PlayedDefinition().LastIsland.get();
+    ASSERT_TRUE(last);
+    const float islandTop = float(last->position()) + float(last->MapHeight) / 2.0f;
+    auto* camera = Engine::FindObjectOfType<MapCameraFit>()->gameObject().GetComponent<Engine::Camera>();
+
+    struct Shape
+    {
+        const char* label;
+        int width, height;
+    };
+    for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"16:9", 1920, 1080}}) {
+        SCOPED_TRACE(shape.label);
+        Engine::Screen::SetResolution(shape.width, shape.height);
+        Step(2);
+        // As far up as a drag goes without the elastic overshoot: the view's top edge meets the island's.
+        for (int i = 0; i < 50; ++i)
+            scroll->ScrollMap(1000.0f, false);
+        const float viewTop = scroll->CameraHeight() + camera->orthographicSize();
+        EXPECT_NEAR(viewTop, islandTop, 1e-3f);
+        scroll->ScrollMap(-100000.0f, false);
+    }
+}
+
+// The share of the window's height the main screen's heads-up display covers at its top, from its template
+// on the game's canvas (1080 x 1920 matched half by width, half by height).
+float HudShare(const std::string& sourceDir, int width, int height)
+{
+    std::ifstream in(std::filesystem::path(sourceDir) / "assets/UI/Screens/MainScreen.json");
+    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    float bottomFromTop = 0;
+    for (const auto& child : root["root"]["children"])
+        if (child["name"] == "HUD") {
+            const auto& m = child["transform"]["members"];
+            EXPECT_EQ(m["anchorMin"][1], 1) << "anchored to the top";
+            const float pivot = m.contains("pivot") ? m["pivot"][1].get<float>() : 0.5f;
+            bottomFromTop = -m["anchoredPosition"][1].get<float>() + pivot * m["sizeDelta"][1].get<float>();
+        }
+    EXPECT_GT(bottomFromTop, 0.0f);
+    Engine::UI::CanvasScaler scaler;
+    scaler.uiScaleMode = Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = glm::vec2(1080.0f, 1920.0f);
+    scaler.matchWidthOrHeight = 0.5f;
+    const float canvasHeight = float(height) / scaler.ComputeScaleFactor(glm::vec2(width, height));
+    return bottomFromTop / canvasHeight;
+}
+
+TEST_F(MapLandscapeTest, ANewPlayersStagesCanAllBeSeenBelowTheHeadsUpDisplay)
+{
+    SignUpAndLoad();
+    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
+    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
+    ASSERT_TRUE(scroll);
+    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
+    Step(2);
+    auto* camera = Engine::FindObjectOfType<MapCameraFit>()->gameObject().GetComponent<Engine::Camera>();
+    // Each stage's marker and labels, their lowest and highest points.
+    auto extent = [](Game::Map::StageController* stage) {
+        float lo = stage->transform().position().y, hi = lo;
+        for (auto* label : stage->gameObject().GetComponentsInChildren<Engine::UI::RichText>(false))
+            for (const glm::vec3& c : label->rectTransform()->GetWorldCorners()) {
+                lo = std::min(lo, c.y);
+                hi = std::max(hi, c.y);
+            }
+        return std::pair{lo, hi};
+    };
+    struct Shape
+    {
+        const char* label;
+        int width, height;
+    };
+    for (const Shape& shape : {Shape{"9:16", 1080, 1920}, Shape{"9:19.5", 1080, 2340}, Shape{"16:9", 1920, 1080}}) {
+        SCOPED_TRACE(shape.label);
+        Engine::Screen::SetResolution(shape.width, shape.height);
+        scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
+        Step(2);
+        const float half = camera->orthographicSize();
+        auto hudBottom = [&] {
+            return scroll->CameraHeight() + half - HudShare(SourceDir(), shape.width, shape.height) * 2 * half;
+        };
+        // Where the map starts: the stage to play is in the view, below the display.
+        auto* first = StageOf("island1-stage1");
+        ASSERT_TRUE(first);
+        EXPECT_LT(extent(first).second, hudBottom());
+        EXPECT_GT(extent(first).first, scroll->CameraHeight() - half);
+        // Scrolled as far up as it goes, the island's top stage comes out from under the display.
+        for (int i = 0; i < 50; ++i)
+            scroll->ScrollMap(1000.0f, false);
+        auto* top = StageOf("island1-stage4");
+        ASSERT_TRUE(top);
+        EXPECT_LT(extent(top).second, hudBottom());
     }
 }
 
