@@ -262,6 +262,21 @@ std::optional<glm::vec2> WorldPointWithin(const Engine::SceneObject& root)
     return std::nullopt;
 }
 
+// Where on the screen a palette item of a missing colour lies that no tap reaches (off the screen's edge), seen
+// by the camera that draws the palette.
+std::optional<float> OffScreenItemX(const std::vector<const GameData::VoxelDefinition*>& missing)
+{
+    for (const auto* v : missing) {
+        const Engine::SceneObject* item = PaletteItem(v->Color());
+        if (!item || !item->activeInHierarchy() || Pointer::WorldPointOn(*item))
+            continue;
+        for (Engine::Camera* cam : Engine::Camera::allCameras())
+            if (!cam->targetTexture() && (cam->cullingMask() & (1 << (item->layer() & 31))))
+                return cam->WorldToScreenPoint(item->transform().position()).x;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const std::vector<AutoPlaySession::StepEntry>& AutoPlaySession::PlayerSteps()
@@ -281,11 +296,14 @@ Engine::Routine AutoPlaySession::TapOn(const Engine::SceneObject* element, std::
 {
     std::optional<glm::vec2> point;
     // A control that has just appeared may still be sliding in or covered by a closing blocker.
-    auto find = [element] {
-        return element->GetComponent<Engine::UI::RectTransform>() ? Pointer::PointOn(*element)
-                                                                  : WorldPointWithin(*element);
+    Engine::Ref<Engine::SceneObject> target(const_cast<Engine::SceneObject*>(element));
+    auto find = [&target] {
+        const Engine::SceneObject* e = target.get();
+        if (!e)
+            return std::optional<glm::vec2>();
+        return e->GetComponent<Engine::UI::RectTransform>() ? Pointer::PointOn(*e) : WorldPointWithin(*e);
     };
-    for (Until until(5); !(element && (point = find()));) {
+    for (Until until(5); !(point = find());) {
         if (until.Passed()) {
             Fail("no tap reaches " + what);
             co_return;
@@ -341,24 +359,36 @@ Engine::Routine AutoPlaySession::PlayerStartUp()
         }
         co_yield nullptr;
     }
-    auto* popup = dynamic_cast<UI::FillUserProfilePopup*>(OpenPopupOf(UI::FillUserProfilePopup::POPUP_NAME));
+    // Each tap finds the popup again: it is the game's to close.
+    auto profile = [] {
+        return dynamic_cast<UI::FillUserProfilePopup*>(OpenPopupOf(UI::FillUserProfilePopup::POPUP_NAME));
+    };
+    auto part = [&profile](auto member) -> const Engine::SceneObject* {
+        auto* popup = profile();
+        return popup ? ObjectOf((popup->*member).get()) : nullptr;
+    };
     // Its parts appear one after another.
     PLAYER_PAUSE(3.0);
-    PLAYER_RUN(TapOn(ObjectOf(popup->NameInput.get()), "the name field"));
-    PLAYER_WAIT(popup->NameInput->isFocused(), 3, "the name field to take the keyboard");
+    PLAYER_RUN(TapOn(part(&UI::FillUserProfilePopup::NameInput), "the name field"));
+    PLAYER_WAIT(profile() && profile()->NameInput && profile()->NameInput->isFocused(), 3,
+                "the name field to take the keyboard");
     Engine::Input::InjectText("Player");
     PLAYER_PAUSE(0.3);
-    PLAYER_RUN(TapOn(ObjectOf(popup->FemaleCheck.get()), "the gender toggle"));
+    PLAYER_RUN(TapOn(part(&UI::FillUserProfilePopup::FemaleCheck), "the gender toggle"));
     PLAYER_PAUSE(0.6);
-    if (auto* avatars = popup->avatarIdSelector.get(); avatars && avatars->AvatarIdsToggles.size() > 2)
-        PLAYER_RUN(TapOn(ObjectOf(avatars->AvatarIdsToggles[2].get()), "an avatar"));
+    {
+        auto* avatars = profile() ? profile()->avatarIdSelector.get() : nullptr;
+        if (avatars && avatars->AvatarIdsToggles.size() > 2)
+            PLAYER_RUN(TapOn(ObjectOf(avatars->AvatarIdsToggles[2].get()), "an avatar"));
+    }
     PLAYER_PAUSE(0.6);
     for (int i = 0; i < 3; ++i) {
-        PLAYER_RUN(TapOn(ObjectOf(popup->ageContainer->RightBtn.get()), "the age's next button"));
+        auto* age = profile() ? profile()->ageContainer.get() : nullptr;
+        PLAYER_RUN(TapOn(age ? ObjectOf(age->RightBtn.get()) : nullptr, "the age's next button"));
         PLAYER_PAUSE(0.6);
     }
     Shot("player-profile");
-    PLAYER_RUN(TapOn(ObjectOf(popup->ConfirmButton.get()), "the profile's confirm button"));
+    PLAYER_RUN(TapOn(part(&UI::FillUserProfilePopup::ConfirmButton), "the profile's confirm button"));
     auto& facade = Facades::PlayerFacade::Instance();
     PLAYER_WAIT(facade.HasSetProfile() && facade.GetProfile() && facade.GetProfile()->Name() == "Player", 15,
                 "the typed profile to be stored");
@@ -424,6 +454,10 @@ Engine::Routine AutoPlaySession::BuildByTaps(std::string what)
                 if (!p)
                     continue;
                 PLAYER_RUN(Pointer::Tap(*p));
+                if (Building() != c || !Playing()) {
+                    tapped = true;
+                    break;
+                }
                 if (c->SelectedColor() != v->Color())
                     continue;
             }
@@ -435,12 +469,24 @@ Engine::Routine AutoPlaySession::BuildByTaps(std::string what)
             PLAYER_RUN(Pointer::Tap(*p));
             tapped = true;
             turnsOnLayer = turns = 0;
-            if (auto* slot = c->ControllerAt(v->Position()); slot && slot->IsVisible())
-                ++placed;
+            if (Building() == c && Playing())
+                if (auto* slot = c->ControllerAt(v->Position()); slot && slot->IsVisible())
+                    ++placed;
             break;
         }
         if (!tapped) {
-            // Nothing in reach: a swipe over the model turns the camera, or the palette scrolls.
+            // Nothing in reach: a colour out of sight on the palette is scrolled in with a swipe along its bar,
+            // else a swipe over the model turns the camera.
+            const float w = static_cast<float>(Engine::Screen::width()),
+                        h = static_cast<float>(Engine::Screen::height());
+            std::optional<float> hidden = OffScreenItemX(missing);
+            if (hidden && turns % 2 == 0) {
+                ++turns;
+                const float dx = *hidden > w * 0.5f ? -w * 0.5f : w * 0.5f;
+                PLAYER_RUN(Pointer::Drag(glm::vec2(w * 0.5f, h * 0.05f), glm::vec2(w * 0.5f + dx, h * 0.05f), 10));
+                PLAYER_PAUSE(0.5);
+                continue;
+            }
             ++turnsOnLayer;
             if (++turns > 40) {
                 Shot("player-unreachable");
@@ -448,8 +494,6 @@ Engine::Routine AutoPlaySession::BuildByTaps(std::string what)
                      " placed, " + std::to_string(missing.size()) + " missing)");
                 co_return;
             }
-            const float w = static_cast<float>(Engine::Screen::width()),
-                        h = static_cast<float>(Engine::Screen::height());
             // Mostly round the model; now and then a look from higher up, into the gaps.
             if (turns % 3 == 0)
                 PLAYER_RUN(Pointer::Drag(glm::vec2(w * 0.5f, h * 0.75f), glm::vec2(w * 0.5f, h * 0.4f), 10))
