@@ -25,7 +25,11 @@ protected:
     {
         HeadlessTest::SetUp();
         Engine::Application::SetSystemLanguage("English");
-        Game::Testing::MakeUIScene();
+        auto* ui = Game::Testing::MakeUIScene();
+        // The screens on the canvas, as in the game: their graphics take touches.
+        auto* canvas = ui->gameObject().parent();
+        ui->screensContainer = static_cast<Engine::UI::RectTransform*>(
+            &Engine::UI::RectTransform::CreateObject("Screens", canvas)->transform());
         screen = dynamic_cast<MainScreen*>(Corvane::UI::UIManager::Instance()->ShowScreen("MainScreen"));
         ASSERT_NE(screen, nullptr) << Engine::Testing::Dump(log());
         Step(2);
