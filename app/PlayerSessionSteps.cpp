@@ -223,11 +223,12 @@ std::vector<const Engine::SceneObject*> WaysOn(UIPopup& popup)
     };
     if (auto* dialogue = dynamic_cast<UI::DialoguePopup*>(&popup))
         add(dialogue->TapButton);
-    add(popup.okButton);
+    // Back to the map, not more time for gems.
     if (auto* win = dynamic_cast<UI::WinStagePopup*>(&popup))
         add(win->BtnBackToMain);
     if (auto* lose = dynamic_cast<UI::LosePopup*>(&popup))
         add(lose->BtnBackToMain);
+    add(popup.okButton);
     add(popup.closeButton);
     add(popup.noButton);
     return out;

@@ -30,6 +30,14 @@ TEST(ProgramOptionsTest, GoodOptionsAreReadAndDefaultsKept)
     EXPECT_EQ(parsed.options->dataDir, "/tmp/d");
     EXPECT_EQ(parsed.options->assetsDir, "/tmp/a");
     EXPECT_TRUE(err.str().empty());
+
+    // The player's session is an automated one: it runs until its scenario ends.
+    parsed = ParseOptions({"--play-as-player"}, out, err);
+    ASSERT_TRUE(parsed.options);
+    EXPECT_TRUE(parsed.options->autoplay);
+    EXPECT_TRUE(parsed.options->playerInput);
+    EXPECT_EQ(parsed.options->frames, 0);
+    EXPECT_FALSE(ParseOptions({"--autoplay"}, out, err).options->playerInput);
 }
 
 TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAClearErrorAndExitCodeTwo)
