@@ -7,14 +7,12 @@
 #include <chrono>
 #include <functional>
 
+#include "app/PointerPlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
@@ -83,25 +81,14 @@ bool StageStarted()
 // camera that draws the point hits a stage's collider.
 std::vector<glm::vec2> StagePoints()
 {
-    std::vector<Engine::Camera*> cams = Engine::Camera::allCameras();
-    std::stable_sort(cams.begin(), cams.end(), [](auto* a, auto* b) { return a->depth() > b->depth(); });
     std::vector<glm::vec2> out;
     const int w = Engine::Screen::width(), h = Engine::Screen::height();
     const int step = std::max(8, std::min(w, h) / 40);
     for (int y = step / 2; y < h; y += step)
         for (int x = step / 2; x < w; x += step) {
             glm::vec2 p(static_cast<float>(x), static_cast<float>(y));
-            for (Engine::Camera* c : cams) {
-                if (c->targetTexture() || !c->pixelRect().Contains(p))
-                    continue;
-                Engine::RaycastHit hit;
-                if (Engine::Physics::Raycast(c->ScreenPointToRay(p), hit, c->farClipPlane() - c->nearClipPlane(),
-                                             c->cullingMask() & Engine::LayerMask::DefaultRaycastLayers)) {
-                    if (hit.collider->gameObject().GetComponentInParent<Map::StageController>())
-                        out.push_back(p);
-                    break;
-                }
-            }
+            if (auto* hit = Pointer::WorldObjectAt(p); hit && hit->GetComponentInParent<Map::StageController>())
+                out.push_back(p);
         }
     return out;
 }

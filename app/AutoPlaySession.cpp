@@ -20,14 +20,27 @@ using Clock = std::chrono::steady_clock;
 
 } // namespace
 
+namespace {
+
+std::vector<std::string> NamesOf(const auto& steps)
+{
+    std::vector<std::string> out;
+    for (const auto& step : steps)
+        out.push_back(step.name);
+    return out;
+}
+
+} // namespace
+
 const std::vector<std::string>& AutoPlaySession::StepNames()
 {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const StepEntry& step : Steps())
-            out.push_back(step.name);
-        return out;
-    }();
+    static const std::vector<std::string> names = NamesOf(Steps());
+    return names;
+}
+
+const std::vector<std::string>& AutoPlaySession::PlayerStepNames()
+{
+    static const std::vector<std::string> names = NamesOf(PlayerSteps());
     return names;
 }
 
@@ -98,10 +111,11 @@ Engine::Routine AutoPlaySession::Run()
         ++failures;
         co_return;
     }
-    // The task data's automation steps act from now on.
-    Services::CheatTool::Instance().SetAutoTutorial(true);
-    const auto& steps = Steps();
-    const auto& names = StepNames();
+    // The task data's automation steps act from now on; the player's session plays without them.
+    if (!context.playerInput)
+        Services::CheatTool::Instance().SetAutoTutorial(true);
+    const auto& steps = context.playerInput ? PlayerSteps() : Steps();
+    const auto& names = context.playerInput ? PlayerStepNames() : StepNames();
     const auto sessionStart = Clock::now();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const std::string& name = names[i];

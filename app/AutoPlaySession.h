@@ -33,10 +33,14 @@ public:
         std::function<bool(const std::string& file)> screenshot;
         // Where the named pictures go; empty for none.
         std::string screenshotDir;
+        // The player's scenario (PlayerSessionSteps.cpp): only touches at the points the player sees, no cheat
+        // and no automated-play subtask.
+        bool playerInput = false;
     };
 
     // The scenario's steps in order.
     static const std::vector<std::string>& StepNames();
+    static const std::vector<std::string>& PlayerStepNames();
 
     explicit AutoPlaySession(Context context);
     ~AutoPlaySession();
@@ -69,6 +73,8 @@ private:
     };
     // The scenario: every step in order.
     static const std::vector<StepEntry>& Steps();
+    // The player's scenario: every step in order.
+    static const std::vector<StepEntry>& PlayerSteps();
 
     Engine::Routine StartUpAfterServerError();
     Engine::Routine StartUp();
@@ -103,6 +109,19 @@ private:
     Engine::Routine TapsOnTheInterface();
     // In the tutorial's model: a voxel in a wrong colour, then held away.
     Engine::Routine WrongVoxelUndone();
+    // The player's steps (PlayerSessionSteps.cpp).
+    Engine::Routine PlayerStartUp();
+    Engine::Routine PlayerTutorial();
+    Engine::Routine PlayerFirstStage();
+    Engine::Routine PlayerRandomChallenge();
+    Engine::Routine PlayerPanels();
+    // Taps the element, the point found from the layout; fails the step when no tap reaches it.
+    Engine::Routine TapOn(const Engine::SceneObject* element, std::string what);
+    // Builds the model in play with taps on the palette and the nodes until the win popup opens.
+    Engine::Routine BuildByTaps(std::string what);
+    // Taps what the dialogues, rewards and messages show until the condition holds.
+    Engine::Routine TapThroughUntil(std::function<bool()> condition, double seconds, std::string what);
+
     // The glitch screen before a random challenge, once, while it is open.
     void GlitchShot();
 

@@ -91,8 +91,8 @@ void PrintUsage(std::ostream& out)
 {
     out << "usage: game [--headless] [--size WxH] [--screenshot FILE] [--frames N] [--fps N] [--server URL]\n"
            "            [--data DIR] [--assets DIR] [--debug-overlay] [--mute] [--test-mode]\n"
-           "            [--notification-payload JSON] [--autoplay] [--screenshots DIR] [--no-draw]\n"
-           "            [--log-level LEVEL]\n"
+           "            [--notification-payload JSON] [--autoplay] [--play-as-player] [--screenshots DIR]\n"
+           "            [--no-draw] [--log-level LEVEL]\n"
         << Engine::FrontEnd::Usage()
         << "  --frames N     frames to run before exiting; 0 runs until interrupted (default 300)\n"
            "  --fps N        frame rate of the loop, at least 1 (default 60)\n"
@@ -102,6 +102,7 @@ void PrintUsage(std::ostream& out)
            "  --test-mode    the embedded server takes test receipts and cheats (also with profile Local)\n"
            "  --notification-payload JSON  the payload of the notification that opened the game\n"
            "  --autoplay     the game plays its scenario by itself (debug builds), then exits\n"
+           "  --play-as-player  the same, playing a player's scenario through touches alone\n"
            "  --screenshots DIR  the automated session's pictures at named moments, as PNG files in DIR\n"
            "  --no-draw      with --headless: nothing is drawn, not even offscreen (the game's logic alone)\n"
            "  --log-level LEVEL  debug, info, warning or error (default info; debug writes whole server answers)\n";
@@ -144,6 +145,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, std::ostream& out
         }
         if (a == "--autoplay") {
             o.autoplay = true;
+            continue;
+        }
+        if (a == "--play-as-player") {
+            o.autoplay = o.playerInput = true;
             continue;
         }
         if (a == "--no-draw") {
@@ -325,6 +330,7 @@ bool GameProgram::Start(std::ostream& err)
         if (Drawing())
             context.screenshot = [this](const std::string& file) { return frontEnd->WriteScreenshot(file); };
         context.screenshotDir = options.screenshotDir;
+        context.playerInput = options.playerInput;
         session = std::make_unique<AutoPlaySession>(context);
     }
     started = true;

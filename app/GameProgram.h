@@ -41,6 +41,8 @@ struct ProgramOptions
     std::string notificationPayload;
     // The game plays its scenario by itself (debug builds), then exits.
     bool autoplay = false;
+    // That session plays the player's scenario through touches alone (with autoplay).
+    bool playerInput = false;
     // Where the automated session writes its named pictures; empty for none.
     std::string screenshotDir;
     // The log's level as the settings name it ("Debug", "Log", "Warning", "Error"); empty: the settings' own.

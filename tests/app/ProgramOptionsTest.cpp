@@ -36,6 +36,13 @@ TEST(ProgramOptionsTest, GoodOptionsAreReadAndDefaultsKept)
     for (const auto& [given, level] : std::vector<std::pair<std::string, std::string>>{
              {"debug", "Debug"}, {"info", "Log"}, {"warning", "Warning"}, {"error", "Error"}})
         EXPECT_EQ(ParseOptions({"--log-level", given}, out, err).options->logLevel, level);
+    // The player's session is an automated one: it runs until its scenario ends.
+    parsed = ParseOptions({"--play-as-player"}, out, err);
+    ASSERT_TRUE(parsed.options);
+    EXPECT_TRUE(parsed.options->autoplay);
+    EXPECT_TRUE(parsed.options->playerInput);
+    EXPECT_EQ(parsed.options->frames, 0);
+    EXPECT_FALSE(ParseOptions({"--autoplay"}, out, err).options->playerInput);
 }
 
 TEST(ProgramOptionsTest, BadOptionsAreRefusedWithAClearErrorAndExitCodeTwo)

@@ -1,0 +1,114 @@
+// The game played through a player's touches alone, headless against its embedded server in test mode with a
+// fresh data folder: every step done in order, no error line, the model equal to the server's state, a clean exit
+// and a picture of every step.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kSteps{
+    "start-up to the profile",         "tutorial with a wrong voxel undone", "first story stage won by taps",
+    "random challenge played by taps", "each panel opened and closed",       "client model equals the server state",
+};
+
+bool IsPng(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 8> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const std::array<unsigned char, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return in && head == png && fs::file_size(file) > 1000;
+}
+
+class PlayerSessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/player-session-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        data = made;
+        const char* dir = std::getenv("GAME_SESSION_SCREENSHOTS");
+        shots = dir && *dir ? dir : (fs::path(data) / "screenshots").string();
+        std::error_code ec;
+        fs::remove_all(shots, ec);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    std::string data, shots;
+};
+
+TEST_F(PlayerSessionTest, APlayerGoesThroughTheGameWithTouchesAlone)
+{
+    const std::string command = std::string(GAME_PROGRAM_PATH) +
+                                " --headless --play-as-player --test-mode --mute --fps 240 --size 270x480 --data " +
+                                data + " --screenshots " + shots + " 2>&1";
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        output += buffer.data();
+    const int status = ::pclose(pipe);
+    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ofstream(fs::path(shots).parent_path() / "player-session.log") << output;
+    ASSERT_EQ(exitCode, 0) << output;
+
+    // Every step starts in order and is done: a player's session has no step left for later.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < kSteps.size(); ++i) {
+        const std::string start =
+            "Autoplay step " + std::to_string(i + 1) + "/" + std::to_string(kSteps.size()) + ": " + kSteps[i];
+        at = output.find(start, at);
+        ASSERT_NE(at, std::string::npos) << "no line \"" << start << "\"\n" << output;
+        const std::string done = "Autoplay step " + kSteps[i] + ": done";
+        EXPECT_NE(output.find(done, at), std::string::npos) << done << "\n" << output;
+    }
+    EXPECT_NE(output.find(" 0 not available, 0 failed"), std::string::npos) << output;
+    EXPECT_NE(output.find("Autoplay comparison: the client's model equals the server's state"), std::string::npos);
+    // What the player typed and did, as the game took it.
+    EXPECT_NE(output.find("Player: profile Player sent"), std::string::npos);
+    EXPECT_NE(output.find("Player: a wrong voxel in the tutorial placed and held away"), std::string::npos);
+    for (const char* panel : {"inventory", "shop", "capsules", "settings"})
+        EXPECT_NE(output.find(std::string("Player: the ") + panel + " opened and closed with taps"), std::string::npos)
+            << panel;
+    // No automated play: the automation subtasks, which log what they do, never act.
+    for (const char* automated : {"Winning challenge", "Closing popups", "Waiting to close popup"})
+        EXPECT_EQ(output.find(automated), std::string::npos) << automated;
+
+    std::istringstream lines(output);
+    std::string unexpected;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("[Error]") != std::string::npos || line.find("[Exception]") != std::string::npos)
+            unexpected += line + "\n";
+    EXPECT_TRUE(unexpected.empty()) << unexpected;
+    EXPECT_NE(output.find("Game stopped after"), std::string::npos);
+
+    if (output.find("Drawing with") == std::string::npos) {
+        std::cout << "[ skipped  ] pictures: no OpenGL context on this machine" << std::endl;
+        return;
+    }
+    for (const char* name :
+         {"splash", "profile", "tutorial-wrong-voxel", "tutorial-wrong-voxel-undone", "tutorial-won", "map", "stage",
+          "stage-won", "map-stage-won", "random", "inventory", "shop", "capsules", "settings"})
+        EXPECT_TRUE(IsPng(fs::path(shots) / ("player-" + std::string(name) + ".png"))) << name;
+    EXPECT_TRUE(IsPng(fs::path(shots) / "player-random-won.png") || IsPng(fs::path(shots) / "player-random-lost.png"));
+}
+
+} // namespace
