@@ -7,12 +7,29 @@
 
 namespace Engine {
 
+namespace {
+std::uint64_t g_layersVersion = 1;
+} // namespace
+
 SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent)
 {
     return World::Get().CreateObject(name, parent);
 }
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int layer)
+{
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    ++g_layersVersion;
+}
+
+std::uint64_t SceneObject::layersVersion()
+{
+    return g_layersVersion;
+}
 
 SceneObject* SceneObject::Find(const std::string& nameOrPath)
 {

@@ -21,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,30 +37,18 @@ template <typename T> std::uint64_t VersionOf(const T* texture)
     return texture ? texture->version() : 0;
 }
 
-// A camera's view as six planes (inside: dot(plane, point) >= 0) and the layers it draws.
+// A camera's view and the layers it draws.
 struct View
 {
-    glm::vec4 planes[6];
+    ViewVolume volume;
     int cullingMask = 0;
 
-    View(const glm::mat4& viewProj, int mask) : cullingMask(mask)
-    {
-        const glm::mat4 m = glm::transpose(viewProj);
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = m[3] + m[i];
-            planes[2 * i + 1] = m[3] - m[i];
-        }
-        for (glm::vec4& p : planes)
-            p /= std::max(glm::length(glm::vec3(p)), 1e-20f);
-    }
+    View(const glm::mat4& viewProj, int mask) : volume(viewProj), cullingMask(mask) {}
     bool Sees(int layer, const glm::vec3& centre, float radius) const
     {
         if (layer < 0 || layer > 31 || (cullingMask & (1 << layer)) == 0)
             return false;
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
-                return false;
-        return true;
+        return volume.Sees(centre, radius);
     }
 };
 

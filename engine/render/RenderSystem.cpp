@@ -38,11 +38,13 @@ RenderSystem::RenderSystem()
 void RenderSystem::Add(Renderer* r)
 {
     renderers_.Add(r);
+    ++renderersVersion_;
 }
 
 void RenderSystem::Remove(Renderer* r)
 {
     renderers_.Remove(r);
+    ++renderersVersion_;
 }
 
 void RenderSystem::Add(Camera* c)

@@ -22,6 +22,8 @@ public:
     void Add(Camera* c);
     void Remove(Camera* c);
     const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
+    // Changes whenever a renderer is added or removed (the list's order may change then too).
+    std::uint64_t renderersVersion() const { return renderersVersion_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     // Renders every active camera, in depth order. With a backend, a frame that would draw the same picture as
     // the last one drawn is not drawn again: the screen keeps that picture.
@@ -46,6 +48,7 @@ public:
 private:
     RenderSystem();
     IndexedList<Renderer> renderers_;
+    std::uint64_t renderersVersion_ = 1;
     std::vector<Camera*> cameras_; // creation order
     int framesRendered_ = 0;
     int framesDrawn_ = 0;
