@@ -122,7 +122,14 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
         if (!r->isVisible())
             continue;
         const int layer = r->gameObject().layer();
-        const Bounds bounds = r->bounds();
+        const SpriteRenderer* sprite = r->AsSpriteRenderer();
+        // What Renderer::bounds() gives, with the mesh filter looked up once.
+        const MeshFilter* filter = sprite ? nullptr : MeshFilter::Of(r->gameObject());
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const Bounds bounds =
+            sprite ? sprite->bounds()
+                   : (filter && filter->sharedMesh() ? filter->sharedMesh()->bounds() : Bounds({}, glm::vec3(0)))
+                         .Transformed(model);
         const float radius = glm::length(bounds.extents);
         bool seen = false;
         for (const View& v : views)
@@ -131,7 +138,6 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
             continue;
         Add(r);
         Add(layer);
-        const glm::mat4 model = r->transform().localToWorldMatrix();
         AddFloats(glm::value_ptr(model), 16);
         Add(r->sortingOrder());
         for (const auto& material : r->sharedMaterials()) {
@@ -139,14 +145,14 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
             Add(material ? material->version() : std::uint64_t{0});
             Add(material ? VersionOf(material->mainTexture().get()) : std::uint64_t{0});
         }
-        if (const SpriteRenderer* sprite = r->AsSpriteRenderer()) {
+        if (sprite) {
             const Sprite* s = sprite->sprite().get();
             Add(s);
             Add(s ? VersionOf(s->texture().get()) : std::uint64_t{0});
             AddColor(sprite->color());
             Add(sprite->flipX());
             Add(sprite->flipY());
-        } else if (const auto* filter = r->gameObject().GetComponent<MeshFilter>()) {
+        } else if (filter) {
             const Mesh* mesh = filter->sharedMesh().get();
             Add(mesh);
             Add(mesh ? mesh->version() : std::uint64_t{0});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -49,17 +48,6 @@ Look LookOf(const Material* m)
     look.transparent = look.queue >= 2500 || look.color.a < 0.999f || (look.gradient && look.color2.a < 0.999f) ||
                        shader.rfind("Sprites/", 0) == 0 || shader.rfind("UI/", 0) == 0;
     return look;
-}
-
-// The object's mesh filter: the exact type first, which spares a cast per component.
-const MeshFilter* MeshFilterOf(const SceneObject& o)
-{
-    for (const auto& owned : o.components()) {
-        const Component& c = *owned;
-        if (typeid(c) == typeid(MeshFilter))
-            return c.IsAlive() ? static_cast<const MeshFilter*>(&c) : o.GetComponent<MeshFilter>();
-    }
-    return o.GetComponent<MeshFilter>();
 }
 
 } // namespace
@@ -240,7 +228,7 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
             item.texture = TextureId(sr->sprite()->texture().get());
             item.look.transparent = true;
         } else {
-            const MeshFilter* filter = MeshFilterOf(r->gameObject());
+            const MeshFilter* filter = MeshFilter::Of(r->gameObject());
             if (!filter || !filter->sharedMesh())
                 continue;
             item.source = filter->sharedMesh().get();
