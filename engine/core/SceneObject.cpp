@@ -8,7 +8,7 @@
 namespace Engine {
 
 namespace {
-std::uint64_t g_layersVersion = 1;
+std::uint64_t g_layerOrActivityVersion = 1;
 } // namespace
 
 SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent)
@@ -23,12 +23,17 @@ void SceneObject::SetLayer(int layer)
     if (layer == layer_)
         return;
     layer_ = layer;
-    ++g_layersVersion;
+    ++g_layerOrActivityVersion;
 }
 
-std::uint64_t SceneObject::layersVersion()
+std::uint64_t SceneObject::layerOrActivityVersion()
 {
-    return g_layersVersion;
+    return g_layerOrActivityVersion;
+}
+
+void SceneObject::NoteLayerOrActivityChange()
+{
+    ++g_layerOrActivityVersion;
 }
 
 SceneObject* SceneObject::Find(const std::string& nameOrPath)

@@ -34,8 +34,9 @@ public:
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
-    // Changes whenever the layer of some object changes (what draws it may then change).
-    static std::uint64_t layersVersion();
+    // Changes whenever some object's layer or activity in the hierarchy changes (what draws it may then change).
+    static std::uint64_t layerOrActivityVersion();
+    static void NoteLayerOrActivityChange();
 
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }

@@ -118,7 +118,7 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
 
     // What no camera sees leaves the picture as it is, wherever it moves meanwhile; placements by their values, so
     // that a placement set again to what it was changes nothing.
-    for (Renderer* r : RenderSystem::Get().renderers()) {
+    for (Renderer* r : RenderSystem::Get().visibleRenderers()) {
         if (!r->isVisible())
             continue;
         const int layer = r->gameObject().layer();

@@ -240,8 +240,8 @@ struct GLRenderBackend::Impl
         bool culled = false;
     };
 
-    // The renderers a culling mask lets through, in the order of all renderers, with each one's world
-    // matrix as of its placement: made again only when a renderer comes or goes or a layer changes.
+    // The visible renderers a culling mask lets through, in the order of all renderers, with each one's world
+    // matrix as of its placement: made again only when the visible renderers are.
     struct Listed
     {
         Renderer* renderer = nullptr;
@@ -251,7 +251,7 @@ struct GLRenderBackend::Impl
     };
     struct CameraList
     {
-        std::uint64_t renderers = 0, layers = 0;
+        std::uint64_t visible = 0; // the visible renderers' list version it was made from
         std::uint64_t used = 0;
         std::vector<Listed> entries;
     };

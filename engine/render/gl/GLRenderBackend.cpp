@@ -369,29 +369,20 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 }
+
 GLRenderBackend::Impl::CameraList& GLRenderBackend::Impl::ListFor(unsigned cullingMask)
 {
     CameraList& list = cameraLists[cullingMask];
     list.used = frame;
-    const std::uint64_t renderers = RenderSystem::Get().renderersVersion(), layers = SceneObject::layersVersion();
-    if (list.renderers == renderers && list.layers == layers)
+    const std::vector<Renderer*>& visible = RenderSystem::Get().visibleRenderers();
+    const std::uint64_t version = RenderSystem::Get().visibleVersion();
+    if (list.visible == version)
         return list;
-    list.renderers = renderers;
-    list.layers = layers;
-    // Entries kept by renderer, so that their world matrices are not worked out again.
-    std::unordered_map<const Renderer*, Listed> before;
-    before.reserve(list.entries.size());
-    for (const Listed& e : list.entries)
-        before.emplace(e.renderer, e);
+    list.visible = version;
     list.entries.clear();
-    for (Renderer* r : RenderSystem::Get().renderers()) {
+    for (Renderer* r : visible) {
         const int layer = r->gameObject().layer();
-        if (layer < 0 || layer > 31 || (cullingMask & (1u << layer)) == 0)
-            continue;
-        auto kept = before.find(r);
-        if (kept != before.end())
-            list.entries.push_back(kept->second);
-        else
+        if (layer >= 0 && layer <= 31 && (cullingMask & (1u << layer)) != 0)
             list.entries.push_back({r, ~std::uint64_t{0}, glm::mat4(1.0f), false});
     }
     return list;

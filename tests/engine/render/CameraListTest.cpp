@@ -146,4 +146,41 @@ TEST_F(CameraListTest, ALayerChangeMovesARendererBetweenTheCamerasThatDrawIt)
     EXPECT_EQ(Red(*Read(eight, 64, 64)), 0);
 }
 
+TEST_F(CameraListTest, ARendererSwitchedOffOrOnOrItsParentDeactivatedShowsInTheNextFrame)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    MakeCamera(~0, target);
+    SceneObject* parent = SceneObject::Create("Parent");
+    SceneObject* cube = RedCube(0);
+    cube->transform().SetParent(&parent->transform());
+    auto* renderer = cube->GetComponent<MeshRenderer>();
+    Step();
+    ASSERT_GT(Red(*Read(target, 64, 64)), 100);
+
+    renderer->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Red(*Read(target, 64, 64)), 0);
+    renderer->SetEnabled(true);
+    Step();
+    EXPECT_GT(Red(*Read(target, 64, 64)), 100);
+
+    parent->SetActive(false);
+    Step();
+    EXPECT_EQ(Red(*Read(target, 64, 64)), 0);
+    parent->SetActive(true);
+    Step();
+    EXPECT_GT(Red(*Read(target, 64, 64)), 100);
+
+    // Made under an inactive parent, it shows once the parent is active.
+    parent->SetActive(false);
+    SceneObject* late = RedCube(0);
+    late->transform().SetParent(&parent->transform());
+    cube->SetActive(false);
+    Step();
+    EXPECT_EQ(Red(*Read(target, 64, 64)), 0);
+    parent->SetActive(true);
+    Step();
+    EXPECT_GT(Red(*Read(target, 64, 64)), 100);
+}
+
 } // namespace
