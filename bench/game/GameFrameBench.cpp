@@ -109,6 +109,11 @@ double ProcessSeconds()
     options.dataDir = data;
     options.testMode = true;
     options.frontEnd.screenshot = shot;
+    // Challenges are measured on a 1280x720 screen; the map on the default phone screen.
+    if (voxels > 0) {
+        options.frontEnd.width = 1280;
+        options.frontEnd.height = 720;
+    }
     int code = 0;
     {
         Game::Program::GameProgram program(options);

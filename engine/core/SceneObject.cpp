@@ -7,12 +7,34 @@
 
 namespace Engine {
 
+namespace {
+std::uint64_t g_layerOrActivityVersion = 1;
+} // namespace
+
 SceneObject* SceneObject::Create(const std::string& name, SceneObject* parent)
 {
     return World::Get().CreateObject(name, parent);
 }
 
 SceneObject::~SceneObject() = default;
+
+void SceneObject::SetLayer(int layer)
+{
+    if (layer == layer_)
+        return;
+    layer_ = layer;
+    ++g_layerOrActivityVersion;
+}
+
+std::uint64_t SceneObject::layerOrActivityVersion()
+{
+    return g_layerOrActivityVersion;
+}
+
+void SceneObject::NoteLayerOrActivityChange()
+{
+    ++g_layerOrActivityVersion;
+}
 
 SceneObject* SceneObject::Find(const std::string& nameOrPath)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: named nodes of a scene with a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,7 +33,10 @@ public:
     void SetTag(const std::string& tag) { tag_ = tag; }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
+    // Changes whenever some object's layer or activity in the hierarchy changes (what draws it may then change).
+    static std::uint64_t layerOrActivityVersion();
+    static void NoteLayerOrActivityChange();
 
     void SetActive(bool active);
     bool activeSelf() const { return activeSelf_; }

@@ -175,6 +175,7 @@ void World::MarkActive(SceneObject* o, std::vector<std::pair<Ref<SceneObject>, b
     if (now == o->activeInHierarchy_)
         return;
     o->activeInHierarchy_ = now;
+    SceneObject::NoteLayerOrActivityChange();
     changed.emplace_back(Ref<SceneObject>(o), now);
     for (Transform* t : o->transform_->children_)
         MarkActive(t->owner_, changed);

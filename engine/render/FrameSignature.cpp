@@ -21,6 +21,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,30 +37,18 @@ template <typename T> std::uint64_t VersionOf(const T* texture)
     return texture ? texture->version() : 0;
 }
 
-// A camera's view as six planes (inside: dot(plane, point) >= 0) and the layers it draws.
+// A camera's view and the layers it draws.
 struct View
 {
-    glm::vec4 planes[6];
+    ViewVolume volume;
     int cullingMask = 0;
 
-    View(const glm::mat4& viewProj, int mask) : cullingMask(mask)
-    {
-        const glm::mat4 m = glm::transpose(viewProj);
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = m[3] + m[i];
-            planes[2 * i + 1] = m[3] - m[i];
-        }
-        for (glm::vec4& p : planes)
-            p /= std::max(glm::length(glm::vec3(p)), 1e-20f);
-    }
+    View(const glm::mat4& viewProj, int mask) : volume(viewProj), cullingMask(mask) {}
     bool Sees(int layer, const glm::vec3& centre, float radius) const
     {
         if (layer < 0 || layer > 31 || (cullingMask & (1 << layer)) == 0)
             return false;
-        for (const glm::vec4& p : planes)
-            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
-                return false;
-        return true;
+        return volume.Sees(centre, radius);
     }
 };
 
@@ -129,11 +118,18 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
 
     // What no camera sees leaves the picture as it is, wherever it moves meanwhile; placements by their values, so
     // that a placement set again to what it was changes nothing.
-    for (Renderer* r : RenderSystem::Get().renderers()) {
+    for (Renderer* r : RenderSystem::Get().visibleRenderers()) {
         if (!r->isVisible())
             continue;
         const int layer = r->gameObject().layer();
-        const Bounds bounds = r->bounds();
+        const SpriteRenderer* sprite = r->AsSpriteRenderer();
+        // What Renderer::bounds() gives, with the mesh filter looked up once.
+        const MeshFilter* filter = sprite ? nullptr : MeshFilter::Of(r->gameObject());
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        const Bounds bounds =
+            sprite ? sprite->bounds()
+                   : (filter && filter->sharedMesh() ? filter->sharedMesh()->bounds() : Bounds({}, glm::vec3(0)))
+                         .Transformed(model);
         const float radius = glm::length(bounds.extents);
         bool seen = false;
         for (const View& v : views)
@@ -142,7 +138,6 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
             continue;
         Add(r);
         Add(layer);
-        const glm::mat4 model = r->transform().localToWorldMatrix();
         AddFloats(glm::value_ptr(model), 16);
         Add(r->sortingOrder());
         for (const auto& material : r->sharedMaterials()) {
@@ -150,14 +145,14 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
             Add(material ? material->version() : std::uint64_t{0});
             Add(material ? VersionOf(material->mainTexture().get()) : std::uint64_t{0});
         }
-        if (const SpriteRenderer* sprite = r->AsSpriteRenderer()) {
+        if (sprite) {
             const Sprite* s = sprite->sprite().get();
             Add(s);
             Add(s ? VersionOf(s->texture().get()) : std::uint64_t{0});
             AddColor(sprite->color());
             Add(sprite->flipX());
             Add(sprite->flipY());
-        } else if (const auto* filter = r->gameObject().GetComponent<MeshFilter>()) {
+        } else if (filter) {
             const Mesh* mesh = filter->sharedMesh().get();
             Add(mesh);
             Add(mesh ? mesh->version() : std::uint64_t{0});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderBackend.h"
@@ -38,11 +39,28 @@ RenderSystem::RenderSystem()
 void RenderSystem::Add(Renderer* r)
 {
     renderers_.Add(r);
+    ++renderersVersion_;
 }
 
 void RenderSystem::Remove(Renderer* r)
 {
     renderers_.Remove(r);
+    ++renderersVersion_;
+}
+
+const std::vector<Renderer*>& RenderSystem::visibleRenderers()
+{
+    const std::uint64_t layers = SceneObject::layerOrActivityVersion();
+    if (visibleFor_ == renderersVersion_ && visibleForLayers_ == layers)
+        return visible_;
+    visibleFor_ = renderersVersion_;
+    visibleForLayers_ = layers;
+    ++visibleVersion_;
+    visible_.clear();
+    for (Renderer* r : renderers_.items())
+        if (r->isVisible())
+            visible_.push_back(r);
+    return visible_;
 }
 
 void RenderSystem::Add(Camera* c)

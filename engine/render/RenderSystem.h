@@ -22,6 +22,15 @@ public:
     void Add(Camera* c);
     void Remove(Camera* c);
     const std::vector<Renderer*>& renderers() const { return renderers_.items(); }
+    // Changes whenever a renderer is added, removed (the list's order may change then too) or switched on or off.
+    std::uint64_t renderersVersion() const { return renderersVersion_; }
+    void NoteRendererChange() { ++renderersVersion_; }
+    // The renderers that were visible when the list was last made, in the order of renderers(): made again when
+    // a renderer comes, goes or is switched on or off, or an object's layer or activity changes. A renderer
+    // destroyed meanwhile stays until it is removed (check isVisible()).
+    const std::vector<Renderer*>& visibleRenderers();
+    // Changes whenever that list is made again.
+    std::uint64_t visibleVersion() const { return visibleVersion_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     // Renders every active camera, in depth order. With a backend, a frame that would draw the same picture as
     // the last one drawn is not drawn again: the screen keeps that picture.
@@ -46,6 +55,9 @@ public:
 private:
     RenderSystem();
     IndexedList<Renderer> renderers_;
+    std::uint64_t renderersVersion_ = 1;
+    std::vector<Renderer*> visible_;
+    std::uint64_t visibleFor_ = 0, visibleForLayers_ = 0, visibleVersion_ = 0;
     std::vector<Camera*> cameras_; // creation order
     int framesRendered_ = 0;
     int framesDrawn_ = 0;

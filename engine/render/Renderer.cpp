@@ -18,6 +18,14 @@ Renderer::~Renderer()
     RenderSystem::Get().Remove(this);
 }
 
+void Renderer::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    RenderSystem::Get().NoteRendererChange();
+}
+
 bool Renderer::isVisible() const
 {
     return enabled_ && IsAlive() && gameObject().activeInHierarchy();

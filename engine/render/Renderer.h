@@ -19,7 +19,7 @@ public:
     ~Renderer() override;
 
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
     // Enabled, alive and on an object active in the hierarchy.
     bool isVisible() const;
 

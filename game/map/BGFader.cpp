@@ -111,8 +111,13 @@ void MapClouds::Start()
 
 void MapClouds::Update()
 {
+    // All clouds step together on every kStepFrames-th frame, that many frames' way at once: a map where only
+    // the clouds move changes (and is drawn again) that much less often, and they drift as fast as ever.
+    if (Engine::Time::frameCount() % kStepFrames != 0)
+        return;
     Engine::Transform& t = transform();
-    t.SetLocalPosition(t.localPosition() + t.localRotation() * glm::vec3(Engine::Time::fixedDeltaTime() * speed, 0, 0));
+    const float step = Engine::Time::fixedDeltaTime() * speed * static_cast<float>(kStepFrames);
+    t.SetLocalPosition(t.localPosition() + t.localRotation() * glm::vec3(step, 0, 0));
     glm::vec3 p = t.localPosition();
     if (p.x < -12.0f)
         t.SetLocalPosition({12.0f, p.y, p.z});

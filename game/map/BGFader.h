@@ -68,6 +68,7 @@ public:
     void Start() override;
     void Update() override;
     float speed = 0;
+    static constexpr int kStepFrames = 2;
 };
 
 } // namespace Game::Map

@@ -236,7 +236,28 @@ struct GLRenderBackend::Impl
         bool mirrored = false;
         int sortingOrder = 0;
         float distance = 0;
+        // Wholly outside the view: kept only so that a merged run it belongs to stays as it is.
+        bool culled = false;
     };
+
+    // The visible renderers a culling mask lets through, in the order of all renderers, with each one's world
+    // matrix as of its placement: made again only when the visible renderers are.
+    struct Listed
+    {
+        Renderer* renderer = nullptr;
+        std::uint64_t placement = 0;
+        glm::mat4 model{1.0f};
+        bool mirrored = false;
+    };
+    struct CameraList
+    {
+        std::uint64_t visible = 0; // the visible renderers' list version it was made from
+        std::uint64_t used = 0;
+        std::vector<Listed> entries;
+    };
+    std::unordered_map<unsigned, CameraList> cameraLists; // by culling mask
+    CameraList& ListFor(unsigned cullingMask);
+    void SweepCameraLists();
 
     // Meshes, instancing, sprites and quads: GLMeshes.cpp.
     GLMesh* EnsureMesh(const Mesh& mesh);
@@ -253,7 +274,7 @@ struct GLRenderBackend::Impl
     // Reused from frame to frame.
     std::vector<Item> opaque, transparent;
     std::unordered_map<const Material*, std::pair<Look, GLuint>> looks;
-    std::vector<const Item*> run, extras, single;
+    std::vector<const Item*> run, extras, single, inView;
     using Kind = std::tuple<const GLMesh*, GLuint, bool, bool, bool>;
     struct SortEntry
     {

@@ -11,9 +11,18 @@ namespace Engine {
 void GLRenderBackend::Impl::DrawRun(const std::vector<const Item*>& items, unsigned cullingMask, const glm::vec3& eye)
 {
     const Item& first = *items.front();
+    // What is out of view is drawn by nobody, but a merged run still counts it as present.
+    auto drawInView = [&](const std::vector<const Item*>& some) {
+        inView.clear();
+        for (const Item* it : some)
+            if (!it->culled)
+                inView.push_back(it);
+        if (!inView.empty())
+            DrawMeshes(inView, instances);
+    };
     if (items.size() < kBatchMin || first.look.gradient || !first.source ||
         first.source->vertices().size() * items.size() > kBatchMaxVertices) {
-        DrawMeshes(items, instances);
+        drawInView(items);
         return;
     }
     auto& slot =
@@ -62,7 +71,8 @@ void GLRenderBackend::Impl::DrawRun(const std::vector<const Item*>& items, unsig
         for (auto i = b.seen.begin(); i != b.seen.end();)
             i = i->second.frame == frame ? std::next(i) : b.seen.erase(i);
 
-    if (b.count > 0 && (valid || b.built == frame)) {
+    const bool anyInView = std::any_of(items.begin(), items.end(), [](const Item* it) { return !it->culled; });
+    if (b.count > 0 && (valid || b.built == frame) && anyInView) {
         const MeshProgram& p = ProgramFor(first);
         glUseProgram(p.id);
         glUniform1i(p.lit, first.look.lit ? 1 : 0);
@@ -80,7 +90,7 @@ void GLRenderBackend::Impl::DrawRun(const std::vector<const Item*>& items, unsig
         ++drawCalls;
     }
     if (!extras.empty())
-        DrawMeshes(extras, instances);
+        drawInView(extras);
 }
 
 // Merges the run's settled objects, nearest to the eye first (hidden pixels then cost only their depth

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,6 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/render/gl/GLBackendImpl.h"
 #include "engine/ui/Canvas.h"
 
@@ -48,17 +48,6 @@ Look LookOf(const Material* m)
     look.transparent = look.queue >= 2500 || look.color.a < 0.999f || (look.gradient && look.color2.a < 0.999f) ||
                        shader.rfind("Sprites/", 0) == 0 || shader.rfind("UI/", 0) == 0;
     return look;
-}
-
-// The object's mesh filter: the exact type first, which spares a cast per component.
-const MeshFilter* MeshFilterOf(const SceneObject& o)
-{
-    for (const auto& owned : o.components()) {
-        const Component& c = *owned;
-        if (typeid(c) == typeid(MeshFilter))
-            return c.IsAlive() ? static_cast<const MeshFilter*>(&c) : o.GetComponent<MeshFilter>();
-    }
-    return o.GetComponent<MeshFilter>();
 }
 
 } // namespace
@@ -200,16 +189,20 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
     GLMesh* lastMesh = nullptr;
     const Material* lastMaterial = nullptr;
     const std::pair<Look, GLuint>* lastLook = nullptr;
-    for (Renderer* r : RenderSystem::Get().renderers()) {
+    const ViewVolume volume(viewProj);
+    for (Listed& entry : ListFor(static_cast<unsigned>(cam.cullingMask())).entries) {
+        Renderer* r = entry.renderer;
         if (!r->isVisible())
             continue;
-        int layer = r->gameObject().layer();
-        if (layer < 0 || layer > 31 || (cam.cullingMask() & (1 << layer)) == 0)
-            continue;
+        if (const std::uint64_t placement = r->transform().placementVersion(); placement != entry.placement) {
+            entry.placement = placement;
+            entry.model = r->transform().localToWorldMatrix();
+            entry.mirrored = glm::determinant(glm::mat3(entry.model)) < 0;
+        }
         Item item;
         item.renderer = r;
-        item.placement = r->transform().placementVersion();
-        item.model = r->transform().localToWorldMatrix();
+        item.placement = entry.placement;
+        item.model = entry.model;
         item.sortingOrder = r->sortingOrder();
         const auto& materials = r->sharedMaterials();
         const Material* material = materials.empty() ? nullptr : materials.front().get();
@@ -227,15 +220,23 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
         if (auto* sr = r->AsSpriteRenderer()) {
             if (!sr->sprite())
                 continue;
+            const Bounds b = sr->bounds();
+            if (!volume.Sees(b.center, glm::length(b.extents)))
+                continue;
             item.sprite = sr;
             item.look.lit = false;
             item.texture = TextureId(sr->sprite()->texture().get());
             item.look.transparent = true;
         } else {
-            const MeshFilter* filter = MeshFilterOf(r->gameObject());
+            const MeshFilter* filter = MeshFilter::Of(r->gameObject());
             if (!filter || !filter->sharedMesh())
                 continue;
             item.source = filter->sharedMesh().get();
+            const Bounds world = item.source->bounds().Transformed(item.model);
+            item.culled = !volume.Sees(world.center, glm::length(world.extents));
+            // Only merged runs keep what is out of view.
+            if (item.culled && item.look.transparent)
+                continue;
             if (const Mesh* low = item.source->lowDetail().get(); low && !low->vertices().empty()) {
                 const Bounds& b = item.source->bounds();
                 glm::vec3 centre(item.model * glm::vec4(b.center, 1.0f));
@@ -254,7 +255,7 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
             if (!item.mesh)
                 continue;
             item.texture = cached->second;
-            item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+            item.mirrored = entry.mirrored;
         }
         item.distance = -(view * item.model[3]).z;
         (item.look.transparent ? transparent : opaque).push_back(item);
@@ -368,6 +369,32 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 }
+
+GLRenderBackend::Impl::CameraList& GLRenderBackend::Impl::ListFor(unsigned cullingMask)
+{
+    CameraList& list = cameraLists[cullingMask];
+    list.used = frame;
+    const std::vector<Renderer*>& visible = RenderSystem::Get().visibleRenderers();
+    const std::uint64_t version = RenderSystem::Get().visibleVersion();
+    if (list.visible == version)
+        return list;
+    list.visible = version;
+    list.entries.clear();
+    for (Renderer* r : visible) {
+        const int layer = r->gameObject().layer();
+        if (layer >= 0 && layer <= 31 && (cullingMask & (1u << layer)) != 0)
+            list.entries.push_back({r, ~std::uint64_t{0}, glm::mat4(1.0f), false});
+    }
+    return list;
+}
+
+// Lists no camera used for a while are dropped.
+void GLRenderBackend::Impl::SweepCameraLists()
+{
+    for (auto i = cameraLists.begin(); i != cameraLists.end();)
+        i = frame - i->second.used > 120 ? cameraLists.erase(i) : std::next(i);
+}
+
 GLRenderBackend::GLRenderBackend(std::function<void(unsigned, int, int)> present) : impl_(std::make_unique<Impl>())
 {
     impl_->present = std::move(present);
@@ -379,6 +406,7 @@ void GLRenderBackend::BeginFrame()
 {
     ++impl_->frame;
     impl_->SweepBatches();
+    impl_->SweepCameraLists();
     impl_->SweepCanvasMeshes();
     impl_->drawCalls = 0;
     impl_->screenStarted = false;

@@ -1,7 +1,9 @@
 // The map background's gradient following the colour areas, and the clouds.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -98,12 +100,45 @@ TEST_F(MapCloudsTest, CloudLeavingTheBandReappearsOnTheOtherSide)
     Step(1);
     cloud->speed = 3.0f;
     cloud->transform().SetLocalPosition({11.99f, 4.0f, 1.0f});
-    Step(1);
+    Step(Game::Map::MapClouds::kStepFrames);
     EXPECT_EQ(cloud->transform().localPosition(), glm::vec3(-12.0f, 4.0f, 1.0f));
     cloud->speed = -3.0f;
     cloud->transform().SetLocalPosition({-11.99f, 4.0f, 1.0f});
-    Step(1);
+    Step(Game::Map::MapClouds::kStepFrames);
     EXPECT_EQ(cloud->transform().localPosition().x, 12.0f);
+}
+
+TEST_F(MapCloudsTest, CloudsStepTogetherOnSomeFramesAndDriftAsFastAsBefore)
+{
+    using Game::Map::MapClouds;
+    std::vector<MapClouds*> clouds;
+    for (int i = 0; i < 3; ++i)
+        clouds.push_back(Engine::SceneObject::Create("Cloud")->AddComponent<MapClouds>());
+    Step(1);
+    const float speeds[] = {0.5f, -2.0f, 3.0f};
+    for (std::size_t c = 0; c < clouds.size(); ++c) {
+        clouds[c]->speed = speeds[c];
+        clouds[c]->transform().SetLocalPosition({0.0f, 4.0f, 1.0f});
+    }
+    // Frame by frame, either every cloud moved or none did; most frames none.
+    constexpr int kFrames = 60;
+    int changed = 0;
+    std::vector<float> last = {0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < kFrames; ++i) {
+        Step(1);
+        int moved = 0;
+        for (std::size_t c = 0; c < clouds.size(); ++c) {
+            const float x = clouds[c]->transform().localPosition().x;
+            moved += x != last[c];
+            last[c] = x;
+        }
+        EXPECT_TRUE(moved == 0 || moved == 3) << "frame " << i;
+        changed += moved == 3;
+    }
+    EXPECT_EQ(changed, kFrames / MapClouds::kStepFrames);
+    // The way each came is the frames' worth of its speed, as when it moved every frame.
+    for (std::size_t c = 0; c < clouds.size(); ++c)
+        EXPECT_NEAR(last[c], clouds[c]->speed * Engine::Time::fixedDeltaTime() * kFrames, 1e-3f);
 }
 
 } // namespace
