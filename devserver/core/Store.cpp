@@ -70,9 +70,7 @@ Store::Store(const std::string& path, WalHook walHook) : walHook_(std::move(walH
     try {
         if (path != ":memory:") {
             Exec("PRAGMA journal_mode=WAL");
-            // An answer means its write is on disk: each commit syncs the log (NORMAL would not, and a power
-            // loss could undo answered writes).
-            Exec("PRAGMA synchronous=FULL");
+            Exec("PRAGMA synchronous=NORMAL");
             if (walHook_) {
                 Exec("PRAGMA wal_autocheckpoint=0");
                 sqlite3_wal_hook(db_, &Store::OnWal, this);
