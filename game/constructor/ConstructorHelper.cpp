@@ -80,30 +80,51 @@ bool ConstructorHelper::AddNextVoxel(int maxX, int maxY, int maxZ)
     return false;
 }
 
-void ConstructorHelper::AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ)
+void ConstructorHelper::AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ, bool freeStandingToo)
 {
     const Limits l = CutLimits(constructor_, maxX, maxY, maxZ);
-    constructor_.StartRoutine([](Engine::Ref<GameVoxelConstructor> self, Limits l, float delay) -> Engine::Routine {
-        bool revealed = true;
-        while (revealed) {
-            revealed = false;
-            for (int y = 0; y < l.y; ++y)
-                for (int x = 0; x < l.x; ++x)
-                    for (int z = 0; z < l.z; ++z) {
-                        auto* constructor = self.get();
-                        if (!constructor)
-                            co_return;
-                        const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-                        const VoxelController* c = constructor->ControllerAt(p);
-                        if (!Hidden(c) || (y != 0 && !c->HasVisibleNeighbor()))
-                            continue;
-                        constructor->CreateVoxel(p);
-                        revealed = true;
-                        Engine::WaitForSeconds wait{delay};
-                        co_yield wait;
-                    }
-        }
-    }(Engine::Ref<GameVoxelConstructor>(&constructor_), l, delay));
+    constructor_.StartRoutine(
+        [](Engine::Ref<GameVoxelConstructor> self, Limits l, float delay, bool freeStandingToo) -> Engine::Routine {
+            bool revealed = true;
+            while (revealed) {
+                revealed = false;
+                for (int y = 0; y < l.y; ++y)
+                    for (int x = 0; x < l.x; ++x)
+                        for (int z = 0; z < l.z; ++z) {
+                            auto* constructor = self.get();
+                            if (!constructor)
+                                co_return;
+                            const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                            const VoxelController* c = constructor->ControllerAt(p);
+                            if (!Hidden(c) || (y != 0 && !c->HasVisibleNeighbor()))
+                                continue;
+                            constructor->CreateVoxel(p);
+                            revealed = true;
+                            Engine::WaitForSeconds wait{delay};
+                            co_yield wait;
+                        }
+                if (revealed || !freeStandingToo)
+                    continue;
+                // What is left touches nothing placed (a part that stands free in the blueprint): the first of it,
+                // then the order above again.
+                auto* constructor = self.get();
+                if (!constructor)
+                    co_return;
+                for (int y = 0; y < l.y && !revealed; ++y)
+                    for (int x = 0; x < l.x && !revealed; ++x)
+                        for (int z = 0; z < l.z && !revealed; ++z) {
+                            const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+                            if (Hidden(constructor->ControllerAt(p))) {
+                                constructor->CreateVoxel(p);
+                                revealed = true;
+                            }
+                        }
+                if (revealed) {
+                    Engine::WaitForSeconds wait{delay};
+                    co_yield wait;
+                }
+            }
+        }(Engine::Ref<GameVoxelConstructor>(&constructor_), l, delay, freeStandingToo));
 }
 
 void ConstructorHelper::AddPlaneX()
@@ -123,7 +144,7 @@ void ConstructorHelper::AddPlaneZ()
 
 void ConstructorHelper::CompleteModel()
 {
-    AddNextVoxelStrict(0.05f);
+    AddNextVoxelStrict(0.05f, INT_MAX, INT_MAX, INT_MAX, true);
 }
 
 void ConstructorHelper::AddTime()

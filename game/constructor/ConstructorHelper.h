@@ -29,12 +29,15 @@ public:
     // Reveals the first hidden voxel below the limits, scanning y, then x, then z; false when none.
     bool AddNextVoxel(int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX);
     // Reveals, pass after pass, every hidden voxel below the limits that stands on the floor or next to
-    // a shown one, one every delay seconds of game time.
-    void AddNextVoxelStrict(float delay, int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX);
+    // a shown one, one every delay seconds of game time. With freeStandingToo, once none is left, a voxel that
+    // touches nothing shown (a part standing free in the blueprint) comes next, so the whole model is built.
+    void AddNextVoxelStrict(float delay, int maxX = INT_MAX, int maxY = INT_MAX, int maxZ = INT_MAX,
+                            bool freeStandingToo = false);
     // One more plane along an axis each press (all planes below lastX, lastY or lastZ).
     void AddPlaneX();
     void AddPlaneY();
     void AddPlaneZ();
+    // Builds the whole model, free-standing parts too.
     void CompleteModel();
     // With the lose popup open, grants the extra time as if its gems button had been pressed.
     void AddTime();

@@ -71,6 +71,17 @@ TEST_F(ConstructorTest, CheatPlanesGrowFromTheFloorAndCompleteModelWins)
     EXPECT_NE(rig.State(), GameplayState::Playing);
 }
 
+TEST_F(ConstructorTest, CompleteModelAlsoBuildsAPartThatStandsFree)
+{
+    // (2,1,0) hangs in the air with nothing under or beside it, as a windmill's sail does.
+    auto model = MakeBlueprint("sail", 3, 2, 1, {"FF0000"}, {{0, 0, 0, 0}, {2, 1, 0, 0}});
+    GameVoxelConstructor* c = Play(model, WinChallenge());
+    c->GetConstructorHelper()->CompleteModel();
+    rig.StepSeconds(1.0f);
+    EXPECT_EQ(Shown(rig, {{0, 0, 0}, {2, 1, 0}}), (std::vector<bool>{true, true}));
+    EXPECT_NE(rig.State(), GameplayState::Playing);
+}
+
 TEST_F(ConstructorTest, CheatAddTimeWithoutLosePopupDoesNothing)
 {
     auto model = MakeBlueprint("one", 1, 1, 1, {"FF0000"}, {{0, 0, 0, 0}});
