@@ -2,6 +2,7 @@
 // panel, never the stage behind it. The taps go in as a finger would give them, at the screen points where
 // the map's camera sees a stage.
 #include "app/AutoPlaySession.h"
+#include "app/AutoPlayWaits.h"
 
 #include <algorithm>
 #include <chrono>
@@ -103,20 +104,6 @@ bool OverInterfaceOnly(const glm::vec2& p)
            !hits.front().gameObject->GetComponentInParent<Engine::UI::Selectable>();
 }
 
-class Wait
-{
-public:
-    explicit Wait(double seconds)
-        : wall(std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000))),
-          frame(Engine::Time::frameCount() + static_cast<int>(seconds * 60))
-    {}
-    bool Passed() const { return std::chrono::steady_clock::now() > wall && Engine::Time::frameCount() > frame; }
-
-private:
-    std::chrono::steady_clock::time_point wall;
-    int frame;
-};
-
 using Logic::Gameplay::Constructor::GameVoxelConstructor;
 using Logic::Gameplay::Constructor::VoxelController;
 
@@ -156,14 +143,14 @@ Utils::ClickeableSceneObject* NodeToward(GameVoxelConstructor& c, const glm::vec
 Engine::Routine AutoPlaySession::WrongVoxelUndone()
 {
     // The guide's first words over the model are read first.
-    for (Wait pause(1.5); !pause.Passed();)
+    for (Deadline pause(1.5); !pause.Passed();)
         co_yield nullptr;
-    for (Wait until(5); Popup("DialoguePopup");) {
+    for (Deadline until(5); Popup("DialoguePopup");) {
         if (auto* dialogue = Popup("DialoguePopup"))
             dialogue->OnOkButtonClicked();
         if (until.Passed())
             break;
-        for (Wait pause(0.5); !pause.Passed();)
+        for (Deadline pause(0.5); !pause.Passed();)
             co_yield nullptr;
     }
     GameVoxelConstructor* c = Building();
@@ -204,7 +191,7 @@ Engine::Routine AutoPlaySession::WrongVoxelUndone()
         hit->OnTap();
     co_yield nullptr;
     node->OnTap();
-    for (Wait pause(0.8); !pause.Passed();)
+    for (Deadline pause(0.8); !pause.Passed();)
         co_yield nullptr;
     if (!target->IsVisible() || target->IsCorrect()) {
         Fail("the wrong voxel was not placed");
@@ -213,7 +200,7 @@ Engine::Routine AutoPlaySession::WrongVoxelUndone()
     Shot("tutorial-wrong-voxel");
     // Held, it comes off and its colour goes back to the stock: the tutorial can still be won.
     target->OnHold();
-    for (Wait pause(0.8); !pause.Passed();)
+    for (Deadline pause(0.8); !pause.Passed();)
         co_yield nullptr;
     if (target->IsVisible() || item->CurrentStock() != stock) {
         Fail("the wrong voxel of the tutorial could not be taken off");
@@ -240,14 +227,14 @@ void AutoPlaySession::GlitchShot()
 
 Engine::Routine AutoPlaySession::TapsOnTheInterface()
 {
-    for (Wait until(30); !(MainScreenShown() && Ui() && !Ui()->AnyPopupActive() && !StageStarted());) {
+    for (Deadline until(30); !(MainScreenShown() && Ui() && !Ui()->AnyPopupActive() && !StageStarted());) {
         if (until.Passed()) {
             Fail("the map was not free within 30 s");
             co_return;
         }
         co_yield nullptr;
     }
-    for (Wait pause(1.0); !pause.Passed();)
+    for (Deadline pause(1.0); !pause.Passed();)
         co_yield nullptr;
     const std::vector<glm::vec2> stagePoints = StagePoints();
     if (stagePoints.empty()) {
@@ -306,7 +293,7 @@ Engine::Routine AutoPlaySession::TapsOnTheInterface()
     };
     for (const Cover& cover : covers) {
         cover.open();
-        for (Wait until(5); !cover.isOpen();) {
+        for (Deadline until(5); !cover.isOpen();) {
             if (until.Passed()) {
                 Fail(std::string(cover.name) + " did not open");
                 co_return;
@@ -318,7 +305,7 @@ Engine::Routine AutoPlaySession::TapsOnTheInterface()
                     p->OnLanguageClick();
             co_yield nullptr;
         }
-        for (Wait settle(0.6); !settle.Passed();)
+        for (Deadline settle(0.6); !settle.Passed();)
             co_yield nullptr;
         int taps = 0;
         for (const glm::vec2& p : stagePoints) {
@@ -334,7 +321,7 @@ Engine::Routine AutoPlaySession::TapsOnTheInterface()
                 co_yield nullptr;
             ++taps;
         }
-        for (Wait settle(1.0); !settle.Passed();)
+        for (Deadline settle(1.0); !settle.Passed();)
             co_yield nullptr;
         if (StageStarted()) {
             Fail("a tap on " + std::string(cover.name) + " started a stage behind it");
@@ -347,14 +334,14 @@ Engine::Routine AutoPlaySession::TapsOnTheInterface()
         Engine::Debug::Log("Autoplay: " + std::to_string(taps) + " taps on " + cover.name +
                            " over a stage; none started");
         cover.close();
-        for (Wait until(5); cover.isOpen() || (Ui() && Ui()->AnyPopupActive());) {
+        for (Deadline until(5); cover.isOpen() || (Ui() && Ui()->AnyPopupActive());) {
             if (until.Passed()) {
                 Fail(std::string(cover.name) + " did not close");
                 co_return;
             }
             co_yield nullptr;
         }
-        for (Wait settle(0.6); !settle.Passed();)
+        for (Deadline settle(0.6); !settle.Passed();)
             co_yield nullptr;
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/app/SessionAnalytics.h"
+#include "tests/app/SessionFolders.h"
 
 namespace {
 
@@ -54,35 +55,12 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-bool IsPng(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 8> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    const std::array<unsigned char, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return in && head == png && fs::file_size(file) > 1000;
-}
+using SessionTests::IsPng;
 
-class PlayedSessionTest : public ::testing::Test
+class PlayedSessionTest : public SessionTests::SessionFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/game-session-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        data = made;
-        const char* dir = std::getenv("GAME_SESSION_SCREENSHOTS");
-        shots = dir && *dir ? dir : (fs::path(data) / "screenshots").string();
-        std::error_code ec;
-        fs::remove_all(shots, ec);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    std::string data, shots;
+    PlayedSessionTest() : SessionFolderTest("game-session") {}
 };
 
 TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)

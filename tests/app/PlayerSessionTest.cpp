@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/app/SessionFolders.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,35 +25,12 @@ const std::vector<std::string> kSteps{
     "random challenge played by taps", "each panel opened and closed",       "client model equals the server state",
 };
 
-bool IsPng(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 8> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    const std::array<unsigned char, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    return in && head == png && fs::file_size(file) > 1000;
-}
+using SessionTests::IsPng;
 
-class PlayerSessionTest : public ::testing::Test
+class PlayerSessionTest : public SessionTests::SessionFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/player-session-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        data = made;
-        const char* dir = std::getenv("GAME_SESSION_SCREENSHOTS");
-        shots = dir && *dir ? dir : (fs::path(data) / "screenshots").string();
-        std::error_code ec;
-        fs::remove_all(shots, ec);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(data, ec);
-    }
-    std::string data, shots;
+    PlayerSessionTest() : SessionFolderTest("player-session") {}
 };
 
 TEST_F(PlayerSessionTest, APlayerGoesThroughTheGameWithTouchesAlone)

@@ -1,0 +1,52 @@
+#pragma once
+// What the played sessions' tests share: a fresh data folder, the folder their pictures go to, and a check that a
+// picture is a real PNG.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace SessionTests {
+
+inline bool IsPng(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 8> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const std::array<unsigned char, 8> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return in && head == png && std::filesystem::file_size(file) > 1000;
+}
+
+// A data folder of its own under /tmp; the pictures go to GAME_SESSION_SCREENSHOTS when set, else beside it.
+class SessionFolderTest : public ::testing::Test
+{
+protected:
+    explicit SessionFolderTest(std::string prefix) : prefix_(std::move(prefix)) {}
+    void SetUp() override
+    {
+        std::string pattern = "/tmp/" + prefix_ + "-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
+        ASSERT_NE(made, nullptr);
+        data = made;
+        const char* dir = std::getenv("GAME_SESSION_SCREENSHOTS");
+        shots = dir && *dir ? dir : (std::filesystem::path(data) / "screenshots").string();
+        std::error_code ec;
+        std::filesystem::remove_all(shots, ec);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+    std::string data, shots;
+
+private:
+    std::string prefix_;
+};
+
+} // namespace SessionTests
