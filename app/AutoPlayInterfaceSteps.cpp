@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 
+#include "app/BuildingLookups.h"
 #include "app/PointerPlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -107,37 +108,6 @@ bool OverInterfaceOnly(const glm::vec2& p)
 using Logic::Gameplay::Constructor::GameVoxelConstructor;
 using Logic::Gameplay::Constructor::VoxelController;
 
-GameVoxelConstructor* Building()
-{
-    auto* gameplay = Logic::GameLogic::IsReady() ? Logic::GameLogic::GetGameStateGamePlay() : nullptr;
-    return gameplay ? dynamic_cast<GameVoxelConstructor*>(gameplay->Constructor()) : nullptr;
-}
-
-Logic::Gameplay::Menu::VoxelColorsMenu* Palette()
-{
-    auto* gameplay = Logic::GameLogic::IsReady() ? Logic::GameLogic::GetGameStateGamePlay() : nullptr;
-    return gameplay ? dynamic_cast<Logic::Gameplay::Menu::VoxelColorsMenu*>(gameplay->Menu()) : nullptr;
-}
-
-// A shown node that places the voxel at the position: on a shown neighbour, or on the floor below.
-Utils::ClickeableSceneObject* NodeToward(GameVoxelConstructor& c, const glm::vec3& position)
-{
-    for (const auto& [side, step] : GameData::Voxel::Direction()) {
-        VoxelController* neighbour = c.ControllerAt(position - step);
-        if (!neighbour || !neighbour->IsVisible())
-            continue;
-        for (const auto& ref : neighbour->Nodes())
-            if (auto* node = ref.get(); node && node->Visible() && node->gameObject().activeInHierarchy() &&
-                                        node->NeighborDefinition && node->NeighborDefinition->Position() == position)
-                return node;
-    }
-    for (const auto& ref : c.FloorVoxels())
-        if (auto* floor = ref.get(); floor && floor->VoxelPosition == position - glm::vec3(0, 1, 0))
-            if (auto* node = floor->Node(); node && node->Visible())
-                return node;
-    return nullptr;
-}
-
 } // namespace
 
 Engine::Routine AutoPlaySession::WrongVoxelUndone()
@@ -153,8 +123,8 @@ Engine::Routine AutoPlaySession::WrongVoxelUndone()
         for (Deadline pause(0.5); !pause.Passed();)
             co_yield nullptr;
     }
-    GameVoxelConstructor* c = Building();
-    auto* menu = Palette();
+    GameVoxelConstructor* c = Building::Constructor();
+    auto* menu = Building::Palette();
     if (!c || !menu || !c->IsPlaying() || !c->BluePrintDefinition()) {
         Fail("the tutorial's model is not in play");
         co_return;
@@ -167,7 +137,7 @@ Engine::Routine AutoPlaySession::WrongVoxelUndone()
         auto* slot = c->ControllerAt(v.Position());
         if (!slot || slot->IsVisible())
             continue;
-        node = NodeToward(*c, v.Position());
+        node = Building::NodeToward(*c, v.Position());
         if (!node)
             continue;
         for (const auto& other : c->BluePrintDefinition()->VoxelsDef())

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "app/BuildingLookups.h"
 #include "app/PointerPlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -113,22 +114,10 @@ bool MapFree()
            main->PostChallengeActionsFinished() && !ui->AnyPopupActive() && !screen->InventoryOrChestScreensOpen();
 }
 
-GameVoxelConstructor* Building()
-{
-    auto* gameplay = Logic::GameLogic::IsReady() ? Logic::GameLogic::GetGameStateGamePlay() : nullptr;
-    return gameplay ? dynamic_cast<GameVoxelConstructor*>(gameplay->Constructor()) : nullptr;
-}
-
-Logic::Gameplay::Menu::VoxelColorsMenu* PaletteNow()
-{
-    auto* gameplay = Logic::GameLogic::IsReady() ? Logic::GameLogic::GetGameStateGamePlay() : nullptr;
-    return gameplay ? dynamic_cast<Logic::Gameplay::Menu::VoxelColorsMenu*>(gameplay->Menu()) : nullptr;
-}
-
 bool Playing()
 {
-    auto* c = Building();
-    return c && c->IsPlaying() && c->BluePrintDefinition() && PaletteNow();
+    auto* c = Building::Constructor();
+    return c && c->IsPlaying() && c->BluePrintDefinition() && Building::Palette();
 }
 
 bool WinPopupOpen()
@@ -147,29 +136,10 @@ const Engine::SceneObject* ObjectOf(const Engine::Component* c)
     return c ? &c->gameObject() : nullptr;
 }
 
-// A shown node that places a voxel at the position: on a shown neighbour, or on the floor below.
-Utils::ClickeableSceneObject* NodeTo(GameVoxelConstructor& c, const glm::vec3& position)
-{
-    for (const auto& [side, step] : GameData::Voxel::Direction()) {
-        VoxelController* neighbour = c.ControllerAt(position - step);
-        if (!neighbour || !neighbour->IsVisible())
-            continue;
-        for (const auto& ref : neighbour->Nodes())
-            if (auto* node = ref.get(); node && node->Visible() && node->gameObject().activeInHierarchy() &&
-                                        node->NeighborDefinition && node->NeighborDefinition->Position() == position)
-                return node;
-    }
-    for (const auto& ref : c.FloorVoxels())
-        if (auto* floor = ref.get(); floor && floor->VoxelPosition == position - glm::vec3(0, 1, 0))
-            if (auto* node = floor->Node(); node && node->Visible())
-                return node;
-    return nullptr;
-}
-
 // The palette item's tap area of a colour.
 const Engine::SceneObject* PaletteItem(const std::string& color)
 {
-    auto* menu = PaletteNow();
+    auto* menu = Building::Palette();
     auto* item = menu && menu->List ? menu->List->ItemOfColor(color) : nullptr;
     return item
                ? ObjectOf(item->gameObject().GetComponentInChildren<Logic::Gameplay::Menu::VoxelColorItemHitArea>(true))
@@ -369,7 +339,7 @@ Engine::Routine AutoPlaySession::BuildByTaps(std::string what)
             AUTO_RUN(TapThroughUntil([] { return !TopPopup() || WinPopupOpen(); }, 30, "the hints over " + what));
             continue;
         }
-        GameVoxelConstructor* c = Building();
+        GameVoxelConstructor* c = Building::Constructor();
         if (!Playing()) {
             co_yield nullptr;
             continue;
@@ -414,7 +384,7 @@ Engine::Routine AutoPlaySession::BuildByTaps(std::string what)
                 if (!p)
                     continue;
                 AUTO_RUN(Pointer::Tap(*p));
-                if (Building() != c || !Playing()) {
+                if (Building::Constructor() != c || !Playing()) {
                     tapped = true;
                     break;
                 }
@@ -422,14 +392,14 @@ Engine::Routine AutoPlaySession::BuildByTaps(std::string what)
                     continue;
             }
             // The nodes show for the colour in hand.
-            Utils::ClickeableSceneObject* node = NodeTo(*c, v->Position());
+            Utils::ClickeableSceneObject* node = Building::NodeToward(*c, v->Position());
             auto p = node ? Pointer::WorldPointOn(node->gameObject()) : std::nullopt;
             if (!p)
                 continue;
             AUTO_RUN(Pointer::Tap(*p));
             tapped = true;
             turnsOnLayer = turns = 0;
-            if (Building() == c && Playing())
+            if (Building::Constructor() == c && Playing())
                 if (auto* slot = c->ControllerAt(v->Position()); slot && slot->IsVisible())
                     ++placed;
             break;
@@ -471,18 +441,19 @@ Engine::Routine AutoPlaySession::PlayerTutorial()
     // The guide's first words over the model are read first.
     AUTO_PAUSE(1.0);
     AUTO_RUN(TapThroughUntil([] { return !TopPopup() && Playing(); }, 30, "the guide's words over the model"));
-    GameVoxelConstructor* c = Building();
+    GameVoxelConstructor* c = Building::Constructor();
     // A missing voxel a node reaches, and a colour in stock that is not its own.
     VoxelController* target = nullptr;
     Utils::ClickeableSceneObject* node = nullptr;
     std::string wrong;
     for (const auto& v : c->BluePrintDefinition()->VoxelsDef()) {
         auto* slot = c->ControllerAt(v.Position());
-        if (!slot || slot->IsVisible() || !(node = NodeTo(*c, v.Position())))
+        if (!slot || slot->IsVisible() || !(node = Building::NodeToward(*c, v.Position())))
             continue;
         for (const auto& other : c->BluePrintDefinition()->VoxelsDef())
             if (other.Color() != v.Color())
-                if (auto* item = PaletteNow()->List->ItemOfColor(other.Color()); item && item->CurrentStock() > 0) {
+                if (auto* item = Building::Palette()->List->ItemOfColor(other.Color());
+                    item && item->CurrentStock() > 0) {
                     wrong = other.Color();
                     break;
                 }
@@ -495,7 +466,7 @@ Engine::Routine AutoPlaySession::PlayerTutorial()
         Fail("the tutorial's model offers no wrong colour to place");
         co_return;
     }
-    auto* item = PaletteNow()->List->ItemOfColor(wrong);
+    auto* item = Building::Palette()->List->ItemOfColor(wrong);
     const int stock = item->CurrentStock();
     AUTO_RUN(TapOn(PaletteItem(wrong), "the palette's " + wrong));
     if (c->SelectedColor() != wrong) {

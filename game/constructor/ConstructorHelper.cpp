@@ -63,21 +63,26 @@ bool Hidden(const VoxelController* c)
     return c && (!c->IsActiveAndEnabled() || c->IsDeleted());
 }
 
-} // namespace
-
-bool ConstructorHelper::AddNextVoxel(int maxX, int maxY, int maxZ)
+// Reveals the first hidden voxel below the limits, scanning y, then x, then z; false when none.
+bool RevealFirstHidden(GameVoxelConstructor& constructor, const Limits& l)
 {
-    const Limits l = CutLimits(constructor_, maxX, maxY, maxZ);
     for (int y = 0; y < l.y; ++y)
         for (int x = 0; x < l.x; ++x)
             for (int z = 0; z < l.z; ++z) {
                 const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-                if (Hidden(constructor_.ControllerAt(p))) {
-                    constructor_.CreateVoxel(p);
+                if (Hidden(constructor.ControllerAt(p))) {
+                    constructor.CreateVoxel(p);
                     return true;
                 }
             }
     return false;
+}
+
+} // namespace
+
+bool ConstructorHelper::AddNextVoxel(int maxX, int maxY, int maxZ)
+{
+    return RevealFirstHidden(constructor_, CutLimits(constructor_, maxX, maxY, maxZ));
 }
 
 void ConstructorHelper::AddNextVoxelStrict(float delay, int maxX, int maxY, int maxZ, bool freeStandingToo)
@@ -110,15 +115,7 @@ void ConstructorHelper::AddNextVoxelStrict(float delay, int maxX, int maxY, int 
                 auto* constructor = self.get();
                 if (!constructor)
                     co_return;
-                for (int y = 0; y < l.y && !revealed; ++y)
-                    for (int x = 0; x < l.x && !revealed; ++x)
-                        for (int z = 0; z < l.z && !revealed; ++z) {
-                            const glm::vec3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
-                            if (Hidden(constructor->ControllerAt(p))) {
-                                constructor->CreateVoxel(p);
-                                revealed = true;
-                            }
-                        }
+                revealed = RevealFirstHidden(*constructor, l);
                 if (revealed) {
                     Engine::WaitForSeconds wait{delay};
                     co_yield wait;

@@ -65,18 +65,8 @@ protected:
 
 TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
 {
-    const std::string command = std::string(GAME_PROGRAM_PATH) +
-                                " --headless --autoplay --test-mode --mute --fps 240 --size 270x480 --data " + data +
-                                " --screenshots " + shots + " 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        output += buffer.data();
-    const int status = ::pclose(pipe);
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ofstream(fs::path(shots).parent_path() / "session.log") << output;
+    const auto [output, exitCode] =
+        RunSession("--headless --autoplay --test-mode --mute --fps 240 --size 270x480", "session.log");
     ASSERT_EQ(exitCode, 0) << output;
 
     // Each step starts and ends in the log, in order; steps waiting for pieces of the game say so.

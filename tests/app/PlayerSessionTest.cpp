@@ -35,18 +35,8 @@ protected:
 
 TEST_F(PlayerSessionTest, APlayerGoesThroughTheGameWithTouchesAlone)
 {
-    const std::string command = std::string(GAME_PROGRAM_PATH) +
-                                " --headless --play-as-player --test-mode --mute --fps 240 --size 270x480 --data " +
-                                data + " --screenshots " + shots + " 2>&1";
-    std::string output;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        output += buffer.data();
-    const int status = ::pclose(pipe);
-    const int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ofstream(fs::path(shots).parent_path() / "player-session.log") << output;
+    const auto [output, exitCode] =
+        RunSession("--headless --play-as-player --test-mode --mute --fps 240 --size 270x480", "player-session.log");
     ASSERT_EQ(exitCode, 0) << output;
 
     // Every step starts in order and is done: a player's session has no step left for later.

@@ -1,6 +1,6 @@
 #pragma once
 // What the played sessions' tests share: a fresh data folder, the folder their pictures go to, and a check that a
-// picture is a real PNG.
+// picture is a real PNG, and a run of the game whose output is kept.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 #include <unistd.h>
+
+#include "tests/app/RunGame.h"
 
 namespace SessionTests {
 
@@ -42,6 +44,14 @@ protected:
     {
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
+    }
+    // Runs the game with the options on this data folder, its pictures in `shots`; its output (standard error
+    // too) is kept in logName beside the pictures' folder.
+    Game::Program::Testing::RunOutput RunSession(const std::string& options, const std::string& logName) const
+    {
+        auto run = Game::Program::Testing::RunGame(options + " --data " + data + " --screenshots " + shots);
+        std::ofstream(std::filesystem::path(shots).parent_path() / logName) << run.output;
+        return run;
     }
     std::string data, shots;
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BuildingLookups.h"
 #include "app/GameProgram.h"
 #include "app/ModelComparison.h"
 #include "devserver/core/Server.h"
@@ -190,32 +191,14 @@ protected:
                 Tap(hit);
                 colorInHand = v->Color();
             }
-            if (Game::Utils::ClickeableSceneObject* node = NodeToward(*constructor, v->Position())) {
+            if (Game::Utils::ClickeableSceneObject* node =
+                    Game::Program::Building::NodeToward(*constructor, v->Position())) {
                 Tap(node);
                 ++voxelsPlaced;
                 return;
             }
         }
         colorInHand.clear();
-    }
-    static Game::Utils::ClickeableSceneObject* NodeToward(GameVoxelConstructor& c, const glm::vec3& position)
-    {
-        using namespace Game::Logic::Gameplay::Constructor;
-        for (const auto& [side, step] : Game::GameData::Voxel::Direction()) {
-            VoxelController* neighbour = c.ControllerAt(position - step);
-            if (!neighbour || !neighbour->IsVisible())
-                continue;
-            for (const auto& ref : neighbour->Nodes())
-                if (auto* node = ref.get(); node && node->Visible() && node->gameObject().activeInHierarchy() &&
-                                            node->NeighborDefinition &&
-                                            node->NeighborDefinition->Position() == position)
-                    return node;
-        }
-        for (const auto& ref : c.FloorVoxels())
-            if (auto* floor = ref.get(); floor && floor->VoxelPosition == position - glm::vec3(0, 1, 0))
-                if (auto* node = floor->Node(); node && node->Visible())
-                    return node;
-        return nullptr;
     }
 
     // The map's views of a stage and of a spot, as the player sees them.

@@ -113,6 +113,17 @@ void VoxelNodeController::FitToFinger(const Engine::Camera& camera)
     if (!renderer)
         return;
     Engine::Transform& sphere = renderer->transform();
+    const FitKey key{&camera,
+                     camera.transform().placementVersion(),
+                     sphere.placementVersion(),
+                     Engine::Screen::width(),
+                     Engine::Screen::height(),
+                     Engine::Screen::dpi(),
+                     camera.fieldOfView(),
+                     camera.orthographicSize(),
+                     camera.orthographic()};
+    if (key == lastFit_)
+        return;
     const float diameter = DiameterFor(PixelsPerUnitAt(camera, sphere.position()), Engine::Screen::dpi());
     const Engine::Transform* parent = sphere.parent();
     const float parentScale = parent ? std::max(parent->lossyScale().x, 1e-4f) : 1.0f;
@@ -125,6 +136,8 @@ void VoxelNodeController::FitToFinger(const Engine::Camera& camera)
         if (std::abs(collider->radius() - radius) > 0.01f * radius)
             collider->SetRadius(radius);
     }
+    lastFit_ = key;
+    lastFit_.spherePlacement = sphere.placementVersion();
 }
 
 void VoxelNodeController::LateUpdate()

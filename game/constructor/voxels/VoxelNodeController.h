@@ -1,6 +1,7 @@
 #pragma once
 // A sphere on a voxel's face toward an empty slot: a tap places that slot's voxel. The sphere (and its
 // hit area) keeps at least a fingertip's width on screen, from the screen's density.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -64,6 +65,17 @@ private:
     bool visible = true;
     Engine::Ref<Engine::MeshRenderer> sphere_;
     Engine::Ref<Engine::SphereCollider> collider_;
+    // What the last fit was made for: a frame that changes none of it leaves the node as it is.
+    struct FitKey
+    {
+        const Engine::Camera* camera = nullptr;
+        std::uint64_t cameraPlacement = 0, spherePlacement = 0;
+        int width = 0, height = 0;
+        float dpi = 0, fieldOfView = 0, orthographicSize = 0;
+        bool orthographic = false;
+        bool operator==(const FitKey&) const = default;
+    };
+    FitKey lastFit_;
 };
 
 } // namespace Game::Logic::Gameplay::Constructor
