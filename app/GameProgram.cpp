@@ -23,6 +23,8 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/reflect/EngineTypes.h"
 #include "engine/reflect/Registry.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/WorldTypes.h"
 #include "foundation/collections/Properties.h"
 #include "foundation/core/RoutineRunner.h"
@@ -357,6 +359,13 @@ void GameProgram::Tick(float dt)
 {
     if (!started || stopped)
         return;
+    if (!pastStartup) {
+        // The splash and loading screens show briefly: a slow device may draw them as drafts.
+        const std::string state = StateName();
+        pastStartup = !state.empty() && state != "Loading";
+        if (auto* backend = Engine::RenderSystem::Get().backend())
+            backend->SetDraftFrames(!pastStartup);
+    }
     Engine::Application::Tick(dt);
     if (device)
         device->Tick(dt);

@@ -110,6 +110,8 @@ private:
     bool started = false;
     bool stopped = false;
     bool probed = false;
+    // The game has been past its loading once: its frames are no longer start-up screens.
+    bool pastStartup = false;
 };
 
 } // namespace Game::Program

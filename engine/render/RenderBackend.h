@@ -30,6 +30,9 @@ public:
     // The next frame is to be drawn even if nothing in it changed: the backend draws something of its own that
     // changes from frame to frame (a debug overlay), or it is still merging what keeps still.
     virtual bool WantsNextFrame() const { return false; }
+    // While on, the frames are start-up screens that show briefly: a backend that draws slowly (a software
+    // rasteriser) may draw them at a lower resolution and scale them up to the screen.
+    virtual void SetDraftFrames(bool) {}
 };
 
 } // namespace Engine

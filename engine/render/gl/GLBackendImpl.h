@@ -189,6 +189,12 @@ struct GLRenderBackend::Impl
     GLuint white = 0;
     GLTarget screen;
     GLTarget scratch; // copy of a camera's picture for the glitch pass
+    // Draft frames: asked for, whether the device rasterises in software (known once the screen is made),
+    // and whether the next frame is to be drawn because the screen's resolution changed.
+    bool draftAsked = false;
+    int software = -1;
+    bool resolutionChanged = false;
+    GLTarget upscaled; // a draft screen at full size, for reading its pixels
     int drawCalls = 0;
     // Whether this frame's screen image was begun (cleared, or wholly covered by a camera's clear).
     bool screenStarted = false;
@@ -209,6 +215,10 @@ struct GLRenderBackend::Impl
     void RenderCamera(Camera& cam);
 
     // Targets and textures: GLTargets.cpp.
+    // The screen's pixels per target pixel: 2 for draft frames on a software rasteriser, else 1.
+    int ScreenDivisor();
+    // A rectangle of screen pixels in the screen target's pixels.
+    void ToScreenTarget(int& x, int& y, int& w, int& h);
     GLTarget& EnsureScreen();
     void FreeOverlayTarget();
     GLuint OverlayTarget();

@@ -10,6 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -317,7 +318,8 @@ void GLRenderBackend::Impl::DrawOverlayCanvases()
     glDisable(GL_DEPTH_TEST);
     for (UI::Canvas* canvas : roots)
         if (IsOverlay(*canvas))
-            DrawCanvas(*canvas, ScreenMatrix(*canvas, static_cast<float>(s.width), static_cast<float>(s.height)));
+            DrawCanvas(*canvas, ScreenMatrix(*canvas, static_cast<float>(std::max(1, Screen::width())),
+                                             static_cast<float>(std::max(1, Screen::height()))));
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
 #include "engine/log/Debug.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlitchEffect.h"
@@ -141,18 +142,22 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
     int vw = static_cast<int>(std::lround(pr.width)), vh = static_cast<int>(std::lround(pr.height));
     if (vw <= 0 || vh <= 0)
         return;
+    // The camera's rectangle in its target's pixels: a draft screen is smaller than the screen.
+    int tx = vx, ty = vy, tw = vw, th = vh;
+    if (!cam.targetTexture())
+        ToScreenTarget(tx, ty, tw, th);
     // A full-target clear without scissor takes the driver's fast path.
-    const bool whole = vx == 0 && vy == 0 && vw == target.width && vh == target.height;
+    const bool whole = tx == 0 && ty == 0 && tw == target.width && th == target.height;
     if (!cam.targetTexture())
         StartScreen(whole &&
                     (cam.clearFlags() == CameraClearFlags::SolidColor || cam.clearFlags() == CameraClearFlags::Skybox));
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glViewport(vx, vy, vw, vh);
+    glViewport(tx, ty, tw, th);
     if (whole) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        glScissor(vx, vy, vw, vh);
+        glScissor(tx, ty, tw, th);
     }
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -363,7 +368,7 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
 
     if (auto* glitch = cam.gameObject().GetComponent<GlitchEffect>();
         glitch && glitch->isActiveAndEnabled() && glitch->intensity() > 0)
-        Glitch(target, vx, vy, vw, vh, glitch->intensity());
+        Glitch(target, tx, ty, tw, th, glitch->intensity());
 
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -411,6 +416,7 @@ void GLRenderBackend::BeginFrame()
     impl_->drawCalls = 0;
     impl_->screenStarted = false;
     impl_->merging = false;
+    impl_->resolutionChanged = false;
 }
 
 void GLRenderBackend::EndFrame()
@@ -435,11 +441,23 @@ void GLRenderBackend::RenderCamera(Camera& camera)
 
 bool GLRenderBackend::ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<Color32>& out)
 {
-    GLTarget& t = source ? impl_->EnsureTarget(*source) : impl_->EnsureScreen();
-    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.width || y + height > t.height)
+    GLTarget* t = source ? &impl_->EnsureTarget(*source) : &impl_->EnsureScreen();
+    if (!source && impl_->ScreenDivisor() > 1) {
+        // A draft screen is read as the screen shows it: scaled up to the screen's size.
+        GLTarget& s = *t;
+        GLTarget& up = impl_->upscaled;
+        FitTarget(up, std::max(1, Screen::width()), std::max(1, Screen::height()));
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, up.fbo);
+        glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, up.width, up.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        t = &up;
+    }
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t->width || y + height > t->height)
         return false;
     out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return true;
@@ -462,7 +480,17 @@ void GLRenderBackend::SetOverlayHook(std::function<void()> hook)
 
 bool GLRenderBackend::WantsNextFrame() const
 {
-    return impl_->overlay || impl_->merging;
+    return impl_->overlay || impl_->merging || impl_->resolutionChanged;
+}
+
+void GLRenderBackend::SetDraftFrames(bool on)
+{
+    if (impl_->draftAsked == on)
+        return;
+    impl_->draftAsked = on;
+    impl_->resolutionChanged = true;
+    if (!on)
+        impl_->upscaled.Free();
 }
 
 std::string GLRenderBackend::DeviceName()

@@ -27,6 +27,7 @@ public:
     // Runs after the overlay canvases with the screen image bound (the debug overlay draws there).
     void SetOverlayHook(std::function<void()> hook);
     bool WantsNextFrame() const override;
+    void SetDraftFrames(bool on) override;
     // The renderer and version strings of the context.
     static std::string DeviceName();
 

@@ -47,9 +47,38 @@ void FitTarget(GLTarget& t, int w, int h)
 }
 } // namespace GLInternal
 
+int GLRenderBackend::Impl::ScreenDivisor()
+{
+    if (!draftAsked || overlay)
+        return 1;
+    if (software < 0) {
+        const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = r ? r : "";
+        software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                           name.find("swrast") != std::string::npos || name.find("Software") != std::string::npos
+                       ? 1
+                       : 0;
+    }
+    return software == 1 ? 2 : 1;
+}
+
+void GLRenderBackend::Impl::ToScreenTarget(int& x, int& y, int& w, int& h)
+{
+    const int d = ScreenDivisor();
+    if (d == 1)
+        return;
+    // Near edges rounded down and far ones up: the whole screen stays the whole target.
+    const int x1 = (x + w + d - 1) / d, y1 = (y + h + d - 1) / d;
+    x /= d;
+    y /= d;
+    w = std::max(1, x1 - x);
+    h = std::max(1, y1 - y);
+}
+
 GLTarget& GLRenderBackend::Impl::EnsureScreen()
 {
-    int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    const int d = ScreenDivisor();
+    int w = std::max(1, (Screen::width() + d - 1) / d), h = std::max(1, (Screen::height() + d - 1) / d);
     if (screen.fbo == 0 || screen.width != w || screen.height != h)
         FreeOverlayTarget();
     FitTarget(screen, w, h);
