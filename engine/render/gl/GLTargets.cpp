@@ -50,8 +50,10 @@ void FitTarget(GLTarget& t, int w, int h)
 GLTarget& GLRenderBackend::Impl::EnsureScreen()
 {
     int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
-    if (screen.fbo == 0 || screen.width != w || screen.height != h)
+    if (screen.fbo == 0 || screen.width != w || screen.height != h) {
         FreeOverlayTarget();
+        screenKept = false;
+    }
     FitTarget(screen, w, h);
     return screen;
 }
