@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -92,6 +94,79 @@ struct View
         return box;
     }
 };
+
+// The texels of a sprite whose drawing shows (alpha above 0 once sampled; sampling smooths over a texel's
+// neighbours, wrapped as the texture wraps), as [x0, x1) x [y0, y1) from the rectangle's lower-left corner;
+// empty when none does. Sprites are drawn blended: the rest leaves the screen as it is.
+struct ShownTexels
+{
+    std::weak_ptr<Sprite> sprite;
+    const Texture2D* texture = nullptr;
+    std::uint64_t version = 0;
+    PixelBox texels;
+};
+
+PixelBox FindShownTexels(const Sprite& sprite, const Texture2D& texture)
+{
+    const int w = texture.width(), h = texture.height();
+    const Rect& r = sprite.rect();
+    const int rx0 = static_cast<int>(std::floor(r.x)), ry0 = static_cast<int>(std::floor(r.y));
+    const int rx1 = static_cast<int>(std::ceil(r.x + r.width)), ry1 = static_cast<int>(std::ceil(r.y + r.height));
+    const std::vector<Color32>& pixels = texture.GetPixels32();
+    if (w <= 0 || h <= 0 || pixels.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+        return {0, 0, rx1 - rx0, ry1 - ry0};
+    const bool repeat = texture.wrapMode() == TextureWrapMode::Repeat;
+    const auto wrap = [repeat](int i, int size) {
+        return repeat ? ((i % size) + size) % size : std::clamp(i, 0, size - 1);
+    };
+    PixelBox shown;
+    // The rectangle and the ring of texels around it that sampling at its edges reaches.
+    for (int y = ry0 - 1; y <= ry1; ++y) {
+        const int ty = wrap(y, h);
+        for (int x = rx0 - 1; x <= rx1; ++x)
+            if (pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(w) +
+                       static_cast<std::size_t>(wrap(x, w))]
+                    .a > 0)
+                shown.Add({x - rx0 - 1, y - ry0 - 1, x - rx0 + 2, y - ry0 + 2});
+    }
+    return {std::max(shown.x0, 0), std::max(shown.y0, 0), std::min(shown.x1, rx1 - rx0), std::min(shown.y1, ry1 - ry0)};
+}
+
+// The world box of what a sprite renderer's drawing can show; empty extents and `shows` false when nothing.
+Bounds ShownBounds(const SpriteRenderer& renderer, const glm::mat4& model, bool& shows)
+{
+    shows = true;
+    const std::shared_ptr<Sprite>& sprite = renderer.sprite();
+    const Texture2D* texture = sprite ? sprite->texture().get() : nullptr;
+    if (!texture)
+        return renderer.bounds();
+    static std::unordered_map<const Sprite*, ShownTexels> known;
+    ShownTexels& entry = known[sprite.get()];
+    if (entry.sprite.lock() != sprite || entry.texture != texture || entry.version != texture->version()) {
+        entry = {sprite, texture, texture->version(), FindShownTexels(*sprite, *texture)};
+        if (known.size() > 4096)
+            std::erase_if(known, [](const auto& e) { return e.second.sprite.expired(); });
+    }
+    const PixelBox texels = known[sprite.get()].texels;
+    if (texels.empty()) {
+        shows = false;
+        return Bounds(glm::vec3(model[3]), glm::vec3(0));
+    }
+    // As the quad is drawn: the pivot at the origin, flipped texture coordinates mirror the texels.
+    const float ppu = sprite->pixelsPerUnit() > 0 ? sprite->pixelsPerUnit() : 100.0f;
+    const glm::vec2 size = sprite->rect().size();
+    glm::vec2 lo(static_cast<float>(texels.x0), static_cast<float>(texels.y0));
+    glm::vec2 hi(static_cast<float>(texels.x1), static_cast<float>(texels.y1));
+    if (renderer.flipX())
+        std::tie(lo.x, hi.x) = std::pair(size.x - hi.x, size.x - lo.x);
+    if (renderer.flipY())
+        std::tie(lo.y, hi.y) = std::pair(size.y - hi.y, size.y - lo.y);
+    lo = glm::clamp(lo, glm::vec2(0), size);
+    hi = glm::clamp(hi, glm::vec2(0), size);
+    lo = (lo - sprite->pivot()) / ppu;
+    hi = (hi - sprite->pivot()) / ppu;
+    return Bounds(glm::vec3((lo + hi) * 0.5f, 0), glm::vec3(hi - lo, 0)).Transformed(model);
+}
 
 std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull)
 {
@@ -262,10 +337,13 @@ bool FrameSignature::Take(const std::vector<Camera*>& cameras, std::uint64_t out
         // What Renderer::bounds() gives, with the mesh filter looked up once.
         const MeshFilter* filter = sprite ? nullptr : MeshFilter::Of(r->gameObject());
         const glm::mat4 model = r->transform().localToWorldMatrix();
+        bool shows = true;
         const Bounds bounds =
-            sprite ? sprite->bounds()
+            sprite ? ShownBounds(*sprite, model, shows)
                    : (filter && filter->sharedMesh() ? filter->sharedMesh()->bounds() : Bounds({}, glm::vec3(0)))
                          .Transformed(model);
+        if (!shows)
+            continue;
         const float radius = glm::length(bounds.extents);
         Seen seen{r, values_.size(), 0, {}, true};
         bool inView = false;

@@ -62,10 +62,17 @@ protected:
         background->SetSprite(Sprite::Create(sky, Rect(0, 0, 4, 4), glm::vec2(0.5f), 0.5f));
         background->transform().SetPosition(glm::vec3(0, 0, 1));
 
+        // Clear along its top and bottom and in its two right columns; the left column shows through the right
+        // edge as the texture repeats.
         auto puff = std::make_shared<Texture2D>(8, 8);
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
-                puff->SetPixel32(x, y, (x + y) % 3 ? Color32{250, 250, 250, 255} : Color32{180, 190, 220, 140});
+            for (int x = 0; x < 8; ++x) {
+                const bool clear = y == 0 || y == 7 || x >= 6;
+                puff->SetPixel32(x, y,
+                                 clear         ? Color32{255, 0, 0, 0}
+                                 : (x + y) % 3 ? Color32{250, 250, 250, 255}
+                                               : Color32{180, 190, 220, 140});
+            }
         cloud = SceneObject::Create("Cloud")->AddComponent<SpriteRenderer>();
         cloud->SetSprite(Sprite::Create(puff, Rect(0, 0, 8, 8), glm::vec2(0.5f), 8.0f));
         cloud->SetSortingOrder(1);
@@ -174,13 +181,35 @@ TEST_F(RedrawAreaTest, WhatMovesOutOfSightIsNoChange)
     EXPECT_EQ(system.framesDrawn(), drawn + 1);
     EXPECT_EQ(system.framesDrawnInPart(), parts + 1);
     EXPECT_LT(system.pixelsDrawn() - pixels, std::uint64_t{kWidth * kHeight / 4});
+    // A sprite clear but for its centre: only that part counts.
+    auto dot = std::make_shared<Texture2D>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            dot->SetPixel32(x, y, x / 2 == 3 && y / 2 == 3 ? Color32{255, 255, 0, 255} : Color32{0, 0, 255, 0});
+    dot->SetWrapMode(TextureWrapMode::Clamp);
+    auto* halo = SceneObject::Create("Halo")->AddComponent<SpriteRenderer>();
+    halo->SetSprite(Sprite::Create(dot, Rect(0, 0, 16, 16), glm::vec2(0.5f), 8.0f));
+    halo->SetSortingOrder(3);
+    // The view reaches out to x = 4; the dot lies beyond, the clear rest reaches in.
+    halo->transform().SetPosition(glm::vec3(4.7f, 0, 0));
+    Step();
+    halo->transform().SetPosition(glm::vec3(4.8f, 0.1f, 0));
+    Step();
+    EXPECT_EQ(system.framesDrawn(), drawn + 1);
+    halo->transform().SetPosition(glm::vec3(4.1f, 0.1f, 0));
+    Step();
+    EXPECT_EQ(system.framesDrawn(), drawn + 2);
+    EXPECT_EQ(system.framesDrawnInPart(), parts + 2);
+    halo->gameObject().SetActive(false);
+    Step();
+
     // Out again: its old pixels drawn once more, then nothing.
     cloud->transform().SetPosition(glm::vec3(-8, 0, 0));
     Step();
     cloud->transform().SetPosition(glm::vec3(-9, 0, 0));
     Step();
-    EXPECT_EQ(system.framesDrawn(), drawn + 2);
-    EXPECT_EQ(system.framesDrawnInPart(), parts + 2);
+    EXPECT_EQ(system.framesDrawn(), drawn + 4);
+    EXPECT_EQ(system.framesDrawnInPart(), parts + 4);
 }
 
 // Along with the cloud's step, anything else that changes draws the whole frame.
