@@ -17,6 +17,10 @@ public:
     virtual const char* name() const = 0;
     // Around the cameras of one frame; EndFrame draws the overlay canvases and presents.
     virtual void BeginFrame() {}
+    // Begins a frame that draws only the screen's pixels from (x, y), bottom row first, `width` x `height`, and
+    // keeps the rest of the last frame's picture; false, with nothing begun, when the backend cannot know that
+    // picture kept (the whole frame is then to be drawn).
+    virtual bool BeginFrameIn(int /*x*/, int /*y*/, int /*width*/, int /*height*/) { return false; }
     virtual void EndFrame() {}
     // Draws what the camera sees into its target texture, or into the screen without one.
     virtual void RenderCamera(Camera& camera) = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderBackend.h"
@@ -81,16 +82,31 @@ void RenderSystem::RenderFrame()
     if (backend_) {
         // Voxel models build their changed meshes before the frame is looked at, not while it is drawn.
         VoxelModel::BuildChanged();
+        PixelBox area;
+        bool inPart = false;
         if (!leaveUnchanged_ || backend_->WantsNextFrame() || !next_.Take(cams, outsideRenders_)) {
             drawn_.Clear();
         } else if (!drawn_.empty() && next_ == drawn_) {
             ++framesUnchanged_;
             return;
         } else {
+            inPart = !drawn_.empty() && next_.ChangedArea(drawn_, area);
             drawn_.Swap(next_);
+            if (inPart && area.empty()) {
+                // What changed covers no pixel of the screen.
+                ++framesUnchanged_;
+                return;
+            }
         }
         ++framesDrawn_;
-        backend_->BeginFrame();
+        const long long screen = static_cast<long long>(std::max(1, Screen::width())) * std::max(1, Screen::height());
+        if (inPart && backend_->BeginFrameIn(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0)) {
+            ++framesDrawnInPart_;
+            pixelsDrawn_ += std::min(area.area(), screen);
+        } else {
+            backend_->BeginFrame();
+            pixelsDrawn_ += screen;
+        }
     }
     inFrame_ = true;
     // Drawing, a camera of the screen is left out when a later one clears the whole screen anyway: its

@@ -33,12 +33,17 @@ public:
     std::uint64_t visibleVersion() const { return visibleVersion_; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     // Renders every active camera, in depth order. With a backend, a frame that would draw the same picture as
-    // the last one drawn is not drawn again: the screen keeps that picture.
+    // the last one drawn is not drawn again: the screen keeps that picture. Where only world renderers changed,
+    // the backend may draw just the screen pixels they covered and cover now.
     void RenderFrame();
     int framesRendered() const { return framesRendered_; }
     // Frames the backend drew, and frames left as they were.
     int framesDrawn() const { return framesDrawn_; }
     int framesUnchanged() const { return framesUnchanged_; }
+    // Frames drawn again only where some world renderers changed, the rest of the screen kept; and the screen
+    // pixels drawn in all the frames drawn (a whole frame counts the whole screen).
+    int framesDrawnInPart() const { return framesDrawnInPart_; }
+    std::uint64_t pixelsDrawn() const { return pixelsDrawn_; }
     // A camera rendered outside the frame (into a texture that the screen may show).
     void NoteRenderOutsideFrame() { ++outsideRenders_; }
     bool inFrame() const { return inFrame_; }
@@ -62,6 +67,8 @@ private:
     int framesRendered_ = 0;
     int framesDrawn_ = 0;
     int framesUnchanged_ = 0;
+    int framesDrawnInPart_ = 0;
+    std::uint64_t pixelsDrawn_ = 0;
     std::uint64_t outsideRenders_ = 0;
     bool inFrame_ = false;
     bool leaveUnchanged_ = true;

@@ -111,8 +111,7 @@ void MapClouds::Start()
 
 void MapClouds::Update()
 {
-    // All clouds step together on every kStepFrames-th frame, that many frames' way at once: a map where only
-    // the clouds move changes (and is drawn again) that much less often, and they drift as fast as ever.
+    // All clouds step together on every kStepFrames-th frame, that many frames' way at once.
     if (Engine::Time::frameCount() % kStepFrames != 0)
         return;
     Engine::Transform& t = transform();

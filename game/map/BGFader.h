@@ -68,7 +68,8 @@ public:
     void Start() override;
     void Update() override;
     float speed = 0;
-    static constexpr int kStepFrames = 2;
+    // Frames between steps: 1, a step every frame (only the pixels of a cloud in view are drawn again).
+    static constexpr int kStepFrames = 1;
 };
 
 } // namespace Game::Map

@@ -200,6 +200,11 @@ struct GLRenderBackend::Impl
     bool screenStarted = false;
     // Some batch has objects to merge in the coming frames.
     bool merging = false;
+    // The screen image holds the whole picture of the last frame; this frame draws only the screen's pixels of
+    // `part` (x, y, width, height) and keeps the rest.
+    bool screenKept = false;
+    bool inPart = false;
+    int part[4] = {0, 0, 0, 0};
 
     // Quads waiting to be drawn with one texture and one transform.
     std::vector<QuadVertex> quadVerts;
@@ -212,6 +217,9 @@ struct GLRenderBackend::Impl
     Impl();
     ~Impl();
     void StartScreen(bool coveredByClear);
+    // Drawing into the rectangle (x, y, w, h) of a target (`whole`: all of it); into the screen, only into the
+    // frame's part of it when it draws a part.
+    void Scissor(bool screenTarget, int x, int y, int w, int h, bool whole);
     void RenderCamera(Camera& cam);
 
     // Targets and textures: GLTargets.cpp.

@@ -306,7 +306,7 @@ void GLRenderBackend::Impl::DrawOverlayCanvases()
         // No camera drew this frame: nothing reads the depth buffer, so only the colour is cleared.
         screenStarted = true;
         glBindFramebuffer(GL_FRAMEBUFFER, OverlayTarget());
-        glDisable(GL_SCISSOR_TEST);
+        Scissor(true, 0, 0, s.width, s.height, true);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -314,7 +314,7 @@ void GLRenderBackend::Impl::DrawOverlayCanvases()
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, OverlayTarget());
     glViewport(0, 0, s.width, s.height);
-    glDisable(GL_SCISSOR_TEST);
+    Scissor(true, 0, 0, s.width, s.height, true);
     glDisable(GL_DEPTH_TEST);
     for (UI::Canvas* canvas : roots)
         if (IsOverlay(*canvas))

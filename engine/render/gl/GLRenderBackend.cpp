@@ -125,11 +125,26 @@ void GLRenderBackend::Impl::StartScreen(bool coveredByClear)
         return;
     GLTarget& s = EnsureScreen();
     glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glDisable(GL_SCISSOR_TEST);
+    Scissor(true, 0, 0, s.width, s.height, true);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     // Stencil too: clearing depth alone keeps the stencil bits, a much slower masked fill.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLRenderBackend::Impl::Scissor(bool screenTarget, int x, int y, int w, int h, bool whole)
+{
+    if (screenTarget && inPart) {
+        const int x0 = std::max(x, part[0]), y0 = std::max(y, part[1]);
+        const int x1 = std::min(x + w, part[0] + part[2]), y1 = std::min(y + h, part[1] + part[3]);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else if (whole) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+    }
 }
 
 // The camera loop: the target cleared (and the sky drawn), what the camera sees collected, opaque runs drawn
@@ -148,17 +163,17 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
         ToScreenTarget(tx, ty, tw, th);
     // A full-target clear without scissor takes the driver's fast path.
     const bool whole = tx == 0 && ty == 0 && tw == target.width && th == target.height;
-    if (!cam.targetTexture())
+    if (!cam.targetTexture()) {
         StartScreen(whole &&
                     (cam.clearFlags() == CameraClearFlags::SolidColor || cam.clearFlags() == CameraClearFlags::Skybox));
+        // Drawn outside a frame, the screen no longer holds the last frame's picture.
+        if (!RenderSystem::Get().inFrame())
+            screenKept = false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(tx, ty, tw, th);
-    if (whole) {
-        glDisable(GL_SCISSOR_TEST);
-    } else {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(tx, ty, tw, th);
-    }
+    // (A part of the frame is drawn only at full resolution: a draft screen is always drawn whole.)
+    Scissor(!cam.targetTexture(), tx, ty, tw, th, whole);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
@@ -417,6 +432,22 @@ void GLRenderBackend::BeginFrame()
     impl_->screenStarted = false;
     impl_->merging = false;
     impl_->resolutionChanged = false;
+    impl_->inPart = false;
+}
+
+bool GLRenderBackend::BeginFrameIn(int x, int y, int width, int height)
+{
+    const GLTarget& s = impl_->screen;
+    if (!impl_->screenKept || s.fbo == 0 || s.generation != g_generation || s.width != std::max(1, Screen::width()) ||
+        s.height != std::max(1, Screen::height()) || width <= 0 || height <= 0)
+        return false;
+    BeginFrame();
+    impl_->inPart = true;
+    impl_->part[0] = x;
+    impl_->part[1] = y;
+    impl_->part[2] = width;
+    impl_->part[3] = height;
+    return true;
 }
 
 void GLRenderBackend::EndFrame()
@@ -430,6 +461,8 @@ void GLRenderBackend::EndFrame()
     }
     if (impl_->present)
         impl_->present(impl_->screen.fbo, impl_->screen.width, impl_->screen.height);
+    impl_->inPart = false;
+    impl_->screenKept = impl_->screen.fbo != 0;
     if (GLenum e = glGetError(); e != GL_NO_ERROR)
         Debug::LogWarning("OpenGL error " + std::to_string(e) + " in the frame");
 }

@@ -18,6 +18,7 @@ public:
 
     const char* name() const override { return "OpenGL"; }
     void BeginFrame() override;
+    bool BeginFrameIn(int x, int y, int width, int height) override;
     void EndFrame() override;
     void RenderCamera(Camera& camera) override;
     bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::vector<Color32>& out) override;

@@ -79,8 +79,10 @@ GLTarget& GLRenderBackend::Impl::EnsureScreen()
 {
     const int d = ScreenDivisor();
     int w = std::max(1, (Screen::width() + d - 1) / d), h = std::max(1, (Screen::height() + d - 1) / d);
-    if (screen.fbo == 0 || screen.width != w || screen.height != h)
+    if (screen.fbo == 0 || screen.width != w || screen.height != h) {
         FreeOverlayTarget();
+        screenKept = false;
+    }
     FitTarget(screen, w, h);
     return screen;
 }
