@@ -49,7 +49,9 @@ void FitTarget(GLTarget& t, int w, int h)
 
 int GLRenderBackend::Impl::ScreenDivisor()
 {
-    if (!draftAsked || overlay)
+    // A small screen is cheap to draw whole, and at half its size its texts could not be read.
+    constexpr int kDraftShortSide = 1000;
+    if (!draftAsked || overlay || std::min(Screen::width(), Screen::height()) < kDraftShortSide)
         return 1;
     if (software < 0) {
         const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
