@@ -236,7 +236,8 @@ struct GLRenderBackend::Impl
         bool mirrored = false;
         int sortingOrder = 0;
         float distance = 0;
-        // Wholly outside the view: kept only so that a merged run it belongs to stays as it is.
+        // Drawing no pixel (wholly outside the view, or shrunk to a point): kept only so that a merged run it
+        // belongs to stays as it is.
         bool culled = false;
     };
 
