@@ -203,11 +203,16 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
             entry.placement = placement;
             entry.model = r->transform().localToWorldMatrix();
             entry.mirrored = glm::determinant(glm::mat3(entry.model)) < 0;
+            entry.placed = true;
+            for (int c = 0; c < 4; ++c)
+                for (int k = 0; k < 4; ++k)
+                    entry.placed = entry.placed && std::isfinite(entry.model[c][k]);
         }
         Item item;
         item.renderer = r;
         item.placement = entry.placement;
         item.model = entry.model;
+        item.placed = entry.placed;
         item.sortingOrder = r->sortingOrder();
         const auto& materials = r->sharedMaterials();
         const Material* material = materials.empty() ? nullptr : materials.front().get();
@@ -226,7 +231,7 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
             if (!sr->sprite())
                 continue;
             const Bounds b = sr->bounds();
-            if (!volume.Sees(b.center, glm::length(b.extents)))
+            if (!entry.placed || !volume.Sees(b.center, glm::length(b.extents)))
                 continue;
             item.sprite = sr;
             item.look.lit = false;
@@ -238,9 +243,9 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
                 continue;
             item.source = filter->sharedMesh().get();
             const Bounds world = item.source->bounds().Transformed(item.model);
-            // Scaled down to a point (an object shrunk away), it covers no pixel either.
-            item.culled =
-                !volume.Sees(world.center, glm::length(world.extents)) || glm::mat3(item.model) == glm::mat3(0.0f);
+            // Scaled down to a point (an object shrunk away) or placed nowhere, it covers no pixel either.
+            item.culled = !entry.placed || !volume.Sees(world.center, glm::length(world.extents)) ||
+                          glm::mat3(item.model) == glm::mat3(0.0f);
             // Only merged runs keep what is out of view.
             if (item.culled && item.look.transparent)
                 continue;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -457,6 +458,34 @@ TEST_F(OffscreenRenderTest, StillCubesAreMergedAndTheMergedDrawFollowsEveryChang
     Step();
     Color32 centre = Read(target, 128, 128)->GetPixel32(64, 64);
     EXPECT_GT(centre.b, centre.r + 50);
+}
+
+TEST_F(OffscreenRenderTest, ACubePlacedNowhereDrawsNothingAndTheMergedRestStays)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    Camera* cam = MakeCamera(glm::vec3(6, 5, -7), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto grey = std::make_shared<Material>(Shader::Find("Standard"));
+    std::vector<Transform*> cubes;
+    for (int i = 0; i < 48; ++i) {
+        SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+        cube->transform().SetPosition(glm::vec3(i % 4, (i / 4) % 4, i / 16) - glm::vec3(1.5f));
+        cube->GetComponent<MeshRenderer>()->SetSharedMaterial(grey);
+        cubes.push_back(&cube->transform());
+    }
+    // The far corner's cube is hidden behind the rest: the picture is the same without it.
+    Step(4);
+    auto whole = Read(target, 64, 64);
+    cubes[32]->SetPosition(glm::vec3(std::numeric_limits<float>::quiet_NaN()));
+    Step(4);
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 1);
+    EXPECT_LE(Differing(*whole, *Read(target, 64, 64)), 64 * 64 / 200);
+    // Alone, it makes no draw.
+    for (std::size_t i = 0; i < cubes.size(); ++i)
+        if (i != 32)
+            Object::DestroyImmediate(&cubes[i]->gameObject());
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 0);
 }
 
 TEST_F(OffscreenRenderTest, ABackendStartedAgainDrawsTheSharedMeshesAgain)
