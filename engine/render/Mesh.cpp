@@ -69,7 +69,11 @@ std::shared_ptr<Mesh> MakeSphere(int rings, int segments)
         for (int s = 0; s < segments; ++s) {
             auto i = static_cast<std::uint32_t>(r * (segments + 1) + s);
             auto j = i + static_cast<std::uint32_t>(segments + 1);
-            b.t.insert(b.t.end(), {i, i + 1, j, j, i + 1, j + 1});
+            // The triangles that meet at a pole have no area: the first ring's first, the last ring's second.
+            if (r > 0)
+                b.t.insert(b.t.end(), {i, i + 1, j});
+            if (r + 1 < rings)
+                b.t.insert(b.t.end(), {j, i + 1, j + 1});
         }
     return b.Make("Sphere");
 }
@@ -160,7 +164,9 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type)
     static auto* cube = new std::shared_ptr<Mesh>(MakeCube());
     static auto* sphere = new std::shared_ptr<Mesh>([] {
         auto fine = MakeSphere(16, 24);
-        // A quarter of the triangles where it is drawn under 24 pixels in radius.
+        // Where its bounds' radius is drawn under 64 pixels, half the triangles, under 24 a quarter: an
+        // outline at most about half a pixel off the round one where each takes over.
+        fine->SetMiddleDetail(MakeSphere(10, 20), 64.0f);
         fine->SetLowDetail(MakeSphere(8, 12), 24.0f);
         return fine;
     }());

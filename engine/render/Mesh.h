@@ -62,6 +62,15 @@ public:
     }
     const std::shared_ptr<Mesh>& lowDetail() const { return lowDetail_; }
     float lowDetailBelow() const { return lowDetailBelow_; }
+    // A copy between the two, drawn where the bounds' radius is under belowPixels but the low-detail copy is not
+    // drawn yet (the built-in sphere has one).
+    void SetMiddleDetail(std::shared_ptr<Mesh> mesh, float belowPixels)
+    {
+        middleDetail_ = std::move(mesh);
+        middleDetailBelow_ = belowPixels;
+    }
+    const std::shared_ptr<Mesh>& middleDetail() const { return middleDetail_; }
+    float middleDetailBelow() const { return middleDetailBelow_; }
 
     GpuResource* gpu() const { return gpu_.get(); }
     void SetGpu(std::unique_ptr<GpuResource> r) const { gpu_ = std::move(r); }
@@ -78,6 +87,8 @@ private:
     std::uint64_t version_ = 0;
     std::shared_ptr<Mesh> lowDetail_;
     float lowDetailBelow_ = 0;
+    std::shared_ptr<Mesh> middleDetail_;
+    float middleDetailBelow_ = 0;
     mutable std::unique_ptr<GpuResource> gpu_;
 };
 

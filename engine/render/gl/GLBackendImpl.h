@@ -254,8 +254,11 @@ struct GLRenderBackend::Impl
         bool mirrored = false;
         int sortingOrder = 0;
         float distance = 0;
-        // Wholly outside the view: kept only so that a merged run it belongs to stays as it is.
+        // Drawing no pixel (wholly outside the view, shrunk to a point or placed nowhere): kept only so that a
+        // merged run it belongs to stays as it is.
         bool culled = false;
+        // Its matrix is finite (see Listed::placed): only such items give a merged run their triangles.
+        bool placed = true;
     };
 
     // The visible renderers a culling mask lets through, in the order of all renderers, with each one's world
@@ -266,6 +269,9 @@ struct GLRenderBackend::Impl
         std::uint64_t placement = 0;
         glm::mat4 model{1.0f};
         bool mirrored = false;
+        // Every number of the matrix finite: one placed under a parent of no size can hold none, and such a
+        // renderer has no pixel to draw.
+        bool placed = true;
     };
     struct CameraList
     {

@@ -103,7 +103,9 @@ void GLRenderBackend::Impl::Rebuild(Batch& b, const std::vector<const Item*>& it
     for (const Item* it : items) {
         const Seen& s = b.seen[it->renderer];
         if (frame - s.since >= kSettle) {
-            parts.push_back({it->model, it->look.color});
+            // Placed nowhere, it is a member with no triangles: a new placement changes what was seen.
+            if (it->placed)
+                parts.push_back({it->model, it->look.color});
             b.members.emplace(it->renderer, s);
         } else {
             extras.push_back(it);

@@ -178,19 +178,24 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const glm::mat4 viewProj = cam.projectionMatrix() * cam.worldToCameraMatrix();
     Color bg = cam.backgroundColor();
+    // Nothing draws with the stencil: clearing it with the depth keeps software renderers off a masked fill.
     switch (cam.clearFlags()) {
     case CameraClearFlags::Skybox:
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (RenderSettings::skybox())
+        if (RenderSettings::skybox()) {
+            // The sky writes every pixel of the viewport: the colour needs no clear of its own.
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             DrawSky(cam, viewProj);
+        } else {
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
         break;
     case CameraClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case CameraClearFlags::Nothing:
         break;
@@ -218,11 +223,16 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
             entry.placement = placement;
             entry.model = r->transform().localToWorldMatrix();
             entry.mirrored = glm::determinant(glm::mat3(entry.model)) < 0;
+            entry.placed = true;
+            for (int c = 0; c < 4; ++c)
+                for (int k = 0; k < 4; ++k)
+                    entry.placed = entry.placed && std::isfinite(entry.model[c][k]);
         }
         Item item;
         item.renderer = r;
         item.placement = entry.placement;
         item.model = entry.model;
+        item.placed = entry.placed;
         item.sortingOrder = r->sortingOrder();
         const auto& materials = r->sharedMaterials();
         const Material* material = materials.empty() ? nullptr : materials.front().get();
@@ -241,7 +251,7 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
             if (!sr->sprite())
                 continue;
             const Bounds b = sr->bounds();
-            if (!volume.Sees(b.center, glm::length(b.extents)))
+            if (!entry.placed || !volume.Sees(b.center, glm::length(b.extents)))
                 continue;
             item.sprite = sr;
             item.look.lit = false;
@@ -253,18 +263,27 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
                 continue;
             item.source = filter->sharedMesh().get();
             const Bounds world = item.source->bounds().Transformed(item.model);
-            item.culled = !volume.Sees(world.center, glm::length(world.extents));
+            // Scaled down to a point (an object shrunk away) or placed nowhere, it covers no pixel either.
+            item.culled = !entry.placed || !volume.Sees(world.center, glm::length(world.extents)) ||
+                          glm::mat3(item.model) == glm::mat3(0.0f);
             // Only merged runs keep what is out of view.
             if (item.culled && item.look.transparent)
                 continue;
-            if (const Mesh* low = item.source->lowDetail().get(); low && !low->vertices().empty()) {
+            const Mesh* low = item.source->lowDetail().get();
+            const Mesh* middle = item.source->middleDetail().get();
+            if ((low && !low->vertices().empty()) || (middle && !middle->vertices().empty())) {
                 const Bounds& b = item.source->bounds();
                 glm::vec3 centre(item.model * glm::vec4(b.center, 1.0f));
                 float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                         glm::length(glm::vec3(item.model[2]))});
                 float depth = cam.orthographic() ? 1.0f : -(view * glm::vec4(centre, 1.0f)).z;
-                if (depth > 0 && glm::length(b.extents) * scale * pixelsPerUnit / depth < item.source->lowDetailBelow())
-                    item.source = low;
+                if (depth > 0) {
+                    const float radius = glm::length(b.extents) * scale * pixelsPerUnit / depth;
+                    if (low && !low->vertices().empty() && radius < item.source->lowDetailBelow())
+                        item.source = low;
+                    else if (middle && !middle->vertices().empty() && radius < item.source->middleDetailBelow())
+                        item.source = middle;
+                }
             }
             // Runs of renderers share a mesh: its upload is looked at once per run.
             if (item.source != lastSource) {

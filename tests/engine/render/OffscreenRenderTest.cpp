@@ -1,10 +1,13 @@
 // Pictures drawn by the OpenGL backend offscreen, compared with checked-in PNGs (tests/golden/,
 // GAME_UPDATE_GOLDEN=1 writes them again). Tolerance: 10 of 255 per channel, 0.5% of the pixels.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,6 +19,7 @@
 #include "engine/render/GlitchEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderBackend.h"
@@ -214,6 +218,82 @@ TEST_F(OffscreenRenderTest, SpheresSmallOnTheScreenAreDrawnCoarser)
     EXPECT_NEAR(smallPixels / 0.16, fullPixels, fullPixels * 0.15);
 }
 
+TEST_F(OffscreenRenderTest, EachLevelOfASphereIsRoundAtItsSizeAndAShrunkenObjectDrawsNothing)
+{
+    // The levels from fine to coarse: the same bounds, fewer triangles each, none of them of no area.
+    auto fine = Mesh::Primitive(PrimitiveType::Sphere);
+    ASSERT_NE(fine->middleDetail(), nullptr);
+    ASSERT_NE(fine->lowDetail(), nullptr);
+    const Mesh* levels[] = {fine.get(), fine->middleDetail().get(), fine->lowDetail().get()};
+    for (int i = 0; i < 3; ++i) {
+        const Mesh& m = *levels[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(m.bounds().extents, fine->bounds().extents);
+        if (i > 0) {
+            EXPECT_LT(m.triangleCount(), levels[i - 1]->triangleCount());
+        }
+        const auto& v = m.vertices();
+        const auto& t = m.triangles();
+        int flat = 0;
+        for (std::size_t k = 0; k + 2 < t.size(); k += 3)
+            flat += glm::length(glm::cross(v[t[k + 1]] - v[t[k]], v[t[k + 2]] - v[t[k]])) < 1e-6f;
+        EXPECT_EQ(flat, 0);
+    }
+
+    // One sphere of each size on the screen: three draws, each as round as the fine mesh drawn that size.
+    auto target = std::make_shared<RenderTexture>(200, 200);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -4), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto white = std::make_shared<Material>(Shader::Find("Unlit/Color"));
+    struct Case
+    {
+        float x, scale;
+    } cases[] = {{-1.2f, 2.0f}, {0.9f, 1.2f}, {1.9f, 0.4f}};
+    std::vector<SceneObject*> spheres;
+    for (const Case& c : cases) {
+        SceneObject* o = Primitives::Create(PrimitiveType::Sphere);
+        o->transform().SetPosition(glm::vec3(c.x, 0, 0));
+        o->transform().SetLocalScale(glm::vec3(c.scale));
+        o->GetComponent<MeshRenderer>()->SetSharedMaterial(white);
+        spheres.push_back(o);
+    }
+    auto covered = [&](const Case& c) {
+        auto picture = Read(target, 200, 200);
+        const int cx = 100 + static_cast<int>(std::lround(c.x * 43.3f)), r = static_cast<int>(c.scale * 30.0f);
+        int n = 0;
+        for (int y = 100 - r; y <= 100 + r; ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(199, cx + r); ++x)
+                n += picture->GetPixel32(x, y).r > 128;
+        return n;
+    };
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 3);
+    std::vector<int> drawn;
+    for (const Case& c : cases)
+        drawn.push_back(covered(c));
+    // The same spheres with a copy of the fine mesh that has no coarser levels.
+    auto plain = std::make_shared<Mesh>();
+    plain->SetGeometry(fine->vertices(), fine->normals(), fine->uv(), fine->colors(), fine->triangles());
+    plain->RecalculateBounds();
+    for (SceneObject* o : spheres)
+        o->GetComponent<MeshFilter>()->SetSharedMesh(plain);
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].scale);
+        const int round = covered(cases[i]);
+        EXPECT_GT(round, 100);
+        EXPECT_NEAR(drawn[i], round, round * 0.03);
+    }
+
+    // Shrunk to a point, a sphere alone on the screen makes no draw.
+    Object::DestroyImmediate(spheres[0]);
+    Object::DestroyImmediate(spheres[1]);
+    spheres[2]->transform().SetLocalScale(glm::vec3(0.0f));
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 0);
+}
+
 TEST_F(OffscreenRenderTest, RenderTextureReadBackWithSpritesFadesAndSkybox)
 {
     auto target = std::make_shared<RenderTexture>(128, 128);
@@ -378,6 +458,34 @@ TEST_F(OffscreenRenderTest, StillCubesAreMergedAndTheMergedDrawFollowsEveryChang
     Step();
     Color32 centre = Read(target, 128, 128)->GetPixel32(64, 64);
     EXPECT_GT(centre.b, centre.r + 50);
+}
+
+TEST_F(OffscreenRenderTest, ACubePlacedNowhereDrawsNothingAndTheMergedRestStays)
+{
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    Camera* cam = MakeCamera(glm::vec3(6, 5, -7), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    auto grey = std::make_shared<Material>(Shader::Find("Standard"));
+    std::vector<Transform*> cubes;
+    for (int i = 0; i < 48; ++i) {
+        SceneObject* cube = Primitives::Create(PrimitiveType::Cube);
+        cube->transform().SetPosition(glm::vec3(i % 4, (i / 4) % 4, i / 16) - glm::vec3(1.5f));
+        cube->GetComponent<MeshRenderer>()->SetSharedMaterial(grey);
+        cubes.push_back(&cube->transform());
+    }
+    // The far corner's cube is hidden behind the rest: the picture is the same without it.
+    Step(4);
+    auto whole = Read(target, 64, 64);
+    cubes[32]->SetPosition(glm::vec3(std::numeric_limits<float>::quiet_NaN()));
+    Step(4);
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 1);
+    EXPECT_LE(Differing(*whole, *Read(target, 64, 64)), 64 * 64 / 200);
+    // Alone, it makes no draw.
+    for (std::size_t i = 0; i < cubes.size(); ++i)
+        if (i != 32)
+            Object::DestroyImmediate(&cubes[i]->gameObject());
+    Step();
+    EXPECT_EQ(RenderSystem::Get().backend()->drawCalls(), 0);
 }
 
 TEST_F(OffscreenRenderTest, ABackendStartedAgainDrawsTheSharedMeshesAgain)
