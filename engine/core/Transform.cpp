@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -170,6 +172,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
 {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this)))
         return;
+    // Under a parent scaled to nothing, world placements cannot be told apart nor kept: the local one stays.
+    auto flat = [](const Transform* t) {
+        if (!t)
+            return false;
+        const float d = glm::determinant(glm::mat3(t->localToWorldMatrix()));
+        return !std::isfinite(d) || d == 0.0f;
+    };
+    worldPositionStays = worldPositionStays && !flat(parent_) && !flat(parent);
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();

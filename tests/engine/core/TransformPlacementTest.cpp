@@ -175,4 +175,34 @@ TEST_F(TransformPlacementTest, TheKeptWorldMatrixFollowsEveryChange)
     }
 }
 
+TEST_F(TransformPlacementTest, KeepingTheWorldPlacementUnderAParentScaledToNothingKeepsTheLocalOne)
+{
+    // A holder that hides what it holds by its scale 0, with two containers at its origin.
+    SceneObject* hidden = SceneObject::Create("hidden");
+    hidden->transform().SetLocalScale(glm::vec3(0));
+    SceneObject* container = SceneObject::Create("container", hidden);
+    SceneObject* inner = SceneObject::Create("inner", hidden);
+    SceneObject* voxel = SceneObject::Create("voxel", container);
+    voxel->transform().SetLocalPosition({2, 3, 4});
+
+    // From one container of the hidden holder to the other, and into it from a visible parent: no number of
+    // the placement is lost to a division by nothing.
+    voxel->transform().SetParent(&inner->transform(), true);
+    EXPECT_EQ(voxel->transform().localPosition(), glm::vec3(2, 3, 4));
+    mid->transform().SetLocalPosition({1, 1, 1});
+    mid->transform().SetParent(&inner->transform(), true);
+    EXPECT_EQ(mid->transform().localPosition(), glm::vec3(1, 1, 1));
+    EXPECT_EQ(mid->transform().localScale(), glm::vec3(1));
+
+    // Shown, the voxel stands where its local placement says; moved on between parents of real sizes, its world
+    // placement is kept as before.
+    hidden->transform().SetLocalScale(glm::vec3(1));
+    EXPECT_EQ(voxel->transform().position(), glm::vec3(2, 3, 4));
+    SceneObject* big = SceneObject::Create("big");
+    big->transform().SetLocalScale(glm::vec3(2));
+    voxel->transform().SetParent(&big->transform(), true);
+    EXPECT_LT(glm::length(voxel->transform().position() - glm::vec3(2, 3, 4)), 1e-4f);
+    EXPECT_LT(glm::length(voxel->transform().localPosition() - glm::vec3(1, 1.5f, 2)), 1e-4f);
+}
+
 } // namespace
