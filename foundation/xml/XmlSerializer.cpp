@@ -45,6 +45,23 @@ bool TakesText(const TypeInfo* type)
     return type && (type->IsString() || type->IsPrimitive() || type->IsEnum());
 }
 
+// The text setter of a std::string field, as the registry's: an empty text (a new object's) is appended to, which
+// takes fewer steps than a replacement.
+void AssignText(void* field, std::string_view text, const TypeInfo&)
+{
+    std::string& s = *static_cast<std::string*>(field);
+    if (s.empty())
+        s.append(text);
+    else
+        s.assign(text);
+}
+
+Engine::Reflect::TextSetter TextSetterOf(const MemberInfo& member)
+{
+    Engine::Reflect::TextSetter setter = Engine::Reflect::FindTextSetter(member);
+    return setter && member.FieldType() == typeid(std::string) ? &AssignText : setter;
+}
+
 } // namespace
 
 const TypeInfo* XmlSerializer::EmplacedType(const MemberDeclarations& md, const XmlBaseAttribute* decl)
@@ -213,7 +230,7 @@ void XmlSerializer::InjectAnyAttributeValues(const Value& element, const MemberD
 void XmlSerializer::InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence)
 {
     const std::vector<MemberDeclarations>& declarations = *plan.declarations;
-    for (std::size_t i : plan.createLists) {
+    for (std::size_t i : target.exact ? plan.createListsExact : plan.createLists) {
         const MemberDeclarations& md = declarations[i];
         // A list field of the object's own type is always there.
         if (!md.alwaysPresent || !target.Owns(md))
@@ -324,6 +341,18 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (std::none_of(plan.childList.begin(), plan.childList.end(),
                              [&](const auto& entry) { return entry.first == decl->ElementName; }))
                 plan.childList.emplace_back(decl->ElementName, plan.children[decl->ElementName]);
+    for (std::size_t i : plan.createLists) {
+        const MemberDeclarations& md = declarations[i];
+        // A member of a type that is no list is never made here; a list field of the type's own is always there.
+        if ((md.declared && !md.declared->IsList()) || (md.alwaysPresent && md.own))
+            continue;
+        plan.createListsExact.push_back(i);
+    }
+    plan.direct = plan.createListsExact.empty() &&
+                  std::all_of(plan.attributes.begin(), plan.attributes.end(),
+                              [](const MemberDeclarations* md) { return md->textSetter && md->own; }) &&
+                  std::all_of(plan.anyAttributes.begin(), plan.anyAttributes.end(),
+                              [](const MemberDeclarations* md) { return md->attributeList && md->own; });
     // The padded copies of the names.
     std::size_t textSize = 0;
     for (const MemberDeclarations* md : plan.attributes)
@@ -436,10 +465,90 @@ void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, 
     const TypeInfo& type = *candidate.emplaced;
     if (!candidate.emplacedPlan)
         candidate.emplacedPlan = &PlanOf(type);
+    if (candidate.emplacedPlan->direct) {
+        FillMade(made, *candidate.emplacedPlan, type, childName, depth);
+        return;
+    }
     // The member owns the object; the value only points at it while it is filled.
     Value item(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), made), &type, *type.CppType()});
     const Made known{made, candidate.emplacedPlan};
     ParseElement(item, childName, &type, depth, nullptr, &known);
+}
+
+void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& type, std::string_view elementName,
+                             int depth, Presence* shared)
+{
+    // As ParseElement fills an object made in place, without a value for it until a child needs one.
+    if (reader->EntityType() != XmlEntityType::Element)
+        throw XmlSerializeException("an entity element was espected.");
+    if (depth > MaxDepth)
+        throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
+    Presence own;
+    Presence& presence = shared ? *shared : own;
+    // Every member the attributes go to is the object's own field.
+    static const Value noValue;
+    const Target direct(noValue, self);
+    InjectAttributes(direct, plan);
+    // The value standing for the object, made for the first child that needs it.
+    std::optional<Value> value;
+    std::optional<Target> target;
+    for (;;) {
+        reader->GetNext();
+        switch (reader->EntityType()) {
+        case XmlEntityType::EndElement:
+            if (SameReadName(reader->NameView(), elementName))
+                return;
+            break;
+        case XmlEntityType::Element: {
+            const std::string_view childName = reader->NameView();
+            const std::optional<ChildMatch> match = FindChildProperty(plan, childName, elementName);
+            if (!match) {
+                SkipElement(childName);
+                break;
+            }
+            const ChildCandidate& candidate = *match->candidate;
+            const MemberDeclarations& md = *candidate.md;
+            if (md.own && md.declared) {
+                if (md.declared->IsList() && md.alwaysPresent) {
+                    // A list field of the object's own: its wrapper fills this object, its items are made in it.
+                    if (match->wrapper) {
+                        FillMade(self, plan, type, childName, depth + 1, &presence);
+                        break;
+                    }
+                    if (candidate.emplaced) {
+                        void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get());
+                        InjectEmplaced(candidate, made, childName, depth + 1);
+                        break;
+                    }
+                } else if (!md.declared->IsList() && !match->wrapper && md.elementTextSetter) {
+                    const TextSink sink{md.elementTextSetter, direct.FieldOf(md), md.declared};
+                    Value none;
+                    ParseElement(none, childName, md.declared, depth + 1, nullptr, nullptr, &sink);
+                    break;
+                } else if (!md.declared->IsList() && !match->wrapper && candidate.emplaced) {
+                    // An empty object member gets its new object in place.
+                    if (void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get())) {
+                        InjectEmplaced(candidate, made, childName, depth + 1);
+                        break;
+                    }
+                }
+            }
+            if (!value) {
+                value.emplace(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), self), &type, *type.CppType()});
+                target.emplace(*value, self);
+            }
+            const Scope scope{*value, *target, &type, &plan, elementName, depth + 1, presence};
+            InjectElement(scope, childName);
+            break;
+        }
+        case XmlEntityType::Text:
+            // An object takes no text.
+            break;
+        case XmlEntityType::EOF_:
+            throw XmlSerializeException(Engine::Format("reach EOF before ending element '{0}' at line ({1}:{2})",
+                                                       elementName, reader->LineNumber(), reader->ColNumber()));
+        }
+    }
 }
 
 void XmlSerializer::SkipElement(std::string_view childName)
@@ -494,9 +603,9 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
         if (!md.declarations.empty())
             md.attribute = As<XmlAttributeAttribute>(md.declarations.front());
         if (md.attribute && (!md.attribute->Type || md.attribute->Type == m->DeclaredType()))
-            md.textSetter = Engine::Reflect::FindTextSetter(*m);
+            md.textSetter = TextSetterOf(*m);
         if (TakesText(m->DeclaredType()))
-            md.elementTextSetter = Engine::Reflect::FindTextSetter(*m);
+            md.elementTextSetter = TextSetterOf(*m);
         md.attributeList = m->FieldType() == typeid(std::vector<XmlAttribute>);
         md.alwaysPresent = m->FieldType() != typeid(void) && !m->FieldMayBeNull();
         md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;

@@ -145,6 +145,12 @@ private:
         std::unique_ptr<char[]> namesText;
         std::vector<const MemberDeclarations*> anyAttributes;
         std::vector<std::size_t> createLists;
+        // The same for an object of the type's own C++ type: without the list fields it always has.
+        std::vector<std::size_t> createListsExact;
+        // Every attribute member is a field of the type's own with a text setter, every any-attribute member a
+        // list field of its own, and no list is made before the children: an object made in place is filled
+        // without a value standing for it (FillMade).
+        bool direct = false;
     };
     const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
@@ -189,6 +195,9 @@ private:
     void ParseElement(Engine::Reflect::Value& element, std::string_view elementName,
                       const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr,
                       const Made* made = nullptr, const TextSink* sink = nullptr);
+    // Fills an object made in place whose plan is direct; a child that needs the object as a value gets one.
+    void FillMade(void* self, const TypePlan& plan, const Engine::Reflect::TypeInfo& type, std::string_view elementName,
+                  int depth, Presence* shared = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
     // Whether an attribute name read from the text is bound to a member of the plan.
