@@ -47,13 +47,17 @@ bool TakesText(const TypeInfo* type)
 
 // The text setter of a std::string field, as the registry's: an empty text (a new object's) is appended to, which
 // takes fewer steps than a replacement.
-void AssignText(void* field, std::string_view text, const TypeInfo&)
+inline void WriteText(std::string& s, std::string_view text)
 {
-    std::string& s = *static_cast<std::string*>(field);
     if (s.empty())
         s.append(text);
     else
         s.assign(text);
+}
+
+void AssignText(void* field, std::string_view text, const TypeInfo&)
+{
+    WriteText(*static_cast<std::string*>(field), text);
 }
 
 Engine::Reflect::TextSetter TextSetterOf(const MemberInfo& member)
@@ -186,6 +190,28 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
         InjectAnyAttributes(target, plan);
 }
 
+void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& plan)
+{
+    const XmlAttributeMap& attributes = reader->Attributes();
+    if (attributes.Count() > 0) {
+        std::size_t hint = 0;
+        const std::size_t count = plan.attributeSlots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view* value = attributes.FindPadded(plan.attributeNames[i], hint);
+            if (!value)
+                continue;
+            const TypePlan::AttributeSlot& slot = plan.attributeSlots[i];
+            void* field = direct.FieldOf(*slot.md);
+            if (slot.text)
+                WriteText(*static_cast<std::string*>(field), *value);
+            else
+                slot.setter(field, *value, *slot.md->declared);
+        }
+    }
+    if (!plan.anyAttributes.empty())
+        InjectAnyAttributes(direct, plan);
+}
+
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
                                     const XmlAttributeAttribute& declaration, const std::string_view* value)
 {
@@ -288,7 +314,7 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
         // their name).
         const std::size_t names = plan.childList.size();
         for (std::size_t k = 0, i = plan.lastChild; k < names; ++k, i = i + 1 == names ? 0 : i + 1) {
-            if (SameName(plan.childList[i].first, childName)) {
+            if (SameReadName(plan.childNames[i], childName)) {
                 candidates = &plan.childList[i].second;
                 plan.lastChild = i;
                 break;
@@ -353,6 +379,9 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
                               [](const MemberDeclarations* md) { return md->textSetter && md->own; }) &&
                   std::all_of(plan.anyAttributes.begin(), plan.anyAttributes.end(),
                               [](const MemberDeclarations* md) { return md->attributeList && md->own; });
+    if (plan.direct)
+        for (const MemberDeclarations* md : plan.attributes)
+            plan.attributeSlots.push_back({md, md->textSetter, md->textSetter == &AssignText});
     // The padded copies of the names.
     std::size_t textSize = 0;
     for (const MemberDeclarations* md : plan.attributes)
@@ -488,7 +517,7 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
     // Every member the attributes go to is the object's own field.
     static const Value noValue;
     const Target direct(noValue, self);
-    InjectAttributes(direct, plan);
+    InjectOwnAttributes(direct, plan);
     // The value standing for the object, made for the first child that needs it.
     std::optional<Value> value;
     std::optional<Target> target;

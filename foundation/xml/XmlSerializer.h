@@ -127,13 +127,15 @@ private:
         std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
         // Where the last child name was found in childList.
         mutable std::size_t lastChild = 0;
-        // Child names by their length and first letter: one past their place in childList, none when no name has
-        // that key, Shared when several have.
+        // Child names by their length and first and last letters: one past their place in childList, none when no
+        // name has that key, Shared when several have.
         static constexpr std::uint8_t Shared = 0xFF;
-        std::array<std::uint8_t, 64> childKeys{};
+        std::array<std::uint8_t, 128> childKeys{};
         static std::size_t KeyOf(std::string_view name)
         {
-            return (name.size() * 7 + static_cast<unsigned char>(name[0])) & 63;
+            return (name.size() * 7 + static_cast<unsigned char>(name[0]) * 3U +
+                    static_cast<unsigned char>(name.back())) &
+                   127;
         }
         // The members bound to attributes, to any attribute, and the lists made before any child is read
         // (by their place among the declarations).
@@ -151,6 +153,15 @@ private:
         // list field of its own, and no list is made before the children: an object made in place is filled
         // without a value standing for it (FillMade).
         bool direct = false;
+        // The attribute members of a direct plan side by side with their names (attributeNames), as their setters
+        // see them: a text field is written without the call through its setter.
+        struct AttributeSlot
+        {
+            const MemberDeclarations* md;
+            Engine::Reflect::TextSetter setter;
+            bool text;
+        };
+        std::vector<AttributeSlot> attributeSlots;
     };
     const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
@@ -199,6 +210,8 @@ private:
     void FillMade(void* self, const TypePlan& plan, const Engine::Reflect::TypeInfo& type, std::string_view elementName,
                   int depth, Presence* shared = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
+    // The same for a direct plan's object at self.
+    void InjectOwnAttributes(const Target& direct, const TypePlan& plan);
     void InjectAnyAttributes(const Target& target, const TypePlan& plan);
     // Whether an attribute name read from the text is bound to a member of the plan.
     static bool IsMapped(const TypePlan& plan, std::string_view readName);
