@@ -193,6 +193,7 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
 void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& plan)
 {
     const XmlAttributeMap& attributes = reader->Attributes();
+    int found = 0;
     if (attributes.Count() > 0) {
         std::size_t hint = 0;
         const std::size_t count = plan.attributeSlots.size();
@@ -200,6 +201,7 @@ void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& pl
             const std::string_view* value = attributes.FindPadded(plan.attributeNames[i], hint);
             if (!value)
                 continue;
+            ++found;
             const TypePlan::AttributeSlot& slot = plan.attributeSlots[i];
             void* field = direct.FieldOf(*slot.md);
             if (slot.text)
@@ -209,7 +211,7 @@ void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& pl
         }
     }
     if (!plan.anyAttributes.empty())
-        InjectAnyAttributes(direct, plan);
+        InjectAnyAttributes(direct, plan, found);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
@@ -228,8 +230,10 @@ bool XmlSerializer::IsMapped(const TypePlan& plan, std::string_view readName)
                        [&](std::string_view mapped) { return SameReadName(mapped, readName); });
 }
 
-void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan)
+void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan, int found)
 {
+    // Every attribute taken by a member of its own: the lists get none.
+    const bool allMapped = plan.distinctAttributeNames && found == reader->Attributes().Count();
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
         if (!md.attributeList) {
@@ -238,6 +242,8 @@ void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& pl
         }
         auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
         list.clear();
+        if (allMapped)
+            continue;
         for (const auto& [name, text] : reader->Attributes())
             if (!IsMapped(plan, name))
                 list.emplace_back(std::string(name), std::string(text));
@@ -326,13 +332,12 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
     if (!candidates)
         return std::nullopt;
     for (const ChildCandidate& candidate : *candidates) {
-        const XmlArrayAttribute* array = candidate.md->array;
-        if (!array)
-            return ChildMatch{&candidate, candidate.decl->Type, false};
-        if (candidate.decl == array)
-            return ChildMatch{&candidate, candidate.decl->Type, true};
-        if (array->ElementName == parentName)
-            return ChildMatch{&candidate, candidate.decl->Type, array->ElementName == childName};
+        if (!candidate.array)
+            return ChildMatch{&candidate, candidate.declType, false};
+        if (candidate.wrapper)
+            return ChildMatch{&candidate, candidate.declType, true};
+        if (SameName(candidate.arrayName, parentName))
+            return ChildMatch{&candidate, candidate.declType, SameName(candidate.arrayName, childName)};
     }
     return std::nullopt;
 }
@@ -358,8 +363,19 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             plan.anyAttributes.push_back(&md);
         if (md.createList)
             plan.createLists.push_back(i);
-        for (const XmlBaseAttribute* decl : md.elements)
-            plan.children[decl->ElementName].push_back({&md, decl, i, EmplacedType(md, decl)});
+        for (const XmlBaseAttribute* decl : md.elements) {
+            ChildCandidate candidate{};
+            candidate.md = &md;
+            candidate.decl = decl;
+            candidate.index = i;
+            candidate.emplaced = EmplacedType(md, decl);
+            candidate.array = md.array;
+            candidate.wrapper = md.array && decl == md.array;
+            if (md.array)
+                candidate.arrayName = md.array->ElementName;
+            candidate.declType = decl->Type;
+            plan.children[decl->ElementName].push_back(candidate);
+        }
     }
     // In the order of the declarations that first name them.
     for (const MemberDeclarations& md : declarations)
@@ -379,6 +395,11 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
                               [](const MemberDeclarations* md) { return md->textSetter && md->own; }) &&
                   std::all_of(plan.anyAttributes.begin(), plan.anyAttributes.end(),
                               [](const MemberDeclarations* md) { return md->attributeList && md->own; });
+    plan.distinctAttributeNames = true;
+    for (std::size_t i = 0; i < plan.attributes.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (plan.attributes[i]->attribute->AttributeName == plan.attributes[k]->attribute->AttributeName)
+                plan.distinctAttributeNames = false;
     if (plan.direct)
         for (const MemberDeclarations* md : plan.attributes)
             plan.attributeSlots.push_back({md, md->textSetter, md->textSetter == &AssignText});

@@ -117,6 +117,12 @@ private:
         const Engine::Reflect::TypeInfo* emplaced = nullptr;
         // The plan of that type, found on first use.
         mutable const TypePlan* emplacedPlan = nullptr;
+        // The member's array declaration, whether decl is it, that array's element name and the declaration's
+        // type, kept here to be looked at without going through md and decl.
+        const Attributes::XmlArrayAttribute* array = nullptr;
+        bool wrapper = false;
+        std::string_view arrayName;
+        const Engine::Reflect::TypeInfo* declType = nullptr;
     };
     struct TypePlan
     {
@@ -146,6 +152,9 @@ private:
         std::vector<std::string_view> childNames;
         std::unique_ptr<char[]> namesText;
         std::vector<const MemberDeclarations*> anyAttributes;
+        // No two attribute members bind the same name: when as many of them found a value as the tag has
+        // attributes, none is left for the any-attribute members.
+        bool distinctAttributeNames = false;
         std::vector<std::size_t> createLists;
         // The same for an object of the type's own C++ type: without the list fields it always has.
         std::vector<std::size_t> createListsExact;
@@ -212,7 +221,8 @@ private:
     void InjectAttributes(const Target& target, const TypePlan& plan);
     // The same for a direct plan's object at self.
     void InjectOwnAttributes(const Target& direct, const TypePlan& plan);
-    void InjectAnyAttributes(const Target& target, const TypePlan& plan);
+    // found: how many attributes the attribute members took, or -1 when not counted.
+    void InjectAnyAttributes(const Target& target, const TypePlan& plan, int found = -1);
     // Whether an attribute name read from the text is bound to a member of the plan.
     static bool IsMapped(const TypePlan& plan, std::string_view readName);
     // Any attribute into a member that is not a list field of XmlAttribute: a new list through its setter.
