@@ -1,6 +1,8 @@
 #include "foundation/xml/XmlSerializer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/core/Format.h"
 #include "engine/reflect/ReflectError.h"
@@ -312,9 +314,25 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
         return std::nullopt;
     if (key != TypePlan::Shared) {
         // The only name with that key, or none.
-        if (!SameReadName(plan.childNames[key - 1U], childName))
+        const TypePlan::ChildSlot& slot = plan.childSlots[key - 1U];
+        if (slot.size != childName.size())
             return std::nullopt;
-        candidates = &plan.childList[key - 1U].second;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (slot.size <= 8) {
+                // The reader's names can be read a word past their end.
+                std::uint64_t head = 0;
+                std::memcpy(&head, childName.data(), sizeof head);
+                if (slot.size < 8)
+                    head &= (std::uint64_t{1} << (slot.size * 8)) - 1;
+                if (head != slot.head)
+                    return std::nullopt;
+            } else if (!SameReadName(plan.childNames[key - 1U], childName)) {
+                return std::nullopt;
+            }
+        } else if (!SameReadName(plan.childNames[key - 1U], childName)) {
+            return std::nullopt;
+        }
+        candidates = slot.candidates;
     } else if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
         // their name).
@@ -422,6 +440,14 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
         plan.attributeNames.push_back(pad(md->attribute->AttributeName));
     for (const auto& entry : plan.childList)
         plan.childNames.push_back(pad(entry.first));
+    for (std::size_t i = 0; i < plan.childList.size(); ++i) {
+        TypePlan::ChildSlot slot;
+        // The padded copy holds eight characters from its start, zeros past the name's end.
+        std::memcpy(&slot.head, plan.childNames[i].data(), sizeof slot.head);
+        slot.size = plan.childNames[i].size();
+        slot.candidates = &plan.childList[i].second;
+        plan.childSlots.push_back(slot);
+    }
     for (std::size_t i = 0; i < plan.childList.size(); ++i) {
         const std::string& name = plan.childList[i].first;
         if (name.empty())

@@ -150,6 +150,15 @@ private:
         // copies that are each followed by a word of zeros, to be compared with the reader's names a word at a time.
         std::vector<std::string_view> attributeNames;
         std::vector<std::string_view> childNames;
+        // The same names with their first eight characters as one word (zeros past a shorter name's end) and their
+        // candidates, so that a short name is told by one comparison.
+        struct ChildSlot
+        {
+            std::uint64_t head = 0;
+            std::size_t size = 0;
+            const std::vector<ChildCandidate>* candidates = nullptr;
+        };
+        std::vector<ChildSlot> childSlots;
         std::unique_ptr<char[]> namesText;
         std::vector<const MemberDeclarations*> anyAttributes;
         // No two attribute members bind the same name: when as many of them found a value as the tag has
