@@ -165,7 +165,8 @@ private:
         // attributes, none is left for the any-attribute members.
         bool distinctAttributeNames = false;
         std::vector<std::size_t> createLists;
-        // The same for an object of the type's own C++ type: without the list fields it always has.
+        // The same for an object of the type's own C++ type, without the list fields it always has and the members
+        // whose type is no list (nothing is made for them before the children).
         std::vector<std::size_t> createListsExact;
         // Every attribute member is a field of the type's own with a text setter, every any-attribute member a
         // list field of its own, and no list is made before the children: an object made in place is filled
