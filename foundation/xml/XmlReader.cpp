@@ -165,9 +165,8 @@ void XmlReader::ParseAttributes()
         std::string_view key;
         std::string_view value;
         while (tokenizer.GetAttribute(key, value)) {
-            if (attributes.ContainsKey(key))
+            if (!attributes.AddRead(key, value))
                 Fail(Engine::Format("attribute with name '{0}' already exists", key));
-            attributes.Add(key, value);
         }
         bool empty = false;
         if (tokenizer.GetTagClose(empty)) {
@@ -199,9 +198,8 @@ void XmlReader::ParseAttribute()
         if (tokenizer.GetNext().Type != XmlTokenType::String)
             Fail("a string value was expected");
     }
-    if (attributes.ContainsKey(key))
+    if (!attributes.AddRead(key, *Token().Value))
         Fail(Engine::Format("attribute with name '{0}' already exists", key));
-    attributes.Add(key, *Token().Value);
 }
 
 void XmlReader::ParseEndElement()

@@ -38,21 +38,26 @@ inline bool SameName(std::string_view a, std::string_view b)
 // past a name's end), compared a word at a time.
 inline bool SameReadName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t n = a.size();
+    if (n != b.size())
         return false;
     if constexpr (std::endian::native == std::endian::little) {
-        for (std::size_t i = 0; i < a.size(); i += 8) {
-            std::uint64_t x = 0;
-            std::uint64_t y = 0;
+        if (n == 0)
+            return true;
+        // Whole words up to the last one, which holds the last 1 to 8 characters.
+        std::size_t i = 0;
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        for (; n - i > 8; i += 8) {
             std::memcpy(&x, a.data() + i, sizeof x);
             std::memcpy(&y, b.data() + i, sizeof y);
-            std::uint64_t diff = x ^ y;
-            if (const std::size_t left = a.size() - i; left < 8)
-                diff &= (std::uint64_t{1} << (left * 8)) - 1;
-            if (diff)
+            if (x != y)
                 return false;
         }
-        return true;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        // The characters past the end are shifted out.
+        return ((x ^ y) << (8 * (8 - (n - i)))) == 0;
     } else {
         return SameName(a, b);
     }
@@ -87,6 +92,21 @@ public:
         return nullptr;
     }
     bool ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
+    // Adds a name read from the text (see FindPadded) unless the tag has it already; false when it has.
+    bool AddRead(std::string_view name, std::string_view value)
+    {
+        // Names of another length or first letter than every earlier one are new without a comparison.
+        const std::uint64_t key =
+            std::uint64_t{1} << ((name.size() * 7 + (name.empty() ? 0U : static_cast<unsigned char>(name[0]))) & 63);
+        if (keys & key) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (SameReadName(entries[i].first, name))
+                    return false;
+        }
+        keys |= key;
+        Add(name, value);
+        return true;
+    }
     int Count() const { return static_cast<int>(count); }
     void Add(std::string_view name, std::string_view value)
     {
@@ -96,13 +116,19 @@ public:
         entries[count] = Entry(name, value);
         ++count;
     }
-    void Clear() { count = 0; }
+    void Clear()
+    {
+        count = 0;
+        keys = 0;
+    }
     std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return entries.begin() + static_cast<std::ptrdiff_t>(count); }
 
 private:
     std::vector<Entry> entries;
     std::size_t count = 0;
+    // A bit per name length and first letter among the names added through AddRead.
+    std::uint64_t keys = 0;
 };
 
 class XmlReader

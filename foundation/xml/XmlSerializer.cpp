@@ -1,6 +1,8 @@
 #include "foundation/xml/XmlSerializer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/core/Format.h"
 #include "engine/reflect/ReflectError.h"
@@ -43,6 +45,27 @@ bool TakesText(const TypeInfo* type)
     if (type->IsNullable())
         type = type->UnderlyingType();
     return type && (type->IsString() || type->IsPrimitive() || type->IsEnum());
+}
+
+// The text setter of a std::string field, as the registry's: an empty text (a new object's) is appended to, which
+// takes fewer steps than a replacement.
+inline void WriteText(std::string& s, std::string_view text)
+{
+    if (s.empty())
+        s.append(text);
+    else
+        s.assign(text);
+}
+
+void AssignText(void* field, std::string_view text, const TypeInfo&)
+{
+    WriteText(*static_cast<std::string*>(field), text);
+}
+
+Engine::Reflect::TextSetter TextSetterOf(const MemberInfo& member)
+{
+    Engine::Reflect::TextSetter setter = Engine::Reflect::FindTextSetter(member);
+    return setter && member.FieldType() == typeid(std::string) ? &AssignText : setter;
 }
 
 } // namespace
@@ -169,6 +192,30 @@ void XmlSerializer::InjectAttributes(const Target& target, const TypePlan& plan)
         InjectAnyAttributes(target, plan);
 }
 
+void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& plan)
+{
+    const XmlAttributeMap& attributes = reader->Attributes();
+    int found = 0;
+    if (attributes.Count() > 0) {
+        std::size_t hint = 0;
+        const std::size_t count = plan.attributeSlots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view* value = attributes.FindPadded(plan.attributeNames[i], hint);
+            if (!value)
+                continue;
+            ++found;
+            const TypePlan::AttributeSlot& slot = plan.attributeSlots[i];
+            void* field = direct.FieldOf(*slot.md);
+            if (slot.text)
+                WriteText(*static_cast<std::string*>(field), *value);
+            else
+                slot.setter(field, *value, *slot.md->declared);
+        }
+    }
+    if (!plan.anyAttributes.empty())
+        InjectAnyAttributes(direct, plan, found);
+}
+
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
                                     const XmlAttributeAttribute& declaration, const std::string_view* value)
 {
@@ -185,8 +232,10 @@ bool XmlSerializer::IsMapped(const TypePlan& plan, std::string_view readName)
                        [&](std::string_view mapped) { return SameReadName(mapped, readName); });
 }
 
-void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan)
+void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& plan, int found)
 {
+    // Every attribute taken by a member of its own: the lists get none.
+    const bool allMapped = plan.distinctAttributeNames && found == reader->Attributes().Count();
     for (const MemberDeclarations* each : plan.anyAttributes) {
         const MemberDeclarations& md = *each;
         if (!md.attributeList) {
@@ -195,6 +244,8 @@ void XmlSerializer::InjectAnyAttributes(const Target& target, const TypePlan& pl
         }
         auto& list = *static_cast<std::vector<XmlAttribute>*>(target.FieldOf(md));
         list.clear();
+        if (allMapped)
+            continue;
         for (const auto& [name, text] : reader->Attributes())
             if (!IsMapped(plan, name))
                 list.emplace_back(std::string(name), std::string(text));
@@ -213,7 +264,7 @@ void XmlSerializer::InjectAnyAttributeValues(const Value& element, const MemberD
 void XmlSerializer::InstantiateNotNullableProperties(const Target& target, const TypePlan& plan, Presence& presence)
 {
     const std::vector<MemberDeclarations>& declarations = *plan.declarations;
-    for (std::size_t i : plan.createLists) {
+    for (std::size_t i : target.exact ? plan.createListsExact : plan.createLists) {
         const MemberDeclarations& md = declarations[i];
         // A list field of the object's own type is always there.
         if (!md.alwaysPresent || !target.Owns(md))
@@ -263,15 +314,31 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
         return std::nullopt;
     if (key != TypePlan::Shared) {
         // The only name with that key, or none.
-        if (!SameReadName(plan.childNames[key - 1U], childName))
+        const TypePlan::ChildSlot& slot = plan.childSlots[key - 1U];
+        if (slot.size != childName.size())
             return std::nullopt;
-        candidates = &plan.childList[key - 1U].second;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (slot.size <= 8) {
+                // The reader's names can be read a word past their end.
+                std::uint64_t head = 0;
+                std::memcpy(&head, childName.data(), sizeof head);
+                if (slot.size < 8)
+                    head &= (std::uint64_t{1} << (slot.size * 8)) - 1;
+                if (head != slot.head)
+                    return std::nullopt;
+            } else if (!SameReadName(plan.childNames[key - 1U], childName)) {
+                return std::nullopt;
+            }
+        } else if (!SameReadName(plan.childNames[key - 1U], childName)) {
+            return std::nullopt;
+        }
+        candidates = slot.candidates;
     } else if (plan.children.size() <= TypePlan::ListedChildren) {
         // Few names: compared in turn, without hashing the name, from the one found last (siblings often share
         // their name).
         const std::size_t names = plan.childList.size();
         for (std::size_t k = 0, i = plan.lastChild; k < names; ++k, i = i + 1 == names ? 0 : i + 1) {
-            if (SameName(plan.childList[i].first, childName)) {
+            if (SameReadName(plan.childNames[i], childName)) {
                 candidates = &plan.childList[i].second;
                 plan.lastChild = i;
                 break;
@@ -283,13 +350,12 @@ XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childNam
     if (!candidates)
         return std::nullopt;
     for (const ChildCandidate& candidate : *candidates) {
-        const XmlArrayAttribute* array = candidate.md->array;
-        if (!array)
-            return ChildMatch{&candidate, candidate.decl->Type, false};
-        if (candidate.decl == array)
-            return ChildMatch{&candidate, candidate.decl->Type, true};
-        if (array->ElementName == parentName)
-            return ChildMatch{&candidate, candidate.decl->Type, array->ElementName == childName};
+        if (!candidate.array)
+            return ChildMatch{&candidate, candidate.declType, false};
+        if (candidate.wrapper)
+            return ChildMatch{&candidate, candidate.declType, true};
+        if (SameName(candidate.arrayName, parentName))
+            return ChildMatch{&candidate, candidate.declType, SameName(candidate.arrayName, childName)};
     }
     return std::nullopt;
 }
@@ -315,8 +381,19 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             plan.anyAttributes.push_back(&md);
         if (md.createList)
             plan.createLists.push_back(i);
-        for (const XmlBaseAttribute* decl : md.elements)
-            plan.children[decl->ElementName].push_back({&md, decl, i, EmplacedType(md, decl)});
+        for (const XmlBaseAttribute* decl : md.elements) {
+            ChildCandidate candidate{};
+            candidate.md = &md;
+            candidate.decl = decl;
+            candidate.index = i;
+            candidate.emplaced = EmplacedType(md, decl);
+            candidate.array = md.array;
+            candidate.wrapper = md.array && decl == md.array;
+            if (md.array)
+                candidate.arrayName = md.array->ElementName;
+            candidate.declType = decl->Type;
+            plan.children[decl->ElementName].push_back(candidate);
+        }
     }
     // In the order of the declarations that first name them.
     for (const MemberDeclarations& md : declarations)
@@ -324,6 +401,26 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (std::none_of(plan.childList.begin(), plan.childList.end(),
                              [&](const auto& entry) { return entry.first == decl->ElementName; }))
                 plan.childList.emplace_back(decl->ElementName, plan.children[decl->ElementName]);
+    for (std::size_t i : plan.createLists) {
+        const MemberDeclarations& md = declarations[i];
+        // A member of a type that is no list is never made here; a list field of the type's own is always there.
+        if ((md.declared && !md.declared->IsList()) || (md.alwaysPresent && md.own))
+            continue;
+        plan.createListsExact.push_back(i);
+    }
+    plan.direct = plan.createListsExact.empty() &&
+                  std::all_of(plan.attributes.begin(), plan.attributes.end(),
+                              [](const MemberDeclarations* md) { return md->textSetter && md->own; }) &&
+                  std::all_of(plan.anyAttributes.begin(), plan.anyAttributes.end(),
+                              [](const MemberDeclarations* md) { return md->attributeList && md->own; });
+    plan.distinctAttributeNames = true;
+    for (std::size_t i = 0; i < plan.attributes.size(); ++i)
+        for (std::size_t k = 0; k < i; ++k)
+            if (plan.attributes[i]->attribute->AttributeName == plan.attributes[k]->attribute->AttributeName)
+                plan.distinctAttributeNames = false;
+    if (plan.direct)
+        for (const MemberDeclarations* md : plan.attributes)
+            plan.attributeSlots.push_back({md, md->textSetter, md->textSetter == &AssignText});
     // The padded copies of the names.
     std::size_t textSize = 0;
     for (const MemberDeclarations* md : plan.attributes)
@@ -343,6 +440,14 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
         plan.attributeNames.push_back(pad(md->attribute->AttributeName));
     for (const auto& entry : plan.childList)
         plan.childNames.push_back(pad(entry.first));
+    for (std::size_t i = 0; i < plan.childList.size(); ++i) {
+        TypePlan::ChildSlot slot;
+        // The padded copy holds eight characters from its start, zeros past the name's end.
+        std::memcpy(&slot.head, plan.childNames[i].data(), sizeof slot.head);
+        slot.size = plan.childNames[i].size();
+        slot.candidates = &plan.childList[i].second;
+        plan.childSlots.push_back(slot);
+    }
     for (std::size_t i = 0; i < plan.childList.size(); ++i) {
         const std::string& name = plan.childList[i].first;
         if (name.empty())
@@ -436,10 +541,90 @@ void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, 
     const TypeInfo& type = *candidate.emplaced;
     if (!candidate.emplacedPlan)
         candidate.emplacedPlan = &PlanOf(type);
+    if (candidate.emplacedPlan->direct) {
+        FillMade(made, *candidate.emplacedPlan, type, childName, depth);
+        return;
+    }
     // The member owns the object; the value only points at it while it is filled.
     Value item(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), made), &type, *type.CppType()});
     const Made known{made, candidate.emplacedPlan};
     ParseElement(item, childName, &type, depth, nullptr, &known);
+}
+
+void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& type, std::string_view elementName,
+                             int depth, Presence* shared)
+{
+    // As ParseElement fills an object made in place, without a value for it until a child needs one.
+    if (reader->EntityType() != XmlEntityType::Element)
+        throw XmlSerializeException("an entity element was espected.");
+    if (depth > MaxDepth)
+        throw XmlSerializeException(Engine::Format("elements nested deeper than {0} levels", MaxDepth));
+    Presence own;
+    Presence& presence = shared ? *shared : own;
+    // Every member the attributes go to is the object's own field.
+    static const Value noValue;
+    const Target direct(noValue, self);
+    InjectOwnAttributes(direct, plan);
+    // The value standing for the object, made for the first child that needs it.
+    std::optional<Value> value;
+    std::optional<Target> target;
+    for (;;) {
+        reader->GetNext();
+        switch (reader->EntityType()) {
+        case XmlEntityType::EndElement:
+            if (SameReadName(reader->NameView(), elementName))
+                return;
+            break;
+        case XmlEntityType::Element: {
+            const std::string_view childName = reader->NameView();
+            const std::optional<ChildMatch> match = FindChildProperty(plan, childName, elementName);
+            if (!match) {
+                SkipElement(childName);
+                break;
+            }
+            const ChildCandidate& candidate = *match->candidate;
+            const MemberDeclarations& md = *candidate.md;
+            if (md.own && md.declared) {
+                if (md.declared->IsList() && md.alwaysPresent) {
+                    // A list field of the object's own: its wrapper fills this object, its items are made in it.
+                    if (match->wrapper) {
+                        FillMade(self, plan, type, childName, depth + 1, &presence);
+                        break;
+                    }
+                    if (candidate.emplaced) {
+                        void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get());
+                        InjectEmplaced(candidate, made, childName, depth + 1);
+                        break;
+                    }
+                } else if (!md.declared->IsList() && !match->wrapper && md.elementTextSetter) {
+                    const TextSink sink{md.elementTextSetter, direct.FieldOf(md), md.declared};
+                    Value none;
+                    ParseElement(none, childName, md.declared, depth + 1, nullptr, nullptr, &sink);
+                    break;
+                } else if (!md.declared->IsList() && !match->wrapper && candidate.emplaced) {
+                    // An empty object member gets its new object in place.
+                    if (void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get())) {
+                        InjectEmplaced(candidate, made, childName, depth + 1);
+                        break;
+                    }
+                }
+            }
+            if (!value) {
+                value.emplace(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), self), &type, *type.CppType()});
+                target.emplace(*value, self);
+            }
+            const Scope scope{*value, *target, &type, &plan, elementName, depth + 1, presence};
+            InjectElement(scope, childName);
+            break;
+        }
+        case XmlEntityType::Text:
+            // An object takes no text.
+            break;
+        case XmlEntityType::EOF_:
+            throw XmlSerializeException(Engine::Format("reach EOF before ending element '{0}' at line ({1}:{2})",
+                                                       elementName, reader->LineNumber(), reader->ColNumber()));
+        }
+    }
 }
 
 void XmlSerializer::SkipElement(std::string_view childName)
@@ -494,9 +679,9 @@ const std::vector<XmlSerializer::MemberDeclarations>& XmlSerializer::GetCustomAt
         if (!md.declarations.empty())
             md.attribute = As<XmlAttributeAttribute>(md.declarations.front());
         if (md.attribute && (!md.attribute->Type || md.attribute->Type == m->DeclaredType()))
-            md.textSetter = Engine::Reflect::FindTextSetter(*m);
+            md.textSetter = TextSetterOf(*m);
         if (TakesText(m->DeclaredType()))
-            md.elementTextSetter = Engine::Reflect::FindTextSetter(*m);
+            md.elementTextSetter = TextSetterOf(*m);
         md.attributeList = m->FieldType() == typeid(std::vector<XmlAttribute>);
         md.alwaysPresent = m->FieldType() != typeid(void) && !m->FieldMayBeNull();
         md.anyAttribute = FirstOf<XmlAnyAttributeAttribute>(md.declarations) != nullptr;

@@ -117,6 +117,12 @@ private:
         const Engine::Reflect::TypeInfo* emplaced = nullptr;
         // The plan of that type, found on first use.
         mutable const TypePlan* emplacedPlan = nullptr;
+        // The member's array declaration, whether decl is it, that array's element name and the declaration's
+        // type, kept here to be looked at without going through md and decl.
+        const Attributes::XmlArrayAttribute* array = nullptr;
+        bool wrapper = false;
+        std::string_view arrayName;
+        const Engine::Reflect::TypeInfo* declType = nullptr;
     };
     struct TypePlan
     {
@@ -127,13 +133,15 @@ private:
         std::vector<std::pair<std::string, std::vector<ChildCandidate>>> childList;
         // Where the last child name was found in childList.
         mutable std::size_t lastChild = 0;
-        // Child names by their length and first letter: one past their place in childList, none when no name has
-        // that key, Shared when several have.
+        // Child names by their length and first and last letters: one past their place in childList, none when no
+        // name has that key, Shared when several have.
         static constexpr std::uint8_t Shared = 0xFF;
-        std::array<std::uint8_t, 64> childKeys{};
+        std::array<std::uint8_t, 128> childKeys{};
         static std::size_t KeyOf(std::string_view name)
         {
-            return (name.size() * 7 + static_cast<unsigned char>(name[0])) & 63;
+            return (name.size() * 7 + static_cast<unsigned char>(name[0]) * 3U +
+                    static_cast<unsigned char>(name.back())) &
+                   127;
         }
         // The members bound to attributes, to any attribute, and the lists made before any child is read
         // (by their place among the declarations).
@@ -142,9 +150,37 @@ private:
         // copies that are each followed by a word of zeros, to be compared with the reader's names a word at a time.
         std::vector<std::string_view> attributeNames;
         std::vector<std::string_view> childNames;
+        // The same names with their first eight characters as one word (zeros past a shorter name's end) and their
+        // candidates, so that a short name is told by one comparison.
+        struct ChildSlot
+        {
+            std::uint64_t head = 0;
+            std::size_t size = 0;
+            const std::vector<ChildCandidate>* candidates = nullptr;
+        };
+        std::vector<ChildSlot> childSlots;
         std::unique_ptr<char[]> namesText;
         std::vector<const MemberDeclarations*> anyAttributes;
+        // No two attribute members bind the same name: when as many of them found a value as the tag has
+        // attributes, none is left for the any-attribute members.
+        bool distinctAttributeNames = false;
         std::vector<std::size_t> createLists;
+        // The same for an object of the type's own C++ type, without the list fields it always has and the members
+        // whose type is no list (nothing is made for them before the children).
+        std::vector<std::size_t> createListsExact;
+        // Every attribute member is a field of the type's own with a text setter, every any-attribute member a
+        // list field of its own, and no list is made before the children: an object made in place is filled
+        // without a value standing for it (FillMade).
+        bool direct = false;
+        // The attribute members of a direct plan side by side with their names (attributeNames), as their setters
+        // see them: a text field is written without the call through its setter.
+        struct AttributeSlot
+        {
+            const MemberDeclarations* md;
+            Engine::Reflect::TextSetter setter;
+            bool text;
+        };
+        std::vector<AttributeSlot> attributeSlots;
     };
     const TypePlan& PlanOf(const Engine::Reflect::TypeInfo& type);
     struct ChildMatch
@@ -189,8 +225,14 @@ private:
     void ParseElement(Engine::Reflect::Value& element, std::string_view elementName,
                       const Engine::Reflect::TypeInfo* elementType, int depth, Presence* shared = nullptr,
                       const Made* made = nullptr, const TextSink* sink = nullptr);
+    // Fills an object made in place whose plan is direct; a child that needs the object as a value gets one.
+    void FillMade(void* self, const TypePlan& plan, const Engine::Reflect::TypeInfo& type, std::string_view elementName,
+                  int depth, Presence* shared = nullptr);
     void InjectAttributes(const Target& target, const TypePlan& plan);
-    void InjectAnyAttributes(const Target& target, const TypePlan& plan);
+    // The same for a direct plan's object at self.
+    void InjectOwnAttributes(const Target& direct, const TypePlan& plan);
+    // found: how many attributes the attribute members took, or -1 when not counted.
+    void InjectAnyAttributes(const Target& target, const TypePlan& plan, int found = -1);
     // Whether an attribute name read from the text is bound to a member of the plan.
     static bool IsMapped(const TypePlan& plan, std::string_view readName);
     // Any attribute into a member that is not a list field of XmlAttribute: a new list through its setter.

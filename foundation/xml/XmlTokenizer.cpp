@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Corvane::Xml {
 
@@ -67,6 +70,9 @@ constexpr std::array<unsigned char, 256> Classes = [] {
     return table;
 }();
 
+// After the end mark: sixteen characters and more, so that a read of sixteen from the mark stays in the buffer.
+constexpr char Guard[] = "END_OF_FILE\0\0\0\0\0\0\0\0";
+
 inline bool Is(char c, unsigned char kind)
 {
     return (Classes[static_cast<unsigned char>(c)] & kind) != 0;
@@ -78,6 +84,17 @@ inline const char* SkipBlanks(const char* p)
         ++p;
     return p;
 }
+
+#if defined(__SSE2__)
+// The blanks among sixteen characters at p, a bit each.
+inline unsigned BlankMask(const char* p)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i spaces = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+    const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(spaces, ends)));
+}
+#endif
 
 // The end of a name that starts at p (on its first letter).
 inline const char* NameEnd(const char* p)
@@ -100,10 +117,21 @@ inline const char* NameEnd(const char* p, bool& colon)
 }
 
 // The first of stop or NUL from offset on; the end mark guarantees a NUL, and the guard after it lets a read of
-// eight characters that starts at or before the mark stay inside the buffer.
+// sixteen characters that starts at or before the mark stay inside the buffer.
 std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
 {
     const char* data = text.data();
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(stop);
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t i = offset;; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const unsigned found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, pattern), _mm_cmpeq_epi8(v, zero))));
+        if (found)
+            return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#else
     if constexpr (std::endian::native == std::endian::little) {
         // Eight characters at a time: a byte equal to stop or to zero sets its high bit in `found`; the lowest such
         // byte is exact.
@@ -124,16 +152,17 @@ std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
             ++i;
         return i;
     }
+#endif
 }
 
 } // namespace
 
 XmlTokenizer::XmlTokenizer(std::string_view text)
 {
-    buffer.reserve(text.size() + 12);
+    buffer.reserve(text.size() + 1 + sizeof Guard);
     buffer.append(text);
     buffer.push_back(EOF_);
-    buffer.append("END_OF_FILE");
+    buffer.append(Guard, sizeof Guard);
     data = buffer.data();
 }
 
@@ -300,9 +329,22 @@ bool XmlTokenizer::GetTagAfterBlanks(std::string_view& name, bool& closing, bool
     // A text runs up to the cursor.
     const char* p = data + cursor - lastToken.Value->size();
     const char* const end = data + cursor;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, the last ones past the text's end left out.
+    for (; p < end; p += 16) {
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        const unsigned wanted = left >= 16 ? 0xFFFFU : (1U << left) - 1U;
+        if ((BlankMask(p) & wanted) != wanted)
+            return false;
+    }
+    p = end;
+#else
     while (p != end && Is(*p, BlankChar))
         ++p;
-    if (p != end || *p != '<')
+    if (p != end)
+        return false;
+#endif
+    if (*p != '<')
         return false;
     closing = p[1] == '/';
     const char* const start = p + (closing ? 2 : 1);

@@ -380,3 +380,34 @@ TEST(XmlReader, ReadsAsTheTokenByTokenRules)
     for (const std::string& in : inputs)
         EXPECT_EQ(ReaderTrace(in), TokenByTokenTrace(in)) << in;
 }
+
+TEST(XmlReader, AttributeNamesAlikeButNotTheSame)
+{
+    // Names of one length and first letter, and long ones that differ in their last letter only, are all kept;
+    // a repeat among them fails where it stands.
+    struct Row
+    {
+        std::string xml;
+        int attributes;
+        std::string message;
+    } rows[] = {
+        {"<a xa=\"1\" xb=\"2\" xc=\"3\"/>", 3, ""},
+        {"<a abcdefgh=\"1\" abcdefgi=\"2\" abcdefghi=\"3\" abcdefghj=\"4\"/>", 4, ""},
+        {"<a abcdefghijklmnop=\"1\" abcdefghijklmnoq=\"2\" abcdefghijklmnopq=\"3\"/>", 3, ""},
+        {"<a xa=\"1\" xb=\"2\" xa=\"3\"/>", 0, "Parse error at (1,21): attribute with name 'xa' already exists."},
+        {"<a abcdefgh=\"1\" abcdefgi=\"2\" abcdefgh=\"3\"/>", 0,
+         "Parse error at (1,39): attribute with name 'abcdefgh' already exists."},
+        {"<a abcdefghi = \"1\" abcdefghi = \"2\"/>", 0,
+         "Parse error at (1,32): attribute with name 'abcdefghi' already exists."},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(ErrorOf(r.xml), r.message) << r.xml;
+        if (!r.message.empty())
+            continue;
+        XmlReader reader(r.xml);
+        ASSERT_TRUE(reader.GetNext());
+        EXPECT_EQ(reader.Attributes().Count(), r.attributes) << r.xml;
+        for (const auto& [name, value] : reader.Attributes())
+            EXPECT_EQ(reader.Attributes().Find(name), &value) << r.xml << " " << name;
+    }
+}

@@ -248,6 +248,18 @@ TEST_F(XmlSerializerTest, ObjectsKeptAloneOutliveTheReading)
     EXPECT_EQ(note->level, 6);
 }
 
+TEST_F(XmlSerializerTest, AnObjectMadeInPlaceIsFilledAgainByALaterElementInsideAnother)
+{
+    // The second inner <node> finds the object the first one made and fills it: its own child lands there.
+    XmlReader reader("<node><node><node/><node><node/></node></node></node>");
+    XmlSerializer serializer(*Registry::Instance().Find("XmlTest.Node"));
+    auto node = serializer.Deserialize(reader).As<std::shared_ptr<Node>>();
+    int depth = 1;
+    for (auto n = node; n->child; n = n->child)
+        ++depth;
+    EXPECT_EQ(depth, 4);
+}
+
 TEST_F(XmlSerializerTest, DeepSelfNestingFailsCleanly)
 {
     auto read = [](int depth) {
