@@ -66,12 +66,12 @@ template <typename Handler> struct Route
 };
 
 // Finds the route for the segments; 404 when no pattern fits, 405 when only the method is wrong.
-template <typename Handler>
-const Route<Handler>& Match(const std::vector<Route<Handler>>& routes, const std::vector<std::string>& segments,
-                            size_t offset, const std::string& method, std::vector<std::string>& args)
+template <typename AnyRoute>
+const AnyRoute& Match(const std::vector<AnyRoute>& routes, const std::vector<std::string>& segments, size_t offset,
+                      const std::string& method, std::vector<std::string>& args)
 {
     std::string allowed;
-    for (const Route<Handler>& route : routes) {
+    for (const AnyRoute& route : routes) {
         if (route.pattern.size() != segments.size() - offset)
             continue;
         bool fits = true;
@@ -100,6 +100,47 @@ const Route<Handler>& Match(const std::vector<Route<Handler>>& routes, const std
 }
 
 } // namespace
+
+struct Server::UserRoute
+{
+    const char* method;
+    std::vector<const char*> pattern; // "*" matches any one segment
+    json (Server::*handler)(Context&);
+    // Reads or writes the store beyond the player's own rows (social links, devices, shop claims): it runs in the
+    // write, where what it checks cannot change before the commit.
+    bool inWrite = false;
+};
+
+class Server::PlayerGuard
+{
+public:
+    PlayerGuard(Server& server, const std::string& userId) : server_(server), userId_(userId)
+    {
+        {
+            std::lock_guard lock(server_.playerLocksMutex_);
+            auto& slot = server_.playerLocks_[userId_];
+            if (!slot)
+                slot = std::make_unique<PlayerLock>();
+            ++slot->users;
+            lock_ = slot.get();
+        }
+        lock_->mutex.lock();
+    }
+    ~PlayerGuard()
+    {
+        lock_->mutex.unlock();
+        std::lock_guard lock(server_.playerLocksMutex_);
+        if (--lock_->users == 0)
+            server_.playerLocks_.erase(userId_);
+    }
+    PlayerGuard(const PlayerGuard&) = delete;
+    PlayerGuard& operator=(const PlayerGuard&) = delete;
+
+private:
+    Server& server_;
+    std::string userId_;
+    PlayerLock* lock_ = nullptr;
+};
 
 Server::Server(ServerOptions options) : options_(std::move(options))
 {
@@ -513,54 +554,82 @@ Response Server::HandleUser(Context& context)
 
 Response Server::HandleUserWrite(Context& context, const std::string& tokenDigest)
 {
-    // The whole request runs in one job of the writer: no read transaction of its own, and the writes before it
-    // (of this player too) are what it reads. Locks in this order only: a connection, the writes.
+    // Read and routed here, beside the other players' commands; the write only stores what came out. Locks in this
+    // order only: the player, a connection, the writes.
     const Request& request = context.request;
     std::string requestId = request.Header("Melko-Request-Id");
     bool replayable = !requestId.empty();
-    std::optional<Response> replayed;
-    std::optional<ApiError> refused;
-    std::string state, reply;
-    Write(nullptr, [&](Store& writer) {
-        context.store = &writer;
-        Authorize(context, writer, tokenDigest);
+    PlayerGuard guard(*this, context.userId);
+    {
+        auto store = stores_->Acquire();
+        ReadTransaction reads(*store);
+        Authorize(context, *store, tokenDigest);
         if (replayable) {
-            if (auto stored = writer.FindReply(context.userId, requestId)) {
+            // Only this player's commands store its replies, and those before this one have committed.
+            if (auto stored = store->FindReply(context.userId, requestId)) {
                 if (stored->method != request.method || stored->path != request.path)
                     Refuse(409, "request_id_reused", "This request id was used for another request");
-                replayed = JsonResponse(stored->status, stored->body);
-                return;
+                return JsonResponse(stored->status, stored->body);
             }
         }
-        LoadPlayer(context, writer);
-        context.cached.reset();
-        int64_t accepted = AcceptedClientTime(context);
-        if (replayable)
-            writer.Savepoint();
-        try {
-            json body = RunUserRoute(context);
-            if (!request.Header("Melko-Client-Time").empty())
-                context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
-            state = context.player.ToText();
-            writer.SaveState(context.userId, state);
-            reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-            if (replayable)
-                writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
-        } catch (const ApiError& error) {
-            // What the command refused is undone; the refusal is kept for a repeat, in the same commit.
-            if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
-                throw;
-            writer.RollbackToSavepoint();
-            writer.SaveReply(context.userId, requestId,
-                             {request.method, request.path, error.status, ErrorBody(error.code, error.message)});
-            refused = error;
+        LoadPlayer(context, *store);
+    }
+    context.cached.reset();
+    int64_t accepted = AcceptedClientTime(context);
+    std::optional<ApiError> refused;
+    auto keepRefusal = [&](const ApiError& error) {
+        // A refusal is kept for a repeat; what the command did is not stored.
+        if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
+            return false;
+        refused = error;
+        return true;
+    };
+    std::string state, reply;
+    auto finish = [&](const json& body) {
+        if (!request.Header("Melko-Client-Time").empty())
+            context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
+        state = context.player.ToText();
+        reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+    };
+    const UserRoute* route = nullptr;
+    try {
+        route = &MatchUserRoute(context);
+        if (!route->inWrite)
+            finish((this->*route->handler)(context));
+    } catch (const ApiError& error) {
+        if (!keepRefusal(error))
+            throw;
+    }
+    auto saveRefusal = [&](Store& writer) {
+        writer.SaveReply(context.userId, requestId,
+                         {request.method, request.path, refused->status, ErrorBody(refused->code, refused->message)});
+    };
+    Write(nullptr, [&](Store& writer) {
+        if (refused) {
+            saveRefusal(writer);
             return;
         }
+        if (route->inWrite) {
+            context.store = &writer;
+            if (replayable)
+                writer.Savepoint();
+            try {
+                finish((this->*route->handler)(context));
+            } catch (const ApiError& error) {
+                if (!keepRefusal(error))
+                    throw;
+                // What it wrote is undone; the refusal is stored in the same commit.
+                writer.RollbackToSavepoint();
+                saveRefusal(writer);
+                return;
+            }
+            if (replayable)
+                writer.ReleaseSavepoint();
+        }
+        writer.SaveState(context.userId, state);
         if (replayable)
-            writer.ReleaseSavepoint();
+            writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
     });
-    if (replayed)
-        return std::move(*replayed);
     if (refused)
         throw *refused;
     CachePlayer(context.userId, std::move(state), context.player);
@@ -583,38 +652,40 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
             return JsonResponse(200, std::move(reply));
         }
     }
-    // A read that changes the player (a new login day, a challenge assigned) runs again as a write, on the player
-    // as stored then: a command stored since the snapshot is not overwritten.
+    // A read that changes the player (a new login day, a challenge assigned) runs again with the player's lock, on
+    // the player as stored then: a command stored since the snapshot is not overwritten.
     context.store = nullptr;
     context.changed = false;
     context.replyText.clear();
     context.cached.reset();
+    PlayerGuard guard(*this, context.userId);
     std::string state, reply;
-    Write(nullptr, [&](Store& writer) {
-        context.store = &writer;
-        Authorize(context, writer, tokenDigest);
-        LoadPlayer(context, writer);
+    {
+        auto store = stores_->Acquire();
+        context.store = &*store;
+        ReadTransaction reads(*store);
+        Authorize(context, *store, tokenDigest);
+        LoadPlayer(context, *store);
         json body = RunUserRoute(context);
         reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-        state.clear();
-        if (context.changed) {
+        if (context.changed)
             state = context.player.ToText();
-            writer.SaveState(context.userId, state);
-        }
-    });
-    if (!state.empty())
+    }
+    context.store = nullptr;
+    if (!state.empty()) {
+        Write(nullptr, [&](Store& writer) { writer.SaveState(context.userId, state); });
         CachePlayer(context.userId, std::move(state), context.player);
+    }
     return JsonResponse(200, std::move(reply));
 }
 
-json Server::RunUserRoute(Context& context)
+const Server::UserRoute& Server::MatchUserRoute(Context& context) const
 {
-    using Handler = json (Server::*)(Context&);
-    static const std::vector<Route<Handler>> routes = {
-        {"PUT", {"social", "link"}, &Server::LinkSocial},
+    static const std::vector<UserRoute> routes = {
+        {"PUT", {"social", "link"}, &Server::LinkSocial, true},
         {"GET", {"state"}, &Server::GetState},
         {"POST", {"profile"}, &Server::CreateProfile},
-        {"POST", {"devices"}, &Server::RegisterDevice},
+        {"POST", {"devices"}, &Server::RegisterDevice, true},
         {"PUT", {"preferences", "*"}, &Server::SetPreference},
         {"PUT", {"islands", "*", "activate"}, &Server::ActivateIsland},
         {"PUT", {"stages", "*", "activate"}, &Server::ActivateStage},
@@ -632,10 +703,14 @@ json Server::RunUserRoute(Context& context)
         {"GET", {"cheats", "challenge", "*"}, &Server::CheatChallenge},
         {"GET", {"shop", "*"}, &Server::ShopList},
         {"GET", {"shop", "*", "product", "*"}, &Server::ShopProduct},
-        {"POST", {"shop", "*", "reclaim"}, &Server::ShopClaim},
+        {"POST", {"shop", "*", "reclaim"}, &Server::ShopClaim, true},
     };
-    const auto& route = Match(routes, context.segments, 2, context.request.method, context.args);
-    return (this->*route.handler)(context);
+    return Match(routes, context.segments, 2, context.request.method, context.args);
+}
+
+json Server::RunUserRoute(Context& context)
+{
+    return (this->*MatchUserRoute(context).handler)(context);
 }
 
 } // namespace Devserver

@@ -116,14 +116,17 @@ private:
     Response Dispatch(Context& context);
     Response HandleUser(Context& context);
     Response HandleUserRead(Context& context, const std::string& tokenDigest);
-    // A command, or a read that changed the player, run in a write: read, routed and stored in one go. A refusal
-    // of a replayable command is stored in the same write.
+    // A command: read and routed on the request's thread with the player's lock held, then stored with its answer
+    // in a write. A refusal of a replayable command is stored instead. Answers only once the write committed.
     Response HandleUserWrite(Context& context, const std::string& tokenDigest);
     // 401 unless the token is the player's.
     static void Authorize(const Context& context, Store& store, const std::string& tokenDigest);
     // The stored player into the context, parsed only when it is not the cached one.
     void LoadPlayer(Context& context, Store& store);
     Response HandleTestControl(Context& context);
+    struct UserRoute;
+    // The route of the user path; 404 or 405 when there is none.
+    const UserRoute& MatchUserRoute(Context& context) const;
     nlohmann::json RunUserRoute(Context& context);
 
     nlohmann::json SignUpGuest(Context& context);
@@ -204,6 +207,16 @@ private:
     };
     std::mutex cacheMutex_;
     std::unordered_map<std::string, std::shared_ptr<const CachedPlayer>> cache_;
+    // Held by whatever stores a player's state, from reading the player until its write committed, so that each
+    // command of a player reads what the one before it stored. Kept while held or waited for.
+    struct PlayerLock
+    {
+        std::mutex mutex;
+        int users = 0;
+    };
+    class PlayerGuard;
+    std::mutex playerLocksMutex_;
+    std::unordered_map<std::string, std::unique_ptr<PlayerLock>> playerLocks_;
     std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text,
                                                     const PlayerRecord& player);
     std::mt19937_64 random_;
