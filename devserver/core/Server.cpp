@@ -28,6 +28,15 @@ constexpr int kCheckpointFrames = 1000;
 // Checkpoints run at least this often.
 constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
 constexpr size_t kCachedPlayers = 10000;
+constexpr size_t kCachedTokens = 100000;
+// A slot holding more reply ids than this (most of them pruned from the store) is read again.
+constexpr size_t kSlotReplyIds = 2048;
+// Runs of a command whose player was changed from outside meanwhile, at most.
+constexpr int kCommandAttempts = 3;
+
+// Thrown in a write whose player the store no longer holds as it was read.
+struct StalePlayer
+{};
 
 bool IsConnectionStatus(int status)
 {
@@ -114,32 +123,30 @@ struct Server::UserRoute
 class Server::PlayerGuard
 {
 public:
-    PlayerGuard(Server& server, const std::string& userId) : server_(server), userId_(userId)
+    PlayerGuard(Server& server, const std::string& userId)
     {
         {
-            std::lock_guard lock(server_.playerLocksMutex_);
-            auto& slot = server_.playerLocks_[userId_];
-            if (!slot)
-                slot = std::make_unique<PlayerLock>();
-            ++slot->users;
-            lock_ = slot.get();
+            std::lock_guard lock(server.slotsMutex_);
+            auto& slots = server.slots_;
+            auto found = slots.find(userId);
+            if (found == slots.end()) {
+                // A plain bound on memory: the slots no one holds go (only a guard copies one, under this lock).
+                if (slots.size() >= kCachedPlayers)
+                    std::erase_if(slots, [](const auto& entry) { return entry.second.use_count() == 1; });
+                found = slots.emplace(userId, std::make_shared<PlayerSlot>()).first;
+            }
+            slot_ = found->second;
         }
-        lock_->mutex.lock();
+        slot_->mutex.lock();
     }
-    ~PlayerGuard()
-    {
-        lock_->mutex.unlock();
-        std::lock_guard lock(server_.playerLocksMutex_);
-        if (--lock_->users == 0)
-            server_.playerLocks_.erase(userId_);
-    }
+    ~PlayerGuard() { slot_->mutex.unlock(); }
     PlayerGuard(const PlayerGuard&) = delete;
     PlayerGuard& operator=(const PlayerGuard&) = delete;
+    PlayerSlot* operator->() const { return slot_.get(); }
+    PlayerSlot& operator*() const { return *slot_; }
 
 private:
-    Server& server_;
-    std::string userId_;
-    PlayerLock* lock_ = nullptr;
+    std::shared_ptr<PlayerSlot> slot_;
 };
 
 Server::Server(ServerOptions options) : options_(std::move(options))
@@ -552,88 +559,162 @@ Response Server::HandleUser(Context& context)
     return HandleUserWrite(context, digest);
 }
 
+void Server::AuthorizeCommand(const Context& context, const std::function<Store&()>& store,
+                              const std::string& tokenDigest)
+{
+    std::optional<bool> known;
+    {
+        std::lock_guard lock(tokensMutex_);
+        auto it = tokenOwners_.find(tokenDigest);
+        if (it != tokenOwners_.end())
+            known = it->second == context.userId;
+    }
+    if (known) {
+        if (!*known)
+            Refuse(401, "unauthorized", "The access token does not belong to this user");
+        return;
+    }
+    Authorize(context, store(), tokenDigest);
+    std::lock_guard lock(tokensMutex_);
+    if (tokenOwners_.size() >= kCachedTokens)
+        tokenOwners_.clear();
+    tokenOwners_.emplace(tokenDigest, context.userId);
+}
+
+void Server::LoadSlot(Context& context, PlayerSlot& slot, Store& store)
+{
+    LoadPlayer(context, store);
+    slot.current = context.cached;
+    slot.replySeq = store.ReplySeq(context.userId);
+    slot.replyIds.clear();
+    for (const std::string& id : store.ReplyIds(context.userId))
+        slot.replyIds.insert(std::hash<std::string>{}(id));
+    slot.loaded = true;
+}
+
 Response Server::HandleUserWrite(Context& context, const std::string& tokenDigest)
 {
-    // Read and routed here, beside the other players' commands; the write only stores what came out. Locks in this
-    // order only: the player, a connection, the writes.
+    // Read and routed here, beside the other players' commands, on the player as last committed; the write only
+    // checks that the store still holds that player and stores what came out. Locks in this order only: the
+    // player, a connection, the writes.
     const Request& request = context.request;
     std::string requestId = request.Header("Melko-Request-Id");
     bool replayable = !requestId.empty();
-    PlayerGuard guard(*this, context.userId);
-    {
-        auto store = stores_->Acquire();
-        ReadTransaction reads(*store);
-        Authorize(context, *store, tokenDigest);
-        if (replayable) {
-            // Only this player's commands store its replies, and those before this one have committed.
-            if (auto stored = store->FindReply(context.userId, requestId)) {
-                if (stored->method != request.method || stored->path != request.path)
-                    Refuse(409, "request_id_reused", "This request id was used for another request");
-                return JsonResponse(stored->status, stored->body);
+    const size_t idHash = std::hash<std::string>{}(requestId);
+    PlayerGuard slot(*this, context.userId);
+    for (int attempt = 1;; ++attempt) {
+        {
+            // The store is read only for what the slot does not know.
+            std::optional<StorePool::Lease> lease;
+            std::optional<ReadTransaction> reads;
+            auto store = [&]() -> Store& {
+                if (!lease) {
+                    lease.emplace(stores_->Acquire());
+                    reads.emplace(**lease);
+                }
+                return **lease;
+            };
+            AuthorizeCommand(context, store, tokenDigest);
+            if (!slot->loaded)
+                LoadSlot(context, *slot, store());
+            if (replayable && slot->replyIds.count(idHash)) {
+                if (auto stored = store().FindReply(context.userId, requestId)) {
+                    if (stored->method != request.method || stored->path != request.path)
+                        Refuse(409, "request_id_reused", "This request id was used for another request");
+                    return JsonResponse(stored->status, stored->body);
+                }
             }
         }
-        LoadPlayer(context, *store);
-    }
-    context.cached.reset();
-    int64_t accepted = AcceptedClientTime(context);
-    std::optional<ApiError> refused;
-    auto keepRefusal = [&](const ApiError& error) {
-        // A refusal is kept for a repeat; what the command did is not stored.
-        if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
-            return false;
-        refused = error;
-        return true;
-    };
-    std::string state, reply;
-    auto finish = [&](const json& body) {
-        if (!request.Header("Melko-Client-Time").empty())
-            context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
-        state = context.player.ToText();
-        reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-    };
-    const UserRoute* route = nullptr;
-    try {
-        route = &MatchUserRoute(context);
-        if (!route->inWrite)
-            finish((this->*route->handler)(context));
-    } catch (const ApiError& error) {
-        if (!keepRefusal(error))
-            throw;
-    }
-    auto saveRefusal = [&](Store& writer) {
-        writer.SaveReply(context.userId, requestId,
-                         {request.method, request.path, refused->status, ErrorBody(refused->code, refused->message)});
-    };
-    Write(nullptr, [&](Store& writer) {
-        if (refused) {
-            saveRefusal(writer);
-            return;
-        }
-        if (route->inWrite) {
-            context.store = &writer;
-            if (replayable)
-                writer.Savepoint();
-            try {
+        context.player = slot->current->player;
+        context.cached.reset();
+        context.store = nullptr;
+        context.changed = false;
+        context.replyText.clear();
+        int64_t accepted = AcceptedClientTime(context);
+        std::optional<ApiError> refused;
+        auto keepRefusal = [&](const ApiError& error) {
+            // A refusal is kept for a repeat; what the command did is not stored.
+            if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
+                return false;
+            refused = error;
+            return true;
+        };
+        std::string state, reply;
+        auto finish = [&](const json& body) {
+            if (!request.Header("Melko-Client-Time").empty())
+                context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
+            state = context.player.ToText();
+            reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+        };
+        const UserRoute* route = nullptr;
+        try {
+            route = &MatchUserRoute(context);
+            if (!route->inWrite)
                 finish((this->*route->handler)(context));
-            } catch (const ApiError& error) {
-                if (!keepRefusal(error))
-                    throw;
-                // What it wrote is undone; the refusal is stored in the same commit.
-                writer.RollbackToSavepoint();
-                saveRefusal(writer);
-                return;
-            }
-            if (replayable)
-                writer.ReleaseSavepoint();
+        } catch (const ApiError& error) {
+            if (!keepRefusal(error))
+                throw;
         }
-        writer.SaveState(context.userId, state);
-        if (replayable)
-            writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
-    });
-    if (refused)
-        throw *refused;
-    CachePlayer(context.userId, std::move(state), context.player);
-    return JsonResponse(200, std::move(reply));
+        const int64_t seq = slot->replySeq + 1;
+        auto saveRefusal = [&](Store& writer) {
+            writer.SaveReplyAt(
+                context.userId, seq, requestId,
+                {request.method, request.path, refused->status, ErrorBody(refused->code, refused->message)});
+        };
+        const std::shared_ptr<const CachedPlayer> base = slot->current;
+        try {
+            Write(nullptr, [&](Store& writer) {
+                if (!writer.StateIs(context.userId, base->text, slot->replySeq))
+                    throw StalePlayer{};
+                if (refused) {
+                    saveRefusal(writer);
+                    return;
+                }
+                if (route->inWrite) {
+                    context.store = &writer;
+                    if (replayable)
+                        writer.Savepoint();
+                    try {
+                        finish((this->*route->handler)(context));
+                    } catch (const ApiError& error) {
+                        if (!keepRefusal(error))
+                            throw;
+                        // What it wrote is undone; the refusal is stored in the same commit.
+                        writer.RollbackToSavepoint();
+                        saveRefusal(writer);
+                        return;
+                    }
+                    if (replayable)
+                        writer.ReleaseSavepoint();
+                }
+                if (replayable)
+                    writer.SaveReplyAt(context.userId, seq, requestId, {request.method, request.path, 200, reply},
+                                       &state);
+                else
+                    writer.SaveState(context.userId, state);
+            });
+        } catch (const StalePlayer&) {
+            // Changed from outside since it was read: read again and run the command on that.
+            slot->loaded = false;
+            if (attempt == kCommandAttempts)
+                throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+            continue;
+        } catch (...) {
+            // Whatever the store holds now is read again.
+            slot->loaded = false;
+            throw;
+        }
+        if (replayable) {
+            slot->replySeq = seq;
+            slot->replyIds.insert(idHash);
+            if (slot->replyIds.size() > kSlotReplyIds)
+                slot->loaded = false;
+        }
+        if (refused)
+            throw *refused;
+        slot->current = CachePlayer(context.userId, std::move(state), context.player);
+        return JsonResponse(200, std::move(reply));
+    }
 }
 
 Response Server::HandleUserRead(Context& context, const std::string& tokenDigest)
@@ -653,30 +734,45 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
         }
     }
     // A read that changes the player (a new login day, a challenge assigned) runs again with the player's lock, on
-    // the player as stored then: a command stored since the snapshot is not overwritten.
+    // the player as last committed: a command stored since the snapshot is not overwritten.
     context.store = nullptr;
     context.changed = false;
     context.replyText.clear();
-    context.cached.reset();
-    PlayerGuard guard(*this, context.userId);
-    std::string state, reply;
-    {
-        auto store = stores_->Acquire();
-        context.store = &*store;
-        ReadTransaction reads(*store);
-        Authorize(context, *store, tokenDigest);
-        LoadPlayer(context, *store);
+    PlayerGuard slot(*this, context.userId);
+    for (int attempt = 1;; ++attempt) {
+        if (!slot->loaded) {
+            auto store = stores_->Acquire();
+            ReadTransaction reads(*store);
+            LoadSlot(context, *slot, *store);
+        }
+        context.player = slot->current->player;
+        context.cached = slot->current;
+        context.changed = false;
+        context.replyText.clear();
         json body = RunUserRoute(context);
-        reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-        if (context.changed)
-            state = context.player.ToText();
+        std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+        if (!context.changed)
+            return JsonResponse(200, std::move(reply));
+        std::string state = context.player.ToText();
+        try {
+            Write(nullptr, [&, base = slot->current](Store& writer) {
+                if (!writer.StateIs(context.userId, base->text, slot->replySeq))
+                    throw StalePlayer{};
+                writer.SaveState(context.userId, state);
+            });
+        } catch (const StalePlayer&) {
+            // Changed from outside since it was read: read again.
+            slot->loaded = false;
+            if (attempt == kCommandAttempts)
+                throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+            continue;
+        } catch (...) {
+            slot->loaded = false;
+            throw;
+        }
+        slot->current = CachePlayer(context.userId, std::move(state), context.player);
+        return JsonResponse(200, std::move(reply));
     }
-    context.store = nullptr;
-    if (!state.empty()) {
-        Write(nullptr, [&](Store& writer) { writer.SaveState(context.userId, state); });
-        CachePlayer(context.userId, std::move(state), context.player);
-    }
-    return JsonResponse(200, std::move(reply));
 }
 
 const Server::UserRoute& Server::MatchUserRoute(Context& context) const

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -207,16 +208,31 @@ private:
     };
     std::mutex cacheMutex_;
     std::unordered_map<std::string, std::shared_ptr<const CachedPlayer>> cache_;
-    // Held by whatever stores a player's state, from reading the player until its write committed, so that each
-    // command of a player reads what the one before it stored. Kept while held or waited for.
-    struct PlayerLock
+    // A player as this server last committed it, with its lock: held by whatever stores the player's state, from
+    // reading the player until its write committed, so that each command of a player reads what the one before it
+    // stored without reading the store. The write checks that the store still holds that player (a change made
+    // from outside has the command read the player again).
+    struct PlayerSlot
     {
         std::mutex mutex;
-        int users = 0;
+        // Read from the store; false again after a write that failed.
+        bool loaded = false;
+        std::shared_ptr<const CachedPlayer> current;
+        // The number of the player's last stored reply.
+        int64_t replySeq = 0;
+        // Hashes of the request ids of its stored replies (of some pruned since, too): an id not here has none.
+        std::unordered_set<size_t> replyIds;
     };
     class PlayerGuard;
-    std::mutex playerLocksMutex_;
-    std::unordered_map<std::string, std::unique_ptr<PlayerLock>> playerLocks_;
+    std::mutex slotsMutex_;
+    std::unordered_map<std::string, std::shared_ptr<PlayerSlot>> slots_;
+    // Access-token digests known to belong to a user (tokens are never taken back).
+    std::mutex tokensMutex_;
+    std::unordered_map<std::string, std::string> tokenOwners_;
+    // 401 unless the token is the player's; asks the store only for a token not seen before.
+    void AuthorizeCommand(const Context& context, const std::function<Store&()>& store, const std::string& tokenDigest);
+    // The player's slot read from the store, unless it is already.
+    void LoadSlot(Context& context, PlayerSlot& slot, Store& store);
     std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text,
                                                     const PlayerRecord& player);
     std::mt19937_64 random_;
