@@ -179,8 +179,10 @@ Server::Server(ServerOptions options) : options_(std::move(options))
         writer_->LimitLog(2 * options_.walResetFrames);
     }
     random_.seed(options_.seed != 0 ? options_.seed : std::random_device{}());
-    if (file)
+    if (file) {
+        writerThread_ = std::thread([this] { RunWriter(); });
         checkpointer_ = std::thread([this] { RunCheckpoints(); });
+    }
 }
 
 Server::~Server()
@@ -192,6 +194,13 @@ Server::~Server()
     checkpointWake_.notify_one();
     if (checkpointer_.joinable())
         checkpointer_.join();
+    {
+        std::lock_guard lock(writeMutex_);
+        writerStopping_ = true;
+    }
+    writeWake_.notify_one();
+    if (writerThread_.joinable())
+        writerThread_.join();
 }
 
 void Server::RunCheckpoints()
@@ -234,6 +243,7 @@ void Server::HoldWrites(const std::function<void()>& work)
             leading_ = false;
         }
         batchDone_.notify_all();
+        writeWake_.notify_one();
     };
     try {
         work();
@@ -260,27 +270,40 @@ void Server::Write(Store* own, const std::function<void(Store&)>& job)
         return;
     }
     // Writes that arrive while a batch commits wait and go together in the next one: one commit for all.
-    WriteJob mine{&job, nullptr, false};
+    WriteJob mine{&job, nullptr};
+    {
+        std::lock_guard lock(writeMutex_);
+        queue_.push_back(&mine);
+    }
+    writeWake_.notify_one();
+    mine.done.acquire();
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+}
+
+void Server::RunWriter()
+{
+    std::vector<WriteJob*> batch;
     std::unique_lock lock(writeMutex_);
-    queue_.push_back(&mine);
-    while (!mine.done) {
-        if (leading_ || holdsWaiting_ > 0) {
-            batchDone_.wait(lock);
-            continue;
-        }
+    while (true) {
+        // A held write (a checkpoint starting the log over) goes first; the queue is done before the stop.
+        writeWake_.wait(lock, [this] {
+            return (!queue_.empty() && !leading_ && holdsWaiting_ == 0) || (writerStopping_ && queue_.empty());
+        });
+        if (queue_.empty())
+            return;
         leading_ = true;
-        std::vector<WriteJob*> batch;
         batch.swap(queue_);
         lock.unlock();
         RunBatch(batch);
+        // A job's owner may be gone once it is released.
+        for (WriteJob* job : batch)
+            job->done.release();
+        batch.clear();
         lock.lock();
         leading_ = false;
-        for (WriteJob* job : batch)
-            job->done = true;
         batchDone_.notify_all();
     }
-    if (mine.error)
-        std::rethrow_exception(mine.error);
 }
 
 void Server::RunBatch(const std::vector<WriteJob*>& batch)

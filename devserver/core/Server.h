@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -106,8 +107,11 @@ private:
     {
         const std::function<void(Store&)>* run;
         std::exception_ptr error;
-        bool done = false;
+        // Released by the writer once the job's batch committed or failed.
+        std::binary_semaphore done{0};
     };
+    // The writer's thread: runs the writes queued meanwhile as one batch after another.
+    void RunWriter();
     void RunBatch(const std::vector<WriteJob*>& batch);
     void RunCheckpoints();
     // Runs the work while no write batch runs; the writes arriving meanwhile wait for it.
@@ -181,14 +185,17 @@ private:
     ServerOptions options_;
     Content content_;
     std::unique_ptr<StorePool> stores_;
-    // Writes go through one connection of their own (none in memory), one batch at a time, so that SQLite
-    // never has to wait for its own lock; the writes waiting meanwhile make the next batch.
+    // Writes go through one connection of their own (none in memory), one batch at a time on a thread of their
+    // own, so that SQLite never has to wait for its own lock; the writes queued meanwhile make the next batch.
     std::unique_ptr<Store> writer_;
     std::mutex writeMutex_;
     std::condition_variable batchDone_;
+    std::condition_variable writeWake_;
     std::vector<WriteJob*> queue_;
     bool leading_ = false;
     int holdsWaiting_ = 0;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
