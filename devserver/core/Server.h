@@ -238,7 +238,7 @@ private:
     std::unordered_map<std::string, std::string> tokenOwners_;
     // 401 unless the token is the player's; asks the store only for a token not seen before.
     void AuthorizeCommand(const Context& context, const std::function<Store&()>& store, const std::string& tokenDigest);
-    // The player's slot read from the store, unless it is already.
+    // Reads the player's slot from the store.
     void LoadSlot(Context& context, PlayerSlot& slot, Store& store);
     std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text,
                                                     const PlayerRecord& player);
