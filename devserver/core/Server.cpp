@@ -311,6 +311,10 @@ void Server::RunBatch(const std::vector<WriteJob*>& batch)
     Store& writer = *writer_;
     try {
         StoreTransaction transaction(writer);
+        // Only another connection's commit moves the version: until one does, the store holds what the slots say.
+        const int64_t version = writer.DataVersion();
+        storeChanged_ = version != storeVersion_;
+        storeVersion_ = version;
         if (batch.size() == 1) {
             // Alone in the batch: a refused job rolls the whole transaction back, which is all it wrote.
             try {
@@ -343,9 +347,9 @@ void Server::RunBatch(const std::vector<WriteJob*>& batch)
 }
 
 std::shared_ptr<const Server::CachedPlayer> Server::CachePlayer(const std::string& userId, std::string text,
-                                                                const PlayerRecord& player)
+                                                                PlayerRecord player)
 {
-    auto entry = std::make_shared<const CachedPlayer>(std::move(text), player);
+    auto entry = std::make_shared<const CachedPlayer>(std::move(text), std::move(player));
     std::lock_guard lock(cacheMutex_);
     // A plain bound on memory; a busy local server holds far fewer players.
     if (cache_.size() >= kCachedPlayers && !cache_.count(userId))
@@ -687,7 +691,7 @@ Response Server::HandleUserWrite(Context& context, const std::string& tokenDiges
         const std::shared_ptr<const CachedPlayer> base = slot->current;
         try {
             Write(nullptr, [&](Store& writer) {
-                if (!writer.StateIs(context.userId, base->text, slot->replySeq))
+                if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot->replySeq))
                     throw StalePlayer{};
                 if (refused) {
                     saveRefusal(writer);
@@ -735,7 +739,7 @@ Response Server::HandleUserWrite(Context& context, const std::string& tokenDiges
         }
         if (refused)
             throw *refused;
-        slot->current = CachePlayer(context.userId, std::move(state), context.player);
+        slot->current = CachePlayer(context.userId, std::move(state), std::move(context.player));
         return JsonResponse(200, std::move(reply));
     }
 }
@@ -779,7 +783,7 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
         std::string state = context.player.ToText();
         try {
             Write(nullptr, [&, base = slot->current](Store& writer) {
-                if (!writer.StateIs(context.userId, base->text, slot->replySeq))
+                if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot->replySeq))
                     throw StalePlayer{};
                 writer.SaveState(context.userId, state);
             });
@@ -793,7 +797,7 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
             slot->loaded = false;
             throw;
         }
-        slot->current = CachePlayer(context.userId, std::move(state), context.player);
+        slot->current = CachePlayer(context.userId, std::move(state), std::move(context.player));
         return JsonResponse(200, std::move(reply));
     }
 }

@@ -196,6 +196,11 @@ private:
     int holdsWaiting_ = 0;
     bool writerStopping_ = false;
     std::thread writerThread_;
+    // The writer's view of the store's data version (PRAGMA data_version) at its last batch, and whether the
+    // running batch found it moved: then what the jobs read before is checked against the store. A store in
+    // memory has no other connection.
+    int64_t storeVersion_ = -1;
+    bool storeChanged_ = false;
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
@@ -240,8 +245,7 @@ private:
     void AuthorizeCommand(const Context& context, const std::function<Store&()>& store, const std::string& tokenDigest);
     // Reads the player's slot from the store.
     void LoadSlot(Context& context, PlayerSlot& slot, Store& store);
-    std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text,
-                                                    const PlayerRecord& player);
+    std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text, PlayerRecord player);
     std::mt19937_64 random_;
     int64_t clockOffset_ = 0;
     int failCount_ = 0;

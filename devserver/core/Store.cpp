@@ -409,6 +409,13 @@ int64_t Store::CountUsers()
     return s.Int(0);
 }
 
+int64_t Store::DataVersion()
+{
+    Statement s(db_, Prepare("PRAGMA data_version"));
+    s.Step();
+    return s.Int(0);
+}
+
 void Store::LimitLog(int frames)
 {
     int64_t pageSize = 0;

@@ -93,6 +93,8 @@ public:
     std::optional<std::string> DeviceToken(const std::string& userId, const std::string& deviceId);
 
     int64_t CountUsers();
+    // Moves whenever another connection committed a change to the database.
+    int64_t DataVersion();
 
     enum class CheckpointMode
     {
