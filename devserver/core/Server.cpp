@@ -67,6 +67,26 @@ private:
     Store* store_;
 };
 
+// A read transaction on a connection of the pool, begun only when first asked for.
+class LazyRead
+{
+public:
+    explicit LazyRead(StorePool& pool) : pool_(pool) {}
+    Store& operator()()
+    {
+        if (!lease_) {
+            lease_.emplace(pool_.Acquire());
+            reads_.emplace(**lease_);
+        }
+        return **lease_;
+    }
+
+private:
+    StorePool& pool_;
+    std::optional<StorePool::Lease> lease_;
+    std::optional<ReadTransaction> reads_;
+};
+
 template <typename Handler> struct Route
 {
     const char* method;
@@ -623,25 +643,22 @@ Response Server::HandleUserWrite(Context& context, const std::string& tokenDiges
 {
     // Read and routed here, beside the other players' commands, on the player as last committed; the write only
     // checks that the store still holds that player and stores what came out. Locks in this order only: the
-    // player, a connection, the writes.
+    // player, a connection, the writes. A token is checked before the player's lock is taken.
     const Request& request = context.request;
     std::string requestId = request.Header("Melko-Request-Id");
     bool replayable = !requestId.empty();
     const size_t idHash = std::hash<std::string>{}(requestId);
+    {
+        // Before the player's lock, and done with the connection before it waits for that.
+        LazyRead store(*stores_);
+        auto open = [&]() -> Store& { return store(); };
+        AuthorizeCommand(context, open, tokenDigest);
+    }
     PlayerGuard slot(*this, context.userId);
     for (int attempt = 1;; ++attempt) {
         {
             // The store is read only for what the slot does not know.
-            std::optional<StorePool::Lease> lease;
-            std::optional<ReadTransaction> reads;
-            auto store = [&]() -> Store& {
-                if (!lease) {
-                    lease.emplace(stores_->Acquire());
-                    reads.emplace(**lease);
-                }
-                return **lease;
-            };
-            AuthorizeCommand(context, store, tokenDigest);
+            LazyRead store(*stores_);
             if (!slot->loaded)
                 LoadSlot(context, *slot, store());
             if (replayable && slot->replyIds.count(idHash)) {
