@@ -28,6 +28,15 @@ constexpr int kCheckpointFrames = 1000;
 // Checkpoints run at least this often.
 constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
 constexpr size_t kCachedPlayers = 10000;
+constexpr size_t kCachedTokens = 100000;
+// A slot holding more reply ids than this (most of them pruned from the store) is read again.
+constexpr size_t kSlotReplyIds = 2048;
+// Runs of a command whose player was changed from outside meanwhile, at most.
+constexpr int kCommandAttempts = 3;
+
+// Thrown in a write whose player the store no longer holds as it was read.
+struct StalePlayer
+{};
 
 bool IsConnectionStatus(int status)
 {
@@ -58,6 +67,26 @@ private:
     Store* store_;
 };
 
+// A read transaction on a connection of the pool, begun only when first asked for.
+class LazyRead
+{
+public:
+    explicit LazyRead(StorePool& pool) : pool_(pool) {}
+    Store& operator()()
+    {
+        if (!lease_) {
+            lease_.emplace(pool_.Acquire());
+            reads_.emplace(**lease_);
+        }
+        return **lease_;
+    }
+
+private:
+    StorePool& pool_;
+    std::optional<StorePool::Lease> lease_;
+    std::optional<ReadTransaction> reads_;
+};
+
 template <typename Handler> struct Route
 {
     const char* method;
@@ -66,12 +95,12 @@ template <typename Handler> struct Route
 };
 
 // Finds the route for the segments; 404 when no pattern fits, 405 when only the method is wrong.
-template <typename Handler>
-const Route<Handler>& Match(const std::vector<Route<Handler>>& routes, const std::vector<std::string>& segments,
-                            size_t offset, const std::string& method, std::vector<std::string>& args)
+template <typename AnyRoute>
+const AnyRoute& Match(const std::vector<AnyRoute>& routes, const std::vector<std::string>& segments, size_t offset,
+                      const std::string& method, std::vector<std::string>& args)
 {
     std::string allowed;
-    for (const Route<Handler>& route : routes) {
+    for (const AnyRoute& route : routes) {
         if (route.pattern.size() != segments.size() - offset)
             continue;
         bool fits = true;
@@ -100,6 +129,45 @@ const Route<Handler>& Match(const std::vector<Route<Handler>>& routes, const std
 }
 
 } // namespace
+
+struct Server::UserRoute
+{
+    const char* method;
+    std::vector<const char*> pattern; // "*" matches any one segment
+    json (Server::*handler)(Context&);
+    // Reads or writes the store beyond the player's own rows (social links, devices, shop claims): it runs in the
+    // write, where what it checks cannot change before the commit.
+    bool inWrite = false;
+};
+
+class Server::PlayerGuard
+{
+public:
+    PlayerGuard(Server& server, const std::string& userId)
+    {
+        {
+            std::lock_guard lock(server.slotsMutex_);
+            auto& slots = server.slots_;
+            auto found = slots.find(userId);
+            if (found == slots.end()) {
+                // A plain bound on memory: the slots no one holds go (only a guard copies one, under this lock).
+                if (slots.size() >= kCachedPlayers)
+                    std::erase_if(slots, [](const auto& entry) { return entry.second.use_count() == 1; });
+                found = slots.emplace(userId, std::make_shared<PlayerSlot>()).first;
+            }
+            slot_ = found->second;
+        }
+        slot_->mutex.lock();
+    }
+    ~PlayerGuard() { slot_->mutex.unlock(); }
+    PlayerGuard(const PlayerGuard&) = delete;
+    PlayerGuard& operator=(const PlayerGuard&) = delete;
+    PlayerSlot* operator->() const { return slot_.get(); }
+    PlayerSlot& operator*() const { return *slot_; }
+
+private:
+    std::shared_ptr<PlayerSlot> slot_;
+};
 
 Server::Server(ServerOptions options) : options_(std::move(options))
 {
@@ -131,8 +199,10 @@ Server::Server(ServerOptions options) : options_(std::move(options))
         writer_->LimitLog(2 * options_.walResetFrames);
     }
     random_.seed(options_.seed != 0 ? options_.seed : std::random_device{}());
-    if (file)
+    if (file) {
+        writerThread_ = std::thread([this] { RunWriter(); });
         checkpointer_ = std::thread([this] { RunCheckpoints(); });
+    }
 }
 
 Server::~Server()
@@ -144,6 +214,13 @@ Server::~Server()
     checkpointWake_.notify_one();
     if (checkpointer_.joinable())
         checkpointer_.join();
+    {
+        std::lock_guard lock(writeMutex_);
+        writerStopping_ = true;
+    }
+    writeWake_.notify_one();
+    if (writerThread_.joinable())
+        writerThread_.join();
 }
 
 void Server::RunCheckpoints()
@@ -186,6 +263,7 @@ void Server::HoldWrites(const std::function<void()>& work)
             leading_ = false;
         }
         batchDone_.notify_all();
+        writeWake_.notify_one();
     };
     try {
         work();
@@ -212,27 +290,40 @@ void Server::Write(Store* own, const std::function<void(Store&)>& job)
         return;
     }
     // Writes that arrive while a batch commits wait and go together in the next one: one commit for all.
-    WriteJob mine{&job, nullptr, false};
+    WriteJob mine{&job, nullptr};
+    {
+        std::lock_guard lock(writeMutex_);
+        queue_.push_back(&mine);
+    }
+    writeWake_.notify_one();
+    mine.done.acquire();
+    if (mine.error)
+        std::rethrow_exception(mine.error);
+}
+
+void Server::RunWriter()
+{
+    std::vector<WriteJob*> batch;
     std::unique_lock lock(writeMutex_);
-    queue_.push_back(&mine);
-    while (!mine.done) {
-        if (leading_ || holdsWaiting_ > 0) {
-            batchDone_.wait(lock);
-            continue;
-        }
+    while (true) {
+        // A held write (a checkpoint starting the log over) goes first; the queue is done before the stop.
+        writeWake_.wait(lock, [this] {
+            return (!queue_.empty() && !leading_ && holdsWaiting_ == 0) || (writerStopping_ && queue_.empty());
+        });
+        if (queue_.empty())
+            return;
         leading_ = true;
-        std::vector<WriteJob*> batch;
         batch.swap(queue_);
         lock.unlock();
         RunBatch(batch);
+        // A job's owner may be gone once it is released.
+        for (WriteJob* job : batch)
+            job->done.release();
+        batch.clear();
         lock.lock();
         leading_ = false;
-        for (WriteJob* job : batch)
-            job->done = true;
         batchDone_.notify_all();
     }
-    if (mine.error)
-        std::rethrow_exception(mine.error);
 }
 
 void Server::RunBatch(const std::vector<WriteJob*>& batch)
@@ -240,6 +331,10 @@ void Server::RunBatch(const std::vector<WriteJob*>& batch)
     Store& writer = *writer_;
     try {
         StoreTransaction transaction(writer);
+        // Only another connection's commit moves the version: until one does, the store holds what the slots say.
+        const int64_t version = writer.DataVersion();
+        storeChanged_ = version != storeVersion_;
+        storeVersion_ = version;
         if (batch.size() == 1) {
             // Alone in the batch: a refused job rolls the whole transaction back, which is all it wrote.
             try {
@@ -272,9 +367,9 @@ void Server::RunBatch(const std::vector<WriteJob*>& batch)
 }
 
 std::shared_ptr<const Server::CachedPlayer> Server::CachePlayer(const std::string& userId, std::string text,
-                                                                const PlayerRecord& player)
+                                                                PlayerRecord player)
 {
-    auto entry = std::make_shared<const CachedPlayer>(std::move(text), player);
+    auto entry = std::make_shared<const CachedPlayer>(std::move(text), std::move(player));
     std::lock_guard lock(cacheMutex_);
     // A plain bound on memory; a busy local server holds far fewer players.
     if (cache_.size() >= kCachedPlayers && !cache_.count(userId))
@@ -511,60 +606,159 @@ Response Server::HandleUser(Context& context)
     return HandleUserWrite(context, digest);
 }
 
+void Server::AuthorizeCommand(const Context& context, const std::function<Store&()>& store,
+                              const std::string& tokenDigest)
+{
+    std::optional<bool> known;
+    {
+        std::lock_guard lock(tokensMutex_);
+        auto it = tokenOwners_.find(tokenDigest);
+        if (it != tokenOwners_.end())
+            known = it->second == context.userId;
+    }
+    if (known) {
+        if (!*known)
+            Refuse(401, "unauthorized", "The access token does not belong to this user");
+        return;
+    }
+    Authorize(context, store(), tokenDigest);
+    std::lock_guard lock(tokensMutex_);
+    if (tokenOwners_.size() >= kCachedTokens)
+        tokenOwners_.clear();
+    tokenOwners_.emplace(tokenDigest, context.userId);
+}
+
+void Server::LoadSlot(Context& context, PlayerSlot& slot, Store& store)
+{
+    LoadPlayer(context, store);
+    slot.current = context.cached;
+    slot.replySeq = store.ReplySeq(context.userId);
+    slot.replyIds.clear();
+    for (const std::string& id : store.ReplyIds(context.userId))
+        slot.replyIds.insert(std::hash<std::string>{}(id));
+    slot.loaded = true;
+}
+
 Response Server::HandleUserWrite(Context& context, const std::string& tokenDigest)
 {
-    // The whole request runs in one job of the writer: no read transaction of its own, and the writes before it
-    // (of this player too) are what it reads. Locks in this order only: a connection, the writes.
+    // Read and routed here, beside the other players' commands, on the player as last committed; the write only
+    // checks that the store still holds that player and stores what came out. Locks in this order only: the
+    // player, a connection, the writes. A token is checked before the player's lock is taken.
     const Request& request = context.request;
     std::string requestId = request.Header("Melko-Request-Id");
     bool replayable = !requestId.empty();
-    std::optional<Response> replayed;
-    std::optional<ApiError> refused;
-    std::string state, reply;
-    Write(nullptr, [&](Store& writer) {
-        context.store = &writer;
-        Authorize(context, writer, tokenDigest);
-        if (replayable) {
-            if (auto stored = writer.FindReply(context.userId, requestId)) {
-                if (stored->method != request.method || stored->path != request.path)
-                    Refuse(409, "request_id_reused", "This request id was used for another request");
-                replayed = JsonResponse(stored->status, stored->body);
-                return;
+    const size_t idHash = std::hash<std::string>{}(requestId);
+    {
+        // Before the player's lock, and done with the connection before it waits for that.
+        LazyRead store(*stores_);
+        auto open = [&]() -> Store& { return store(); };
+        AuthorizeCommand(context, open, tokenDigest);
+    }
+    PlayerGuard slot(*this, context.userId);
+    for (int attempt = 1;; ++attempt) {
+        {
+            // The store is read only for what the slot does not know.
+            LazyRead store(*stores_);
+            if (!slot->loaded)
+                LoadSlot(context, *slot, store());
+            if (replayable && slot->replyIds.count(idHash)) {
+                if (auto stored = store().FindReply(context.userId, requestId)) {
+                    if (stored->method != request.method || stored->path != request.path)
+                        Refuse(409, "request_id_reused", "This request id was used for another request");
+                    return JsonResponse(stored->status, stored->body);
+                }
             }
         }
-        LoadPlayer(context, writer);
+        context.player = slot->current->player;
         context.cached.reset();
+        context.store = nullptr;
+        context.changed = false;
+        context.replyText.clear();
         int64_t accepted = AcceptedClientTime(context);
-        if (replayable)
-            writer.Savepoint();
-        try {
-            json body = RunUserRoute(context);
+        std::optional<ApiError> refused;
+        auto keepRefusal = [&](const ApiError& error) {
+            // A refusal is kept for a repeat; what the command did is not stored.
+            if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
+                return false;
+            refused = error;
+            return true;
+        };
+        std::string state, reply;
+        auto finish = [&](const json& body) {
             if (!request.Header("Melko-Client-Time").empty())
                 context.player.lastClientTime = std::max(context.player.lastClientTime, accepted);
             state = context.player.ToText();
-            writer.SaveState(context.userId, state);
             reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-            if (replayable)
-                writer.SaveReply(context.userId, requestId, {request.method, request.path, 200, reply});
+        };
+        const UserRoute* route = nullptr;
+        try {
+            route = &MatchUserRoute(context);
+            if (!route->inWrite)
+                finish((this->*route->handler)(context));
         } catch (const ApiError& error) {
-            // What the command refused is undone; the refusal is kept for a repeat, in the same commit.
-            if (!replayable || error.status == 401 || error.status == 405 || IsConnectionStatus(error.status))
+            if (!keepRefusal(error))
                 throw;
-            writer.RollbackToSavepoint();
-            writer.SaveReply(context.userId, requestId,
-                             {request.method, request.path, error.status, ErrorBody(error.code, error.message)});
-            refused = error;
-            return;
         }
-        if (replayable)
-            writer.ReleaseSavepoint();
-    });
-    if (replayed)
-        return std::move(*replayed);
-    if (refused)
-        throw *refused;
-    CachePlayer(context.userId, std::move(state), context.player);
-    return JsonResponse(200, std::move(reply));
+        const int64_t seq = slot->replySeq + 1;
+        auto saveRefusal = [&](Store& writer) {
+            writer.SaveReplyAt(
+                context.userId, seq, requestId,
+                {request.method, request.path, refused->status, ErrorBody(refused->code, refused->message)});
+        };
+        const std::shared_ptr<const CachedPlayer> base = slot->current;
+        try {
+            Write(nullptr, [&](Store& writer) {
+                if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot->replySeq))
+                    throw StalePlayer{};
+                if (refused) {
+                    saveRefusal(writer);
+                    return;
+                }
+                if (route->inWrite) {
+                    context.store = &writer;
+                    if (replayable)
+                        writer.Savepoint();
+                    try {
+                        finish((this->*route->handler)(context));
+                    } catch (const ApiError& error) {
+                        if (!keepRefusal(error))
+                            throw;
+                        // What it wrote is undone; the refusal is stored in the same commit.
+                        writer.RollbackToSavepoint();
+                        saveRefusal(writer);
+                        return;
+                    }
+                    if (replayable)
+                        writer.ReleaseSavepoint();
+                }
+                if (replayable)
+                    writer.SaveReplyAt(context.userId, seq, requestId, {request.method, request.path, 200, reply},
+                                       &state);
+                else
+                    writer.SaveState(context.userId, state);
+            });
+        } catch (const StalePlayer&) {
+            // Changed from outside since it was read: read again and run the command on that.
+            slot->loaded = false;
+            if (attempt == kCommandAttempts)
+                throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+            continue;
+        } catch (...) {
+            // Whatever the store holds now is read again.
+            slot->loaded = false;
+            throw;
+        }
+        if (replayable) {
+            slot->replySeq = seq;
+            slot->replyIds.insert(idHash);
+            if (slot->replyIds.size() > kSlotReplyIds)
+                slot->loaded = false;
+        }
+        if (refused)
+            throw *refused;
+        slot->current = CachePlayer(context.userId, std::move(state), std::move(context.player));
+        return JsonResponse(200, std::move(reply));
+    }
 }
 
 Response Server::HandleUserRead(Context& context, const std::string& tokenDigest)
@@ -583,38 +777,55 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
             return JsonResponse(200, std::move(reply));
         }
     }
-    // A read that changes the player (a new login day, a challenge assigned) runs again as a write, on the player
-    // as stored then: a command stored since the snapshot is not overwritten.
+    // A read that changes the player (a new login day, a challenge assigned) runs again with the player's lock, on
+    // the player as last committed: a command stored since the snapshot is not overwritten.
     context.store = nullptr;
     context.changed = false;
     context.replyText.clear();
-    context.cached.reset();
-    std::string state, reply;
-    Write(nullptr, [&](Store& writer) {
-        context.store = &writer;
-        Authorize(context, writer, tokenDigest);
-        LoadPlayer(context, writer);
-        json body = RunUserRoute(context);
-        reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
-        state.clear();
-        if (context.changed) {
-            state = context.player.ToText();
-            writer.SaveState(context.userId, state);
+    PlayerGuard slot(*this, context.userId);
+    for (int attempt = 1;; ++attempt) {
+        if (!slot->loaded) {
+            auto store = stores_->Acquire();
+            ReadTransaction reads(*store);
+            LoadSlot(context, *slot, *store);
         }
-    });
-    if (!state.empty())
-        CachePlayer(context.userId, std::move(state), context.player);
-    return JsonResponse(200, std::move(reply));
+        context.player = slot->current->player;
+        context.cached = slot->current;
+        context.changed = false;
+        context.replyText.clear();
+        json body = RunUserRoute(context);
+        std::string reply = context.replyText.empty() ? Dump(body) : std::move(context.replyText);
+        if (!context.changed)
+            return JsonResponse(200, std::move(reply));
+        std::string state = context.player.ToText();
+        try {
+            Write(nullptr, [&, base = slot->current](Store& writer) {
+                if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot->replySeq))
+                    throw StalePlayer{};
+                writer.SaveState(context.userId, state);
+            });
+        } catch (const StalePlayer&) {
+            // Changed from outside since it was read: read again.
+            slot->loaded = false;
+            if (attempt == kCommandAttempts)
+                throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+            continue;
+        } catch (...) {
+            slot->loaded = false;
+            throw;
+        }
+        slot->current = CachePlayer(context.userId, std::move(state), std::move(context.player));
+        return JsonResponse(200, std::move(reply));
+    }
 }
 
-json Server::RunUserRoute(Context& context)
+const Server::UserRoute& Server::MatchUserRoute(Context& context) const
 {
-    using Handler = json (Server::*)(Context&);
-    static const std::vector<Route<Handler>> routes = {
-        {"PUT", {"social", "link"}, &Server::LinkSocial},
+    static const std::vector<UserRoute> routes = {
+        {"PUT", {"social", "link"}, &Server::LinkSocial, true},
         {"GET", {"state"}, &Server::GetState},
         {"POST", {"profile"}, &Server::CreateProfile},
-        {"POST", {"devices"}, &Server::RegisterDevice},
+        {"POST", {"devices"}, &Server::RegisterDevice, true},
         {"PUT", {"preferences", "*"}, &Server::SetPreference},
         {"PUT", {"islands", "*", "activate"}, &Server::ActivateIsland},
         {"PUT", {"stages", "*", "activate"}, &Server::ActivateStage},
@@ -632,10 +843,14 @@ json Server::RunUserRoute(Context& context)
         {"GET", {"cheats", "challenge", "*"}, &Server::CheatChallenge},
         {"GET", {"shop", "*"}, &Server::ShopList},
         {"GET", {"shop", "*", "product", "*"}, &Server::ShopProduct},
-        {"POST", {"shop", "*", "reclaim"}, &Server::ShopClaim},
+        {"POST", {"shop", "*", "reclaim"}, &Server::ShopClaim, true},
     };
-    const auto& route = Match(routes, context.segments, 2, context.request.method, context.args);
-    return (this->*route.handler)(context);
+    return Match(routes, context.segments, 2, context.request.method, context.args);
+}
+
+json Server::RunUserRoute(Context& context)
+{
+    return (this->*MatchUserRoute(context).handler)(context);
 }
 
 } // namespace Devserver

@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -105,8 +107,11 @@ private:
     {
         const std::function<void(Store&)>* run;
         std::exception_ptr error;
-        bool done = false;
+        // Released by the writer once the job's batch committed or failed.
+        std::binary_semaphore done{0};
     };
+    // The writer's thread: runs the writes queued meanwhile as one batch after another.
+    void RunWriter();
     void RunBatch(const std::vector<WriteJob*>& batch);
     void RunCheckpoints();
     // Runs the work while no write batch runs; the writes arriving meanwhile wait for it.
@@ -116,14 +121,17 @@ private:
     Response Dispatch(Context& context);
     Response HandleUser(Context& context);
     Response HandleUserRead(Context& context, const std::string& tokenDigest);
-    // A command, or a read that changed the player, run in a write: read, routed and stored in one go. A refusal
-    // of a replayable command is stored in the same write.
+    // A command: read and routed on the request's thread with the player's lock held, then stored with its answer
+    // in a write. A refusal of a replayable command is stored instead. Answers only once the write committed.
     Response HandleUserWrite(Context& context, const std::string& tokenDigest);
     // 401 unless the token is the player's.
     static void Authorize(const Context& context, Store& store, const std::string& tokenDigest);
     // The stored player into the context, parsed only when it is not the cached one.
     void LoadPlayer(Context& context, Store& store);
     Response HandleTestControl(Context& context);
+    struct UserRoute;
+    // The route of the user path; 404 or 405 when there is none.
+    const UserRoute& MatchUserRoute(Context& context) const;
     nlohmann::json RunUserRoute(Context& context);
 
     nlohmann::json SignUpGuest(Context& context);
@@ -177,14 +185,22 @@ private:
     ServerOptions options_;
     Content content_;
     std::unique_ptr<StorePool> stores_;
-    // Writes go through one connection of their own (none in memory), one batch at a time, so that SQLite
-    // never has to wait for its own lock; the writes waiting meanwhile make the next batch.
+    // Writes go through one connection of their own (none in memory), one batch at a time on a thread of their
+    // own, so that SQLite never has to wait for its own lock; the writes queued meanwhile make the next batch.
     std::unique_ptr<Store> writer_;
     std::mutex writeMutex_;
     std::condition_variable batchDone_;
+    std::condition_variable writeWake_;
     std::vector<WriteJob*> queue_;
     bool leading_ = false;
     int holdsWaiting_ = 0;
+    bool writerStopping_ = false;
+    std::thread writerThread_;
+    // The writer's view of the store's data version (PRAGMA data_version) at its last batch, and whether the
+    // running batch found it moved: then what the jobs read before is checked against the store. A store in
+    // memory has no other connection.
+    int64_t storeVersion_ = -1;
+    bool storeChanged_ = false;
     // The test controls below.
     mutable std::mutex controlMutex_;
     std::mutex randomMutex_;
@@ -204,8 +220,32 @@ private:
     };
     std::mutex cacheMutex_;
     std::unordered_map<std::string, std::shared_ptr<const CachedPlayer>> cache_;
-    std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text,
-                                                    const PlayerRecord& player);
+    // A player as this server last committed it, with its lock: held by whatever stores the player's state, from
+    // reading the player until its write committed, so that each command of a player reads what the one before it
+    // stored without reading the store. The write checks that the store still holds that player (a change made
+    // from outside has the command read the player again).
+    struct PlayerSlot
+    {
+        std::mutex mutex;
+        // Read from the store; false again after a write that failed.
+        bool loaded = false;
+        std::shared_ptr<const CachedPlayer> current;
+        // The number of the player's last stored reply.
+        int64_t replySeq = 0;
+        // Hashes of the request ids of its stored replies (of some pruned since, too): an id not here has none.
+        std::unordered_set<size_t> replyIds;
+    };
+    class PlayerGuard;
+    std::mutex slotsMutex_;
+    std::unordered_map<std::string, std::shared_ptr<PlayerSlot>> slots_;
+    // Access-token digests known to belong to a user (tokens are never taken back).
+    std::mutex tokensMutex_;
+    std::unordered_map<std::string, std::string> tokenOwners_;
+    // 401 unless the token is the player's; asks the store only for a token not seen before.
+    void AuthorizeCommand(const Context& context, const std::function<Store&()>& store, const std::string& tokenDigest);
+    // Reads the player's slot from the store.
+    void LoadSlot(Context& context, PlayerSlot& slot, Store& store);
+    std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text, PlayerRecord player);
     std::mt19937_64 random_;
     int64_t clockOffset_ = 0;
     int failCount_ = 0;

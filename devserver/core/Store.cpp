@@ -1,6 +1,7 @@
 #include "devserver/core/Store.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <sqlite3.h>
 
@@ -48,6 +49,12 @@ public:
         return data ? std::string(data, (size_t)sqlite3_column_bytes(stmt_, column)) : std::string();
     }
     int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    // Valid until the next step.
+    std::string_view View(int column)
+    {
+        auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return data ? std::string_view(data, (size_t)sqlite3_column_bytes(stmt_, column)) : std::string_view();
+    }
 
 private:
     sqlite3* db_;
@@ -264,6 +271,14 @@ std::optional<std::string> Store::LoadState(const std::string& userId)
     return s.Text(0);
 }
 
+bool Store::StateIs(const std::string& userId, const std::string& state, int64_t replySeq)
+{
+    Statement s(db_, Prepare("SELECT reply_seq, state FROM users WHERE id = ?"));
+    if (!s.Bind(userId).Step())
+        return false;
+    return s.Int(0) == replySeq && s.View(1) == state;
+}
+
 void Store::SaveState(const std::string& userId, const std::string& state)
 {
     Statement s(db_, Prepare("UPDATE users SET state = ? WHERE id = ?"));
@@ -293,6 +308,45 @@ void Store::SaveReply(const std::string& userId, const std::string& requestId, c
             throw StoreError("no user " + userId + " to store a reply for");
         seq = s.Int(0);
     }
+    InsertReply(userId, seq, requestId, reply);
+}
+
+int64_t Store::ReplySeq(const std::string& userId)
+{
+    Statement s(db_, Prepare("SELECT reply_seq FROM users WHERE id = ?"));
+    if (!s.Bind(userId).Step())
+        throw StoreError("no user " + userId);
+    return s.Int(0);
+}
+
+std::vector<std::string> Store::ReplyIds(const std::string& userId)
+{
+    Statement s(db_, Prepare("SELECT request_id FROM replies WHERE user_id = ?"));
+    s.Bind(userId);
+    std::vector<std::string> ids;
+    while (s.Step())
+        ids.push_back(s.Text(0));
+    return ids;
+}
+
+void Store::SaveReplyAt(const std::string& userId, int64_t seq, const std::string& requestId, const StoredReply& reply,
+                        const std::string* state)
+{
+    // One update of the user's row (its state is most of it) for both.
+    if (state) {
+        Statement s(db_, Prepare("UPDATE users SET state = ?, reply_seq = ? WHERE id = ?"));
+        s.Bind(*state).Bind(seq).Bind(userId).Step();
+    } else {
+        Statement s(db_, Prepare("UPDATE users SET reply_seq = ? WHERE id = ?"));
+        s.Bind(seq).Bind(userId).Step();
+    }
+    if (sqlite3_changes(db_) != 1)
+        throw StoreError("no user " + userId + " to store a reply for");
+    InsertReply(userId, seq, requestId, reply);
+}
+
+void Store::InsertReply(const std::string& userId, int64_t seq, const std::string& requestId, const StoredReply& reply)
+{
     {
         // A repeat is answered from the stored reply before anything runs, so an id is never stored twice; were it
         // ever, the first answer stays. A plain insert also needs no statement journal.
@@ -351,6 +405,13 @@ std::optional<std::string> Store::DeviceToken(const std::string& userId, const s
 int64_t Store::CountUsers()
 {
     Statement s(db_, Prepare("SELECT COUNT(*) FROM users"));
+    s.Step();
+    return s.Int(0);
+}
+
+int64_t Store::DataVersion()
+{
+    Statement s(db_, Prepare("PRAGMA data_version"));
     s.Step();
     return s.Int(0);
 }

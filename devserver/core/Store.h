@@ -68,10 +68,19 @@ public:
     void SetSocial(const std::string& userId, const std::string& network, const std::string& socialId);
 
     std::optional<std::string> LoadState(const std::string& userId);
+    // True when the user's stored state and last reply number are these.
+    bool StateIs(const std::string& userId, const std::string& state, int64_t replySeq);
     void SaveState(const std::string& userId, const std::string& state);
 
     std::optional<StoredReply> FindReply(const std::string& userId, const std::string& requestId);
     void SaveReply(const std::string& userId, const std::string& requestId, const StoredReply& reply);
+    // The number of the user's last stored reply, and the request ids of those kept.
+    int64_t ReplySeq(const std::string& userId);
+    std::vector<std::string> ReplyIds(const std::string& userId);
+    // As SaveReply, numbered seq (the user's last number plus one), with the user's state stored in the same
+    // update of the user's row when it is given.
+    void SaveReplyAt(const std::string& userId, int64_t seq, const std::string& requestId, const StoredReply& reply,
+                     const std::string* state = nullptr);
 
     std::optional<std::string> ClaimOwner(const std::string& market, const std::string& transactionId);
     // The product a claim named ("" for claims stored before products were kept).
@@ -84,6 +93,8 @@ public:
     std::optional<std::string> DeviceToken(const std::string& userId, const std::string& deviceId);
 
     int64_t CountUsers();
+    // Moves whenever another connection committed a change to the database.
+    int64_t DataVersion();
 
     enum class CheckpointMode
     {
@@ -101,6 +112,7 @@ public:
 private:
     static int OnWal(void* self, sqlite3*, const char*, int frames);
 
+    void InsertReply(const std::string& userId, int64_t seq, const std::string& requestId, const StoredReply& reply);
     bool HasColumn(const char* table, const char* column);
     void UpgradeReplies();
     sqlite3_stmt* Prepare(const char* sql);

@@ -110,6 +110,98 @@ TEST_P(Concurrency, ReadsThatStoreThePlayerKeepItsCommands)
     EXPECT_EQ(player.Coins(), 300 + 3 * kRounds);
 }
 
+// Several clients of one player at once: every command reads what the one before it stored, so none is lost; a
+// refusal among them keeps the others, and every answer replays as given.
+TEST_P(Concurrency, CommandsOfOnePlayerAtOnceEachBuildOnTheOneBefore)
+{
+    Devserver::Server server(Options(true, Database()));
+    int64_t now = kStart;
+    Player player(server, now);
+    player.SignUp();
+    constexpr int kClients = 6, kRounds = 20;
+    const json funds = {{"funds", json::array({{{"type", "coins"}, {"quantity", "3"}}})}};
+    std::atomic<int> failures{0};
+    std::vector<std::vector<Devserver::Response>> answers(kClients);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kClients; ++i) {
+        threads.emplace_back([&, i] {
+            Player own(server, now);
+            own.userId = player.userId;
+            own.token = player.token;
+            for (int round = 0; round < kRounds; ++round) {
+                std::string id = std::to_string(i) + "-" + std::to_string(round);
+                auto paid = own.CallAs("POST", "cheats/addFunds", "funds-" + id, now, funds.dump());
+                auto refused = own.CallAs("PUT", "stages/nowhere/activate", "refused-" + id, now);
+                auto kept = own.CallAs("PUT", "preferences/k" + id, "pref-" + id, now, id);
+                if (paid.status != 200 || refused.status != 404 || kept.status != 200)
+                    ++failures;
+                answers[i].push_back(paid);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
+    const int64_t coins = 300 + 3 * kClients * kRounds;
+    EXPECT_EQ(player.Coins(), coins);
+    EXPECT_EQ(player.State()["preferences"].size(), size_t(kClients * kRounds));
+
+    // Repeats answer what was stored and change nothing.
+    for (int i = 0; i < kClients; ++i) {
+        std::string id = std::to_string(i) + "-" + std::to_string(kRounds - 1);
+        auto paid = player.CallAs("POST", "cheats/addFunds", "funds-" + id, now, funds.dump());
+        EXPECT_EQ(paid.status, 200);
+        EXPECT_EQ(paid.body, answers[i].back().body);
+        EXPECT_EQ(player.CallAs("PUT", "stages/nowhere/activate", "refused-" + id, now).status, 404);
+    }
+    EXPECT_EQ(player.Coins(), coins);
+}
+
+// What must hold across players is checked in the write: a transaction or a social account raced for by several
+// players goes to one of them, and the others' commands beside it still land.
+TEST_P(Concurrency, ARacedClaimOrSocialLinkGoesToOnePlayer)
+{
+    Devserver::Server server(Options(true, Database()));
+    int64_t now = kStart;
+    constexpr int kPlayers = 6;
+    std::vector<std::unique_ptr<Player>> players;
+    std::vector<int64_t> gems;
+    for (int i = 0; i < kPlayers; ++i) {
+        players.push_back(std::make_unique<Player>(server, now));
+        players.back()->SignUp();
+        gems.push_back(players.back()->Gems());
+    }
+    const std::string claim = R"({"productId":"gems_small","data":{"json":"{}","signature":"TEST-1"}})";
+    const std::string link = R"({"network":"PLAY_GAMES","socialId":"raced","payload":"t"})";
+    std::vector<int> claimed(kPlayers), linked(kPlayers), other(kPlayers);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            Player& player = *players[i];
+            std::string id = std::to_string(i);
+            // The transaction is what comes before the request id's last dash: the same for every player.
+            claimed[i] = player.CallAs("POST", "shop/android/reclaim", "GPA.raced-" + id, now, claim).status;
+            linked[i] = player.CallAs("PUT", "social/link", "link-" + id, now, link).status;
+            other[i] = player.CallAs("PUT", "preferences/mine", "pref-" + id, now, id).status;
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    int claims = 0, links = 0;
+    for (int i = 0; i < kPlayers; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(claimed[i] == 200 || claimed[i] == 409) << claimed[i];
+        EXPECT_TRUE(linked[i] == 200 || linked[i] == 409) << linked[i];
+        EXPECT_EQ(other[i], 200);
+        EXPECT_EQ(players[i]->Gems() > gems[i], claimed[i] == 200);
+        claims += claimed[i] == 200;
+        links += linked[i] == 200;
+        EXPECT_EQ(players[i]->State()["preferences"]["mine"], std::to_string(i));
+    }
+    EXPECT_EQ(claims, 1);
+    EXPECT_EQ(links, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Concurrency, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "File" : "Memory"; });
 

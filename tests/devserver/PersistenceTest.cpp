@@ -114,6 +114,30 @@ TEST_F(Persistence, UnreadableStoredPlayerIsNotOverwritten)
     sqlite3_close(raw);
 }
 
+// A player changed in the file by someone else while the server runs: its next commands and reads build on that
+// change, and a repeat still answers as before.
+TEST_F(Persistence, APlayerChangedFromOutsideIsReadAgain)
+{
+    Devserver::Server server(Options(true, db));
+    Player player(server, now);
+    player.SignUp();
+    json funds = {{"funds", json::array({{{"type", "coins"}, {"quantity", "5"}}})}};
+    Devserver::Response first = player.CallAs("POST", "cheats/addFunds", "funds-1", now, funds.dump());
+    ASSERT_EQ(first.status, 200);
+    ASSERT_EQ(player.Coins(), 305);
+
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 5000);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE users SET state = json_set(state, '$.coins', 1000)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+
+    EXPECT_EQ(player.CallAs("POST", "cheats/addFunds", "funds-2", now, funds.dump()).status, 200);
+    EXPECT_EQ(player.CallAs("POST", "cheats/addFunds", "funds-1", now, funds.dump()).body, first.body);
+    EXPECT_EQ(player.Coins(), 1005);
+}
+
 // Old replies are dropped in steps: the newest 500 of a user always stay findable, the oldest go, other users
 // keep theirs, and the count stays bounded.
 TEST_F(Persistence, StoredRepliesKeepTheNewestFiveHundredPerUser)
