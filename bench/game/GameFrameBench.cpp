@@ -21,6 +21,7 @@
 
 #include "app/GameProgram.h"
 #include "bench/game/BenchChallenge.h"
+#include "bench/game/BenchPipe.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -57,31 +58,8 @@ std::shared_ptr<Game::GameData::BlueprintDefinition> Model(int sx, int sy, int s
     return std::make_shared<Game::GameData::BlueprintDefinition>(doc);
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size)
-{
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t n = ::read(fd, p, size);
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using Bench::ReadAll;
+using Bench::WriteAll;
 
 // The child's time on all its threads (the renderer's included), in seconds.
 double ProcessSeconds()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/GameProgram.h"
+#include "bench/game/BenchPipe.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
@@ -229,31 +230,8 @@ double ProcessSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAll(int fd, void* data, std::size_t size)
-{
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
+using Bench::ReadAll;
+using Bench::WriteAll;
 
 // The child: the game started to the map, its intro settled, then the measured frames with nobody touching it.
 // After each one (outside its time) the screen is read back, and what is in view looked at, to tell a frame drawn
