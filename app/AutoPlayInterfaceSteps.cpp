@@ -130,27 +130,10 @@ Engine::Routine AutoPlaySession::WrongVoxelUndone()
         co_return;
     }
     // A missing voxel that a node reaches, and a colour in stock that is not its own.
-    VoxelController* target = nullptr;
-    Utils::ClickeableSceneObject* node = nullptr;
-    std::string wrong;
-    for (const auto& v : c->BluePrintDefinition()->VoxelsDef()) {
-        auto* slot = c->ControllerAt(v.Position());
-        if (!slot || slot->IsVisible())
-            continue;
-        node = Building::NodeToward(*c, v.Position());
-        if (!node)
-            continue;
-        for (const auto& other : c->BluePrintDefinition()->VoxelsDef())
-            if (other.Color() != v.Color())
-                if (auto* item = menu->List->ItemOfColor(other.Color()); item && item->CurrentStock() > 0) {
-                    wrong = other.Color();
-                    break;
-                }
-        if (!wrong.empty()) {
-            target = slot;
-            break;
-        }
-    }
+    const Building::WrongPlacement placement = Building::FindWrongPlacement(*c, *menu);
+    VoxelController* target = placement.target;
+    Utils::ClickeableSceneObject* node = placement.node;
+    const std::string wrong = placement.colour;
     if (!target) {
         NotAvailable("the tutorial's model has one colour only");
         co_return;

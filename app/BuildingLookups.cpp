@@ -1,12 +1,15 @@
 #include "app/BuildingLookups.h"
 
 #include "game/constructor/GameVoxelConstructor.h"
+#include "game/constructor/menu/Scrolleable3DList.h"
+#include "game/constructor/menu/VoxelColorItem.h"
 #include "game/constructor/menu/VoxelColorsMenu.h"
 #include "game/constructor/voxels/FloorVoxelController.h"
 #include "game/constructor/voxels/VoxelController.h"
 #include "game/constructor/voxels/VoxelNodeController.h"
 #include "game/flow/states/GameLogic.h"
 #include "game/flow/states/GameStateGamePlay.h"
+#include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/Voxel.h"
 
 namespace Game::Program::Building {
@@ -42,6 +45,22 @@ Utils::ClickeableSceneObject* NodeToward(GameVoxelConstructor& c, const glm::vec
             if (auto* node = floor->Node(); node && node->Visible())
                 return node;
     return nullptr;
+}
+
+WrongPlacement FindWrongPlacement(GameVoxelConstructor& c, Logic::Gameplay::Menu::VoxelColorsMenu& palette)
+{
+    const auto& voxels = c.BluePrintDefinition()->VoxelsDef();
+    for (const auto& v : voxels) {
+        auto* slot = c.ControllerAt(v.Position());
+        Utils::ClickeableSceneObject* node = nullptr;
+        if (!slot || slot->IsVisible() || !(node = NodeToward(c, v.Position())))
+            continue;
+        for (const auto& other : voxels)
+            if (other.Color() != v.Color())
+                if (auto* item = palette.List->ItemOfColor(other.Color()); item && item->CurrentStock() > 0)
+                    return {slot, node, other.Color()};
+    }
+    return {};
 }
 
 } // namespace Game::Program::Building

@@ -443,25 +443,10 @@ Engine::Routine AutoPlaySession::PlayerTutorial()
     AUTO_RUN(TapThroughUntil([] { return !TopPopup() && Playing(); }, 30, "the guide's words over the model"));
     GameVoxelConstructor* c = Building::Constructor();
     // A missing voxel a node reaches, and a colour in stock that is not its own.
-    VoxelController* target = nullptr;
-    Utils::ClickeableSceneObject* node = nullptr;
-    std::string wrong;
-    for (const auto& v : c->BluePrintDefinition()->VoxelsDef()) {
-        auto* slot = c->ControllerAt(v.Position());
-        if (!slot || slot->IsVisible() || !(node = Building::NodeToward(*c, v.Position())))
-            continue;
-        for (const auto& other : c->BluePrintDefinition()->VoxelsDef())
-            if (other.Color() != v.Color())
-                if (auto* item = Building::Palette()->List->ItemOfColor(other.Color());
-                    item && item->CurrentStock() > 0) {
-                    wrong = other.Color();
-                    break;
-                }
-        if (!wrong.empty()) {
-            target = slot;
-            break;
-        }
-    }
+    const Building::WrongPlacement placement = Building::FindWrongPlacement(*c, *Building::Palette());
+    VoxelController* target = placement.target;
+    Utils::ClickeableSceneObject* node = placement.node;
+    const std::string wrong = placement.colour;
     if (!target) {
         Fail("the tutorial's model offers no wrong colour to place");
         co_return;

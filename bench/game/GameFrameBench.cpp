@@ -21,7 +21,7 @@
 
 #include "app/GameProgram.h"
 #include "bench/game/BenchChallenge.h"
-#include "bench/game/BenchPipe.h"
+#include "bench/game/BenchChild.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -58,16 +58,9 @@ std::shared_ptr<Game::GameData::BlueprintDefinition> Model(int sx, int sy, int s
     return std::make_shared<Game::GameData::BlueprintDefinition>(doc);
 }
 
+using Bench::ProcessSeconds;
 using Bench::ReadAll;
 using Bench::WriteAll;
-
-// The child's time on all its threads (the renderer's included), in seconds.
-double ProcessSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // The child: start-up to the map, optionally the challenge, then the measured frames (two doubles each, seconds
 // of wall-clock time and of the process's time),
@@ -98,12 +91,8 @@ double ProcessSeconds()
         std::ostringstream err;
         if (!program.Start(err))
             ::_exit(3);
+        Bench::PlayToTheMap(program);
         const float dt = 1.0f / 60.0f;
-        for (int i = 0; i < 3000 && program.StateName() != "Main"; ++i)
-            program.Tick(dt);
-        // The map's intro settles.
-        for (int i = 0; i < 120; ++i)
-            program.Tick(dt);
         const auto challengeBegin = std::chrono::steady_clock::now();
         if (voxels > 0) {
             // 20 x 20 x 10 for 4,000 voxels, 30 x 30 x 30 for 27,000.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/GameProgram.h"
-#include "bench/game/BenchPipe.h"
+#include "bench/game/BenchChild.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
@@ -223,13 +223,7 @@ std::vector<double> InView()
     return seen;
 }
 
-double ProcessSeconds()
-{
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
+using Bench::ProcessSeconds;
 using Bench::ReadAll;
 using Bench::WriteAll;
 
@@ -255,11 +249,8 @@ using Bench::WriteAll;
         std::ostringstream err;
         if (!program.Start(err))
             ::_exit(3);
+        Bench::PlayToTheMap(program);
         const float dt = 1.0f / 60.0f;
-        for (int i = 0; i < 3000 && program.StateName() != "Main"; ++i)
-            program.Tick(dt);
-        for (int i = 0; i < 120; ++i)
-            program.Tick(dt);
         Engine::RenderSystem& system = Engine::RenderSystem::Get();
         Engine::RenderBackend* backend = system.backend();
         if (program.StateName() != "Main" || !backend)

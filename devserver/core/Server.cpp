@@ -639,6 +639,28 @@ void Server::LoadSlot(Context& context, PlayerSlot& slot, Store& store)
     slot.loaded = true;
 }
 
+bool Server::WriteOnSlot(const Context& context, PlayerSlot& slot, int attempt, const std::function<void(Store&)>& job)
+{
+    const std::shared_ptr<const CachedPlayer> base = slot.current;
+    try {
+        Write(nullptr, [&](Store& writer) {
+            if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot.replySeq))
+                throw StalePlayer{};
+            job(writer);
+        });
+        return true;
+    } catch (const StalePlayer&) {
+        slot.loaded = false;
+        if (attempt == kCommandAttempts)
+            throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+        return false;
+    } catch (...) {
+        // Whatever the store holds now is read again.
+        slot.loaded = false;
+        throw;
+    }
+}
+
 Response Server::HandleUserWrite(Context& context, const std::string& tokenDigest)
 {
     // Read and routed here, beside the other players' commands, on the player as last committed; the write only
@@ -705,11 +727,8 @@ Response Server::HandleUserWrite(Context& context, const std::string& tokenDiges
                 context.userId, seq, requestId,
                 {request.method, request.path, refused->status, ErrorBody(refused->code, refused->message)});
         };
-        const std::shared_ptr<const CachedPlayer> base = slot->current;
-        try {
-            Write(nullptr, [&](Store& writer) {
-                if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot->replySeq))
-                    throw StalePlayer{};
+        // Changed from outside since it was read: read again and run the command on that.
+        if (!WriteOnSlot(context, *slot, attempt, [&](Store& writer) {
                 if (refused) {
                     saveRefusal(writer);
                     return;
@@ -736,18 +755,8 @@ Response Server::HandleUserWrite(Context& context, const std::string& tokenDiges
                                        &state);
                 else
                     writer.SaveState(context.userId, state);
-            });
-        } catch (const StalePlayer&) {
-            // Changed from outside since it was read: read again and run the command on that.
-            slot->loaded = false;
-            if (attempt == kCommandAttempts)
-                throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+            }))
             continue;
-        } catch (...) {
-            // Whatever the store holds now is read again.
-            slot->loaded = false;
-            throw;
-        }
         if (replayable) {
             slot->replySeq = seq;
             slot->replyIds.insert(idHash);
@@ -798,22 +807,9 @@ Response Server::HandleUserRead(Context& context, const std::string& tokenDigest
         if (!context.changed)
             return JsonResponse(200, std::move(reply));
         std::string state = context.player.ToText();
-        try {
-            Write(nullptr, [&, base = slot->current](Store& writer) {
-                if (storeChanged_ && !writer.StateIs(context.userId, base->text, slot->replySeq))
-                    throw StalePlayer{};
-                writer.SaveState(context.userId, state);
-            });
-        } catch (const StalePlayer&) {
-            // Changed from outside since it was read: read again.
-            slot->loaded = false;
-            if (attempt == kCommandAttempts)
-                throw std::runtime_error("the stored player " + context.userId + " keeps changing");
+        // Changed from outside since it was read: read again.
+        if (!WriteOnSlot(context, *slot, attempt, [&](Store& writer) { writer.SaveState(context.userId, state); }))
             continue;
-        } catch (...) {
-            slot->loaded = false;
-            throw;
-        }
         slot->current = CachePlayer(context.userId, std::move(state), std::move(context.player));
         return JsonResponse(200, std::move(reply));
     }

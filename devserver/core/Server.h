@@ -245,6 +245,9 @@ private:
     void AuthorizeCommand(const Context& context, const std::function<Store&()>& store, const std::string& tokenDigest);
     // Reads the player's slot from the store.
     void LoadSlot(Context& context, PlayerSlot& slot, Store& store);
+    // Runs the job in a write once the store is known to still hold the slot's player; false when it does not (the
+    // slot is to be read again and the job's work done again on it), an error after the last attempt.
+    bool WriteOnSlot(const Context& context, PlayerSlot& slot, int attempt, const std::function<void(Store&)>& job);
     std::shared_ptr<const CachedPlayer> CachePlayer(const std::string& userId, std::string text, PlayerRecord player);
     std::mt19937_64 random_;
     int64_t clockOffset_ = 0;

@@ -111,11 +111,9 @@ void MapClouds::Start()
 
 void MapClouds::Update()
 {
-    // All clouds step together on every kStepFrames-th frame, that many frames' way at once.
-    if (Engine::Time::frameCount() % kStepFrames != 0)
-        return;
+    // Every frame, a fixed step's way: only the pixels of a cloud in view are drawn again.
     Engine::Transform& t = transform();
-    const float step = Engine::Time::fixedDeltaTime() * speed * static_cast<float>(kStepFrames);
+    const float step = Engine::Time::fixedDeltaTime() * speed;
     t.SetLocalPosition(t.localPosition() + t.localRotation() * glm::vec3(step, 0, 0));
     glm::vec3 p = t.localPosition();
     if (p.x < -12.0f)

@@ -68,8 +68,6 @@ public:
     void Start() override;
     void Update() override;
     float speed = 0;
-    // Frames between steps: 1, a step every frame (only the pixels of a cloud in view are drawn again).
-    static constexpr int kStepFrames = 1;
 };
 
 } // namespace Game::Map

@@ -100,15 +100,15 @@ TEST_F(MapCloudsTest, CloudLeavingTheBandReappearsOnTheOtherSide)
     Step(1);
     cloud->speed = 3.0f;
     cloud->transform().SetLocalPosition({11.99f, 4.0f, 1.0f});
-    Step(Game::Map::MapClouds::kStepFrames);
+    Step(1);
     EXPECT_EQ(cloud->transform().localPosition(), glm::vec3(-12.0f, 4.0f, 1.0f));
     cloud->speed = -3.0f;
     cloud->transform().SetLocalPosition({-11.99f, 4.0f, 1.0f});
-    Step(Game::Map::MapClouds::kStepFrames);
+    Step(1);
     EXPECT_EQ(cloud->transform().localPosition().x, 12.0f);
 }
 
-TEST_F(MapCloudsTest, CloudsStepTogetherOnSomeFramesAndDriftAsFastAsBefore)
+TEST_F(MapCloudsTest, CloudsMoveTogetherEveryFrameByTheirSpeed)
 {
     using Game::Map::MapClouds;
     std::vector<MapClouds*> clouds;
@@ -120,7 +120,7 @@ TEST_F(MapCloudsTest, CloudsStepTogetherOnSomeFramesAndDriftAsFastAsBefore)
         clouds[c]->speed = speeds[c];
         clouds[c]->transform().SetLocalPosition({0.0f, 4.0f, 1.0f});
     }
-    // Frame by frame, either every cloud moved or none did; most frames none.
+    // Frame by frame, either every cloud moved or none did: every frame, all of them.
     constexpr int kFrames = 60;
     int changed = 0;
     std::vector<float> last = {0.0f, 0.0f, 0.0f};
@@ -135,8 +135,8 @@ TEST_F(MapCloudsTest, CloudsStepTogetherOnSomeFramesAndDriftAsFastAsBefore)
         EXPECT_TRUE(moved == 0 || moved == 3) << "frame " << i;
         changed += moved == 3;
     }
-    EXPECT_EQ(changed, kFrames / MapClouds::kStepFrames);
-    // The way each came is the frames' worth of its speed, as when it moved every frame.
+    EXPECT_EQ(changed, kFrames);
+    // The way each came is the frames' worth of its speed.
     for (std::size_t c = 0; c < clouds.size(); ++c)
         EXPECT_NEAR(last[c], clouds[c]->speed * Engine::Time::fixedDeltaTime() * kFrames, 1e-3f);
 }

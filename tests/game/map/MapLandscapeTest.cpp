@@ -40,6 +40,15 @@ protected:
         Engine::Screen::Reset();
         MapFixture::TearDown();
     }
+    // The map scene over the loaded player, its scroll started.
+    void OpenMap()
+    {
+        ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
+        scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
+        ASSERT_TRUE(scroll);
+        scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
+        Step(2);
+    }
     struct Look
     {
         float labelPixels = 0;     // the first stage's first label, its height on screen
@@ -79,11 +88,7 @@ protected:
 TEST_F(MapLandscapeTest, ALandscapeWindowShowsTheMapAtThePhonesScaleAcrossItsWholeWidth)
 {
     SignUpAndLoad();
-    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
-    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
-    ASSERT_TRUE(scroll);
-    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
-    Step(2);
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
 
     // The interface's scale is sqrt(width/1080 x height/1920): 1 for both of these.
     const Look portrait = LookAt(1080, 1920);
@@ -106,11 +111,7 @@ TEST_F(MapLandscapeTest, TheTopOfTheLastIslandScrollsIntoViewInEveryWindowShape)
 {
     SignUpAndLoad();
     CompleteStages({"island1-stage1", "island1-stage2", "island1-stage3", "island1-stage4"});
-    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
-    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
-    ASSERT_TRUE(scroll);
-    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
-    Step(2);
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
     auto* last = scroll->PlayedDefinition().LastIsland.get();
     ASSERT_TRUE(last);
     const float islandTop = float(last->position()) + float(last->MapHeight) / 2.0f;
@@ -160,11 +161,7 @@ float HudShare(const std::string& sourceDir, int width, int height)
 TEST_F(MapLandscapeTest, ANewPlayersStagesCanAllBeSeenBelowTheHeadsUpDisplay)
 {
     SignUpAndLoad();
-    ASSERT_TRUE(Engine::SceneManager::LoadScene("Map", Engine::LoadSceneMode::Additive));
-    scroll = Engine::FindObjectOfType<Game::Map::MapScroll>();
-    ASSERT_TRUE(scroll);
-    scroll->InitMapScroll(Game::GameData::EmptyChallengeResult::Create(nullptr));
-    Step(2);
+    ASSERT_NO_FATAL_FAILURE(OpenMap());
     auto* camera = Engine::FindObjectOfType<MapCameraFit>()->gameObject().GetComponent<Engine::Camera>();
     // Each stage's marker and labels, their lowest and highest points.
     auto extent = [](Game::Map::StageController* stage) {
