@@ -65,8 +65,9 @@ protected:
 
 TEST_F(PlayedSessionTest, TheGamePlaysItsScenarioAndAgreesWithTheServer)
 {
-    const auto [output, exitCode] =
+    const auto [output, exitCode, timedOut] =
         RunSession("--headless --autoplay --test-mode --mute --fps 240 --size 270x480", "session.log");
+    ASSERT_FALSE(timedOut) << output;
     ASSERT_EQ(exitCode, 0) << output;
 
     // Each step starts and ends in the log, in order; steps waiting for pieces of the game say so.

@@ -35,8 +35,9 @@ protected:
 
 TEST_F(PlayerSessionTest, APlayerGoesThroughTheGameWithTouchesAlone)
 {
-    const auto [output, exitCode] =
+    const auto [output, exitCode, timedOut] =
         RunSession("--headless --play-as-player --test-mode --mute --fps 240 --size 270x480", "player-session.log");
+    ASSERT_FALSE(timedOut) << output;
     ASSERT_EQ(exitCode, 0) << output;
 
     // Every step starts in order and is done: a player's session has no step left for later.

@@ -46,10 +46,13 @@ protected:
         std::filesystem::remove_all(data, ec);
     }
     // Runs the game with the options on this data folder, its pictures in `shots`; its output (standard error
-    // too) is kept in logName beside the pictures' folder.
+    // too) is kept in logName beside the pictures' folder. A session still running after kLimitSeconds is stopped,
+    // short of the test's own time limit, so that its log and its threads' stacks are kept.
+    static constexpr int kLimitSeconds = 330;
     Game::Program::Testing::RunOutput RunSession(const std::string& options, const std::string& logName) const
     {
-        auto run = Game::Program::Testing::RunGame(options + " --data " + data + " --screenshots " + shots);
+        auto run =
+            Game::Program::Testing::RunGame(options + " --data " + data + " --screenshots " + shots, "", kLimitSeconds);
         std::ofstream(std::filesystem::path(shots).parent_path() / logName) << run.output;
         return run;
     }
