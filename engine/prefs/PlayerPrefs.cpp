@@ -25,6 +25,8 @@ struct Store
 {
     std::string loadedFrom;
     bool loaded = false;
+    // The file and its copy hold these values: a save would write them again for nothing.
+    bool onDisk = false;
     std::map<std::string, PrefValue> values;
 };
 
@@ -89,12 +91,14 @@ fs::path SetAside(const fs::path& path)
 void ReadFile(Store& s)
 {
     s.values.clear();
+    s.onDisk = false;
     fs::path path = FilePath();
     std::error_code ec;
     if (!fs::exists(path, ec))
         return;
     try {
         s.values = Parse(path);
+        s.onDisk = true;
         return;
     } catch (const std::exception& e) {
         // Keep the unreadable file aside so nothing is lost, then fall back on the last good copy.
@@ -171,9 +175,21 @@ Store& Loaded()
 }
 } // namespace
 
+namespace {
+void Set(const std::string& key, PrefValue value)
+{
+    Store& s = Loaded();
+    auto [it, added] = s.values.try_emplace(key, value);
+    if (!added && it->second == value)
+        return;
+    it->second = std::move(value);
+    s.onDisk = false;
+}
+} // namespace
+
 void PlayerPrefs::SetString(const std::string& key, const std::string& value)
 {
-    Loaded().values[key] = value;
+    Set(key, value);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue)
@@ -189,7 +205,7 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 
 void PlayerPrefs::SetInt(const std::string& key, int value)
 {
-    Loaded().values[key] = value;
+    Set(key, value);
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
@@ -205,7 +221,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue)
 
 void PlayerPrefs::SetFloat(const std::string& key, float value)
 {
-    Loaded().values[key] = value;
+    Set(key, value);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue)
@@ -225,16 +241,23 @@ bool PlayerPrefs::HasKey(const std::string& key)
 }
 void PlayerPrefs::DeleteKey(const std::string& key)
 {
-    Loaded().values.erase(key);
+    Store& s = Loaded();
+    if (s.values.erase(key) > 0)
+        s.onDisk = false;
 }
 void PlayerPrefs::DeleteAll()
 {
-    Loaded().values.clear();
+    Store& s = Loaded();
+    if (!s.values.empty())
+        s.onDisk = false;
+    s.values.clear();
 }
 
 void PlayerPrefs::Save()
 {
     Store& s = Loaded();
+    if (s.onDisk)
+        return;
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [key, value] : s.values) {
         if (auto* str = std::get_if<std::string>(&value))
@@ -246,8 +269,8 @@ void PlayerPrefs::Save()
     }
     std::string text = doc.dump();
     // The copy first: whatever happens to the file later, the last good state is on the disk.
-    WriteAtomically(BackupPath(), text);
-    WriteAtomically(FilePath(), text);
+    const bool backedUp = WriteAtomically(BackupPath(), text);
+    s.onDisk = WriteAtomically(FilePath(), text) && backedUp;
 }
 
 void PlayerPrefs::Reload()

@@ -16,7 +16,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file (temporary file, then rename; readable by its user only).
+    // Writes the file (temporary file, then rename; readable by its user only), unless it already holds what is
+    // in memory: read from it or saved, and not changed since.
     static void Save();
     // Forgets what is in memory and reads the file again (as a new process would).
     static void Reload();

@@ -233,6 +233,31 @@ bool Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, const
         std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row) * blockWidth, blockWidth,
                     pixels_.begin() + static_cast<std::ptrdiff_t>(y + row) * width_ + x);
     Changed();
+    if (blocks_.size() == kKeptBlocks)
+        blocks_.erase(blocks_.begin());
+    blocks_.emplace_back(version(), Block{x, y, blockWidth, blockHeight});
+    return true;
+}
+
+bool Texture2D::ChangedSince(std::uint64_t since, Block& area) const
+{
+    if (since >= version())
+        return false;
+    // Versions rise by one a change: the kept blocks after `since` must number the versions since.
+    std::uint64_t count = 0;
+    int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const auto& [at, block] : blocks_) {
+        if (at <= since)
+            continue;
+        ++count;
+        x0 = std::min(x0, block.x);
+        y0 = std::min(y0, block.y);
+        x1 = std::max(x1, block.x + block.width);
+        y1 = std::max(y1, block.y + block.height);
+    }
+    if (count != version() - since)
+        return false;
+    area = x1 > x0 && y1 > y0 ? Block{x0, y0, x1 - x0, y1 - y0} : Block{};
     return true;
 }
 

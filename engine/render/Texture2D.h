@@ -64,6 +64,14 @@ public:
     // a 1x1 missing picture. Only the header is read here; the pixels are decoded on their first use. A file whose
     // pixels then turn out unreadable logs one error and reads as opaque white, as a missing picture is drawn.
     static std::shared_ptr<Texture2D> LoadPNGFile(const std::string& file);
+    // A block of pixels, x and y from the bottom left.
+    struct Block
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The block that holds every change made after the version, when all of them were blocks given to
+    // SetPixels32 (the last few are kept); false when anything else changed meanwhile or too long ago.
+    bool ChangedSince(std::uint64_t version, Block& area) const;
     // Whether the pixels are in memory (false while a file's pixels wait for their first use).
     bool decoded() const { return !pending_; }
     // Whether the file's pixels could not be decoded.
@@ -84,6 +92,9 @@ private:
     TextureFormat format_;
     bool mipChain_;
     int applyCount_ = 0;
+    // The last blocks set, with the version each made.
+    static constexpr std::size_t kKeptBlocks = 32;
+    std::vector<std::pair<std::uint64_t, Block>> blocks_;
     mutable std::vector<Color32> pixels_;
     mutable std::shared_ptr<const PendingFile> pending_;
     mutable bool decodeFailed_ = false;

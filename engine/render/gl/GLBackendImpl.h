@@ -73,6 +73,8 @@ struct GLTexture : GpuResource
 {
     GLuint tex = 0;
     std::uint64_t version = 0;
+    // The size of the storage uploaded (0: none yet).
+    int width = 0, height = 0;
     unsigned generation = g_generation;
     ~GLTexture() override
     {
@@ -161,22 +163,39 @@ struct GLRenderBackend::Impl
     std::function<void()> overlay;
     // The mesh shader with and without a texture, and with a gradient (sampling and interpolating nothing
     // more than a pixel needs is what software renderers are fast at).
+    // Each program is linked on its first use (0 until then): a start-up screen needs few of them.
     struct MeshProgram
     {
+        const char* defines = "";
         GLuint id = 0;
         GLint viewProj = -1, lit = -1, sun = -1, ambient = -1, tex = -1;
-        void Make(const char* defines);
+        void Make();
     };
-    MeshProgram plainMesh, texturedMesh, gradientMesh;
+    MeshProgram plainMesh{""}, texturedMesh{"#define TEXTURED 1\n"},
+        gradientMesh{"#define TEXTURED 1\n#define GRADIENT 1\n"};
+    // The camera's uniforms of the mesh programs, kept for a program linked while the camera draws.
+    glm::mat4 meshViewProj{1.0f};
+    glm::vec3 meshSun{0.0f}, meshAmbient{0.0f};
+    void CameraUniforms(const MeshProgram& p);
     // Quads with and without mask rectangles (discarding keeps software renderers off their fast paths).
     struct QuadProgram
     {
+        const char* defines = "";
         GLuint id = 0;
         GLint mvp = -1, tex = -1;
-        void Make(const char* defines);
+        void Make();
     };
     // Textured quads, and flat ones (plain colour: no texture to sample), each with and without masks.
-    QuadProgram plainQuads, clippedQuads, flatQuads, flatClippedQuads;
+    QuadProgram plainQuads{"#define TEXTURED 1\n"}, clippedQuads{"#define TEXTURED 1\n#define CLIPPED 1\n"},
+        flatQuads{""}, flatClippedQuads{"#define CLIPPED 1\n"};
+    static QuadProgram& Ready(QuadProgram& p)
+    {
+        if (!p.id)
+            p.Make();
+        return p;
+    }
+    void MakeSky();
+    void MakeGlitch();
     bool quadClipped = false;
     GLuint skyProgram = 0, glitchProgram = 0;
     GLint skyInv = -1, skyOrtho = -1, skyHorizon = -1, skyTop = -1;
@@ -285,7 +304,8 @@ struct GLRenderBackend::Impl
 
     // Meshes, instancing, sprites and quads: GLMeshes.cpp.
     GLMesh* EnsureMesh(const Mesh& mesh);
-    const MeshProgram& ProgramFor(const Item& item) const;
+    // The item's program, linked (with the camera's uniforms) if this is its first use.
+    const MeshProgram& ProgramFor(const Item& item);
     void DrawMeshes(const std::vector<const Item*>& run, std::vector<Instance>& instances);
     void FlushQuads();
     void UseQuadState(GLuint texture, const glm::mat4& matrix);

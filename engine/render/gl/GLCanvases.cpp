@@ -64,7 +64,7 @@ void GLRenderBackend::Impl::DrawCanvas(UI::Canvas& root, const glm::mat4& rootTo
     int blending = -1;
     for (const CanvasMesh::Draw& d : cm.draws) {
         const QuadProgram& p =
-            d.texture ? (d.clipped ? clippedQuads : plainQuads) : (d.clipped ? flatClippedQuads : flatQuads);
+            Ready(d.texture ? (d.clipped ? clippedQuads : plainQuads) : (d.clipped ? flatClippedQuads : flatQuads));
         if (&p != current) {
             current = &p;
             glUseProgram(p.id);

@@ -110,9 +110,14 @@ GLMesh* GLRenderBackend::Impl::EnsureMesh(const Mesh& mesh)
     return g;
 }
 
-const GLRenderBackend::Impl::MeshProgram& GLRenderBackend::Impl::ProgramFor(const Item& item) const
+const GLRenderBackend::Impl::MeshProgram& GLRenderBackend::Impl::ProgramFor(const Item& item)
 {
-    return item.look.gradient ? gradientMesh : item.texture == white ? plainMesh : texturedMesh;
+    MeshProgram& p = item.look.gradient ? gradientMesh : item.texture == white ? plainMesh : texturedMesh;
+    if (!p.id) {
+        p.Make();
+        CameraUniforms(p);
+    }
+    return p;
 }
 
 void GLRenderBackend::Impl::DrawMeshes(const std::vector<const Item*>& run, std::vector<Instance>& instances)
@@ -141,7 +146,7 @@ void GLRenderBackend::Impl::FlushQuads()
 {
     if (quadIndices.empty())
         return;
-    const QuadProgram& p = quadClipped ? clippedQuads : plainQuads;
+    const QuadProgram& p = Ready(quadClipped ? clippedQuads : plainQuads);
     glUseProgram(p.id);
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, glm::value_ptr(quadMatrix));
     glUniform1i(p.tex, 0);

@@ -18,6 +18,8 @@ void GLRenderBackend::Impl::DrawSky(const Camera& cam, const glm::mat4& viewProj
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (!skyProgram)
+        MakeSky();
     glUseProgram(skyProgram);
     glm::mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(skyInv, 1, GL_FALSE, glm::value_ptr(inv));
@@ -43,6 +45,8 @@ void GLRenderBackend::Impl::Glitch(const GLTarget& target, int vx, int vy, int v
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (!glitchProgram)
+        MakeGlitch();
     glUseProgram(glitchProgram);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scratch.color);

@@ -55,22 +55,6 @@ Look LookOf(const Material* m)
 
 GLRenderBackend::Impl::Impl()
 {
-    plainMesh.Make("");
-    texturedMesh.Make("#define TEXTURED 1\n");
-    gradientMesh.Make("#define TEXTURED 1\n#define GRADIENT 1\n");
-    plainQuads.Make("#define TEXTURED 1\n");
-    clippedQuads.Make("#define TEXTURED 1\n#define CLIPPED 1\n");
-    flatQuads.Make("");
-    flatClippedQuads.Make("#define CLIPPED 1\n");
-    skyProgram = Link(kSkyVS, kSkyFS, "skybox");
-    glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
-    skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
-    skyOrtho = glGetUniformLocation(skyProgram, "uOrtho");
-    skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
-    skyTop = glGetUniformLocation(skyProgram, "uTop");
-    glitchSrc = glGetUniformLocation(glitchProgram, "uSrc");
-    glitchIntensity = glGetUniformLocation(glitchProgram, "uIntensity");
-    glitchTime = glGetUniformLocation(glitchProgram, "uTime");
     glGenBuffers(1, &instanceBuffer);
 
     glGenVertexArrays(1, &quadVao);
@@ -91,6 +75,32 @@ GLRenderBackend::Impl::Impl()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+}
+
+void GLRenderBackend::Impl::MakeSky()
+{
+    skyProgram = Link(kSkyVS, kSkyFS, "skybox");
+    skyInv = glGetUniformLocation(skyProgram, "uInvViewProj");
+    skyOrtho = glGetUniformLocation(skyProgram, "uOrtho");
+    skyHorizon = glGetUniformLocation(skyProgram, "uHorizon");
+    skyTop = glGetUniformLocation(skyProgram, "uTop");
+}
+
+void GLRenderBackend::Impl::MakeGlitch()
+{
+    glitchProgram = Link(kFullscreenVS, kGlitchFS, "glitch");
+    glitchSrc = glGetUniformLocation(glitchProgram, "uSrc");
+    glitchIntensity = glGetUniformLocation(glitchProgram, "uIntensity");
+    glitchTime = glGetUniformLocation(glitchProgram, "uTime");
+}
+
+void GLRenderBackend::Impl::CameraUniforms(const MeshProgram& p)
+{
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(meshViewProj));
+    glUniform3f(p.sun, meshSun.x, meshSun.y, meshSun.z);
+    glUniform3f(p.ambient, meshAmbient.x, meshAmbient.y, meshAmbient.z);
+    glUniform1i(p.tex, 0);
 }
 
 GLRenderBackend::Impl::~Impl()
@@ -300,15 +310,13 @@ void GLRenderBackend::Impl::RenderCamera(Camera& cam)
         (item.look.transparent ? transparent : opaque).push_back(item);
     }
 
-    glm::vec3 sun = RenderSettings::sunDirection();
-    Color amb = RenderSettings::ambientLight();
-    for (const MeshProgram* p : {&plainMesh, &texturedMesh, &gradientMesh}) {
-        glUseProgram(p->id);
-        glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(p->sun, sun.x, sun.y, sun.z);
-        glUniform3f(p->ambient, amb.r, amb.g, amb.b);
-        glUniform1i(p->tex, 0);
-    }
+    meshViewProj = viewProj;
+    meshSun = RenderSettings::sunDirection();
+    const Color amb = RenderSettings::ambientLight();
+    meshAmbient = glm::vec3(amb.r, amb.g, amb.b);
+    for (const MeshProgram* p : {&plainMesh, &texturedMesh, &gradientMesh})
+        if (p->id)
+            CameraUniforms(*p);
 
     // Opaque meshes: one instanced draw per mesh, texture and shading.
     const glm::vec3 eye = cam.transform().position();

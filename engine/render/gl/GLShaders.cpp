@@ -221,7 +221,7 @@ GLuint Link(const char* vs, const char* fs, const char* what, const char* define
 
 } // namespace GLInternal
 
-void GLRenderBackend::Impl::MeshProgram::Make(const char* defines)
+void GLRenderBackend::Impl::MeshProgram::Make()
 {
     id = Link(kMeshVS, kMeshFS, "mesh", defines);
     viewProj = glGetUniformLocation(id, "uViewProj");
@@ -231,7 +231,7 @@ void GLRenderBackend::Impl::MeshProgram::Make(const char* defines)
     tex = glGetUniformLocation(id, "uTex");
 }
 
-void GLRenderBackend::Impl::QuadProgram::Make(const char* defines)
+void GLRenderBackend::Impl::QuadProgram::Make()
 {
     id = Link(kQuadVS, kQuadFS, "quad", defines);
     mvp = glGetUniformLocation(id, "uMVP");

@@ -142,8 +142,25 @@ GLuint GLRenderBackend::Impl::TextureId(Texture* texture)
         g = fresh.get();
         t2->SetGpu(std::move(fresh));
     }
+    Texture2D::Block changed;
+    if (g->version != t2->version() && g->width == t2->width() && g->height == t2->height() &&
+        t2->ChangedSince(g->version, changed)) {
+        // Only blocks of pixels changed (glyphs added to an atlas, say): those go up, the rest stays.
+        g->version = t2->version();
+        if (changed.width > 0 && changed.height > 0) {
+            glBindTexture(GL_TEXTURE_2D, g->tex);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, t2->width());
+            const Color32* from =
+                t2->GetPixels32().data() + static_cast<std::ptrdiff_t>(changed.y) * t2->width() + changed.x;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, changed.x, changed.y, changed.width, changed.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, from);
+            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        }
+    }
     if (g->version != t2->version()) {
         g->version = t2->version();
+        g->width = t2->width();
+        g->height = t2->height();
         glBindTexture(GL_TEXTURE_2D, g->tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t2->width(), t2->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t2->GetPixels32().data());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 #include "engine/assets/Resources.h"
@@ -69,6 +70,48 @@ TEST_F(StorageTest, SavingReplacesAStaleTemporaryFileInsteadOfWritingThroughIt)
         in >> text;
         EXPECT_EQ(text, "keep");
     }
+}
+
+TEST_F(StorageTest, ASaveWithNothingChangedSinceTheLastOneOrTheReadLeavesTheFileAlone)
+{
+    // Each write puts a new file in the old one's place, so the file's inode tells whether it was written.
+    const fs::path file = fs::path(dataPath()) / "prefs.json";
+    auto inode = [&] {
+        struct stat st
+        {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    PlayerPrefs::SetFloat("volume", 0.5f);
+    PlayerPrefs::Save();
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    struct Row
+    {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+    };
+    const Row rows[] = {
+        {"nothing", [] {}, false},
+        {"the same value again", [] { PlayerPrefs::SetFloat("volume", 0.5f); }, false},
+        {"a key that is not there deleted", [] { PlayerPrefs::DeleteKey("none"); }, false},
+        {"read again from the file", [] { PlayerPrefs::Reload(); }, false},
+        {"another value", [] { PlayerPrefs::SetFloat("volume", 0.75f); }, true},
+        {"the same value as another type", [] { PlayerPrefs::SetInt("volume", 0); }, true},
+        {"a key deleted", [] { PlayerPrefs::DeleteKey("volume"); }, true},
+        {"a new key", [] { PlayerPrefs::SetString("name", "a"); }, true},
+        {"everything deleted", [] { PlayerPrefs::DeleteAll(); }, true},
+    };
+    auto before = first;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change();
+        PlayerPrefs::Save();
+        EXPECT_EQ(inode() != before, row.written);
+        before = inode();
+    }
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("name"));
 }
 
 TEST_F(StorageTest, UnsavedPrefsAreGoneAfterARestart)

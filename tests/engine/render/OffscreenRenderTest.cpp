@@ -382,6 +382,48 @@ TEST_F(OffscreenRenderTest, FileSpritesDecodeWhenFirstDrawnAndABrokenOneDrawsPla
     EXPECT_TRUE(log().Contains(LogType::Error, "broken.png"));
 }
 
+TEST_F(OffscreenRenderTest, BlocksSetInADrawnTextureShowAndTheRestStaysAsItWas)
+{
+    // An 8 x 8 picture drawn over the whole 64 x 64 target: each texel covers 8 x 8 pixels.
+    auto target = std::make_shared<RenderTexture>(64, 64);
+    Camera* cam = MakeCamera(glm::vec3(0, 0, -5), glm::vec3(0), Color::black());
+    cam->SetTargetTexture(target);
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(1.0f);
+    auto texture = std::make_shared<Texture2D>(8, 8, TextureFormat::RGBA32, false);
+    texture->SetFilterMode(FilterMode::Point);
+    const Color32 blue{30, 40, 220, 255}, red{220, 30, 30, 255}, green{30, 200, 40, 255};
+    texture->SetPixels32(std::vector<Color32>(64, blue));
+    auto* sprite = SceneObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(Sprite::Create(texture, Rect(0, 0, 8, 8), glm::vec2(0.5f), 4.0f));
+    Step();
+    // Two blocks set between frames, then one more after the first of them was drawn.
+    texture->SetPixels32(1, 1, 2, 2, std::vector<Color32>(4, red));
+    texture->SetPixels32(5, 6, 1, 1, std::vector<Color32>(1, red));
+    Step();
+    texture->SetPixels32(6, 1, 1, 2, std::vector<Color32>(2, green));
+    Step();
+    auto picture = Read(target, 64, 64);
+    auto texel = [&](int x, int y) { return At(*picture, x * 8 + 4, y * 8 + 4); };
+    struct Row
+    {
+        int x, y;
+        Color32 expected;
+    };
+    const Row rows[] = {{1, 1, red},  {2, 2, red},  {5, 6, red},  {6, 1, green}, {6, 2, green},
+                        {0, 0, blue}, {3, 3, blue}, {4, 6, blue}, {7, 7, blue},  {6, 3, blue}};
+    for (const Row& row : rows)
+        EXPECT_EQ(texel(row.x, row.y), row.expected) << row.x << "," << row.y;
+
+    // A whole new picture after blocks: all of it shows.
+    texture->SetPixels32(0, 0, 1, 1, std::vector<Color32>(1, red));
+    texture->SetPixels32(std::vector<Color32>(64, green));
+    Step();
+    picture = Read(target, 64, 64);
+    EXPECT_EQ(texel(0, 0), green);
+    EXPECT_EQ(texel(1, 1), green);
+}
+
 // Pixels of two pictures that differ by more than 10 in some channel.
 int Differing(const Texture2D& a, const Texture2D& b)
 {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "engine/assets/Resources.h"
@@ -179,6 +180,58 @@ TEST_F(TextureTest, PixelAccessClampsReadsAndIgnoresWritesOutside)
     EXPECT_TRUE(log().Contains(LogType::Error, "3 pixels"));
     EXPECT_THROW(Texture2D(0, 4), std::invalid_argument);
     EXPECT_THROW(Texture2D(4, Texture2D::MaxSize + 1), std::invalid_argument);
+}
+
+TEST_F(TextureTest, TheBlocksChangedSinceAVersionAreKnownOnlyWhenBlocksAloneChanged)
+{
+    Texture2D t(16, 16, TextureFormat::RGBA32, false);
+    const std::uint64_t start = t.version();
+    Texture2D::Block area;
+    EXPECT_FALSE(t.ChangedSince(start, area)) << "nothing changed";
+    ASSERT_TRUE(t.SetPixels32(2, 3, 4, 2, std::vector<Color32>(8)));
+    ASSERT_TRUE(t.SetPixels32(10, 1, 1, 5, std::vector<Color32>(5)));
+    ASSERT_TRUE(t.ChangedSince(start, area));
+    EXPECT_EQ(std::make_tuple(area.x, area.y, area.width, area.height), std::make_tuple(2, 1, 9, 5));
+    ASSERT_TRUE(t.ChangedSince(start + 1, area));
+    EXPECT_EQ(std::make_tuple(area.x, area.y, area.width, area.height), std::make_tuple(10, 1, 1, 5));
+    EXPECT_FALSE(t.SetPixels32(15, 15, 2, 2, std::vector<Color32>(4))) << "a block outside is refused";
+    EXPECT_TRUE(t.ChangedSince(start, area)) << "and changes nothing";
+
+    // Any other change since the version: not known as blocks.
+    struct Row
+    {
+        const char* what;
+        std::function<void(Texture2D&)> change;
+    };
+    const Row rows[] = {
+        {"all pixels", [](Texture2D& x) { x.SetPixels32(std::vector<Color32>(256)); }},
+        {"one pixel",
+         [](Texture2D& x) {
+             x.SetPixel32(1, 1, Color32{1, 2, 3, 4});
+         }},
+        {"the filter", [](Texture2D& x) { x.SetFilterMode(FilterMode::Point); }},
+        {"the size", [](Texture2D& x) { x.Reinitialize(8, 8); }},
+        {"applied", [](Texture2D& x) { x.Apply(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Texture2D u(16, 16, TextureFormat::RGBA32, false);
+        const std::uint64_t before = u.version();
+        u.SetPixels32(0, 0, 1, 1, std::vector<Color32>(1));
+        row.change(u);
+        u.SetPixels32(0, 0, 1, 1, std::vector<Color32>(1));
+        EXPECT_FALSE(u.ChangedSince(before, area));
+        EXPECT_TRUE(u.ChangedSince(u.version() - 1, area)) << "the block after it is known";
+    }
+
+    // Only the last blocks are kept.
+    Texture2D many(64, 64, TextureFormat::RGBA32, false);
+    const std::uint64_t first = many.version();
+    for (int i = 0; i < 64; ++i)
+        many.SetPixels32(i, 0, 1, 1, std::vector<Color32>(1));
+    EXPECT_FALSE(many.ChangedSince(first, area));
+    ASSERT_TRUE(many.ChangedSince(many.version() - 8, area));
+    EXPECT_EQ(std::make_tuple(area.x, area.width), std::make_tuple(56, 8));
 }
 
 TEST_F(TextureTest, ReadPixelsCopiesFromTheActiveRenderTexture)
