@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AutoPlayWaits.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/log/Debug.h"
@@ -17,6 +18,8 @@ namespace Game::Program {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The longest a step may take (the longest takes under 40 s on a loaded machine).
+constexpr double kStepLimitSeconds = 150;
 
 } // namespace
 
@@ -124,9 +127,16 @@ Engine::Routine AutoPlaySession::Run()
         reason.clear();
         stepStart = Clock::now();
         {
+            // A step's own waits end in their time; this ends one stuck where none of them looks.
+            const Deadline limit(kStepLimitSeconds);
             Engine::Routine step = (this->*steps[i].run)();
-            while (step.MoveNext())
+            while (step.MoveNext()) {
+                if (limit.Passed()) {
+                    Fail("still running after " + std::to_string(static_cast<int>(kStepLimitSeconds)) + " s");
+                    break;
+                }
                 co_yield nullptr;
+            }
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.1f s", Elapsed());
