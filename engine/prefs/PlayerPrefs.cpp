@@ -118,8 +118,9 @@ void ReadFile(Store& s)
     }
 }
 
-// Writes the text to a private temporary file, flushes it to the disk and puts it in the path's place.
-bool WriteAtomically(const fs::path& path, const std::string& text)
+// Writes the text to a private temporary file, flushes it to the disk and puts it in the path's place; the folder's
+// entries are flushed too unless syncFolder is false (a later write in the same folder flushes them).
+bool WriteAtomically(const fs::path& path, const std::string& text, bool syncFolder = true)
 {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
@@ -153,6 +154,8 @@ bool WriteAtomically(const fs::path& path, const std::string& text)
         Debug::LogError("PlayerPrefs: cannot replace " + path.string() + ": " + ec.message());
         return false;
     }
+    if (!syncFolder)
+        return true;
     int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
@@ -269,7 +272,7 @@ void PlayerPrefs::Save()
     }
     std::string text = doc.dump();
     // The copy first: whatever happens to the file later, the last good state is on the disk.
-    const bool backedUp = WriteAtomically(BackupPath(), text);
+    const bool backedUp = WriteAtomically(BackupPath(), text, false);
     s.onDisk = WriteAtomically(FilePath(), text) && backedUp;
 }
 
