@@ -92,7 +92,12 @@ glm::vec3 Transform::position() const
 
 void Transform::SetPosition(const glm::vec3& p)
 {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    const glm::vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+    // Under a parent scaled to nothing no local position gives the world one: the local one stays.
+    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (parent_ && !finite(local) && finite(p))
+        return;
+    localPosition_ = local;
     PlacementChanged();
     OnTransformChanged();
 }

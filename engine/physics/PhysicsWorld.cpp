@@ -102,13 +102,21 @@ void PhysicsWorld::ResolveContacts()
         Rigidbody* body; // moving body, or none for static and kinematic shapes
         Bounds bounds;
     };
+    // A shape placed at no number touches nothing (and would share one cell with every other such shape).
+    auto placed = [](const Bounds& b) {
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(b.center[i]) || !std::isfinite(b.extents[i]))
+                return false;
+        return true;
+    };
     std::vector<Shape> moving;
     for (Collider* c : colliders_.items()) {
         if (!c->IsActive() || c->isTrigger())
             continue;
         Rigidbody* b = c->attachedRigidbody();
         if (b && !b->isKinematic() && b->detectCollisions())
-            moving.push_back({c, b, c->bounds()});
+            if (Bounds bounds = c->bounds(); placed(bounds))
+                moving.push_back({c, b, bounds});
     }
     if (moving.empty())
         return;
@@ -122,7 +130,8 @@ void PhysicsWorld::ResolveContacts()
         Rigidbody* b = c->attachedRigidbody();
         if (b && !b->detectCollisions())
             continue;
-        shapes.push_back({c, b && !b->isKinematic() ? b : nullptr, c->bounds()});
+        if (Bounds bounds = c->bounds(); placed(bounds))
+            shapes.push_back({c, b && !b->isKinematic() ? b : nullptr, bounds});
     }
     std::unordered_map<std::int64_t, std::vector<std::size_t>> grid;
     std::vector<std::size_t> large;
@@ -165,7 +174,7 @@ void PhysicsWorld::ResolveContacts()
             Bounds b = other.collider->bounds();
             glm::vec3 d = a.center - b.center;
             glm::vec3 pen = a.extents + b.extents - glm::abs(d);
-            if (pen.x <= 0 || pen.y <= 0 || pen.z <= 0)
+            if (!(pen.x > 0 && pen.y > 0 && pen.z > 0))
                 continue;
             int axis = pen.x < pen.y ? (pen.x < pen.z ? 0 : 2) : (pen.y < pen.z ? 1 : 2);
             float sign = d[axis] >= 0 ? 1.0f : -1.0f;

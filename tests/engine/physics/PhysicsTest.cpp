@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
@@ -286,6 +288,30 @@ TEST_F(PhysicsTest, AFallingBoxRestsOnTheFloorUnlessTheirCollisionIsIgnored)
     Step(100, 0.02f);
     EXPECT_LT(b->transform().position().y, -5.0f);
     EXPECT_NEAR(a->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, BodiesUnderAParentScaledToNothingStayPlacedAndTouchNothing)
+{
+    // Voxels thrown about by an explosion while their model is shrunk away: no world position can be set under
+    // such a parent, so each keeps its local one instead of going to no number.
+    SceneObject* model = SceneObject::Create("model");
+    model->transform().SetLocalScale(glm::vec3(0.0f));
+    std::vector<SceneObject*> voxels;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* v = Box("voxel", glm::vec3(0));
+        v->transform().SetParent(&model->transform(), false);
+        v->transform().SetLocalPosition(glm::vec3(static_cast<float>(i), 0, 0));
+        v->AddComponent<Rigidbody>();
+        voxels.push_back(v);
+    }
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Step(20, 0.02f);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec3 p = voxels[i]->transform().position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_EQ(voxels[i]->transform().localPosition(), glm::vec3(static_cast<float>(i), 0, 0));
+    }
 }
 
 TEST_F(PhysicsTest, TriggersAndSwitchedOffCollidersDoNotStopBodies)
