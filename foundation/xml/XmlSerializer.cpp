@@ -165,6 +165,18 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
     }
 }
 
+void* XmlSerializer::Target::FindField(const MemberDeclarations& md) const
+{
+    if (!Owns(md))
+        return md.member->FieldAddress(element);
+    void* field = md.member->FieldAt(self);
+    if (!field)
+        return nullptr;
+    md.offset = static_cast<char*>(field) - static_cast<char*>(self);
+    md.offsetKnown = true;
+    return field;
+}
+
 XmlSerializer::Target::Target(const Value& object, const TypeInfo* type) : element(object)
 {
     const ObjectRef* ref = object.AsObject();
@@ -212,8 +224,15 @@ void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& pl
                 slot.setter(field, *value, *slot.md->declared);
         }
     }
-    if (!plan.anyAttributes.empty())
-        InjectAnyAttributes(direct, plan, found);
+    if (plan.anyAttributes.empty())
+        return;
+    if (plan.distinctAttributeNames && found == attributes.Count()) {
+        // Every attribute taken by a member of its own: the lists, fields of the object's own, get none.
+        for (const MemberDeclarations* md : plan.anyAttributes)
+            static_cast<std::vector<XmlAttribute>*>(direct.FieldOf(*md))->clear();
+        return;
+    }
+    InjectAnyAttributes(direct, plan, found);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
@@ -392,6 +411,14 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (md.array)
                 candidate.arrayName = md.array->ElementName;
             candidate.declType = decl->Type;
+            candidate.emplacer = md.member->ObjectEmplacer();
+            using Route = ChildCandidate::Route;
+            if (md.own && md.declared && md.declared->IsList() && md.alwaysPresent)
+                candidate.route = Route::OwnList;
+            else if (md.own && md.declared && !md.declared->IsList() && md.elementTextSetter)
+                candidate.route = Route::OwnText;
+            else if (md.own && md.declared && !md.declared->IsList() && candidate.emplaced)
+                candidate.route = Route::OwnObject;
             plan.children[decl->ElementName].push_back(candidate);
         }
     }
@@ -584,29 +611,28 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
             }
             const ChildCandidate& candidate = *match->candidate;
             const MemberDeclarations& md = *candidate.md;
-            if (md.own && md.declared) {
-                if (md.declared->IsList() && md.alwaysPresent) {
-                    // A list field of the object's own: its wrapper fills this object, its items are made in it.
-                    if (match->wrapper) {
-                        FillMade(self, plan, type, childName, depth + 1, &presence);
-                        break;
-                    }
-                    if (candidate.emplaced) {
-                        void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get());
-                        InjectEmplaced(candidate, made, childName, depth + 1);
-                        break;
-                    }
-                } else if (!md.declared->IsList() && !match->wrapper && md.elementTextSetter) {
-                    const TextSink sink{md.elementTextSetter, direct.FieldOf(md), md.declared};
-                    Value none;
-                    ParseElement(none, childName, md.declared, depth + 1, nullptr, nullptr, &sink);
+            using Route = ChildCandidate::Route;
+            if (candidate.route == Route::OwnList) {
+                // A list field of the object's own: its wrapper fills this object, its items are made in it.
+                if (match->wrapper) {
+                    FillMade(self, plan, type, childName, depth + 1, &presence);
                     break;
-                } else if (!md.declared->IsList() && !match->wrapper && candidate.emplaced) {
-                    // An empty object member gets its new object in place.
-                    if (void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get())) {
-                        InjectEmplaced(candidate, made, childName, depth + 1);
-                        break;
-                    }
+                }
+                if (candidate.emplaced) {
+                    void* made = candidate.emplacer(direct.FieldOf(md), arena.get());
+                    InjectEmplaced(candidate, made, childName, depth + 1);
+                    break;
+                }
+            } else if (candidate.route == Route::OwnText && !match->wrapper) {
+                const TextSink sink{md.elementTextSetter, direct.FieldOf(md), md.declared};
+                Value none;
+                ParseElement(none, childName, md.declared, depth + 1, nullptr, nullptr, &sink);
+                break;
+            } else if (candidate.route == Route::OwnObject && !match->wrapper) {
+                // An empty object member gets its new object in place.
+                if (void* made = candidate.emplacer(direct.FieldOf(md), arena.get())) {
+                    InjectEmplaced(candidate, made, childName, depth + 1);
+                    break;
                 }
             }
             if (!value) {
