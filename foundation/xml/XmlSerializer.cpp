@@ -324,7 +324,8 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
     return true;
 }
 
-std::optional<XmlSerializer::ChildMatch>
+// Inlined where a child is read: it runs once per element.
+[[gnu::always_inline]] inline std::optional<XmlSerializer::ChildMatch>
 XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, const std::string_view& parentName)
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
@@ -563,7 +564,8 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
         member.SetValue(parent, held);
 }
 
-void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, std::string_view childName, int depth)
+[[gnu::always_inline]] inline void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made,
+                                                                 std::string_view childName, int depth)
 {
     const TypeInfo& type = *candidate.emplaced;
     if (!candidate.emplacedPlan)

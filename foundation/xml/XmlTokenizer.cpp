@@ -291,7 +291,8 @@ bool XmlTokenizer::GetAssignedString()
     return AssignedStringAt(data + cursor);
 }
 
-bool XmlTokenizer::AssignedStringAt(const char* p)
+// Inlined into the attribute reads, which run once per attribute.
+[[gnu::always_inline]] inline bool XmlTokenizer::AssignedStringAt(const char* p)
 {
     p = SkipBlanks(p);
     if (*p != '=')
