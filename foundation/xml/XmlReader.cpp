@@ -95,6 +95,12 @@ bool XmlReader::ReadNext()
         }
         return true;
     }
+    return ReadToken();
+}
+
+// Kept apart from the usual forms, so that their read stays short.
+[[gnu::noinline]] bool XmlReader::ReadToken()
+{
     for (;;) {
         const XmlToken& token = Token();
         switch (token.Type) {

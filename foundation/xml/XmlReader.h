@@ -168,6 +168,8 @@ public:
 
 private:
     bool ReadNext();
+    // The same from the last token on, for everything but the usual forms.
+    bool ReadToken();
     void ParseElement();
     // After a start tag's name: its attributes and its end.
     void ParseAttributes();
