@@ -68,6 +68,9 @@ Engine::Reflect::TextSetter TextSetterOf(const MemberInfo& member)
     return setter && member.FieldType() == typeid(std::string) ? &AssignText : setter;
 }
 
+// The value of an object filled without one.
+const Value noValue;
+
 } // namespace
 
 const TypeInfo* XmlSerializer::EmplacedType(const MemberDeclarations& md, const XmlBaseAttribute* decl)
@@ -591,12 +594,8 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
     Presence own;
     Presence& presence = shared ? *shared : own;
     // Every member the attributes go to is the object's own field.
-    static const Value noValue;
     const Target direct(noValue, self);
     InjectOwnAttributes(direct, plan);
-    // The value standing for the object, made for the first child that needs it.
-    std::optional<Value> value;
-    std::optional<Target> target;
     for (;;) {
         reader->GetNext();
         switch (reader->EntityType()) {
@@ -637,12 +636,7 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
                     break;
                 }
             }
-            if (!value) {
-                value.emplace(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), self), &type, *type.CppType()});
-                target.emplace(*value, self);
-            }
-            const Scope scope{*value, *target, &type, &plan, elementName, depth + 1, presence};
-            InjectElement(scope, childName);
+            InjectAsValue(self, plan, type, elementName, depth + 1, presence, childName);
             break;
         }
         case XmlEntityType::Text:
@@ -653,6 +647,16 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
                                                        elementName, reader->LineNumber(), reader->ColNumber()));
         }
     }
+}
+
+void XmlSerializer::InjectAsValue(void* self, const TypePlan& plan, const TypeInfo& type, std::string_view elementName,
+                                  int depth, Presence& presence, std::string_view childName)
+{
+    // The object's own member owns it; the value only points at it.
+    Value value(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), self), &type, *type.CppType()});
+    const Target target(value, self);
+    const Scope scope{value, target, &type, &plan, elementName, depth, presence};
+    InjectElement(scope, childName);
 }
 
 void XmlSerializer::SkipElement(std::string_view childName)

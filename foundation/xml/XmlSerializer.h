@@ -259,6 +259,10 @@ private:
         Presence& presence;
     };
     void InjectElement(const Scope& parent, std::string_view childName);
+    // A child of an object filled without a value that needs one: a value standing for the object while the child
+    // is read into it.
+    void InjectAsValue(void* self, const TypePlan& plan, const Engine::Reflect::TypeInfo& type,
+                       std::string_view elementName, int depth, Presence& presence, std::string_view childName);
     std::optional<ChildMatch> FindChildProperty(const TypePlan& plan, std::string_view childName,
                                                 const std::string_view& parentName);
     void SkipElement(std::string_view childName);
