@@ -71,15 +71,10 @@ void XmlReader::Fail(const std::string& reason) const
     throw XmlParseException(tokenizer.LastTokenLine(), tokenizer.LastTokenCol(), reason);
 }
 
-bool XmlReader::GetNext()
+bool XmlReader::ReadNext()
 {
     if (hasError)
         return false;
-    if (wasEmptyElement) {
-        wasEmptyElement = false;
-        entityType = XmlEntityType::EndElement;
-        return true;
-    }
     if (!tokenizer.LastToken())
         tokenizer.GetNext();
     // The usual forms: blanks, then a start tag or a whole end tag.
@@ -87,14 +82,10 @@ bool XmlReader::GetNext()
     bool closing = false;
     bool prefixed = false;
     if (tokenizer.GetTagAfterBlanks(tagName, closing, prefixed)) {
-        if (prefixed) {
+        if (prefixed)
             ExtractName(tagName);
-        } else {
-            nameView = tagName;
-            nameSpaceView = {};
-            nameCopied = false;
-            nameSpaceCopied = false;
-        }
+        else
+            SetName(tagName);
         if (closing) {
             entityType = XmlEntityType::EndElement;
         } else {
@@ -104,6 +95,12 @@ bool XmlReader::GetNext()
         }
         return true;
     }
+    return ReadToken();
+}
+
+// Kept apart from the usual forms, so that their read stays short.
+[[gnu::noinline]] bool XmlReader::ReadToken()
+{
     for (;;) {
         const XmlToken& token = Token();
         switch (token.Type) {
@@ -131,6 +128,14 @@ bool XmlReader::GetNext()
             Fail(Engine::Format("Bad simbol {0}", XmlTokenTypeName(token.Type)));
         }
     }
+}
+
+void XmlReader::SetName(std::string_view localName)
+{
+    nameView = localName;
+    nameSpaceView = {};
+    nameCopied = false;
+    nameSpaceCopied = false;
 }
 
 void XmlReader::ExtractName(std::string_view fullName)
@@ -206,8 +211,12 @@ void XmlReader::ParseEndElement()
 {
     if (Token().Type != XmlTokenType::OpenCloseTag)
         Fail("'</' was expected");
-    if (std::optional<std::string_view> closing = tokenizer.GetClosingName()) {
-        ExtractName(*closing);
+    bool prefixed = false;
+    if (std::optional<std::string_view> closing = tokenizer.GetClosingName(prefixed)) {
+        if (prefixed)
+            ExtractName(*closing);
+        else
+            SetName(*closing);
         tokenizer.GetNext();
         return;
     }

@@ -138,7 +138,16 @@ public:
 
     // Moves to the next entity: true on Element, EndElement or Text; false at the end of input
     // (EntityType becomes EOF_) and after a symbol error.
-    bool GetNext();
+    bool GetNext()
+    {
+        // The end of an empty element comes without reading.
+        if (wasEmptyElement && !hasError) {
+            wasEmptyElement = false;
+            entityType = XmlEntityType::EndElement;
+            return true;
+        }
+        return ReadNext();
+    }
 
     XmlEntityType EntityType() const { return entityType; }
     // Local name of the current element or end tag (after the last ':').
@@ -158,6 +167,9 @@ public:
     int ColNumber() const { return tokenizer.LastTokenCol(); }
 
 private:
+    bool ReadNext();
+    // The same from the last token on, for everything but the usual forms.
+    bool ReadToken();
     void ParseElement();
     // After a start tag's name: its attributes and its end.
     void ParseAttributes();
@@ -165,6 +177,8 @@ private:
     void ParseAttribute();
     void ParseText();
     void ExtractName(std::string_view fullName);
+    // A name read without a ':'.
+    void SetName(std::string_view localName);
     [[noreturn]] void Fail(const std::string& reason) const;
     const XmlToken& Token() const { return *tokenizer.LastToken(); }
 

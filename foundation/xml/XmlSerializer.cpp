@@ -68,6 +68,9 @@ Engine::Reflect::TextSetter TextSetterOf(const MemberInfo& member)
     return setter && member.FieldType() == typeid(std::string) ? &AssignText : setter;
 }
 
+// The value of an object filled without one.
+const Value noValue;
+
 } // namespace
 
 const TypeInfo* XmlSerializer::EmplacedType(const MemberDeclarations& md, const XmlBaseAttribute* decl)
@@ -165,6 +168,18 @@ void XmlSerializer::ParseElement(Value& element, std::string_view elementName, c
     }
 }
 
+void* XmlSerializer::Target::FindField(const MemberDeclarations& md) const
+{
+    if (!Owns(md))
+        return md.member->FieldAddress(element);
+    void* field = md.member->FieldAt(self);
+    if (!field)
+        return nullptr;
+    md.offset = static_cast<char*>(field) - static_cast<char*>(self);
+    md.offsetKnown = true;
+    return field;
+}
+
 XmlSerializer::Target::Target(const Value& object, const TypeInfo* type) : element(object)
 {
     const ObjectRef* ref = object.AsObject();
@@ -212,8 +227,15 @@ void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& pl
                 slot.setter(field, *value, *slot.md->declared);
         }
     }
-    if (!plan.anyAttributes.empty())
-        InjectAnyAttributes(direct, plan, found);
+    if (plan.anyAttributes.empty())
+        return;
+    if (plan.distinctAttributeNames && found == attributes.Count()) {
+        // Every attribute taken by a member of its own: the lists, fields of the object's own, get none.
+        for (const MemberDeclarations* md : plan.anyAttributes)
+            static_cast<std::vector<XmlAttribute>*>(direct.FieldOf(*md))->clear();
+        return;
+    }
+    InjectAnyAttributes(direct, plan, found);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,
@@ -305,7 +327,8 @@ bool XmlSerializer::EnsurePresent(const Value& holder, const MemberInfo& member,
     return true;
 }
 
-std::optional<XmlSerializer::ChildMatch>
+// Inlined where a child is read: it runs once per element.
+[[gnu::always_inline]] inline std::optional<XmlSerializer::ChildMatch>
 XmlSerializer::FindChildProperty(const TypePlan& plan, std::string_view childName, const std::string_view& parentName)
 {
     const std::vector<ChildCandidate>* candidates = nullptr;
@@ -392,6 +415,14 @@ const XmlSerializer::TypePlan& XmlSerializer::PlanOf(const TypeInfo& type)
             if (md.array)
                 candidate.arrayName = md.array->ElementName;
             candidate.declType = decl->Type;
+            candidate.emplacer = md.member->ObjectEmplacer();
+            using Route = ChildCandidate::Route;
+            if (md.own && md.declared && md.declared->IsList() && md.alwaysPresent)
+                candidate.route = Route::OwnList;
+            else if (md.own && md.declared && !md.declared->IsList() && md.elementTextSetter)
+                candidate.route = Route::OwnText;
+            else if (md.own && md.declared && !md.declared->IsList() && candidate.emplaced)
+                candidate.route = Route::OwnObject;
             plan.children[decl->ElementName].push_back(candidate);
         }
     }
@@ -536,7 +567,8 @@ void XmlSerializer::InjectElement(const Scope& scope, std::string_view childName
         member.SetValue(parent, held);
 }
 
-void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made, std::string_view childName, int depth)
+[[gnu::always_inline]] inline void XmlSerializer::InjectEmplaced(const ChildCandidate& candidate, void* made,
+                                                                 std::string_view childName, int depth)
 {
     const TypeInfo& type = *candidate.emplaced;
     if (!candidate.emplacedPlan)
@@ -562,12 +594,8 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
     Presence own;
     Presence& presence = shared ? *shared : own;
     // Every member the attributes go to is the object's own field.
-    static const Value noValue;
     const Target direct(noValue, self);
     InjectOwnAttributes(direct, plan);
-    // The value standing for the object, made for the first child that needs it.
-    std::optional<Value> value;
-    std::optional<Target> target;
     for (;;) {
         reader->GetNext();
         switch (reader->EntityType()) {
@@ -584,37 +612,31 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
             }
             const ChildCandidate& candidate = *match->candidate;
             const MemberDeclarations& md = *candidate.md;
-            if (md.own && md.declared) {
-                if (md.declared->IsList() && md.alwaysPresent) {
-                    // A list field of the object's own: its wrapper fills this object, its items are made in it.
-                    if (match->wrapper) {
-                        FillMade(self, plan, type, childName, depth + 1, &presence);
-                        break;
-                    }
-                    if (candidate.emplaced) {
-                        void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get());
-                        InjectEmplaced(candidate, made, childName, depth + 1);
-                        break;
-                    }
-                } else if (!md.declared->IsList() && !match->wrapper && md.elementTextSetter) {
-                    const TextSink sink{md.elementTextSetter, direct.FieldOf(md), md.declared};
-                    Value none;
-                    ParseElement(none, childName, md.declared, depth + 1, nullptr, nullptr, &sink);
+            using Route = ChildCandidate::Route;
+            if (candidate.route == Route::OwnList) {
+                // A list field of the object's own: its wrapper fills this object, its items are made in it.
+                if (match->wrapper) {
+                    FillMade(self, plan, type, childName, depth + 1, &presence);
                     break;
-                } else if (!md.declared->IsList() && !match->wrapper && candidate.emplaced) {
-                    // An empty object member gets its new object in place.
-                    if (void* made = md.member->ObjectEmplacer()(direct.FieldOf(md), arena.get())) {
-                        InjectEmplaced(candidate, made, childName, depth + 1);
-                        break;
-                    }
+                }
+                if (candidate.emplaced) {
+                    void* made = candidate.emplacer(direct.FieldOf(md), arena.get());
+                    InjectEmplaced(candidate, made, childName, depth + 1);
+                    break;
+                }
+            } else if (candidate.route == Route::OwnText && !match->wrapper) {
+                const TextSink sink{md.elementTextSetter, direct.FieldOf(md), md.declared};
+                Value none;
+                ParseElement(none, childName, md.declared, depth + 1, nullptr, nullptr, &sink);
+                break;
+            } else if (candidate.route == Route::OwnObject && !match->wrapper) {
+                // An empty object member gets its new object in place.
+                if (void* made = candidate.emplacer(direct.FieldOf(md), arena.get())) {
+                    InjectEmplaced(candidate, made, childName, depth + 1);
+                    break;
                 }
             }
-            if (!value) {
-                value.emplace(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), self), &type, *type.CppType()});
-                target.emplace(*value, self);
-            }
-            const Scope scope{*value, *target, &type, &plan, elementName, depth + 1, presence};
-            InjectElement(scope, childName);
+            InjectAsValue(self, plan, type, elementName, depth + 1, presence, childName);
             break;
         }
         case XmlEntityType::Text:
@@ -625,6 +647,16 @@ void XmlSerializer::FillMade(void* self, const TypePlan& plan, const TypeInfo& t
                                                        elementName, reader->LineNumber(), reader->ColNumber()));
         }
     }
+}
+
+void XmlSerializer::InjectAsValue(void* self, const TypePlan& plan, const TypeInfo& type, std::string_view elementName,
+                                  int depth, Presence& presence, std::string_view childName)
+{
+    // The object's own member owns it; the value only points at it.
+    Value value(ObjectRef{std::shared_ptr<void>(std::shared_ptr<void>(), self), &type, *type.CppType()});
+    const Target target(value, self);
+    const Scope scope{value, target, &type, &plan, elementName, depth, presence};
+    InjectElement(scope, childName);
 }
 
 void XmlSerializer::SkipElement(std::string_view childName)

@@ -81,17 +81,12 @@ private:
         Target(const Engine::Reflect::Value& element, void* self) : element(element), self(self), exact(true) {}
         void* FieldOf(const MemberDeclarations& md) const
         {
-            if (!Owns(md))
-                return md.member->FieldAddress(element);
-            if (!md.offsetKnown) {
-                void* field = md.member->FieldAt(self);
-                if (!field)
-                    return nullptr;
-                md.offset = static_cast<char*>(field) - static_cast<char*>(self);
-                md.offsetKnown = true;
-            }
-            return static_cast<char*>(self) + md.offset;
+            if (Owns(md) && md.offsetKnown) [[likely]]
+                return static_cast<char*>(self) + md.offset;
+            return FindField(md);
         }
+        // The same the first time, or for a member found through its accessors.
+        void* FindField(const MemberDeclarations& md) const;
         // The member is declared by the object's own C++ type, which is the type's.
         bool Owns(const MemberDeclarations& md) const { return exact && md.own; }
         const Engine::Reflect::Value& element;
@@ -123,6 +118,18 @@ private:
         bool wrapper = false;
         std::string_view arrayName;
         const Engine::Reflect::TypeInfo* declType = nullptr;
+        // How an object filled without a value takes such a child (FillMade), unless it is a wrapper: as an item
+        // or the wrapper of a list field of its own, as the text of a field of its own, as an object made in a
+        // field of its own, or through the member as any other object does.
+        enum class Route : std::uint8_t
+        {
+            Member,
+            OwnList,
+            OwnText,
+            OwnObject,
+        };
+        Route route = Route::Member;
+        Engine::Reflect::MemberInfo::Emplacer emplacer = nullptr;
     };
     struct TypePlan
     {
@@ -252,6 +259,10 @@ private:
         Presence& presence;
     };
     void InjectElement(const Scope& parent, std::string_view childName);
+    // A child of an object filled without a value that needs one: a value standing for the object while the child
+    // is read into it.
+    void InjectAsValue(void* self, const TypePlan& plan, const Engine::Reflect::TypeInfo& type,
+                       std::string_view elementName, int depth, Presence& presence, std::string_view childName);
     std::optional<ChildMatch> FindChildProperty(const TypePlan& plan, std::string_view childName,
                                                 const std::string_view& parentName);
     void SkipElement(std::string_view childName);

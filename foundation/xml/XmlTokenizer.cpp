@@ -155,6 +155,30 @@ std::size_t FindStop(const std::string& text, std::size_t offset, char stop)
 #endif
 }
 
+// The first of a, b or NUL from offset on, as FindStop finds one character.
+std::size_t FindEither(const std::string& text, std::size_t offset, char a, char b)
+{
+    const char* data = text.data();
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(a);
+    const __m128i second = _mm_set1_epi8(b);
+    const __m128i zero = _mm_setzero_si128();
+    for (std::size_t i = offset;; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i stops =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second)), _mm_cmpeq_epi8(v, zero));
+        const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stops));
+        if (found)
+            return i + static_cast<std::size_t>(std::countr_zero(found));
+    }
+#else
+    std::size_t i = offset;
+    while (data[i] != a && data[i] != b && data[i] != 0)
+        ++i;
+    return i;
+#endif
+}
+
 } // namespace
 
 XmlTokenizer::XmlTokenizer(std::string_view text)
@@ -267,7 +291,8 @@ bool XmlTokenizer::GetAssignedString()
     return AssignedStringAt(data + cursor);
 }
 
-bool XmlTokenizer::AssignedStringAt(const char* p)
+// Inlined into the attribute reads, which run once per attribute.
+[[gnu::always_inline]] inline bool XmlTokenizer::AssignedStringAt(const char* p)
 {
     p = SkipBlanks(p);
     if (*p != '=')
@@ -304,13 +329,13 @@ bool XmlTokenizer::GetTagClose(bool& empty)
     return true;
 }
 
-std::optional<std::string_view> XmlTokenizer::GetClosingName()
+std::optional<std::string_view> XmlTokenizer::GetClosingName(bool& prefixed)
 {
     const char* p = SkipBlanks(data + cursor);
     if (!Is(*p, LetterChar))
         return std::nullopt;
     const char* start = p;
-    p = NameEnd(p);
+    p = NameEnd(p, prefixed);
     const char* end = p;
     p = SkipBlanks(p);
     if (*p != '>')
@@ -477,10 +502,7 @@ void XmlTokenizer::SkipComment()
     while (!IsEOF()) {
         char c = At();
         if (c != '-' && c != '?') {
-            std::size_t next = cursor + 1;
-            while (data[next] != '-' && data[next] != '?' && data[next] != EOF_)
-                ++next;
-            cursor = next;
+            cursor = FindEither(buffer, cursor + 1, '-', '?');
             continue;
         }
         if (c == '-') {

@@ -63,8 +63,9 @@ public:
     bool GetTagClose(bool& empty);
 
     // After "</": reads the name and the ">" as the next two reads would, leaving ">" as the last token, and
-    // gives the name; nothing, with nothing read, when they do not follow in the usual way.
-    std::optional<std::string_view> GetClosingName();
+    // gives the name and whether it holds a ':'; nothing, with nothing read, when they do not follow in the usual
+    // way.
+    std::optional<std::string_view> GetClosingName(bool& prefixed);
 
     // Where the last token is a text of blanks only and "<" or "</" and a name follow it: reads them as the next
     // reads would, and for "</" the ">" and the text after it as well (leaving that text as the last token; the

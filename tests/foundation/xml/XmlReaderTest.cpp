@@ -411,3 +411,23 @@ TEST(XmlReader, AttributeNamesAlikeButNotTheSame)
             EXPECT_EQ(reader.Attributes().Find(name), &value) << r.xml << " " << name;
     }
 }
+
+TEST(XmlReader, CommentsOfEveryLengthUpToTheEndOfTheText)
+{
+    // Comment bodies that span one to several blocks of sixteen characters, with dashes and question marks that
+    // end nothing, closed or left open right at the end of the text. (A dash just before the closing "-->" joins it,
+    // as the opener's second dash does for an empty body: such comments run on.)
+    const std::string filler = "ab-c?d ";
+    for (std::size_t n = 1; n <= 40; ++n) {
+        std::string body;
+        for (std::size_t i = 0; i < n; ++i)
+            body += filler[i % filler.size()];
+        if (body.back() == '-')
+            continue;
+        EXPECT_EQ(Entities("<!--" + body + "--><a/>"), (List{"<a", "</a", "#"})) << body;
+        EXPECT_EQ(Entities("<a/><!--" + body + "-->"), (List{"<a", "</a", "#"})) << body;
+        EXPECT_EQ(Entities("<?" + body + "?><a/>"), (List{"<a", "</a", "#"})) << body;
+        EXPECT_EQ(Entities("<a/><!--" + body), (List{"<a", "</a", "#"})) << body;
+        EXPECT_EQ(Entities("<a/><!--" + body + "--"), (List{"<a", "</a", "#"})) << body;
+    }
+}
