@@ -426,8 +426,8 @@ void TaskReader::ParseKeyValue(std::string& paramName, Value& val, std::string& 
     }
     const TaskToken& token = Next();
     if (token.Is(TaskTokenType::Identifier)) {
-        if (token.Text() == KEYWORD_TRUE || token.Text() == KEYWORD_FALSE) {
-            val = Value(token.Text() == KEYWORD_TRUE);
+        if (token.TextIs(KEYWORD_TRUE) || token.TextIs(KEYWORD_FALSE)) {
+            val = Value(token.TextIs(KEYWORD_TRUE));
             byReference = false;
         } else {
             reference.assign(token.Text());
@@ -448,8 +448,8 @@ Value TaskReader::ParseValue()
     case TaskTokenType::Number:
         return NumberValue(token.Text());
     case TaskTokenType::Identifier: {
-        if (token.Text() == KEYWORD_TRUE || token.Text() == KEYWORD_FALSE) {
-            return Value(token.Text() == KEYWORD_TRUE);
+        if (token.TextIs(KEYWORD_TRUE) || token.TextIs(KEYWORD_FALSE)) {
+            return Value(token.TextIs(KEYWORD_TRUE));
         }
         Fail("invalid identifier used as value.");
     }

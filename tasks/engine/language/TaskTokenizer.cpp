@@ -20,14 +20,15 @@ enum CharClass : unsigned char
     IdentifierChar, // letters, digits, '-', '.', '_'
 };
 
+// The three that GetNext reads itself come first.
 enum class Start : unsigned char
 {
-    End, // NUL: the end of the text
-    Blank,
     Letter,
     Number, // a digit or a sign
-    Quote,
     Single, // a one-character operator
+    End,    // NUL: the end of the text
+    Blank,
+    Quote,
     Slash,
     Star,
     Error,
@@ -145,9 +146,7 @@ const TaskToken& TaskTokenizer::GetNext()
     TaskBuffer& b = StartToken(p, line, col);
     const CharInfo& info = InfoOf(*p);
     // The text's include chain is taken again (by GetOther) only when the text changes.
-    const bool shortPath =
-        (info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) &&
-        lastTokenChain_ == b.Chain;
+    const bool shortPath = info.start <= Start::Single && lastTokenChain_ == b.Chain;
     if (shortPath) {
         lastTokenLine_ = line;
         lastTokenCol_ = col;
@@ -248,7 +247,8 @@ const TaskToken& TaskTokenizer::GetOther()
 
 const char* TaskTokenizer::SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col)
 {
-    // A line ending starts a line, a tab is TabSize columns, a space or a carriage return one.
+    // A line ending starts a line, a tab is TabSize columns, a space or a carriage return one. Every character
+    // above a space ends the blanks at once.
     for (;;) {
         if (*p == Space) {
             // Indents: a run of spaces.
@@ -257,16 +257,18 @@ const char* TaskTokenizer::SkipDummyChars(const char* p, std::int32_t& line, std
                 ++q;
             col += static_cast<std::int32_t>(q - p);
             p = q;
-            continue;
         }
-        const CharClass k = InfoOf(*p).cls;
-        if (k == Blank) {
-            ++col;
-        } else if (k == NewLine) {
+        const char c = *p;
+        if (static_cast<unsigned char>(c) > static_cast<unsigned char>(Space)) {
+            return p;
+        }
+        if (c == LineEnding) {
             ++line;
             col = 1;
-        } else if (k == TabBlank) {
+        } else if (c == Tab) {
             col += TabSize;
+        } else if (c == Return) {
+            ++col;
         } else {
             return p;
         }
