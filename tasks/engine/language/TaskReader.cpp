@@ -227,13 +227,13 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         if (!token.Is(TaskTokenType::Identifier)) {
             Fail("parameter type identifier or '}' was expected");
         }
-        std::string type, name;
+        std::string type(token.Text());
         Value val;
         bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
         KeepValueChain();
-        ParseParam(type, name, val, required);
+        std::string name = ParseParam(val, required);
         auto mapped = [&]() -> Value {
             try {
                 return mapper.MapValue(ResolveType(mapper, type), type, val);
@@ -266,13 +266,12 @@ const TaskReader::TypeMapper::Resolved& TaskReader::ResolveType(TypeMapper& mapp
     return it->second;
 }
 
-void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bool& required)
+std::string TaskReader::ParseParam(Value& val, bool& required)
 {
-    type.assign(Current().Text());
     if (!Next().Is(TaskTokenType::Identifier)) {
         Fail("parameter name was expected");
     }
-    name.assign(Current().Text());
+    std::string name(Current().Text());
     Next();
     if (Current().Is(TaskTokenType::Assign)) {
         Next();
@@ -289,6 +288,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
     if (!Current().Is(TaskTokenType::Semicolon)) {
         Fail("';' was expected");
     }
+    return name;
 }
 
 TypeHandle TaskReader::GetGroupType(std::string_view typeName) const
@@ -377,16 +377,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
             if (!Current().Is(TaskTokenType::Identifier)) {
                 Fail("parameter identifier was expected");
             }
-            std::string argName;
-            Value val;
-            std::string reference;
-            bool byReference = false;
-            ParseKeyValue(argName, val, reference, byReference);
-            if (byReference) {
-                arguments.push_back(Make<SubTaskParameterRefDefinition>(std::move(argName), std::move(reference)));
-            } else {
-                arguments.push_back(Make<TaskParameterDefinition>(std::move(argName), std::move(val), false));
-            }
+            arguments.push_back(ParseArgument());
             Next();
             if (!Current().Is(TaskTokenType::Comma)) {
                 break;
@@ -418,25 +409,20 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     return definition;
 }
 
-void TaskReader::ParseKeyValue(std::string& paramName, Value& val, std::string& reference, bool& byReference)
+TaskReader::ParameterPtr TaskReader::ParseArgument()
 {
-    paramName.assign(Current().Text());
+    std::string name(Current().Text());
     if (!Next().Is(TaskTokenType::Colon)) {
         Fail("':' separator was expected");
     }
     const TaskToken& token = Next();
     if (token.Is(TaskTokenType::Identifier)) {
         if (token.TextIs(KEYWORD_TRUE) || token.TextIs(KEYWORD_FALSE)) {
-            val = Value(token.TextIs(KEYWORD_TRUE));
-            byReference = false;
-        } else {
-            reference.assign(token.Text());
-            byReference = true;
+            return Make<TaskParameterDefinition>(std::move(name), Value(token.TextIs(KEYWORD_TRUE)), false);
         }
-        return;
+        return Make<SubTaskParameterRefDefinition>(std::move(name), std::string(token.Text()));
     }
-    val = ParseValue();
-    byReference = false;
+    return Make<TaskParameterDefinition>(std::move(name), ParseValue(), false);
 }
 
 Value TaskReader::ParseValue()

@@ -14,7 +14,7 @@ void TaskParameterListDefinition::AddParameter(std::shared_ptr<TaskParameterDefi
 
 void TaskParameterListDefinition::AddParameter(const std::string& name, Value value)
 {
-    AddParameter(std::make_shared<TaskParameterDefinition>(name, std::move(value)));
+    AddParameter(std::make_shared<TaskParameterDefinition>(std::string(name), std::move(value)));
 }
 
 TypeHandle TaskParameterListDefinition::GetParameterType(const std::string& name) const

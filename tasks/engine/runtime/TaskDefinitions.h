@@ -58,7 +58,9 @@ private:
 class AbstractTaskParameterDefinition
 {
 public:
-    explicit AbstractTaskParameterDefinition(std::string name) : name_(std::move(name)) {}
+    // Taken by reference: a short name moves by a copy of its characters, so each step it is passed by value costs one.
+    explicit AbstractTaskParameterDefinition(std::string&& name) : name_(std::move(name)) {}
+    explicit AbstractTaskParameterDefinition(const std::string& name) : name_(name) {}
     virtual ~AbstractTaskParameterDefinition() = default;
     const std::string& Name() const { return name_; }
 
@@ -70,8 +72,11 @@ private:
 class TaskParameterDefinition : public AbstractTaskParameterDefinition
 {
 public:
-    TaskParameterDefinition(std::string name, Value value, bool required = false)
+    TaskParameterDefinition(std::string&& name, Value&& value, bool required = false)
         : AbstractTaskParameterDefinition(std::move(name)), value_(std::move(value)), required_(required)
+    {}
+    TaskParameterDefinition(const std::string& name, const Value& value, bool required = false)
+        : AbstractTaskParameterDefinition(name), value_(value), required_(required)
     {}
 
     const Value& GetValue() const { return value_; }
@@ -89,8 +94,11 @@ private:
 class SubTaskParameterRefDefinition : public AbstractTaskParameterDefinition
 {
 public:
-    SubTaskParameterRefDefinition(std::string name, std::string reference)
+    SubTaskParameterRefDefinition(std::string&& name, std::string&& reference)
         : AbstractTaskParameterDefinition(std::move(name)), reference_(std::move(reference))
+    {}
+    SubTaskParameterRefDefinition(const std::string& name, const std::string& reference)
+        : AbstractTaskParameterDefinition(name), reference_(reference)
     {}
     const std::string& Reference() const { return reference_; }
 
