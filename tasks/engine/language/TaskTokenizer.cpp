@@ -94,6 +94,8 @@ TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
     buffers_.push_back(std::make_unique<TaskBuffer>(std::move(text), filename));
     buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
     lastTokenChain_ = buffers_.back()->Chain;
+    TakeTop();
+    chainTaken_ = true;
 }
 
 void TaskTokenizer::Append(const std::string& buffer, const std::string& fileName)
@@ -103,6 +105,16 @@ void TaskTokenizer::Append(const std::string& buffer, const std::string& fileNam
     chain->push_back(fileName);
     buffers_.push_back(std::make_unique<TaskBuffer>(buffer, fileName));
     buffers_.back()->Chain = std::move(chain);
+    TakeTop();
+}
+
+void TaskTokenizer::TakeTop()
+{
+    current_ = buffers_.back().get();
+    pos_ = current_->Buffer.data() + current_->cursor;
+    line_ = current_->line;
+    col_ = current_->col;
+    chainTaken_ = false;
 }
 
 void TaskTokenizer::CheckSize(const std::string& text, const std::string& fileName)
@@ -122,20 +134,21 @@ void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const s
 // token. A text ends with a NUL (std::string keeps one past its size, and a NUL inside it ends it too), which
 // no scan goes past, so no step needs a bounds check. Identifiers, numbers and one-character operators are
 // read here; everything else (strings, comments, the end of a text) by GetOther.
-TaskBuffer& TaskTokenizer::StartToken(const char*& p, std::int32_t& line, std::int32_t& col)
+void TaskTokenizer::StartToken(const char*& p, std::int32_t& line, std::int32_t& col) const
 {
-    TaskBuffer& b = *buffers_.back();
-    line = b.line;
-    col = b.col;
-    p = SkipDummyChars(b.Buffer.data() + b.cursor, line, col);
-    return b;
+    line = line_;
+    col = col_;
+    p = SkipDummyChars(pos_, line, col);
 }
 
-void TaskTokenizer::Keep(TaskBuffer& b, const char* p, std::int32_t line, std::int32_t col)
+void TaskTokenizer::Keep(const char* p, std::int32_t line, std::int32_t col)
 {
-    b.cursor = static_cast<std::int32_t>(p - b.Buffer.data());
-    b.line = line;
-    b.col = col;
+    pos_ = p;
+    line_ = line;
+    col_ = col;
+    current_->cursor = static_cast<std::int32_t>(p - current_->Buffer.data());
+    current_->line = line;
+    current_->col = col;
 }
 
 const TaskToken& TaskTokenizer::GetNext()
@@ -143,10 +156,10 @@ const TaskToken& TaskTokenizer::GetNext()
     const char* p = nullptr;
     std::int32_t line = 0;
     std::int32_t col = 0;
-    TaskBuffer& b = StartToken(p, line, col);
+    StartToken(p, line, col);
     const CharInfo& info = InfoOf(*p);
     // The text's include chain is taken again (by GetOther) only when the text changes.
-    const bool shortPath = info.start <= Start::Single && lastTokenChain_ == b.Chain;
+    const bool shortPath = info.start <= Start::Single && chainTaken_;
     if (shortPath) {
         lastTokenLine_ = line;
         lastTokenCol_ = col;
@@ -160,7 +173,7 @@ const TaskToken& TaskTokenizer::GetNext()
             ++col;
         }
     }
-    Keep(b, p, line, col);
+    Keep(p, line, col);
     return shortPath ? lastToken_ : GetOther();
 }
 
@@ -174,20 +187,22 @@ const TaskToken& TaskTokenizer::GetOther()
         const char* p = nullptr;
         std::int32_t line = 0;
         std::int32_t col = 0;
-        TaskBuffer& b = StartToken(p, line, col);
+        StartToken(p, line, col);
         const CharInfo& info = InfoOf(*p);
         if (info.start == Start::End && buffers_.size() > 1) {
             // An included text has ended: reading goes on in the one below, after its include. The buffer is
             // kept until the next token: the last token's text may lie in it.
-            Keep(b, p, line, col);
+            Keep(p, line, col);
             retired_.push_back(std::move(buffers_.back()));
             buffers_.pop_back();
+            TakeTop();
             continue;
         }
         lastTokenLine_ = line;
         lastTokenCol_ = col;
-        if (lastTokenChain_ != b.Chain)
-            lastTokenChain_ = b.Chain;
+        if (lastTokenChain_ != current_->Chain)
+            lastTokenChain_ = current_->Chain;
+        chainTaken_ = true;
         bool token = true;
         switch (info.start) {
         case Start::End:
@@ -238,7 +253,7 @@ const TaskToken& TaskTokenizer::GetOther()
             ++col;
             break;
         }
-        Keep(b, p, line, col);
+        Keep(p, line, col);
         if (token)
             return lastToken_;
         // A comment was skipped: read on.
