@@ -82,6 +82,8 @@ std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
 {
     arena_ = Engine::Arena::Make();
     allocator_.emplace(*arena_);
+    debugBuild_ = Engine::Application::isDebugBuild();
+    mapper_ = nullptr;
     std::vector<TaskDefinitionPtr> result;
     for (;;) {
         const TaskToken& token = Next();
@@ -217,8 +219,10 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
     }
     auto list = Make<TaskParameterListDefinition>();
     paramScratch_.clear();
-    auto& mapper = Corvane::Tasks::Settings::Mappers::MapperFactory::Get<
-        Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper>();
+    if (!mapper_) {
+        mapper_ = &Corvane::Tasks::Settings::Mappers::MapperFactory::Get<TypeMapper>();
+    }
+    TypeMapper& mapper = *mapper_;
     for (;;) {
         const TaskToken& token = Next();
         if (token.Is(TaskTokenType::CloseBrace)) {
@@ -393,7 +397,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     }
     const SubTaskClass& resolved = ResolveSubTaskClass(written);
     TypeHandle type = resolved.type;
-    const bool debug = Engine::Application::isDebugBuild();
+    const bool debug = debugBuild_;
     if (!type && !debug) {
         throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), tokenizer_.LastTokenFileName(),
                                  "subtask class not found: " + resolved.fullName);

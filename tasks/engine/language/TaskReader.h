@@ -91,6 +91,9 @@ private:
     const TypeMapper::Resolved& ResolveType(TypeMapper& mapper, const std::string& type);
     std::unordered_map<std::string, TypeMapper::Resolved> resolvedTypes_;
     const TypeMapper* resolvedFor_ = nullptr;
+    // The value converter and whether this is a debug build, taken once per reading.
+    TypeMapper* mapper_ = nullptr;
+    bool debugBuild_ = false;
     // The group classes, found on first use.
     mutable TypeHandle consecutiveType_ = nullptr;
     mutable TypeHandle concurrentType_ = nullptr;

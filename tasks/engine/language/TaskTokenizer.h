@@ -54,8 +54,9 @@ private:
     void Keep(const char* p, std::int32_t line, std::int32_t col);
     // Reading goes on in the text on top of the stack, from its place.
     void TakeTop();
-    // The tokens GetNext leaves: strings, comments, the end of a text, and errors.
-    const TaskToken& GetOther();
+    // The tokens GetNext leaves: strings, comments, the end of a text, and errors. Never inlined: GetNext then
+    // saves no registers on its short path.
+    [[gnu::noinline]] const TaskToken& GetOther();
     // The scanning steps: each takes the place in the current text and the line and column there, and
     // returns the place after what it read (a token's text, blanks or a comment).
     static const char* SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col);
