@@ -103,6 +103,7 @@ void TaskTokenizer::Append(const std::string& buffer, const std::string& fileNam
     CheckSize(buffer, fileName);
     auto chain = std::make_shared<std::vector<std::string>>(*lastTokenChain_);
     chain->push_back(fileName);
+    StorePlace();
     buffers_.push_back(std::make_unique<TaskBuffer>(buffer, fileName));
     buffers_.back()->Chain = std::move(chain);
     TakeTop();
@@ -141,14 +142,11 @@ void TaskTokenizer::StartToken(const char*& p, std::int32_t& line, std::int32_t&
     p = SkipDummyChars(pos_, line, col);
 }
 
-void TaskTokenizer::Keep(const char* p, std::int32_t line, std::int32_t col)
+void TaskTokenizer::StorePlace() const
 {
-    pos_ = p;
-    line_ = line;
-    col_ = col;
-    current_->cursor = static_cast<std::int32_t>(p - current_->Buffer.data());
-    current_->line = line;
-    current_->col = col;
+    current_->cursor = static_cast<std::int32_t>(pos_ - current_->Buffer.data());
+    current_->line = line_;
+    current_->col = col_;
 }
 
 const TaskToken& TaskTokenizer::GetNext()
@@ -193,6 +191,7 @@ const TaskToken& TaskTokenizer::GetOther()
             // An included text has ended: reading goes on in the one below, after its include. The buffer is
             // kept until the next token: the last token's text may lie in it.
             Keep(p, line, col);
+            StorePlace();
             retired_.push_back(std::move(buffers_.back()));
             buffers_.pop_back();
             TakeTop();

@@ -40,8 +40,16 @@ public:
     const std::shared_ptr<const std::vector<std::string>>& LastTokenChain() const { return lastTokenChain_; }
 
     // The current buffer (top of the stack) and the whole stack, bottom first.
-    TaskBuffer& Buffer() { return *buffers_.back(); }
-    const std::vector<std::unique_ptr<TaskBuffer>>& Buffers() const { return buffers_; }
+    TaskBuffer& Buffer()
+    {
+        StorePlace();
+        return *buffers_.back();
+    }
+    const std::vector<std::unique_ptr<TaskBuffer>>& Buffers() const
+    {
+        StorePlace();
+        return buffers_;
+    }
 
     // A text ends with a NUL, where its place stops.
     char GetChar() const { return *pos_; }
@@ -49,9 +57,16 @@ public:
 
 private:
     // The place of the next token in the current text (the blanks before it skipped) and the line and column
-    // there; Keep stores a place once the token is read, here and in its text.
+    // there; Keep stores a place once the token is read.
     void StartToken(const char*& p, std::int32_t& line, std::int32_t& col) const;
-    void Keep(const char* p, std::int32_t line, std::int32_t col);
+    void Keep(const char* p, std::int32_t line, std::int32_t col)
+    {
+        pos_ = p;
+        line_ = line;
+        col_ = col;
+    }
+    // The current place written back to its text, which keeps it while another text is read.
+    void StorePlace() const;
     // Reading goes on in the text on top of the stack, from its place.
     void TakeTop();
     // The tokens GetNext leaves: strings, comments, the end of a text, and errors. Never inlined: GetNext then
@@ -77,7 +92,8 @@ private:
     int lastTokenLine_ = 1;
     int lastTokenCol_ = 1;
     std::shared_ptr<const std::vector<std::string>> lastTokenChain_;
-    // The current text and its place, kept here as well so that a token starts without looking the text up.
+    // The current text and its place, kept here (and in the text only when asked for or when another text is
+    // read) so that a token starts without looking the text up.
     TaskBuffer* current_ = nullptr;
     const char* pos_ = nullptr;
     std::int32_t line_ = 1;
