@@ -82,6 +82,8 @@ std::vector<TaskReader::TaskDefinitionPtr> TaskReader::Parse()
 {
     arena_ = Engine::Arena::Make();
     allocator_.emplace(*arena_);
+    debugBuild_ = Engine::Application::isDebugBuild();
+    mapper_ = nullptr;
     std::vector<TaskDefinitionPtr> result;
     for (;;) {
         const TaskToken& token = Next();
@@ -217,8 +219,10 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
     }
     auto list = Make<TaskParameterListDefinition>();
     paramScratch_.clear();
-    auto& mapper = Corvane::Tasks::Settings::Mappers::MapperFactory::Get<
-        Corvane::Tasks::Settings::Mappers::Resolver::TypeResolverMapper>();
+    if (!mapper_) {
+        mapper_ = &Corvane::Tasks::Settings::Mappers::MapperFactory::Get<TypeMapper>();
+    }
+    TypeMapper& mapper = *mapper_;
     for (;;) {
         const TaskToken& token = Next();
         if (token.Is(TaskTokenType::CloseBrace)) {
@@ -227,13 +231,13 @@ std::shared_ptr<TaskParameterListDefinition> TaskReader::ParseParams()
         if (!token.Is(TaskTokenType::Identifier)) {
             Fail("parameter type identifier or '}' was expected");
         }
-        std::string type, name;
+        std::string type(token.Text());
         Value val;
         bool required = false;
         valueLine_ = tokenizer_.LastTokenLine();
         valueCol_ = tokenizer_.LastTokenCol();
         KeepValueChain();
-        ParseParam(type, name, val, required);
+        std::string name = ParseParam(val, required);
         auto mapped = [&]() -> Value {
             try {
                 return mapper.MapValue(ResolveType(mapper, type), type, val);
@@ -266,13 +270,12 @@ const TaskReader::TypeMapper::Resolved& TaskReader::ResolveType(TypeMapper& mapp
     return it->second;
 }
 
-void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bool& required)
+std::string TaskReader::ParseParam(Value& val, bool& required)
 {
-    type.assign(Current().Text());
     if (!Next().Is(TaskTokenType::Identifier)) {
         Fail("parameter name was expected");
     }
-    name.assign(Current().Text());
+    std::string name(Current().Text());
     Next();
     if (Current().Is(TaskTokenType::Assign)) {
         Next();
@@ -289,6 +292,7 @@ void TaskReader::ParseParam(std::string& type, std::string& name, Value& val, bo
     if (!Current().Is(TaskTokenType::Semicolon)) {
         Fail("';' was expected");
     }
+    return name;
 }
 
 TypeHandle TaskReader::GetGroupType(std::string_view typeName) const
@@ -377,16 +381,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
             if (!Current().Is(TaskTokenType::Identifier)) {
                 Fail("parameter identifier was expected");
             }
-            std::string argName;
-            Value val;
-            std::string reference;
-            bool byReference = false;
-            ParseKeyValue(argName, val, reference, byReference);
-            if (byReference) {
-                arguments.push_back(Make<SubTaskParameterRefDefinition>(std::move(argName), std::move(reference)));
-            } else {
-                arguments.push_back(Make<TaskParameterDefinition>(std::move(argName), std::move(val), false));
-            }
+            arguments.push_back(ParseArgument());
             Next();
             if (!Current().Is(TaskTokenType::Comma)) {
                 break;
@@ -402,7 +397,7 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     }
     const SubTaskClass& resolved = ResolveSubTaskClass(written);
     TypeHandle type = resolved.type;
-    const bool debug = Engine::Application::isDebugBuild();
+    const bool debug = debugBuild_;
     if (!type && !debug) {
         throw TaskParseException(tokenizer_.LastTokenLine(), tokenizer_.LastTokenCol(), tokenizer_.LastTokenFileName(),
                                  "subtask class not found: " + resolved.fullName);
@@ -418,25 +413,20 @@ TaskReader::SubTaskDefinitionPtr TaskReader::ParseSubTask()
     return definition;
 }
 
-void TaskReader::ParseKeyValue(std::string& paramName, Value& val, std::string& reference, bool& byReference)
+TaskReader::ParameterPtr TaskReader::ParseArgument()
 {
-    paramName.assign(Current().Text());
+    std::string name(Current().Text());
     if (!Next().Is(TaskTokenType::Colon)) {
         Fail("':' separator was expected");
     }
     const TaskToken& token = Next();
     if (token.Is(TaskTokenType::Identifier)) {
-        if (token.Text() == KEYWORD_TRUE || token.Text() == KEYWORD_FALSE) {
-            val = Value(token.Text() == KEYWORD_TRUE);
-            byReference = false;
-        } else {
-            reference.assign(token.Text());
-            byReference = true;
+        if (token.TextIs(KEYWORD_TRUE) || token.TextIs(KEYWORD_FALSE)) {
+            return Make<TaskParameterDefinition>(std::move(name), Value(token.TextIs(KEYWORD_TRUE)), false);
         }
-        return;
+        return Make<SubTaskParameterRefDefinition>(std::move(name), std::string(token.Text()));
     }
-    val = ParseValue();
-    byReference = false;
+    return Make<TaskParameterDefinition>(std::move(name), ParseValue(), false);
 }
 
 Value TaskReader::ParseValue()
@@ -448,8 +438,8 @@ Value TaskReader::ParseValue()
     case TaskTokenType::Number:
         return NumberValue(token.Text());
     case TaskTokenType::Identifier: {
-        if (token.Text() == KEYWORD_TRUE || token.Text() == KEYWORD_FALSE) {
-            return Value(token.Text() == KEYWORD_TRUE);
+        if (token.TextIs(KEYWORD_TRUE) || token.TextIs(KEYWORD_FALSE)) {
+            return Value(token.TextIs(KEYWORD_TRUE));
         }
         Fail("invalid identifier used as value.");
     }

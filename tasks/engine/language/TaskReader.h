@@ -51,12 +51,14 @@ private:
     void ParseInclude();
     void ProcessIncludedFile(const std::string& filename);
     std::shared_ptr<Model::Definitions::TaskParameterListDefinition> ParseParams();
-    void ParseParam(std::string& type, std::string& name, Value& val, bool& required);
+    // A declaration after its type: its name, with its value (none when not given) and whether it is required.
+    std::string ParseParam(Value& val, bool& required);
     std::shared_ptr<Model::Definitions::SubTaskGroupDefinition> ParseGroup();
     TypeHandle GetGroupType(std::string_view typeName) const;
     SubTaskDefinitionPtr ParseSubTask();
-    // A parameter name as value is a reference to it, given in reference; any other value goes to val.
-    void ParseKeyValue(std::string& paramName, Value& val, std::string& reference, bool& byReference);
+    // One "name: value" argument; a parameter name as value is a reference to it.
+    using ParameterPtr = std::shared_ptr<Model::Definitions::AbstractTaskParameterDefinition>;
+    ParameterPtr ParseArgument();
     Value ParseValue();
 
     const TaskToken& Next() { return tokenizer_.GetNext(); }
@@ -89,6 +91,9 @@ private:
     const TypeMapper::Resolved& ResolveType(TypeMapper& mapper, const std::string& type);
     std::unordered_map<std::string, TypeMapper::Resolved> resolvedTypes_;
     const TypeMapper* resolvedFor_ = nullptr;
+    // The value converter and whether this is a debug build, taken once per reading.
+    TypeMapper* mapper_ = nullptr;
+    bool debugBuild_ = false;
     // The group classes, found on first use.
     mutable TypeHandle consecutiveType_ = nullptr;
     mutable TypeHandle concurrentType_ = nullptr;

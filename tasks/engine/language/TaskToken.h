@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,13 @@ public:
         type_ = type;
         value_ = value;
     }
-    bool IsIdentifier(std::string_view text) const { return type_ == TaskTokenType::Identifier && value_ == text; }
+    bool IsIdentifier(std::string_view text) const { return type_ == TaskTokenType::Identifier && TextIs(text); }
+    // The text equals text; against a keyword, a length check and a compare of a few bytes.
+    bool TextIs(std::string_view text) const
+    {
+        return value_.size() == text.size() &&
+               (text.empty() || std::memcmp(value_.data(), text.data(), text.size()) == 0);
+    }
 
     // The fixed tokens, one shared instance per kind.
     static const TaskToken Error;

@@ -20,14 +20,15 @@ enum CharClass : unsigned char
     IdentifierChar, // letters, digits, '-', '.', '_'
 };
 
+// The three that GetNext reads itself come first.
 enum class Start : unsigned char
 {
-    End, // NUL: the end of the text
-    Blank,
     Letter,
     Number, // a digit or a sign
-    Quote,
     Single, // a one-character operator
+    End,    // NUL: the end of the text
+    Blank,
+    Quote,
     Slash,
     Star,
     Error,
@@ -93,6 +94,8 @@ TaskTokenizer::TaskTokenizer(std::string text, const std::string& filename)
     buffers_.push_back(std::make_unique<TaskBuffer>(std::move(text), filename));
     buffers_.back()->Chain = std::make_shared<const std::vector<std::string>>(1, filename);
     lastTokenChain_ = buffers_.back()->Chain;
+    TakeTop();
+    chainTaken_ = true;
 }
 
 void TaskTokenizer::Append(const std::string& buffer, const std::string& fileName)
@@ -100,8 +103,19 @@ void TaskTokenizer::Append(const std::string& buffer, const std::string& fileNam
     CheckSize(buffer, fileName);
     auto chain = std::make_shared<std::vector<std::string>>(*lastTokenChain_);
     chain->push_back(fileName);
+    StorePlace();
     buffers_.push_back(std::make_unique<TaskBuffer>(buffer, fileName));
     buffers_.back()->Chain = std::move(chain);
+    TakeTop();
+}
+
+void TaskTokenizer::TakeTop()
+{
+    current_ = buffers_.back().get();
+    pos_ = current_->Buffer.data() + current_->cursor;
+    line_ = current_->line;
+    col_ = current_->col;
+    chainTaken_ = false;
 }
 
 void TaskTokenizer::CheckSize(const std::string& text, const std::string& fileName)
@@ -121,20 +135,18 @@ void TaskTokenizer::Fail(int line, int col, const std::string& fileName, const s
 // token. A text ends with a NUL (std::string keeps one past its size, and a NUL inside it ends it too), which
 // no scan goes past, so no step needs a bounds check. Identifiers, numbers and one-character operators are
 // read here; everything else (strings, comments, the end of a text) by GetOther.
-TaskBuffer& TaskTokenizer::StartToken(const char*& p, std::int32_t& line, std::int32_t& col)
+void TaskTokenizer::StartToken(const char*& p, std::int32_t& line, std::int32_t& col) const
 {
-    TaskBuffer& b = *buffers_.back();
-    line = b.line;
-    col = b.col;
-    p = SkipDummyChars(b.Buffer.data() + b.cursor, line, col);
-    return b;
+    line = line_;
+    col = col_;
+    p = SkipDummyChars(pos_, line, col);
 }
 
-void TaskTokenizer::Keep(TaskBuffer& b, const char* p, std::int32_t line, std::int32_t col)
+void TaskTokenizer::StorePlace() const
 {
-    b.cursor = static_cast<std::int32_t>(p - b.Buffer.data());
-    b.line = line;
-    b.col = col;
+    current_->cursor = static_cast<std::int32_t>(pos_ - current_->Buffer.data());
+    current_->line = line_;
+    current_->col = col_;
 }
 
 const TaskToken& TaskTokenizer::GetNext()
@@ -142,12 +154,10 @@ const TaskToken& TaskTokenizer::GetNext()
     const char* p = nullptr;
     std::int32_t line = 0;
     std::int32_t col = 0;
-    TaskBuffer& b = StartToken(p, line, col);
+    StartToken(p, line, col);
     const CharInfo& info = InfoOf(*p);
     // The text's include chain is taken again (by GetOther) only when the text changes.
-    const bool shortPath =
-        (info.start == Start::Letter || info.start == Start::Number || info.start == Start::Single) &&
-        lastTokenChain_ == b.Chain;
+    const bool shortPath = info.start <= Start::Single && chainTaken_;
     if (shortPath) {
         lastTokenLine_ = line;
         lastTokenCol_ = col;
@@ -161,7 +171,7 @@ const TaskToken& TaskTokenizer::GetNext()
             ++col;
         }
     }
-    Keep(b, p, line, col);
+    Keep(p, line, col);
     return shortPath ? lastToken_ : GetOther();
 }
 
@@ -175,20 +185,23 @@ const TaskToken& TaskTokenizer::GetOther()
         const char* p = nullptr;
         std::int32_t line = 0;
         std::int32_t col = 0;
-        TaskBuffer& b = StartToken(p, line, col);
+        StartToken(p, line, col);
         const CharInfo& info = InfoOf(*p);
         if (info.start == Start::End && buffers_.size() > 1) {
             // An included text has ended: reading goes on in the one below, after its include. The buffer is
             // kept until the next token: the last token's text may lie in it.
-            Keep(b, p, line, col);
+            Keep(p, line, col);
+            StorePlace();
             retired_.push_back(std::move(buffers_.back()));
             buffers_.pop_back();
+            TakeTop();
             continue;
         }
         lastTokenLine_ = line;
         lastTokenCol_ = col;
-        if (lastTokenChain_ != b.Chain)
-            lastTokenChain_ = b.Chain;
+        if (lastTokenChain_ != current_->Chain)
+            lastTokenChain_ = current_->Chain;
+        chainTaken_ = true;
         bool token = true;
         switch (info.start) {
         case Start::End:
@@ -239,7 +252,7 @@ const TaskToken& TaskTokenizer::GetOther()
             ++col;
             break;
         }
-        Keep(b, p, line, col);
+        Keep(p, line, col);
         if (token)
             return lastToken_;
         // A comment was skipped: read on.
@@ -248,7 +261,8 @@ const TaskToken& TaskTokenizer::GetOther()
 
 const char* TaskTokenizer::SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col)
 {
-    // A line ending starts a line, a tab is TabSize columns, a space or a carriage return one.
+    // A line ending starts a line, a tab is TabSize columns, a space or a carriage return one. Every character
+    // above a space ends the blanks at once.
     for (;;) {
         if (*p == Space) {
             // Indents: a run of spaces.
@@ -257,16 +271,18 @@ const char* TaskTokenizer::SkipDummyChars(const char* p, std::int32_t& line, std
                 ++q;
             col += static_cast<std::int32_t>(q - p);
             p = q;
-            continue;
         }
-        const CharClass k = InfoOf(*p).cls;
-        if (k == Blank) {
-            ++col;
-        } else if (k == NewLine) {
+        const char c = *p;
+        if (static_cast<unsigned char>(c) > static_cast<unsigned char>(Space)) {
+            return p;
+        }
+        if (c == LineEnding) {
             ++line;
             col = 1;
-        } else if (k == TabBlank) {
+        } else if (c == Tab) {
             col += TabSize;
+        } else if (c == Return) {
+            ++col;
         } else {
             return p;
         }

@@ -40,19 +40,38 @@ public:
     const std::shared_ptr<const std::vector<std::string>>& LastTokenChain() const { return lastTokenChain_; }
 
     // The current buffer (top of the stack) and the whole stack, bottom first.
-    TaskBuffer& Buffer() { return *buffers_.back(); }
-    const std::vector<std::unique_ptr<TaskBuffer>>& Buffers() const { return buffers_; }
+    TaskBuffer& Buffer()
+    {
+        StorePlace();
+        return *buffers_.back();
+    }
+    const std::vector<std::unique_ptr<TaskBuffer>>& Buffers() const
+    {
+        StorePlace();
+        return buffers_;
+    }
 
-    char GetChar() const { return buffers_.back()->GetChar(); }
-    bool IsEOF() const { return buffers_.back()->IsEOF(); }
+    // A text ends with a NUL, where its place stops.
+    char GetChar() const { return *pos_; }
+    bool IsEOF() const { return *pos_ == EOFChar; }
 
 private:
-    // The current text, with the place of its next token (the blanks before it skipped) and the line and column
-    // there; Keep writes a place back to its text once the token is read.
-    TaskBuffer& StartToken(const char*& p, std::int32_t& line, std::int32_t& col);
-    static void Keep(TaskBuffer& b, const char* p, std::int32_t line, std::int32_t col);
-    // The tokens GetNext leaves: strings, comments, the end of a text, and errors.
-    const TaskToken& GetOther();
+    // The place of the next token in the current text (the blanks before it skipped) and the line and column
+    // there; Keep stores a place once the token is read.
+    void StartToken(const char*& p, std::int32_t& line, std::int32_t& col) const;
+    void Keep(const char* p, std::int32_t line, std::int32_t col)
+    {
+        pos_ = p;
+        line_ = line;
+        col_ = col;
+    }
+    // The current place written back to its text, which keeps it while another text is read.
+    void StorePlace() const;
+    // Reading goes on in the text on top of the stack, from its place.
+    void TakeTop();
+    // The tokens GetNext leaves: strings, comments, the end of a text, and errors. Never inlined: GetNext then
+    // saves no registers on its short path.
+    [[gnu::noinline]] const TaskToken& GetOther();
     // The scanning steps: each takes the place in the current text and the line and column there, and
     // returns the place after what it read (a token's text, blanks or a comment).
     static const char* SkipDummyChars(const char* p, std::int32_t& line, std::int32_t& col);
@@ -73,6 +92,14 @@ private:
     int lastTokenLine_ = 1;
     int lastTokenCol_ = 1;
     std::shared_ptr<const std::vector<std::string>> lastTokenChain_;
+    // The current text and its place, kept here (and in the text only when asked for or when another text is
+    // read) so that a token starts without looking the text up.
+    TaskBuffer* current_ = nullptr;
+    const char* pos_ = nullptr;
+    std::int32_t line_ = 1;
+    std::int32_t col_ = 1;
+    // The last token's chain is the current text's.
+    bool chainTaken_ = false;
 };
 
 } // namespace Corvane::Tasks::Settings::Parsers

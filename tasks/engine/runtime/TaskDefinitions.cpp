@@ -1,5 +1,6 @@
 #include "tasks/engine/runtime/TaskDefinitions.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace Corvane::Tasks::Model::Definitions {
@@ -13,7 +14,7 @@ void TaskParameterListDefinition::AddParameter(std::shared_ptr<TaskParameterDefi
 
 void TaskParameterListDefinition::AddParameter(const std::string& name, Value value)
 {
-    AddParameter(std::make_shared<TaskParameterDefinition>(name, std::move(value)));
+    AddParameter(std::make_shared<TaskParameterDefinition>(std::string(name), std::move(value)));
 }
 
 TypeHandle TaskParameterListDefinition::GetParameterType(const std::string& name) const
@@ -53,5 +54,20 @@ TaskDefinition::TaskDefinition(std::string name, TaskScope scope, std::int32_t c
                                               : std::make_shared<Definitions::TaskParameterListDefinition>()),
       subTask_(std::move(subTaskDefinition)), resource_(std::move(taskResourceDefinition))
 {}
+
+TaskDefinition::~TaskDefinition()
+{
+    // A reader makes a task's parts one after another, its parameter list first and the task itself last: when
+    // they lie so, the whole span is asked for at once, and freeing the parts finds them near.
+    const auto first = reinterpret_cast<std::uintptr_t>(parameters_.get());
+    const auto last = reinterpret_cast<std::uintptr_t>(this);
+    if (first != 0 && first < last && last - first <= kNearParts) {
+        for (std::uintptr_t p = first - kLine; p < last; p += kLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(p), 1, 2);
+    } else {
+        detail::Prefetch(parameters_);
+    }
+    detail::Prefetch(subTask_);
+}
 
 } // namespace Corvane::Tasks::Model::Definitions

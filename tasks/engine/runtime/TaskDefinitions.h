@@ -23,6 +23,18 @@ enum class TaskScope
 
 namespace Corvane::Tasks::Model::Definitions {
 
+namespace detail {
+// Freeing a tree of definitions waits on the memory of each part in turn; asking for a part's memory (its count
+// lies just before it) ahead of freeing it lets those waits overlap.
+template <typename T> void Prefetch(const std::shared_ptr<T>& part)
+{
+    if (const auto* p = reinterpret_cast<const char*>(part.get())) {
+        __builtin_prefetch(p - 16);
+        __builtin_prefetch(p + 48);
+    }
+}
+} // namespace detail
+
 class AbstractSubTaskDefinition;
 // The lists of a definition may take their memory from the one the definition itself was made in.
 using SubTaskDefinitionList = std::pmr::vector<std::shared_ptr<AbstractSubTaskDefinition>>;
@@ -46,7 +58,9 @@ private:
 class AbstractTaskParameterDefinition
 {
 public:
-    explicit AbstractTaskParameterDefinition(std::string name) : name_(std::move(name)) {}
+    // Taken by reference: a short name moves by a copy of its characters, so each step it is passed by value costs one.
+    explicit AbstractTaskParameterDefinition(std::string&& name) : name_(std::move(name)) {}
+    explicit AbstractTaskParameterDefinition(const std::string& name) : name_(name) {}
     virtual ~AbstractTaskParameterDefinition() = default;
     const std::string& Name() const { return name_; }
 
@@ -58,8 +72,11 @@ private:
 class TaskParameterDefinition : public AbstractTaskParameterDefinition
 {
 public:
-    TaskParameterDefinition(std::string name, Value value, bool required = false)
+    TaskParameterDefinition(std::string&& name, Value&& value, bool required = false)
         : AbstractTaskParameterDefinition(std::move(name)), value_(std::move(value)), required_(required)
+    {}
+    TaskParameterDefinition(const std::string& name, const Value& value, bool required = false)
+        : AbstractTaskParameterDefinition(name), value_(value), required_(required)
     {}
 
     const Value& GetValue() const { return value_; }
@@ -77,8 +94,11 @@ private:
 class SubTaskParameterRefDefinition : public AbstractTaskParameterDefinition
 {
 public:
-    SubTaskParameterRefDefinition(std::string name, std::string reference)
+    SubTaskParameterRefDefinition(std::string&& name, std::string&& reference)
         : AbstractTaskParameterDefinition(std::move(name)), reference_(std::move(reference))
+    {}
+    SubTaskParameterRefDefinition(const std::string& name, const std::string& reference)
+        : AbstractTaskParameterDefinition(name), reference_(reference)
     {}
     const std::string& Reference() const { return reference_; }
 
@@ -204,6 +224,7 @@ public:
                    std::shared_ptr<Definitions::TaskParameterListDefinition> taskListParameterDefinition,
                    std::shared_ptr<Definitions::AbstractSubTaskDefinition> subTaskDefinition,
                    std::shared_ptr<Definitions::TaskResourceDefinition> taskResourceDefinition);
+    ~TaskDefinition();
 
     const std::string& Name() const { return name_; }
     std::int32_t CacheInstances() const { return cacheInstances_; }
@@ -240,6 +261,9 @@ private:
     std::shared_ptr<Definitions::TaskResourceDefinition> resource_;
     std::string overriddenTask_;
     SourcePosition overridePosition_;
+    // The largest span of parts taken as one when freed, asked for a cache line at a time.
+    static constexpr std::uintptr_t kNearParts = 16 * 1024;
+    static constexpr std::uintptr_t kLine = 64;
 };
 
 } // namespace Corvane::Tasks::Model::Definitions

@@ -142,6 +142,30 @@ TEST(TaskTokenizer, AppendedTextIsReadInPlaceWithItsOwnPositions)
     EXPECT_EQ(toks[1].col, 1);
 }
 
+TEST(TaskTokenizer, TheTextsShowTheirPlaceAfterTheLastToken)
+{
+    TaskTokenizer t("one\n  two three", "main");
+    t.GetNext();
+    t.GetNext();
+    EXPECT_EQ(t.GetChar(), ' ');
+    EXPECT_FALSE(t.IsEOF());
+    EXPECT_EQ(t.Buffer().cursor, 9);
+    EXPECT_EQ(t.Buffer().line, 2);
+    EXPECT_EQ(t.Buffer().col, 6);
+
+    // The text below an included one keeps its place while the included one is read, and goes on from it.
+    t.Append("inner", "inc");
+    EXPECT_EQ(t.GetNext().Value(), "inner");
+    ASSERT_EQ(t.Buffers().size(), 2u);
+    EXPECT_EQ(t.Buffers()[0]->cursor, 9);
+    EXPECT_EQ(t.Buffers()[1]->cursor, 5);
+    EXPECT_TRUE(t.IsEOF());
+    EXPECT_EQ(t.GetNext().Value(), "three");
+    EXPECT_EQ(t.Buffer().cursor, 15);
+    EXPECT_EQ(t.Buffer().col, 12);
+    EXPECT_TRUE(t.IsEOF());
+}
+
 TEST(TaskTokenizer, TokenEndsWithTheTextItStartsIn)
 {
     TaskTokenizer t("x", "main");
