@@ -246,7 +246,9 @@ void Server::RunCheckpoints()
             if (frames >= options_.walResetFrames) {
                 // Frames committed since the pass began; none once the log started over (it counts from 0 again).
                 auto left = [&] { return std::max(0, walFrames_.load(std::memory_order_relaxed) - copied); };
-                for (int pass = 0; pass < kCatchUpPasses && left() > kHeldFrames; ++pass) {
+                // Not past the size the log's file is cut back to: slow passes must not let it grow on.
+                auto within = [&] { return walFrames_.load(std::memory_order_relaxed) < 2 * options_.walResetFrames; };
+                for (int pass = 0; pass < kCatchUpPasses && left() > kHeldFrames && within(); ++pass) {
                     const int before = left();
                     frames = stores_->Acquire()->Checkpoint(Store::CheckpointMode::Passive, &copied);
                     // A pass as long as the one before leaves as much: the writes outrun the copying.
