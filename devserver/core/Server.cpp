@@ -27,6 +27,10 @@ constexpr size_t kMaxConnections = 32;
 constexpr int kCheckpointFrames = 1000;
 // Checkpoints run at least this often.
 constexpr auto kCheckpointPeriod = std::chrono::seconds(1);
+// Before a long log is started over with the writes held, passes that hold no one copy what came meanwhile, at
+// most this many, until no more than kHeldFrames are left for the held one.
+constexpr int kCatchUpPasses = 3;
+constexpr int kHeldFrames = 256;
 constexpr size_t kCachedPlayers = 10000;
 constexpr size_t kCachedTokens = 100000;
 // A slot holding more reply ids than this (most of them pruned from the store) is read again.
@@ -178,6 +182,7 @@ Server::Server(ServerOptions options) : options_(std::move(options))
     if (file) {
         const int wakeAt = std::max(1, std::min(kCheckpointFrames, options_.walResetFrames));
         walHook = [this, wakeAt](int frames) {
+            walFrames_.store(frames, std::memory_order_relaxed);
             // Counted from what the last checkpoint left: a log that only grows must not wake it at every commit.
             int left = checkpointLeft_.load(std::memory_order_relaxed);
             if (frames < left)
@@ -232,12 +237,27 @@ void Server::RunCheckpoints()
         checkpointDue_ = false;
         lock.unlock();
         try {
-            // The passive pass copies nearly all without holding anyone up. Under a steady stream of writes it
-            // never finds the log done with, so a long log is then started over with the writes held: only what came
-            // since is left to copy.
-            int frames = stores_->Acquire()->Checkpoint();
-            if (frames >= options_.walResetFrames)
-                HoldWrites([&] { frames = writer_->Checkpoint(Store::CheckpointMode::Restart); });
+            // The passive pass copies nearly all without holding anyone up; a log copied to its end starts over at
+            // the next write by itself. Under a steady stream of writes it never is, so a long log is then started
+            // over with the writes held. The writes wait for that copy and its two syncs: what the held pass copies
+            // is made small first, by passes that hold no one.
+            int copied = 0;
+            int frames = stores_->Acquire()->Checkpoint(Store::CheckpointMode::Passive, &copied);
+            if (frames >= options_.walResetFrames) {
+                // Frames committed since the pass began; none once the log started over (it counts from 0 again).
+                auto left = [&] { return std::max(0, walFrames_.load(std::memory_order_relaxed) - copied); };
+                // Not past the size the log's file is cut back to: slow passes must not let it grow on.
+                auto within = [&] { return walFrames_.load(std::memory_order_relaxed) < 2 * options_.walResetFrames; };
+                for (int pass = 0; pass < kCatchUpPasses && left() > kHeldFrames && within(); ++pass) {
+                    const int before = left();
+                    frames = stores_->Acquire()->Checkpoint(Store::CheckpointMode::Passive, &copied);
+                    // A pass as long as the one before leaves as much: the writes outrun the copying.
+                    if (left() >= before)
+                        break;
+                }
+                if (left() > 0)
+                    HoldWrites([&] { frames = writer_->Checkpoint(Store::CheckpointMode::Restart); });
+            }
             checkpointLeft_.store(std::max(0, frames), std::memory_order_relaxed);
         } catch (const std::exception& error) {
             Log(std::string("checkpoint failed: ") + error.what());

@@ -38,9 +38,11 @@ struct ServerOptions
     bool testMode = false;
     // Seed for coin rolls and challenge picks; 0 picks one at random.
     uint64_t seed = 0;
-    // The write-ahead log of a database file starts over once a checkpoint finds this many frames (pages of 4 KB)
-    // in it; the writes wait meanwhile (for the last copying and two syncs), so not too often.
-    int walResetFrames = 8192;
+    // The write-ahead log of a database file is started over with the writes held once a checkpoint finds this
+    // many frames (pages of 4 KB) in it and could not copy them all; the writes wait meanwhile (for the last
+    // copying and two syncs), so rarely: steady writes reach it about once a second. A log copied to its end
+    // starts over at the next write without holding anyone.
+    int walResetFrames = 32768;
     // One line per request (method, path without query, status); none when empty.
     std::function<void(const std::string&)> log;
 };
@@ -262,6 +264,8 @@ private:
     bool checkpointDue_ = false;
     // Frames in the log when the checkpointer last ran or was woken.
     std::atomic<int> checkpointLeft_{0};
+    // Frames in the log after the last commit.
+    std::atomic<int> walFrames_{0};
     bool stopping_ = false;
 };
 

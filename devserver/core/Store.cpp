@@ -429,11 +429,14 @@ void Store::LimitLog(int frames)
     Exec(sql.c_str());
 }
 
-int Store::Checkpoint(CheckpointMode mode)
+int Store::Checkpoint(CheckpointMode mode, int* copied)
 {
     int log = 0;
+    int done = 0;
     int how = mode == CheckpointMode::Restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, how, &log, nullptr);
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, how, &log, &done);
+    if (copied)
+        *copied = std::max(0, done);
     // Busy: another checkpoint ran, or readers stayed past the busy timeout; the next one goes on from here.
     if (rc != SQLITE_OK && rc != SQLITE_BUSY)
         Throw("checkpoint failed");

@@ -106,8 +106,9 @@ public:
     };
     // After the log starts over, a write cuts its file back to the size of this many frames.
     void LimitLog(int frames);
-    // Copies the write-ahead log into the database; the frames (pages) the log then holds.
-    int Checkpoint(CheckpointMode mode = CheckpointMode::Passive);
+    // Copies the write-ahead log into the database; the frames (pages) the log then holds, and in copied how many
+    // of them the database holds now.
+    int Checkpoint(CheckpointMode mode = CheckpointMode::Passive, int* copied = nullptr);
 
 private:
     static int OnWal(void* self, sqlite3*, const char*, int frames);

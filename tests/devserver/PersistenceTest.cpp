@@ -3,6 +3,7 @@
 
 #include "devserver/core/EmbeddedServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,67 @@ TEST_F(Persistence, TheWriteAheadLogStaysBoundedUnderSteadyWrites)
     }
     EXPECT_LE(walSize(), limit);
     EXPECT_EQ(player.Coins(), start + kWrites + extra);
+}
+
+// Several writers keep the log long, so that it is started over with the writes held again and again, while
+// readers hold snapshots of it: every write is kept, no one waits for good, and the log is cut back in the end.
+TEST_F(Persistence, TheWriteAheadLogStartsOverBesideWritersAndReaders)
+{
+    Devserver::ServerOptions options = Options(true, db);
+    options.walResetFrames = 64;
+    const uintmax_t limit = 32 + 2 * 64 * (4096 + 24);
+    const fs::path wal = db + "-wal";
+    auto walSize = [&] {
+        std::error_code error;
+        uintmax_t size = fs::file_size(wal, error);
+        return error ? 0 : size;
+    };
+    Devserver::Server server(options);
+    constexpr int kWriters = 4, kReaders = 2, kWrites = 300;
+    std::vector<std::unique_ptr<Player>> players;
+    for (int i = 0; i < kWriters; ++i) {
+        players.push_back(std::make_unique<Player>(server, now));
+        players.back()->SignUp();
+    }
+    const int64_t start = players[0]->Coins();
+    std::atomic<bool> writing{true};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < kReaders; ++i) {
+        readers.emplace_back([&, i] {
+            Player reader(server, now);
+            reader.userId = players[i]->userId;
+            reader.token = players[i]->token;
+            while (writing)
+                if (reader.Call("GET", "state").status != 200)
+                    ++failures;
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i) {
+        writers.emplace_back([&, i] {
+            for (int n = 0; n < kWrites; ++n)
+                players[i]->Fund("coins", 1);
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    // With the readers still at it, a few more writes find the log started over and cut back.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int extra = 0;
+    while (walSize() > limit && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        players[0]->Fund("coins", 1);
+        ++extra;
+    }
+    writing = false;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_LE(walSize(), limit);
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(players[0]->Coins(), start + kWrites + extra);
+    for (int i = 1; i < kWriters; ++i)
+        EXPECT_EQ(players[i]->Coins(), start + kWrites) << i;
 }
 
 TEST_F(Persistence, UnusableDatabaseIsAClearError)
