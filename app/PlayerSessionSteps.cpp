@@ -63,6 +63,10 @@ using Corvane::UI::UIPopup;
 using Logic::Gameplay::Constructor::GameVoxelConstructor;
 using Logic::Gameplay::Constructor::VoxelController;
 
+// How long the random challenge is played by taps at the game's own pace, and how much faster its clock then runs.
+constexpr double kRandomTapSeconds = 40;
+constexpr float kRandomRunOutScale = 20.0f;
+
 UIManager* Ui()
 {
     return UIManager::IsReady() ? UIManager::Instance() : nullptr;
@@ -528,12 +532,19 @@ Engine::Routine AutoPlaySession::PlayerRandomChallenge()
     AUTO_RUN(TapOn(ObjectOf(MainScreenNow()->map->randomGamePlayButton.get()), "the random challenge's button"));
     AUTO_RUN(TapThroughUntil(Playing, 30, "the random challenge to start"));
     Shot("player-random");
-    // Built to its win, or the time runs out first: either way it ends on the map.
+    // Built to its win, or the time runs out first: either way it ends on the map. A big model outlasts its clock
+    // of several minutes: after a while of taps the rest of that clock runs sped up (the frames, not the player).
     {
         Engine::Routine build = BuildByTaps("the random challenge");
-        while (build.MoveNext() && !OpenPopupOf(UI::LosePopup::POPUP_NAME))
+        for (Deadline tapping(kRandomTapSeconds); build.MoveNext() && !OpenPopupOf(UI::LosePopup::POPUP_NAME);) {
+            if (tapping.Passed() && Engine::Time::timeScale() == 1.0f) {
+                Engine::Debug::Log("Player: the rest of the random challenge's clock sped up");
+                Engine::Time::SetTimeScale(kRandomRunOutScale);
+            }
             co_yield nullptr;
+        }
     }
+    Engine::Time::SetTimeScale(1.0f);
     if (outcome == Outcome::Failed)
         co_return;
     AUTO_PAUSE(0.6);
