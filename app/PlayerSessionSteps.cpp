@@ -44,6 +44,8 @@
 #include "game/tasks/triggers/GameTaskTriggersManager.h"
 #include "player/blueprints/BlueprintDefinition.h"
 #include "player/blueprints/Voxel.h"
+#include "player/challenges/RulesManager.h"
+#include "player/challenges/TimeLimitRule.h"
 #include "player/facades/PlayerFacade.h"
 #include "player/model/Island.h"
 #include "player/model/Player.h"
@@ -63,7 +65,7 @@ using Corvane::UI::UIPopup;
 using Logic::Gameplay::Constructor::GameVoxelConstructor;
 using Logic::Gameplay::Constructor::VoxelController;
 
-// How long the random challenge is played by taps at the game's own pace, and how much faster its clock then runs.
+// How long a random challenge that ends on time is played by taps, and how much faster its clock then runs.
 constexpr double kRandomTapSeconds = 40;
 constexpr float kRandomRunOutScale = 20.0f;
 
@@ -532,21 +534,30 @@ Engine::Routine AutoPlaySession::PlayerRandomChallenge()
     AUTO_RUN(TapOn(ObjectOf(MainScreenNow()->map->randomGamePlayButton.get()), "the random challenge's button"));
     AUTO_RUN(TapThroughUntil(Playing, 30, "the random challenge to start"));
     Shot("player-random");
-    // Built to its win, or the time runs out first: either way it ends on the map. A big model outlasts its clock
-    // of several minutes: after a while of taps the rest of that clock runs sped up (the frames, not the player).
+    // Built to its win, or the time runs out first: either way it ends on the map. A big model outlasts a clock of
+    // several minutes: after a while of taps the player stops and the rest of that clock runs sped up (a challenge
+    // that starts again when its time runs out is built to its win).
+    auto endsOnTime = [] {
+        GameVoxelConstructor* c = Building::Constructor();
+        return c && c->RulesManager() &&
+               c->RulesManager()->GetRuleByType<Logic::Gameplay::GameRules::TimeLimitRule>() != nullptr;
+    };
     {
         Engine::Routine build = BuildByTaps("the random challenge");
-        for (Deadline tapping(kRandomTapSeconds); build.MoveNext() && !OpenPopupOf(UI::LosePopup::POPUP_NAME);) {
-            if (tapping.Passed() && Engine::Time::timeScale() == 1.0f) {
-                Engine::Debug::Log("Player: the rest of the random challenge's clock sped up");
-                Engine::Time::SetTimeScale(kRandomRunOutScale);
-            }
+        for (Deadline tapping(kRandomTapSeconds);
+             build.MoveNext() && !OpenPopupOf(UI::LosePopup::POPUP_NAME) && !(tapping.Passed() && endsOnTime());)
             co_yield nullptr;
-        }
     }
-    Engine::Time::SetTimeScale(1.0f);
     if (outcome == Outcome::Failed)
         co_return;
+    if (!WinPopupOpen() && !OpenPopupOf(UI::LosePopup::POPUP_NAME)) {
+        // The finger leaves the screen without a tap, should the taps have stopped with it down.
+        Engine::Input::InjectTouchCancel(0);
+        Engine::Debug::Log("Player: no more taps; the rest of the random challenge's clock runs sped up");
+        Engine::Time::SetTimeScale(kRandomRunOutScale);
+        AUTO_WAIT(WinPopupOpen() || OpenPopupOf(UI::LosePopup::POPUP_NAME), 60, "the random challenge's clock");
+        Engine::Time::SetTimeScale(1.0f);
+    }
     AUTO_PAUSE(0.6);
     Shot(WinPopupOpen() ? "player-random-won" : "player-random-lost");
     AUTO_RUN(TapThroughUntil(MapFree, 60, "the map after the random challenge"));
