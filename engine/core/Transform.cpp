@@ -22,6 +22,16 @@ glm::quat FromEulerDegrees(const glm::vec3& e)
     return qy * qx * qz;
 }
 
+// Whether the transform's world matrix maps space onto nothing (or onto no number): no world placement under it
+// can be told apart nor kept.
+bool ScaledToNothing(const Transform* t)
+{
+    if (!t)
+        return false;
+    const float d = glm::determinant(glm::mat3(t->localToWorldMatrix()));
+    return !std::isfinite(d) || d == 0.0f;
+}
+
 float Wrap360(float deg)
 {
     float d = std::fmod(deg, 360.0f);
@@ -92,12 +102,10 @@ glm::vec3 Transform::position() const
 
 void Transform::SetPosition(const glm::vec3& p)
 {
-    const glm::vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
     // Under a parent scaled to nothing no local position gives the world one: the local one stays.
-    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    if (parent_ && !finite(local) && finite(p))
+    if (ScaledToNothing(parent_))
         return;
-    localPosition_ = local;
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     PlacementChanged();
     OnTransformChanged();
 }
@@ -178,13 +186,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this)))
         return;
     // Under a parent scaled to nothing, world placements cannot be told apart nor kept: the local one stays.
-    auto flat = [](const Transform* t) {
-        if (!t)
-            return false;
-        const float d = glm::determinant(glm::mat3(t->localToWorldMatrix()));
-        return !std::isfinite(d) || d == 0.0f;
-    };
-    worldPositionStays = worldPositionStays && !flat(parent_) && !flat(parent);
+    worldPositionStays = worldPositionStays && !ScaledToNothing(parent_) && !ScaledToNothing(parent);
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();

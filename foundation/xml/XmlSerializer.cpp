@@ -227,15 +227,8 @@ void XmlSerializer::InjectOwnAttributes(const Target& direct, const TypePlan& pl
                 slot.setter(field, *value, *slot.md->declared);
         }
     }
-    if (plan.anyAttributes.empty())
-        return;
-    if (plan.distinctAttributeNames && found == attributes.Count()) {
-        // Every attribute taken by a member of its own: the lists, fields of the object's own, get none.
-        for (const MemberDeclarations* md : plan.anyAttributes)
-            static_cast<std::vector<XmlAttribute>*>(direct.FieldOf(*md))->clear();
-        return;
-    }
-    InjectAnyAttributes(direct, plan, found);
+    if (!plan.anyAttributes.empty())
+        InjectAnyAttributes(direct, plan, found);
 }
 
 void XmlSerializer::InjectAttribute(const Value& element, const MemberInfo& member,

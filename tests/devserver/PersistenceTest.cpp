@@ -37,6 +37,16 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
+    // The size of the write-ahead log's file (0 when there is none).
+    uintmax_t WalSize() const
+    {
+        std::error_code error;
+        uintmax_t size = fs::file_size(db + "-wal", error);
+        return error ? 0 : size;
+    }
+    // What the log's file is cut back to with walResetFrames 64: twice that many frames of a 4 KB page.
+    static constexpr uintmax_t kCutBackLimit = 32 + 2 * 64 * (4096 + 24);
+
     fs::path folder;
     std::string db;
     int64_t now = kStart;
@@ -211,14 +221,6 @@ TEST_F(Persistence, TheWriteAheadLogStaysBoundedUnderSteadyWrites)
 {
     Devserver::ServerOptions options = Options(true, db);
     options.walResetFrames = 64;
-    // The file is cut back to twice that many frames of a 4 KB page.
-    const uintmax_t limit = 32 + 2 * 64 * (4096 + 24);
-    const fs::path wal = db + "-wal";
-    auto walSize = [&] {
-        std::error_code error;
-        uintmax_t size = fs::file_size(wal, error);
-        return error ? 0 : size;
-    };
     Devserver::Server server(options);
     Player player(server, now);
     player.SignUp();
@@ -228,18 +230,18 @@ TEST_F(Persistence, TheWriteAheadLogStaysBoundedUnderSteadyWrites)
     uintmax_t largest = 0;
     for (int i = 0; i < kWrites; ++i) {
         player.Fund("coins", 1);
-        largest = std::max(largest, walSize());
+        largest = std::max(largest, WalSize());
     }
     EXPECT_LT(largest, uintmax_t(4) << 20) << "the log grew with the writes";
     // Once the checkpointer has caught up, the next writes find the log cut back.
     int extra = 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (walSize() > limit && std::chrono::steady_clock::now() < deadline) {
+    while (WalSize() > kCutBackLimit && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         player.Fund("coins", 1);
         ++extra;
     }
-    EXPECT_LE(walSize(), limit);
+    EXPECT_LE(WalSize(), kCutBackLimit);
     EXPECT_EQ(player.Coins(), start + kWrites + extra);
 }
 
@@ -249,13 +251,6 @@ TEST_F(Persistence, TheWriteAheadLogStartsOverBesideWritersAndReaders)
 {
     Devserver::ServerOptions options = Options(true, db);
     options.walResetFrames = 64;
-    const uintmax_t limit = 32 + 2 * 64 * (4096 + 24);
-    const fs::path wal = db + "-wal";
-    auto walSize = [&] {
-        std::error_code error;
-        uintmax_t size = fs::file_size(wal, error);
-        return error ? 0 : size;
-    };
     Devserver::Server server(options);
     constexpr int kWriters = 4, kReaders = 2, kWrites = 300;
     std::vector<std::unique_ptr<Player>> players;
@@ -289,7 +284,7 @@ TEST_F(Persistence, TheWriteAheadLogStartsOverBesideWritersAndReaders)
     // With the readers still at it, a few more writes find the log started over and cut back.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int extra = 0;
-    while (walSize() > limit && std::chrono::steady_clock::now() < deadline) {
+    while (WalSize() > kCutBackLimit && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         players[0]->Fund("coins", 1);
         ++extra;
@@ -297,7 +292,7 @@ TEST_F(Persistence, TheWriteAheadLogStartsOverBesideWritersAndReaders)
     writing = false;
     for (std::thread& reader : readers)
         reader.join();
-    EXPECT_LE(walSize(), limit);
+    EXPECT_LE(WalSize(), kCutBackLimit);
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(players[0]->Coins(), start + kWrites + extra);
     for (int i = 1; i < kWriters; ++i)
